@@ -1,0 +1,4 @@
+// Tarnic: every public header, for hosts.
+#pragma once
+
+#include "win32/Win32.h"

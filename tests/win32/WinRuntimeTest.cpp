@@ -1,0 +1,64 @@
+#include "win32/Win32.h"
+#include "win32/Win32Test.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(WinRuntime, CaseInsensitiveComparisonFoldsAsciiOnly)
+{
+    EXPECT_EQ(_stricmp("Bold", "bOLD"), 0);
+    EXPECT_LT(_stricmp("abc", "abd"), 0);
+    EXPECT_GT(_stricmp("abc", "ab"), 0);
+    EXPECT_EQ(_strnicmp("ItalicX", "italicY", 6), 0);
+    EXPECT_EQ(_wcsicmp(u"Tree", u"tREE"), 0);
+    EXPECT_NE(_wcsicmp(u"\u00C9", u"\u00E9"), 0);
+    EXPECT_EQ(_wcsnicmp(u"XMLa", u"xmlb", 3), 0);
+}
+
+TEST(WinRuntime, DebugOutputReachesTheSink)
+{
+    std::string seen;
+    Win32Test::SetDebugOutputSink([](const char* text, void* ctx) { *static_cast<std::string*>(ctx) += text; }, &seen);
+    OutputDebugStringA("narrow ");
+    OutputDebugStringW(u"wide \u4E2D");
+    Win32Test::SetDebugOutputSink(nullptr, nullptr);
+    EXPECT_EQ(seen, "narrow wide \xE4\xB8\xAD");
+}
+
+TEST(WinRuntime, SystemTimeIsCountedFrom1601)
+{
+    FILETIME fixed{0xD53E8000u, 0x019DB1DEu};  // 1970-01-01 00:00:00 UTC
+    Win32Test::SetSystemTimeOverride(&fixed);
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    Win32Test::SetSystemTimeOverride(nullptr);
+    EXPECT_EQ(now.dwLowDateTime, fixed.dwLowDateTime);
+    EXPECT_EQ(now.dwHighDateTime, fixed.dwHighDateTime);
+    GetSystemTimeAsFileTime(&now);
+    EXPECT_GT(now.dwHighDateTime, fixed.dwHighDateTime);
+}
+
+TEST(WinRuntime, MulDivRoundsAndReportsOverflow)
+{
+    struct Case {
+        int number, numerator, denominator, expected;
+    } cases[] = {
+        {10, 96, 72, 13},  {-10, 96, 72, -13}, {1, 1, 2, 1},   {-1, 1, 2, -1},
+        {5, 3, 0, -1},     {0x7FFFFFFF, 2, 1, -1}, {12, 96, 96, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected);
+    }
+}
+
+TEST(WinRuntime, PerformanceCounterAdvances)
+{
+    LARGE_INTEGER f, a, b;
+    ASSERT_TRUE(QueryPerformanceFrequency(&f));
+    EXPECT_GT(f.QuadPart, 0);
+    QueryPerformanceCounter(&a);
+    QueryPerformanceCounter(&b);
+    EXPECT_GE(b.QuadPart, a.QuadPart);
+}

@@ -1,0 +1,6 @@
+// The platform layer: the Win32 subset the toolkit calls, implemented on Linux.
+#pragma once
+
+#include "win32/WinTypes.h"
+#include "win32/WinCodePage.h"
+#include "win32/WinRuntime.h"

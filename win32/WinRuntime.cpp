@@ -1,0 +1,155 @@
+#include "win32/WinRuntime.h"
+
+#include "win32/Win32Test.h"
+#include "win32/WinCodePage.h"
+
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+namespace {
+
+inline int AsciiLower(int c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
+
+std::mutex g_sinkMutex;
+Win32Test::DebugOutputSink g_sink = nullptr;
+void* g_sinkContext = nullptr;
+
+std::atomic<bool> g_timeOverridden{false};
+std::atomic<uint64_t> g_timeOverride{0};
+
+// 100-ns intervals between 1601-01-01 and 1970-01-01.
+const uint64_t kEpochDifference = 116444736000000000ULL;
+
+}  // namespace
+
+int _stricmp(const char* a, const char* b) { return _strnicmp(a, b, static_cast<size_t>(-1)); }
+
+int _strnicmp(const char* a, const char* b, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        int ca = AsciiLower(static_cast<unsigned char>(a[i]));
+        int cb = AsciiLower(static_cast<unsigned char>(b[i]));
+        if (ca != cb || ca == 0)
+            return ca - cb;
+    }
+    return 0;
+}
+
+int _wcsicmp(const WCHAR* a, const WCHAR* b) { return _wcsnicmp(a, b, static_cast<size_t>(-1)); }
+
+int _wcsnicmp(const WCHAR* a, const WCHAR* b, size_t count)
+{
+    for (size_t i = 0; i < count; ++i) {
+        int ca = AsciiLower(a[i]);
+        int cb = AsciiLower(b[i]);
+        if (ca != cb || ca == 0)
+            return ca - cb;
+    }
+    return 0;
+}
+
+void Win32Test::SetDebugOutputSink(DebugOutputSink sink, void* context)
+{
+    std::lock_guard<std::mutex> lock(g_sinkMutex);
+    g_sink = sink;
+    g_sinkContext = context;
+}
+
+void OutputDebugStringA(LPCSTR text)
+{
+    if (text == nullptr)
+        return;
+    std::lock_guard<std::mutex> lock(g_sinkMutex);
+    if (g_sink != nullptr)
+        g_sink(text, g_sinkContext);
+    else
+        std::fputs(text, stderr);
+}
+
+void OutputDebugStringW(LPCWSTR text)
+{
+    if (text == nullptr)
+        return;
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0)
+        return;
+    std::string narrow(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, &narrow[0], bytes, nullptr, nullptr);
+    OutputDebugStringA(narrow.c_str());
+}
+
+void Win32Test::SetSystemTimeOverride(const FILETIME* time)
+{
+    if (time != nullptr)
+        g_timeOverride = (static_cast<uint64_t>(time->dwHighDateTime) << 32) | time->dwLowDateTime;
+    g_timeOverridden = time != nullptr;
+}
+
+void GetSystemTimeAsFileTime(LPFILETIME out)
+{
+    uint64_t intervals;
+    if (g_timeOverridden) {
+        intervals = g_timeOverride;
+    } else {
+        timespec ts;
+        clock_gettime(CLOCK_REALTIME, &ts);
+        intervals = kEpochDifference + static_cast<uint64_t>(ts.tv_sec) * 10000000ULL + static_cast<uint64_t>(ts.tv_nsec) / 100;
+    }
+    out->dwLowDateTime = static_cast<DWORD>(intervals);
+    out->dwHighDateTime = static_cast<DWORD>(intervals >> 32);
+}
+
+BOOL QueryPerformanceCounter(LARGE_INTEGER* out)
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    out->QuadPart = static_cast<LONGLONG>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+    return TRUE;
+}
+
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* out)
+{
+    out->QuadPart = 1000000000LL;
+    return TRUE;
+}
+
+ULONGLONG GetTickCount64()
+{
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<ULONGLONG>(ts.tv_sec) * 1000ULL + static_cast<ULONGLONG>(ts.tv_nsec) / 1000000ULL;
+}
+
+DWORD GetTickCount() { return static_cast<DWORD>(GetTickCount64()); }
+
+void Sleep(DWORD milliseconds)
+{
+    timespec ts{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
+    while (nanosleep(&ts, &ts) != 0) {
+    }
+}
+
+DWORD GetCurrentThreadId() { return static_cast<DWORD>(syscall(SYS_gettid)); }
+
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+
+int MulDiv(int number, int numerator, int denominator)
+{
+    if (denominator == 0)
+        return -1;
+    int64_t product = static_cast<int64_t>(number) * numerator;
+    bool negative = (product < 0) != (denominator < 0);
+    uint64_t p = product < 0 ? static_cast<uint64_t>(-product) : static_cast<uint64_t>(product);
+    uint64_t d = denominator < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(denominator)) : static_cast<uint64_t>(denominator);
+    uint64_t q = (p + d / 2) / d;
+    if (q > 0x7FFFFFFFULL + (negative ? 1 : 0))
+        return -1;
+    return negative ? static_cast<int>(-static_cast<int64_t>(q)) : static_cast<int>(q);
+}

@@ -1,0 +1,28 @@
+// Run-time and kernel functions the toolkit calls that glibc lacks: case-insensitive
+// comparison, debugger output, system time, high-resolution counters and MulDiv.
+#pragma once
+
+#include "win32/WinTypes.h"
+
+int _stricmp(const char* a, const char* b);
+int _strnicmp(const char* a, const char* b, size_t count);
+// Wide forms fold ASCII letters only, as the C locale does on Windows.
+int _wcsicmp(const WCHAR* a, const WCHAR* b);
+int _wcsnicmp(const WCHAR* a, const WCHAR* b, size_t count);
+
+// Debugger output goes to standard error unless a test installed a sink (win32/Win32Test.h).
+void OutputDebugStringA(LPCSTR text);
+void OutputDebugStringW(LPCWSTR text);
+
+void GetSystemTimeAsFileTime(LPFILETIME out);
+BOOL QueryPerformanceCounter(LARGE_INTEGER* out);
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* out);
+DWORD GetTickCount();
+ULONGLONG GetTickCount64();
+void Sleep(DWORD milliseconds);
+DWORD GetCurrentThreadId();
+DWORD GetCurrentProcessId();
+
+// number * numerator / denominator with a 64-bit intermediate, rounded half away from zero;
+// -1 when the denominator is 0 or the result does not fit.
+int MulDiv(int number, int numerator, int denominator);
