@@ -2,3 +2,10 @@
 #pragma once
 
 #include "win32/Win32.h"
+#include "foundation/VecMatrix.h"
+#include "foundation/Transform2d.h"
+#include "foundation/UtilsRect.h"
+#include "foundation/UtilsMath.h"
+#include "foundation/BSpline.h"
+#include "graphics/GColor.h"
+#include "graphics/ShadowInfo.h"
