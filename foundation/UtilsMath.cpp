@@ -63,8 +63,8 @@ int PtInRegion(POINT point, const std::vector<POINT>& polygon)
 
 int PtInLine(POINT point, POINT a, POINT b, int tolerance)
 {
-    int64_t dx = static_cast<int64_t>(a.x) - b.x;   // a.x - b.x
-    int64_t dy = static_cast<int64_t>(b.y) - a.y;   // b.y - a.y
+    int64_t dx = static_cast<int64_t>(a.x) - b.x;
+    int64_t dy = static_cast<int64_t>(b.y) - a.y;
     float length2 = static_cast<float>(dx) * static_cast<float>(dx) + static_cast<float>(dy) * static_cast<float>(dy);
     int64_t k = static_cast<int64_t>(b.x) * a.y - static_cast<int64_t>(a.x) * b.y;
     int64_t e = k + dx * point.y + dy * point.x;

@@ -82,6 +82,23 @@ M Adjugate(const M& a, double det)
     return r;
 }
 
+// Square root taken in double precision.
+float RootOf(float square)
+{
+    return static_cast<float>(std::sqrt(static_cast<double>(square)));
+}
+
+template <class V, int N>
+V Unit(V v)
+{
+    float len = v.Length();
+    if (len == 0)
+        return V();
+    for (int i = 0; i < N; ++i)
+        v[i] /= len;
+    return v;
+}
+
 MatFloat3x3 Identity3()
 {
     return MatFloat3x3({1, 0, 0}, {0, 1, 0}, {0, 0, 1});
@@ -94,18 +111,9 @@ MatFloat3x3 Identity3()
 VecFloat2& VecFloat2::operator+=(const VecFloat2& o) { return *this = *this + o; }
 VecFloat2& VecFloat2::operator-=(const VecFloat2& o) { return *this = *this - o; }
 
-float VecFloat2::Length() const
-{
-    return static_cast<float>(std::sqrt(static_cast<double>(LengthSquare())));
-}
+float VecFloat2::Length() const { return RootOf(LengthSquare()); }
 
-VecFloat2 VecFloat2::Normalization() const
-{
-    float len = Length();
-    if (len == 0)
-        return {};
-    return {x / len, y / len};
-}
+VecFloat2 VecFloat2::Normalization() const { return Unit<VecFloat2, 2>(*this); }
 
 POINT VecFloat2::ToPointInt() const
 {
@@ -141,18 +149,9 @@ VecFloat3 VecFloat3::MultiCross(const VecFloat3& a, const VecFloat3& b)
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-float VecFloat3::Length() const
-{
-    return static_cast<float>(std::sqrt(static_cast<double>(LengthSquare())));
-}
+float VecFloat3::Length() const { return RootOf(LengthSquare()); }
 
-VecFloat3 VecFloat3::Normalization() const
-{
-    float len = Length();
-    if (len == 0)
-        return {};
-    return {x / len, y / len, z / len};
-}
+VecFloat3 VecFloat3::Normalization() const { return Unit<VecFloat3, 3>(*this); }
 
 void VecFloat3::SurfacePlaneEquation(const VecFloat3& a, const VecFloat3& b, const VecFloat3& c,
                                      double& A, double& B, double& C, double& D)
@@ -299,7 +298,7 @@ void MatFloat4x4::Transform(VecFloat4& v) const
          VecFloat4::MultiDot(m[3], v)};
 }
 
-// Sets the 2x2 block of a rotation in the plane of axes i and j (i turning toward j).
+// A rotation in the plane of axes i and j, turning i toward j.
 static MatFloat4x4 PlaneRotation(float a, int i, int j)
 {
     MatFloat4x4 r;
