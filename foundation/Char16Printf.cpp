@@ -360,8 +360,6 @@ unsigned ParseLength(const char16_t*& format)
     }
 }
 
-// %ld takes a 32-bit argument, as long is on the toolkit's home platform; 64-bit values use
-// %lld, %jd, %zd or %td.
 void ConvertSigned(Output& out, va_list& args, unsigned precision, unsigned width, unsigned flags)
 {
     flags &= ~kHash;

@@ -40,7 +40,7 @@ TEST(UnicodeConv, Utf8ToUtf16StopsAtTheFirstRejectedSequence)
     }
 }
 
-TEST(UnicodeConv, Utf16PairBecomesFourBytesOnlyWhenTheyFit)
+TEST(UnicodeConv, Utf16ToUtf8NeedsWholePairsAndRoom)
 {
     const char16_t pair[] = {0xD83D, 0xDE00, 0};
     char out[8] = {};
