@@ -47,10 +47,9 @@ void CThreadPool::SubmitTask(std::function<void()> task)
             }
         }
     }
-    {
-        std::lock_guard<std::mutex> guard(m_queue->lock);
-        m_queue->tasks.push_back(std::move(task));
-    }
+    // Woken under the lock: once it is released the task may run and even destroy the pool.
+    std::lock_guard<std::mutex> guard(m_queue->lock);
+    m_queue->tasks.push_back(std::move(task));
     m_queue->wake.notify_one();
 }
 

@@ -1,0 +1,116 @@
+#include "foundation/ThreadPool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Counts events and lets a thread wait for a number of them. The deadline only turns a hang
+// into a failure.
+class Counter {
+public:
+    void Add()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        ++m_count;
+        m_changed.notify_all();
+    }
+    bool WaitFor(int count)
+    {
+        std::unique_lock<std::mutex> held(m_lock);
+        return m_changed.wait_for(held, std::chrono::seconds(30), [&] { return m_count >= count; });
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    int m_count = 0;
+};
+
+}  // namespace
+
+TEST(CThreadPoolThreads, TasksFromManyThreadsAllRun)
+{
+    TNC::CThreadPool pool;
+    constexpr int kThreads = 6, kPerThread = 300;
+    Counter done;
+    std::vector<std::thread> submitters;
+    for (int t = 0; t < kThreads; ++t) {
+        submitters.emplace_back([&] {
+            for (int i = 0; i < kPerThread; ++i) {
+                // Every other task submits a follow-up from its worker.
+                pool.SubmitTask([&, i] {
+                    done.Add();
+                    if (i % 2 == 0)
+                        pool.SubmitTask([&] { done.Add(); });
+                });
+            }
+        });
+    }
+    for (std::thread& submitter : submitters)
+        submitter.join();
+    EXPECT_TRUE(done.WaitFor(kThreads * kPerThread * 3 / 2));
+}
+
+TEST(CThreadPoolThreads, PoolSizeCountsOnlyBeforeTheFirstTask)
+{
+    TNC::CThreadPool pool;
+    pool.InitPoolSize(8);
+    // Eight tasks that each wait for all eight to have started need eight workers at once.
+    Counter started, finished;
+    std::mutex lock;
+    std::set<std::thread::id> ids;
+    auto record = [&] {
+        std::lock_guard<std::mutex> guard(lock);
+        ids.insert(std::this_thread::get_id());
+    };
+    for (int i = 0; i < 8; ++i) {
+        pool.SubmitTask([&] {
+            record();
+            started.Add();
+            started.WaitFor(8);
+            finished.Add();
+        });
+    }
+    ASSERT_TRUE(finished.WaitFor(8));
+
+    pool.InitPoolSize(20);
+    for (int i = 0; i < 100; ++i) {
+        pool.SubmitTask([&] {
+            record();
+            finished.Add();
+        });
+    }
+    ASSERT_TRUE(finished.WaitFor(108));
+    std::lock_guard<std::mutex> guard(lock);
+    EXPECT_EQ(ids.size(), 8u);
+}
+
+TEST(CThreadPoolThreads, ShutdownOrDestructionFromAWorker)
+{
+    Counter done;
+    {
+        TNC::CThreadPool pool;
+        pool.SubmitTask([&] {
+            pool.Shutdown();
+            done.Add();
+        });
+        ASSERT_TRUE(done.WaitFor(1));
+        EXPECT_TRUE(pool.IsShutdown());
+    }
+
+    auto* pool = new TNC::CThreadPool;
+    std::atomic<TNC::CThreadPool*> target{pool};
+    pool->SubmitTask([&] {
+        delete target.exchange(nullptr);
+        done.Add();
+    });
+    EXPECT_TRUE(done.WaitFor(2));
+}
