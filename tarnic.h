@@ -2,6 +2,9 @@
 #pragma once
 
 #include "win32/Win32.h"
+#include "foundation/UnicodeConv.h"
+#include "foundation/Char16String.h"
+#include "foundation/Char16Printf.h"
 #include "foundation/ThreadPool.h"
 #include "foundation/TimeElapsed.h"
 #include "foundation/TimerWheel.h"
