@@ -1,46 +1,20 @@
 #include "foundation/ThreadPool.h"
 
+#include "support/EventCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
 
-namespace {
-
-// Counts events and lets a thread wait for a number of them. The deadline only turns a hang
-// into a failure.
-class Counter {
-public:
-    void Add()
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        ++m_count;
-        m_changed.notify_all();
-    }
-    bool WaitFor(int count)
-    {
-        std::unique_lock<std::mutex> held(m_lock);
-        return m_changed.wait_for(held, std::chrono::seconds(30), [&] { return m_count >= count; });
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    int m_count = 0;
-};
-
-}  // namespace
-
 TEST(CThreadPoolThreads, TasksFromManyThreadsAllRun)
 {
     TNC::CThreadPool pool;
     constexpr int kThreads = 6, kPerThread = 300;
-    Counter done;
+    EventCounter done;
     std::vector<std::thread> submitters;
     for (int t = 0; t < kThreads; ++t) {
         submitters.emplace_back([&] {
@@ -64,7 +38,7 @@ TEST(CThreadPoolThreads, PoolSizeCountsOnlyBeforeTheFirstTask)
     TNC::CThreadPool pool;
     pool.InitPoolSize(8);
     // Eight tasks that each wait for all eight to have started need eight workers at once.
-    Counter started, finished;
+    EventCounter started, finished;
     std::mutex lock;
     std::set<std::thread::id> ids;
     auto record = [&] {
@@ -95,7 +69,7 @@ TEST(CThreadPoolThreads, PoolSizeCountsOnlyBeforeTheFirstTask)
 
 TEST(CThreadPoolThreads, ShutdownOrDestructionFromAWorker)
 {
-    Counter done;
+    EventCounter done;
     {
         TNC::CThreadPool pool;
         pool.SubmitTask([&] {

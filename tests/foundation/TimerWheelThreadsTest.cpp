@@ -1,40 +1,14 @@
 #include "foundation/TimerWheel.h"
 
+#include "support/EventCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
-
-namespace {
-
-// Waits for a condition that the worker brings about in real time. The deadline only turns a
-// hang into a failure.
-class Signal {
-public:
-    void Notify()
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        ++m_count;
-        m_changed.notify_all();
-    }
-    bool WaitFor(int count)
-    {
-        std::unique_lock<std::mutex> held(m_lock);
-        return m_changed.wait_for(held, std::chrono::seconds(30), [&] { return m_count >= count; });
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    int m_count = 0;
-};
-
-}  // namespace
 
 TEST(CTimerWheelThreads, ThreadsAddAndKillWhileTheWorkerFires)
 {
@@ -42,7 +16,7 @@ TEST(CTimerWheelThreads, ThreadsAddAndKillWhileTheWorkerFires)
     constexpr int kThreads = 4, kPerThread = 100;
     std::atomic<int> killedRuns{0};
     std::atomic<int> finiteRuns{0};
-    Signal finished;
+    EventCounter finished;
     std::vector<std::thread> threads;
     std::vector<std::vector<TimerHandle>> endless(kThreads);
     for (int t = 0; t < kThreads; ++t) {
@@ -53,7 +27,7 @@ TEST(CTimerWheelThreads, ThreadsAddAndKillWhileTheWorkerFires)
                 wheel.AddTimer(
                     [&] {
                         if (++finiteRuns % 2 == 0)
-                            finished.Notify();
+                            finished.Add();
                     },
                     1 + i % 7, 0, 2);
                 endless[t].push_back(wheel.AddTimer([] {}, 1 + i % 5, 0, 0));
@@ -110,7 +84,7 @@ TEST(CTimerWheelThreads, KillWaitsForTheRunningCallback)
 TEST(CTimerWheelThreads, CallbackKillsItselfAndStopsTheWheel)
 {
     CTimerWheel wheel;
-    Signal ran;
+    EventCounter ran;
     std::atomic<int> selfKillCalls{0};
     std::atomic<TimerHandle*> own{nullptr};
     TimerHandle selfKilling = wheel.AddTimer(
@@ -119,7 +93,7 @@ TEST(CTimerWheelThreads, CallbackKillsItselfAndStopsTheWheel)
             while (!own)
                 std::this_thread::yield();
             wheel.KillTimer(*own);
-            ran.Notify();
+            ran.Add();
         },
         1, 0, 0);
     own = &selfKilling;
@@ -128,7 +102,7 @@ TEST(CTimerWheelThreads, CallbackKillsItselfAndStopsTheWheel)
     wheel.AddTimer(
         [&] {
             wheel.Stop();  // must not join its own thread
-            ran.Notify();
+            ran.Add();
         },
         5, 0, 0);
     ASSERT_TRUE(ran.WaitFor(2));
@@ -139,12 +113,12 @@ TEST(CTimerWheelThreads, CallbackKillsItselfAndStopsTheWheel)
 
 TEST(CTimerWheelThreads, WheelDestroyedFromItsOwnCallbackIsReleasedByTheWorker)
 {
-    Signal released;
+    EventCounter released;
     auto* wheel = new CTimerWheel;
     // The token lives in the callback; its release shows that the state was freed.
     std::shared_ptr<int> token(new int(0), [&](int* p) {
         delete p;
-        released.Notify();
+        released.Add();
     });
     std::atomic<CTimerWheel*> target{wheel};
     wheel->AddTimer(
