@@ -2,3 +2,4 @@
 #pragma once
 
 #include "win32/Win32.h"
+#include "function/FormulaEvaluator.h"
