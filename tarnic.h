@@ -3,3 +3,4 @@
 
 #include "win32/Win32.h"
 #include "function/FormulaEvaluator.h"
+#include "function/DateInfo.h"
