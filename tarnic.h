@@ -2,3 +2,5 @@
 #pragma once
 
 #include "win32/Win32.h"
+#include "foundation/GlobalScale.h"
+#include "foundation/UtilsString.h"
