@@ -2,5 +2,7 @@
 #pragma once
 
 #include "win32/Win32.h"
+#include "foundation/GlobalScale.h"
+#include "foundation/UtilsString.h"
 #include "function/FormulaEvaluator.h"
 #include "function/DateInfo.h"
