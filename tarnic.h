@@ -6,3 +6,6 @@
 #include "foundation/UtilsString.h"
 #include "function/FormulaEvaluator.h"
 #include "function/DateInfo.h"
+#include "foundation/UnicodeConv.h"
+#include "foundation/Char16String.h"
+#include "foundation/Char16Printf.h"
