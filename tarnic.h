@@ -9,3 +9,4 @@
 #include "foundation/UnicodeConv.h"
 #include "foundation/Char16String.h"
 #include "foundation/Char16Printf.h"
+#include "function/SyntaxLexer.h"

@@ -1,8 +1,11 @@
 #include "function/DateInfo.h"
 
+#include "foundation/GlobalScale.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -165,6 +168,46 @@ const char* LunarFestival(const lunar_date_info& info)
                         info.lunar_day);
 }
 
+// Days since 1970-01-01 of a proleptic Gregorian date.
+int64_t DaysFromCivil(int64_t year, int month, int day)
+{
+    year -= month <= 2;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const int64_t yearOfEra = year - era * 400;
+    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+// Seconds since 1970 broken down as UTC, in the fields of struct tm.
+void BreakDownUtc(int64_t seconds, struct tm& out)
+{
+    int64_t days = seconds / 86400;
+    int64_t rest = seconds % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    const int64_t shifted = days + 719468;
+    const int64_t era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
+    const int64_t dayOfEra = shifted - era * 146097;
+    const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int64_t monthIndex = (5 * dayOfYear + 2) / 153;  // 0 = March
+    const int day = static_cast<int>(dayOfYear - (153 * monthIndex + 2) / 5 + 1);
+    const int month = static_cast<int>(monthIndex < 10 ? monthIndex + 3 : monthIndex - 9);
+    const int64_t year = yearOfEra + era * 400 + (month <= 2);
+    out = {};
+    out.tm_sec = static_cast<int>(rest % 60);
+    out.tm_min = static_cast<int>(rest / 60 % 60);
+    out.tm_hour = static_cast<int>(rest / 3600);
+    out.tm_mday = day;
+    out.tm_mon = month - 1;
+    out.tm_year = static_cast<int>(year - 1900);
+    out.tm_wday = static_cast<int>(((days + 4) % 7 + 7) % 7);  // 1970-01-01 was a Thursday
+    out.tm_yday = static_cast<int>(days - DaysFromCivil(year, 1, 1));
+}
+
 }  // namespace
 
 // [SECTION] DateInfo
@@ -280,6 +323,30 @@ void DateInfo::PrintfLunarYear(char* buffer, int size) const
 // [SECTION] Lunar calendar functions
 
 extern "C" {
+
+void get_current_time_stamp(time_stamp* stamp, bool utc, int)
+{
+    if (!stamp)
+        return;
+    tnc_timeval now{};
+    tnc_gettimeofday(&now, nullptr);
+    const int64_t seconds = now.tv_sec;
+    struct tm parts{};
+    if (utc)
+        BreakDownUtc(seconds, parts);
+    else
+        tnc_localtime_r(&seconds, &parts);
+    stamp->microsecond = now.tv_usec;
+    stamp->second = parts.tm_sec;
+    stamp->minute = parts.tm_min;
+    stamp->hour = parts.tm_hour;
+    stamp->day = parts.tm_mday;
+    stamp->month = parts.tm_mon + 1;
+    stamp->year = parts.tm_year + 1900;
+    stamp->weekday = parts.tm_wday;
+    stamp->yearday = parts.tm_yday;
+    stamp->daylight_saving = parts.tm_isdst;
+}
 
 int lunar_leap_month(int year) { return InTable(year) ? LunarYearInfo(year) & 0xF : 0; }
 

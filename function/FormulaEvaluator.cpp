@@ -1,6 +1,7 @@
 #include "function/FormulaEvaluator.h"
 
-#include <charconv>
+#include "foundation/StrtodC.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -253,24 +254,6 @@ struct Scanner {
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
-// strtod's grammar for a number that starts with a digit or '.', read in the C locale.
-const char* ScanNumber(const char* text, double& value)
-{
-    const char* end = text + std::strlen(text);
-    const bool hex = text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && text[2] != '\0' &&
-                     std::strchr("0123456789abcdefABCDEF.", text[2]);
-    const char* digits = hex ? text + 2 : text;
-    const std::chars_format format = hex ? std::chars_format::hex : std::chars_format::general;
-    std::from_chars_result result = std::from_chars(digits, end, value, format);
-    if (result.ec == std::errc::result_out_of_range) {
-        // strtod gives infinity or zero here; the wider type tells which.
-        long double wide = 0;
-        std::from_chars(digits, result.ptr, wide, format);
-        value = static_cast<double>(wide);
-    }
-    return result.ec == std::errc::invalid_argument ? nullptr : result.ptr;
-}
-
 void ScanName(Scanner& s)
 {
     const char* begin = s.next;
@@ -305,8 +288,9 @@ void NextToken(Scanner& s)
             return;
         }
         if (IsAsciiDigit(c) || c == '.') {
-            const char* end = ScanNumber(s.next, s.value);
-            if (!end) {
+            char* end = nullptr;
+            s.value = StrtodC(s.next, &end);
+            if (end == s.next) {  // a point without digits
                 ++s.next;
                 s.type = TokenError;
             } else {

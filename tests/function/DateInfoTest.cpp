@@ -1,7 +1,11 @@
 #include "function/DateInfo.h"
 
+#include "foundation/GlobalScale.h"
+#include "win32/Win32Test.h"
+
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 
 namespace {
@@ -290,4 +294,51 @@ TEST(DateInfo, YearTextNamesStemBranchAndAnimal)
     EXPECT_EQ(YearText(2024, 4), "甲");
     EXPECT_EQ(YearText(3), "unchanged");
     EXPECT_EQ(YearText(2024, 0), "unchanged");
+}
+
+TEST(DateInfo, TimeStampBreaksDownTheSystemClock)
+{
+    // Seconds since 1970 worked out independently; weekday 0 is Sunday, yearday 0 is 1 January.
+    struct Case {
+        int64_t seconds;
+        int year, month, day, hour, minute, second, weekday, yearday;
+    } cases[] = {
+        {0, 1970, 1, 1, 0, 0, 0, 4, 0},
+        {951868800, 2000, 3, 1, 0, 0, 0, 3, 60},
+        {1707568496, 2024, 2, 10, 12, 34, 56, 6, 40},
+        {1735689599, 2024, 12, 31, 23, 59, 59, 2, 365},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        const uint64_t intervals = static_cast<uint64_t>(c.seconds) * 10000000 + 7890000 + 116444736000000000ull;
+        const FILETIME fixed{static_cast<DWORD>(intervals), static_cast<DWORD>(intervals >> 32)};
+        Win32Test::SetSystemTimeOverride(&fixed);
+        time_stamp utc{};
+        get_current_time_stamp(&utc, true, 0);
+        time_stamp local{};
+        get_current_time_stamp(&local, false, 0);
+        Win32Test::SetSystemTimeOverride(nullptr);
+
+        EXPECT_EQ(utc.microsecond, 789000);
+        EXPECT_EQ(utc.year, c.year);
+        EXPECT_EQ(utc.month, c.month);
+        EXPECT_EQ(utc.day, c.day);
+        EXPECT_EQ(utc.hour, c.hour);
+        EXPECT_EQ(utc.minute, c.minute);
+        EXPECT_EQ(utc.second, c.second);
+        EXPECT_EQ(utc.weekday, c.weekday);
+        EXPECT_EQ(utc.yearday, c.yearday);
+        EXPECT_EQ(utc.daylight_saving, 0);
+
+        struct tm expected{};
+        tnc_localtime_r(&c.seconds, &expected);
+        EXPECT_EQ(local.microsecond, 789000);
+        EXPECT_EQ(local.year, expected.tm_year + 1900);
+        EXPECT_EQ(local.month, expected.tm_mon + 1);
+        EXPECT_EQ(local.day, expected.tm_mday);
+        EXPECT_EQ(local.hour, expected.tm_hour);
+        EXPECT_EQ(local.minute, expected.tm_min);
+        EXPECT_EQ(local.yearday, expected.tm_yday);
+    }
+    get_current_time_stamp(nullptr, true, 0);
 }
