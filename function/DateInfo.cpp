@@ -126,7 +126,7 @@ const char* const kDayUnits[11] = {"日", "一", "二", "三", "四", "五", "�
 const char* const kDayTens[4] = {"初", "十", "廿", "卅"};
 const char* const kHeavenlyStems[10] = {"甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸"};
 const char* const kEarthlyBranches[12] = {"子", "丑", "寅", "卯", "辰", "巳", "午", "未", "申", "酉", "戌", "亥"};
-// The fourth animal is stored as "免", as the texts shown so far have it.
+// The fourth animal is written "免": hosts have always been shown that text.
 const char* const kAnimals[12] = {"鼠", "牛", "虎", "免", "龙", "蛇", "马", "羊", "猴", "鸡", "狗", "猪"};
 
 struct Festival {

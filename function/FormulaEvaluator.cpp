@@ -78,40 +78,41 @@ double Combinations(double n, double r)
 
 double Permutations(double n, double r) { return Combinations(n, r) * Factorial(r); }
 
-
 typedef double (*Function1)(double);
 typedef double (*Function2)(double, double);
 
+const int kPure0 = MATH_EXPR_FUNCTION0 + MATH_EXPR_PURE;
+const int kPure1 = MATH_EXPR_FUNCTION0 + 1 + MATH_EXPR_PURE;
+const int kPure2 = MATH_EXPR_FUNCTION0 + 2 + MATH_EXPR_PURE;
+
 // Sorted by name: looked up by binary search.
 const math_expr_variable kBuiltins[] = {
-    {"abs", Address(Abs), MATH_EXPR_FUNCTION0 + 1 + MATH_EXPR_PURE, nullptr},
-    {"acos", Address(static_cast<Function1>(std::acos)), MATH_EXPR_FUNCTION0 + 1 + MATH_EXPR_PURE, nullptr},
-    {"asin", Address(static_cast<Function1>(std::asin)), MATH_EXPR_FUNCTION0 + 1 + MATH_EXPR_PURE, nullptr},
-    {"atan", Address(static_cast<Function1>(std::atan)), MATH_EXPR_FUNCTION0 + 1 + MATH_EXPR_PURE, nullptr},
-    {"atan2", Address(static_cast<Function2>(std::atan2)), MATH_EXPR_FUNCTION0 + 2 + MATH_EXPR_PURE, nullptr},
-    {"ceil", Address(static_cast<Function1>(std::ceil)), MATH_EXPR_FUNCTION0 + 1 + MATH_EXPR_PURE, nullptr},
-    {"cos", Address(static_cast<Function1>(std::cos)), MATH_EXPR_FUNCTION0 + 1 + MATH_EXPR_PURE, nullptr},
-    {"cosh", Address(static_cast<Function1>(std::cosh)), MATH_EXPR_FUNCTION0 + 1 + MATH_EXPR_PURE, nullptr},
-    {"e", Address(ConstantE), MATH_EXPR_FUNCTION0 + MATH_EXPR_PURE, nullptr},
-    {"exp", Address(static_cast<Function1>(std::exp)), MATH_EXPR_FUNCTION0 + 1 + MATH_EXPR_PURE, nullptr},
-    {"fac", Address(Factorial), MATH_EXPR_FUNCTION0 + 1 + MATH_EXPR_PURE, nullptr},
-    {"floor", Address(static_cast<Function1>(std::floor)), MATH_EXPR_FUNCTION0 + 1 + MATH_EXPR_PURE, nullptr},
-    {"ln", Address(Ln), MATH_EXPR_FUNCTION0 + 1 + MATH_EXPR_PURE, nullptr},
+    {"abs", Address(Abs), kPure1, nullptr},
+    {"acos", Address(static_cast<Function1>(std::acos)), kPure1, nullptr},
+    {"asin", Address(static_cast<Function1>(std::asin)), kPure1, nullptr},
+    {"atan", Address(static_cast<Function1>(std::atan)), kPure1, nullptr},
+    {"atan2", Address(static_cast<Function2>(std::atan2)), kPure2, nullptr},
+    {"ceil", Address(static_cast<Function1>(std::ceil)), kPure1, nullptr},
+    {"cos", Address(static_cast<Function1>(std::cos)), kPure1, nullptr},
+    {"cosh", Address(static_cast<Function1>(std::cosh)), kPure1, nullptr},
+    {"e", Address(ConstantE), kPure0, nullptr},
+    {"exp", Address(static_cast<Function1>(std::exp)), kPure1, nullptr},
+    {"fac", Address(Factorial), kPure1, nullptr},
+    {"floor", Address(static_cast<Function1>(std::floor)), kPure1, nullptr},
+    {"ln", Address(Ln), kPure1, nullptr},
     // "log" is base 10 on purpose: stored formulas rely on it.
-    {"log", Address(Log10), MATH_EXPR_FUNCTION0 + 1 + MATH_EXPR_PURE, nullptr},
-    {"log10", Address(Log10), MATH_EXPR_FUNCTION0 + 1 + MATH_EXPR_PURE, nullptr},
-    {"ncr", Address(Combinations), MATH_EXPR_FUNCTION0 + 2 + MATH_EXPR_PURE, nullptr},
-    {"npr", Address(Permutations), MATH_EXPR_FUNCTION0 + 2 + MATH_EXPR_PURE, nullptr},
-    {"pi", Address(ConstantPi), MATH_EXPR_FUNCTION0 + MATH_EXPR_PURE, nullptr},
-    {"pow", Address(Pow), MATH_EXPR_FUNCTION0 + 2 + MATH_EXPR_PURE, nullptr},
-    {"sin", Address(static_cast<Function1>(std::sin)), MATH_EXPR_FUNCTION0 + 1 + MATH_EXPR_PURE, nullptr},
-    {"sinh", Address(static_cast<Function1>(std::sinh)), MATH_EXPR_FUNCTION0 + 1 + MATH_EXPR_PURE, nullptr},
-    {"sqrt", Address(static_cast<Function1>(std::sqrt)), MATH_EXPR_FUNCTION0 + 1 + MATH_EXPR_PURE, nullptr},
-    {"tan", Address(static_cast<Function1>(std::tan)), MATH_EXPR_FUNCTION0 + 1 + MATH_EXPR_PURE, nullptr},
-    {"tanh", Address(static_cast<Function1>(std::tanh)), MATH_EXPR_FUNCTION0 + 1 + MATH_EXPR_PURE, nullptr},
+    {"log", Address(Log10), kPure1, nullptr},
+    {"log10", Address(Log10), kPure1, nullptr},
+    {"ncr", Address(Combinations), kPure2, nullptr},
+    {"npr", Address(Permutations), kPure2, nullptr},
+    {"pi", Address(ConstantPi), kPure0, nullptr},
+    {"pow", Address(Pow), kPure2, nullptr},
+    {"sin", Address(static_cast<Function1>(std::sin)), kPure1, nullptr},
+    {"sinh", Address(static_cast<Function1>(std::sinh)), kPure1, nullptr},
+    {"sqrt", Address(static_cast<Function1>(std::sqrt)), kPure1, nullptr},
+    {"tan", Address(static_cast<Function1>(std::tan)), kPure1, nullptr},
+    {"tanh", Address(static_cast<Function1>(std::tanh)), kPure1, nullptr},
 };
-
-const int kOperator2 = MATH_EXPR_FUNCTION0 + 2 + MATH_EXPR_PURE;
 
 bool NameEquals(const char* name, const char* text, size_t length)
 {
@@ -233,7 +234,17 @@ void Fold(math_expr* node)
 
 // [SECTION] Scanner
 
-enum TokenType { TokenNull, TokenError, TokenEnd, TokenSeparator, TokenOpen, TokenClose, TokenNumber, TokenVariable, TokenInfix };
+enum TokenType {
+    TokenNull,  // nothing yet: blanks and passed-over names
+    TokenError,
+    TokenEnd,
+    TokenSeparator,
+    TokenOpen,
+    TokenClose,
+    TokenNumber,
+    TokenVariable,  // a bound double or a function
+    TokenInfix,
+};
 
 struct Scanner {
     const char* start;
@@ -358,7 +369,7 @@ math_expr* Binary(const void* function, math_expr* left, math_expr* right)
         return nullptr;
     }
     void* arguments[2] = {left, right};
-    return Call(kOperator2, function, nullptr, arguments);
+    return Call(kPure2, function, nullptr, arguments);
 }
 
 math_expr* FunctionCall(Scanner& s)
@@ -453,7 +464,7 @@ math_expr* Power(Scanner& s)
     if (!negative || !base)
         return base;
     void* arguments[1] = {base};
-    return Call(MATH_EXPR_FUNCTION0 + 1 + MATH_EXPR_PURE, Address(Negate), nullptr, arguments);
+    return Call(kPure1, Address(Negate), nullptr, arguments);
 }
 
 math_expr* Factor(Scanner& s)
