@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -389,4 +390,25 @@ TEST(UtilsStringNumeric, ValueListToRectTruncatesTheFirstFour)
     r = list.ToRect();
     EXPECT_EQ(r.left, 2147483647);
     EXPECT_EQ(r.top, -2147483647 - 1);
+}
+
+TEST(UtilsStringNumeric, NumbersIgnoreTheHostLocale)
+{
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = previous != nullptr ? previous : "C";
+    bool switched = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+        switched = switched || std::setlocale(LC_NUMERIC, name) != nullptr;
+    if (!switched)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    double value = 0;
+    int mode = 0;
+    bool parsed = ParserNumericalValueA("2.5%", nullptr, nullptr, value, mode);
+    double plain = ParserToDoubleA("1.5", false);
+    double evaluated = ParserToDoubleA("1.5*2", true);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_TRUE(parsed);
+    EXPECT_DOUBLE_EQ(value, 0.025);
+    EXPECT_EQ(plain, 1.5);
+    EXPECT_EQ(evaluated, 3);
 }
