@@ -1,8 +1,9 @@
 #include "foundation/UtilsStringNumeric.h"
 
+#include "support/ScopedCommaLocale.h"
+
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 #include <vector>
 
@@ -394,19 +395,14 @@ TEST(UtilsStringNumeric, ValueListToRectTruncatesTheFirstFour)
 
 TEST(UtilsStringNumeric, NumbersIgnoreTheHostLocale)
 {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    std::string saved = previous != nullptr ? previous : "C";
-    bool switched = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
-        switched = switched || std::setlocale(LC_NUMERIC, name) != nullptr;
-    if (!switched)
+    ScopedCommaLocale comma;
+    if (!comma.IsActive())
         GTEST_SKIP() << "no locale with a decimal comma is installed";
     double value = 0;
     int mode = 0;
     bool parsed = ParserNumericalValueA("2.5%", nullptr, nullptr, value, mode);
     double plain = ParserToDoubleA("1.5", false);
     double evaluated = ParserToDoubleA("1.5*2", true);
-    std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_TRUE(parsed);
     EXPECT_DOUBLE_EQ(value, 0.025);
     EXPECT_EQ(plain, 1.5);
