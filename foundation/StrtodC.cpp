@@ -1,10 +1,9 @@
 #include "foundation/StrtodC.h"
 
-#include <clocale>
-#include <cstdlib>
+#include "win32/WinLocale.h"
 
 double StrtodC(const char* text, char** end)
 {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    return strtod_l(text, end, cLocale);
+    static const _locale_t cLocale = _create_locale(LC_ALL, "C");
+    return _strtod_l(text, end, cLocale);
 }

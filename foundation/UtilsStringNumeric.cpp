@@ -96,7 +96,7 @@ template <typename Char>
 const Char* ScanDecimal(const Cursor<Char>& s, const Char* p)
 {
     const Char* q = p;
-    bool mantissa = false;
+    bool number = false;  // digits, a point with a "%", or an exponent were read
     bool lastDigit = false;
     if (IsSign(s.at(q))) {
         if (!IsDigit(s.at(q + 1)))
@@ -106,23 +106,23 @@ const Char* ScanDecimal(const Cursor<Char>& s, const Char* p)
     if (IsDigit(s.at(q))) {
         while (IsDigit(s.at(q)))
             ++q;
-        mantissa = lastDigit = true;
+        number = lastDigit = true;
     }
     if (s.at(q) == '.') {
         const Char* fraction = SkipBlanks(s, q + 1);
         if (IsDigit(s.at(fraction))) {
             for (q = fraction; IsDigit(s.at(q)); ++q) {
             }
-            mantissa = lastDigit = true;
-        } else if (mantissa || s.at(q + 1) == '%') {
+            number = lastDigit = true;
+        } else if (number || s.at(q + 1) == '%') {
             ++q;
-            mantissa = true;
+            number = true;
             lastDigit = false;
         } else {
             return nullptr;
         }
     }
-    // Only an exponent or a lone "%" may stand without a mantissa.
+    // An exponent may stand alone too (it converts as 0), and so may a "%".
     const Char* mark = lastDigit ? SkipBlanks(s, q) : q;
     if (IsExponentMark(s.at(mark))) {
         const Char* e = SkipBlanks(s, mark + 1);
@@ -131,13 +131,13 @@ const Char* ScanDecimal(const Cursor<Char>& s, const Char* p)
         if (IsDigit(s.at(e))) {
             for (q = e; IsDigit(s.at(q)); ++q) {
             }
-            mantissa = lastDigit = true;
+            number = lastDigit = true;
         }
     }
     const Char* percent = lastDigit ? SkipBlanks(s, q) : q;
     if (s.at(percent) == '%')
         return percent + 1;
-    return mantissa ? q : nullptr;
+    return number ? q : nullptr;
 }
 
 // Converts the form's characters without its blanks, as strtod reads them; stopping at "%"
@@ -291,6 +291,41 @@ int IsDecimalText(const Char* text, int length)
     return 1;
 }
 
+template <typename Char>
+void ParseList(NumericalValueList& list, const Char* text, const Char* separators)
+{
+    if (text == nullptr || separators == nullptr || *text == 0)
+        return;
+    const Char* end = text;
+    while (*end != 0)
+        ++end;
+    auto isSeparator = [separators](Char c) {
+        for (const Char* s = separators; *s != 0; ++s) {
+            if (*s == c)
+                return true;
+        }
+        return false;
+    };
+    list.count = 0;
+    int separatorRun = 0;
+    for (const Char* p = text; *p != 0 && list.count < list.capacity;) {
+        const Char* next = nullptr;
+        double value;
+        int mode;
+        if (ParseNumber(p, end, &next, value, mode)) {
+            if (mode == 1 && list.fraction == 0)
+                value *= 100;
+            list.values[list.count++] = {value, mode};
+            separatorRun = 0;
+        } else if (*next != 0 && isSeparator(*next) && ++separatorRun > 1) {
+            // A run of separators stands for empty entries: "1,,,2" reads 1, 0, 2.
+            list.values[list.count++] = {0, 0};
+            separatorRun = 0;
+        }
+        p = next;
+    }
+}
+
 // Truncates toward zero; values beyond the 32-bit range stop at its ends.
 LONG TruncateToLong(double v)
 {
@@ -391,6 +426,8 @@ NumericalValueList::NumericalValueList(const NumericalValueList& other) { *this 
 
 NumericalValueList& NumericalValueList::operator=(const NumericalValueList& other)
 {
+    if (this == &other)
+        return *this;
     count = other.count;
     capacity = other.capacity;
     std::memcpy(entries, other.entries, sizeof(entries));
@@ -398,45 +435,6 @@ NumericalValueList& NumericalValueList::operator=(const NumericalValueList& othe
     fraction = other.fraction;
     return *this;
 }
-
-namespace {
-
-template <typename Char>
-void ParseList(NumericalValueList& list, const Char* text, const Char* separators)
-{
-    if (text == nullptr || separators == nullptr || *text == 0)
-        return;
-    const Char* end = text;
-    while (*end != 0)
-        ++end;
-    auto isSeparator = [separators](Char c) {
-        for (const Char* s = separators; *s != 0; ++s) {
-            if (*s == c)
-                return true;
-        }
-        return false;
-    };
-    list.count = 0;
-    int separatorRun = 0;
-    for (const Char* p = text; *p != 0 && list.count < list.capacity;) {
-        const Char* next = nullptr;
-        double value;
-        int mode;
-        if (ParseNumber(p, end, &next, value, mode)) {
-            if (mode == 1 && list.fraction == 0)
-                value *= 100;
-            list.values[list.count++] = {value, mode};
-            separatorRun = 0;
-        } else if (*next != 0 && isSeparator(*next) && ++separatorRun > 1) {
-            // Two separators in a row stand for an empty entry.
-            list.values[list.count++] = {0, 0};
-            separatorRun = 0;
-        }
-        p = next;
-    }
-}
-
-}  // namespace
 
 void NumericalValueList::ParseTextA(const char* text, const char* separators) { ParseList(*this, text, separators); }
 

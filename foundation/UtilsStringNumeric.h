@@ -21,7 +21,8 @@ public:
     NumericalValueList(const NumericalValueList& other);
     NumericalValueList& operator=(const NumericalValueList& other);
 
-    // Reads numbers until the terminator or capacity; two separators in a row add a 0.
+    // Reads numbers until the terminator or capacity; a run of separators adds 0 entries
+    // ("1,,,2" reads 1, 0, 2).
     void ParseTextA(const char* text, const char* separators);
     void ParseTextW(const char16_t* text, const char16_t* separators);
     void ParseText(const char* text, const char* separators) { ParseTextA(text, separators); }
