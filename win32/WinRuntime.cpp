@@ -140,6 +140,23 @@ DWORD GetCurrentThreadId() { return static_cast<DWORD>(syscall(SYS_gettid)); }
 
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 
+__time64_t _time64(__time64_t* out)
+{
+    __time64_t now = static_cast<__time64_t>(time(nullptr));
+    if (out != nullptr)
+        *out = now;
+    return now;
+}
+
+struct tm* _localtime64(const __time64_t* time)
+{
+    thread_local struct tm local;
+    if (time == nullptr || *time < 0)
+        return nullptr;
+    time_t t = static_cast<time_t>(*time);
+    return localtime_r(&t, &local) != nullptr ? &local : nullptr;
+}
+
 int MulDiv(int number, int numerator, int denominator)
 {
     if (denominator == 0)

@@ -1,8 +1,10 @@
 // Run-time and kernel functions the toolkit calls that glibc lacks: case-insensitive
-// comparison, debugger output, system time, high-resolution counters and MulDiv.
+// comparison, debugger output, system and local time, high-resolution counters and MulDiv.
 #pragma once
 
 #include "win32/WinTypes.h"
+
+#include <ctime>
 
 int _stricmp(const char* a, const char* b);
 int _strnicmp(const char* a, const char* b, size_t count);
@@ -22,6 +24,12 @@ ULONGLONG GetTickCount64();
 void Sleep(DWORD milliseconds);
 DWORD GetCurrentThreadId();
 DWORD GetCurrentProcessId();
+
+// Seconds since 1970 in 64 bits, as the run-time library counts them.
+typedef int64_t __time64_t;
+__time64_t _time64(__time64_t* out);
+// Local time in a per-thread buffer; null for a negative time.
+struct tm* _localtime64(const __time64_t* time);
 
 // number * numerator / denominator with a 64-bit intermediate, rounded half away from zero;
 // -1 when the denominator is 0 or the result does not fit.
