@@ -1,7 +1,5 @@
 #include "win32/WinCursor.h"
 
-#include <atomic>
-
 namespace {
 
 struct CursorShape {
@@ -13,8 +11,6 @@ const CursorShape kSystemCursors[] = {
     {32512}, {32513}, {32514}, {32515}, {32516}, {32640}, {32641}, {32642},
     {32643}, {32644}, {32645}, {32646}, {32648}, {32649}, {32650}, {32651},
 };
-
-std::atomic<HCURSOR> g_current{nullptr};
 
 const CursorShape* FromHandle(HCURSOR cursor) { return reinterpret_cast<const CursorShape*>(cursor); }
 
@@ -31,10 +27,6 @@ HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name)
     }
     return nullptr;
 }
-
-HCURSOR SetCursor(HCURSOR cursor) { return g_current.exchange(cursor); }
-
-HCURSOR GetCursor() { return g_current.load(); }
 
 BOOL DestroyCursor(HCURSOR cursor) { return cursor != nullptr; }
 

@@ -1,5 +1,5 @@
 // System mouse cursors. A cursor handle names a shape; a window back end asks for the shape of
-// the current cursor and shows its own counterpart.
+// the cursor SetCursor stored (with the input functions) and shows its own counterpart.
 #pragma once
 
 #include "win32/WinResource.h"
@@ -24,9 +24,6 @@
 
 // Only system cursors (a null module and an IDC_ id); anything else gives null.
 HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name);
-// Returns the cursor shown before; null hides the cursor.
-HCURSOR SetCursor(HCURSOR cursor);
-HCURSOR GetCursor();
 // System cursors are shared: destroying one succeeds and changes nothing.
 BOOL DestroyCursor(HCURSOR cursor);
 

@@ -29,17 +29,11 @@ TEST(WinCursor, LoadsEverySystemCursorById)
     EXPECT_EQ(LoadCursorA(nullptr, MAKEINTRESOURCEA(32647)), nullptr);
     EXPECT_EQ(LoadCursorA(nullptr, "arrow"), nullptr);
     EXPECT_EQ(LoadCursorA(reinterpret_cast<HINSTANCE>(1), IDC_ARROW), nullptr);
-}
+    EXPECT_EQ(Win32Cursor::ShapeOf(nullptr), 0);
 
-TEST(WinCursor, SetCursorReturnsThePreviousOne)
-{
-    HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW), hand = LoadCursorA(nullptr, IDC_HAND);
-    HCURSOR before = SetCursor(arrow);
-    EXPECT_EQ(SetCursor(hand), arrow);
-    EXPECT_EQ(GetCursor(), hand);
-    EXPECT_EQ(SetCursor(nullptr), hand);
-    EXPECT_EQ(Win32Cursor::ShapeOf(GetCursor()), 0);
+    HCURSOR hand = LoadCursorA(nullptr, IDC_HAND);
     EXPECT_TRUE(DestroyCursor(hand));
-    EXPECT_EQ(Win32Cursor::ShapeOf(hand), 32649) << "destroying a shared cursor changes nothing";
-    SetCursor(before);
+    EXPECT_EQ(LoadCursorA(nullptr, IDC_HAND), hand) << "destroying a shared cursor changes nothing";
+    EXPECT_EQ(Win32Cursor::ShapeOf(hand), 32649);
+    EXPECT_FALSE(DestroyCursor(nullptr));
 }
