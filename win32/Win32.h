@@ -4,6 +4,7 @@
 #include "win32/WinTypes.h"
 #include "win32/WinCodePage.h"
 #include "win32/WinRuntime.h"
+#include "win32/WinLocale.h"
 #include "win32/WinFileSystem.h"
 #include "win32/WinProfile.h"
 #include "win32/WinResource.h"
