@@ -22,6 +22,19 @@ std::deque<std::vector<std::string>> g_openAnswers;
 std::deque<std::string> g_folderAnswers;  // an empty answer cancels
 Win32Test::DialogRequest g_lastRequest;
 
+// Records what a dialog was asked and takes its scripted answer; an empty answer cancels.
+template <typename Answer>
+Answer TakeAnswer(const Win32Test::DialogRequest& request, std::deque<Answer>& answers)
+{
+    std::lock_guard<std::mutex> lock(g_dialogMutex);
+    g_lastRequest = request;
+    if (answers.empty())
+        return Answer();
+    Answer answer = std::move(answers.front());
+    answers.pop_front();
+    return answer;
+}
+
 std::string Text(LPCSTR text) { return text != nullptr ? text : ""; }
 
 // Offset of the name after the last "/" or "\".
@@ -119,20 +132,13 @@ BOOL GetOpenFileNameA(LPOPENFILENAMEA dialog)
 {
     if (dialog == nullptr || dialog->lStructSize != sizeof(OPENFILENAMEA) || dialog->lpstrFile == nullptr)
         return FALSE;
-    std::vector<std::string> paths;
-    {
-        std::lock_guard<std::mutex> lock(g_dialogMutex);
-        g_lastRequest = Win32Test::DialogRequest();
-        g_lastRequest.title = Text(dialog->lpstrTitle);
-        g_lastRequest.initialDir = Text(dialog->lpstrInitialDir);
-        g_lastRequest.filter = FilterList(dialog->lpstrFilter);
-        g_lastRequest.flags = dialog->Flags;
-        g_lastRequest.bufferSize = dialog->nMaxFile;
-        if (!g_openAnswers.empty()) {
-            paths = g_openAnswers.front();
-            g_openAnswers.pop_front();
-        }
-    }
+    Win32Test::DialogRequest request;
+    request.title = Text(dialog->lpstrTitle);
+    request.initialDir = Text(dialog->lpstrInitialDir);
+    request.filter = FilterList(dialog->lpstrFilter);
+    request.flags = dialog->Flags;
+    request.bufferSize = dialog->nMaxFile;
+    std::vector<std::string> paths = TakeAnswer(request, g_openAnswers);
     if (paths.empty())
         return FALSE;
     WORD nameOffset = 0, extension = 0;
@@ -161,18 +167,11 @@ LPITEMIDLIST SHBrowseForFolderA(LPBROWSEINFOA info)
 {
     if (info == nullptr)
         return nullptr;
-    std::string path;
-    {
-        std::lock_guard<std::mutex> lock(g_dialogMutex);
-        g_lastRequest = Win32Test::DialogRequest();
-        g_lastRequest.title = Text(info->lpszTitle);
-        g_lastRequest.flags = info->ulFlags;
-        g_lastRequest.data = info->lParam;
-        if (!g_folderAnswers.empty()) {
-            path = g_folderAnswers.front();
-            g_folderAnswers.pop_front();
-        }
-    }
+    Win32Test::DialogRequest request;
+    request.title = Text(info->lpszTitle);
+    request.flags = info->ulFlags;
+    request.data = info->lParam;
+    std::string path = TakeAnswer(request, g_folderAnswers);
     if (path.empty())
         return nullptr;
     if (info->pszDisplayName != nullptr) {
