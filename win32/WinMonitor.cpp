@@ -115,22 +115,20 @@ HRESULT SetProcessDpiAwareness(PROCESS_DPI_AWARENESS awareness)
 
 HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR, const void*)
 {
-    HMONITOR monitor = nullptr;
-    if (device == nullptr) {
-        if (driver != nullptr && std::strcmp(driver, "DISPLAY") == 0)
-            monitor = HandleOf(0);
-    } else {
-        std::lock_guard<std::mutex> lock(g_monitorsMutex);
-        char name[CCHDEVICENAME];
-        for (size_t i = 0; i < g_monitors.size() && monitor == nullptr; ++i) {
-            DeviceName(HandleOf(i), name);
-            if (std::strcmp(name, device) == 0)
-                monitor = HandleOf(i);
-        }
+    // Windows also takes a monitor's device name as the driver.
+    const char* wanted = device != nullptr ? device : driver;
+    if (wanted == nullptr)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(g_monitorsMutex);
+    HMONITOR monitor = device == nullptr && std::strcmp(wanted, "DISPLAY") == 0 ? HandleOf(0) : nullptr;
+    char name[CCHDEVICENAME];
+    for (size_t i = 0; i < g_monitors.size() && monitor == nullptr; ++i) {
+        DeviceName(HandleOf(i), name);
+        if (std::strcmp(name, wanted) == 0)
+            monitor = HandleOf(i);
     }
     if (monitor == nullptr)
         return nullptr;
-    std::lock_guard<std::mutex> lock(g_monitorsMutex);
     HDC dc = reinterpret_cast<HDC>(g_nextDisplayContext++);
     g_displayContexts[dc] = monitor;
     return dc;

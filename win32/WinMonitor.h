@@ -47,8 +47,9 @@ HRESULT SetProcessDpiAwareness(PROCESS_DPI_AWARENESS awareness);
 #define LOGPIXELSX 88
 #define LOGPIXELSY 90
 
-// An information context of a display: device is a monitor's device name, or null with the
-// driver "DISPLAY" for the primary monitor. The device mode is ignored.
+// An information context of a display: device (or, when it is null, driver) is a monitor's
+// device name; the driver "DISPLAY" with no device is the primary monitor. The device mode is
+// ignored.
 HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const void* deviceMode);
 // Sizes in millimetres, resolutions in pixels and DPI of a display context; 0 otherwise.
 int GetDeviceCaps(HDC dc, int index);

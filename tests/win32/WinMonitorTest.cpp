@@ -87,11 +87,14 @@ TEST_F(WinMonitor, ReconfiguredMonitorsAnswerEveryCall)
     EXPECT_EQ(GetDpiForMonitor(nullptr, MDT_EFFECTIVE_DPI, &x, &y), E_INVALIDARG);
     EXPECT_EQ(GetDpiForMonitor(second, MDT_EFFECTIVE_DPI, nullptr, &y), E_INVALIDARG);
 
-    HDC dc = CreateDCA(nullptr, "\\\\.\\DISPLAY2", nullptr, nullptr);
+    HDC dc = CreateDCA("\\\\.\\DISPLAY2", nullptr, nullptr, nullptr);
     EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), 597);
     EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 144);
     DeleteDC(dc);
     EXPECT_EQ(CreateDCA(nullptr, "\\\\.\\DISPLAY3", nullptr, nullptr), nullptr);
+    dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 1920);
+    DeleteDC(dc);
 
     Win32Test::SetMonitors(nullptr, 0);
     EXPECT_EQ(MonitorFromPoint(POINT{2000, 0}, MONITOR_DEFAULTTONULL), nullptr);
