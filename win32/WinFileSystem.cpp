@@ -41,8 +41,8 @@ bool MatchesWildcard(const char* pattern, const char* name)
         if (*pattern == '*') {
             star = pattern++;
             resume = name;
-        } else if (*pattern == '?' || (*pattern != '\0' && AsciiLower(static_cast<unsigned char>(*pattern)) ==
-                                                                 AsciiLower(static_cast<unsigned char>(*name)))) {
+        } else if (*pattern == '?' ||
+                   AsciiLower(static_cast<unsigned char>(*pattern)) == AsciiLower(static_cast<unsigned char>(*name))) {
             ++pattern;
             ++name;
         } else if (star != nullptr) {
