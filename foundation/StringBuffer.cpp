@@ -115,7 +115,7 @@ void BasicStringBuffer<C>::init(const C* text, int count)
     _alloc_size(int(n) + 1);
     if (size_t(m_bufSize) < n + 1)
         return;
-    memcpy(m_buf, text, n * sizeof(C));
+    std::copy(text, text + n, m_buf);
     m_buf[n] = 0;
 }
 
