@@ -2,3 +2,8 @@
 #pragma once
 
 #include "win32/Win32.h"
+#include "foundation/UnicodeConv.h"
+#include "foundation/Char16String.h"
+#include "foundation/Char16Printf.h"
+#include "foundation/GlobalScale.h"
+#include "foundation/UtilsString.h"

@@ -4,3 +4,4 @@
 #include "win32/WinTypes.h"
 #include "win32/WinCodePage.h"
 #include "win32/WinRuntime.h"
+#include "win32/WinLocale.h"
