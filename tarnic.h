@@ -7,3 +7,8 @@
 #include "foundation/Char16Printf.h"
 #include "foundation/GlobalScale.h"
 #include "foundation/UtilsString.h"
+#include "foundation/SpinLock.h"
+#include "foundation/TnString.h"
+#include "foundation/TnStringPair.h"
+#include "foundation/StringBuffer.h"
+#include "foundation/PenType.h"
