@@ -9,7 +9,6 @@
 #include <new>
 #include <string>
 
-#include "foundation/Char16String.h"
 #include "foundation/FormatText.h"
 #include "foundation/TextRules.h"
 #include "foundation/UtilsString.h"
@@ -30,15 +29,6 @@ bool IsAsciiText(const C* text, int count)
     else
         return UtilsString::IsASCIITextW(text, count);
 }
-
-// Length of the character at p, never past end: UTF-8 characters for narrow text,
-// single units for UTF-16 (the builder counts units).
-size_t CharBytes(const char* p, const char* end)
-{
-    return std::min<size_t>(std::max(1, int(mbclen_utf8(p))), size_t(end - p));
-}
-
-size_t CharBytes(const char16_t*, const char16_t*) { return 1; }
 
 } // namespace
 
@@ -299,12 +289,13 @@ void BasicStringBuffer<C>::format_ellipsis(const C* text, unsigned flags)
     if (size <= 4)
         return;
     const size_t room = size - 4;
-    const C* end = text + len;
+    // The narrow builder keeps whole UTF-8 characters; the wide one counts units.
+    auto charLength = [](const C* p) { return sizeof(C) == 1 ? size_t(CharLengthAt(p)) : size_t(1); };
     // The longest run of whole characters at the start that fits into limit.
     auto headLength = [&](size_t limit) {
         size_t n = 0;
         while (n < len) {
-            size_t step = CharBytes(text + n, end);
+            size_t step = charLength(text + n);
             if (n + step > limit)
                 break;
             n += step;
@@ -315,7 +306,7 @@ void BasicStringBuffer<C>::format_ellipsis(const C* text, unsigned flags)
     auto tailStart = [&](size_t limit) {
         size_t at = 0;
         while (at < len && len - at > limit)
-            at += CharBytes(text + at, end);
+            at += charLength(text + at);
         return at;
     };
     size_t head = 0, tail = len;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 
+#include "foundation/Char16String.h"
 #include "foundation/CharClass.h"
 
 // The count rule of the constructors and init: count < 0 or beyond the text means the
@@ -14,6 +15,22 @@ size_t TakenLength(const C* text, int count)
     if (!text || count == 0)
         return 0;
     return count < 0 ? TextLength(text) : TextLength(text, size_t(count));
+}
+
+// Length of the character at p: UTF-8 bytes for narrow text, 1 or 2 units (a surrogate
+// pair) for UTF-16. A sequence cut short by the terminator ends before it.
+template <typename C>
+int CharLengthAt(const C* p)
+{
+    int n;
+    if constexpr (sizeof(C) == 1)
+        n = mbclen_utf8(p);
+    else
+        n = mbclen_utf16(p);
+    for (int i = 1; i < n; ++i)
+        if (!p[i])
+            return i;
+    return n > 0 ? n : 1;
 }
 
 // Whether p points into [begin, begin + len], terminator included.

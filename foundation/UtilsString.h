@@ -4,6 +4,7 @@
 
 #include "foundation/UtilsStringCalculator.h"
 #include "foundation/UtilsStringCodePage.h"
+#include "foundation/UtilsStringConvert.h"
 #include "foundation/UtilsStringNumeric.h"
 #include "foundation/UtilsStringPinyin.h"
 #include "foundation/UtilsStringSplit.h"

@@ -2,25 +2,10 @@
 
 #include <cstring>
 
-#include "foundation/Char16String.h"
+#include "foundation/TextRules.h"
 #include "win32/WinRuntime.h"
 
 namespace {
-
-// Length of the character at p, never stepping over the terminator of a cut sequence.
-template <typename C>
-int CharLength(const C* p)
-{
-    int n;
-    if constexpr (std::is_same_v<C, char>)
-        n = mbclen_utf8(p);
-    else
-        n = mbclen_utf16(p);
-    for (int i = 1; i < n; ++i)
-        if (!p[i])
-            return i;
-    return n > 0 ? n : 1;
-}
 
 template <typename C>
 bool IsOneOf(C c, const C* set)
@@ -34,7 +19,7 @@ bool IsOneOf(C c, const C* set)
 template <typename C>
 const C* FindNextBracket(const C* text, C open, C close, int depth)
 {
-    for (const C* p = text; *p; p += CharLength(p)) {
+    for (const C* p = text; *p; p += CharLengthAt(p)) {
         if (*p == open) {
             ++depth;
         } else if (*p == close) {
@@ -78,7 +63,7 @@ std::vector<std::basic_string<C>> SplitWithChar(const C* text, const C* separato
                     continue;
             }
         }
-        p += CharLength(p);
+        p += CharLengthAt(p);
     }
     return parts;
 }
