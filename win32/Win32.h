@@ -4,3 +4,8 @@
 #include "win32/WinTypes.h"
 #include "win32/WinCodePage.h"
 #include "win32/WinRuntime.h"
+#include "win32/WinUser.h"
+#include "win32/WinWindowProc.h"
+#include "win32/WinWindow.h"
+#include "win32/WinMessage.h"
+#include "win32/WinInput.h"

@@ -138,6 +138,12 @@ void Sleep(DWORD milliseconds)
 
 DWORD GetCurrentThreadId() { return static_cast<DWORD>(syscall(SYS_gettid)); }
 
+static thread_local DWORD t_lastError = 0;
+
+DWORD GetLastError() { return t_lastError; }
+
+void SetLastError(DWORD code) { t_lastError = code; }
+
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 
 int MulDiv(int number, int numerator, int denominator)
