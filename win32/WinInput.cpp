@@ -113,7 +113,7 @@ HWND SetActiveWindow(HWND window)
     {
         std::lock_guard<std::mutex> lock(Mutex());
         Window* w = Find(window);
-        if (w == nullptr || !IsOwnedByCurrentThread(*w) || (w->style & WS_CHILD))
+        if (w == nullptr || !IsOwnedByCurrentThread(*w) || w->parent != nullptr)
             return nullptr;
         old = Reg().active;
     }

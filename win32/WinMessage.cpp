@@ -194,6 +194,7 @@ bool TakeMessage(MSG* out, HWND filter, UINT low, UINT high, bool remove, bool w
                         again->cooked = true;
                     } else {
                         queue->posted.erase(again);
+                        queue->lastMessagePos = msg.pt;
                     }
                 }
                 continue;
@@ -202,6 +203,7 @@ bool TakeMessage(MSG* out, HWND filter, UINT low, UINT high, bool remove, bool w
             if (remove) {
                 queue->posted.erase(it);
                 UpdateKeyStateLocked(*out);
+                queue->lastMessagePos = out->pt;
             }
             return true;
         }
@@ -239,6 +241,26 @@ bool TakeMessage(MSG* out, HWND filter, UINT low, UINT high, bool remove, bool w
 }
 
 }  // namespace
+
+bool WinState::TakeQueuedMouseInput(MSG* out)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    std::shared_ptr<Queue> queue = CurrentQueue();
+    auto it = std::find_if(queue->posted.begin(), queue->posted.end(), [](const QueuedMessage& q) { return q.mouseInput; });
+    if (it == queue->posted.end())
+        return false;
+    *out = it->msg;
+    queue->posted.erase(it);
+    UpdateKeyStateLocked(*out);
+    queue->lastMessagePos = out->pt;
+    return true;
+}
+
+POINT WinState::LastMessagePos()
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    return CurrentQueue()->lastMessagePos;
+}
 
 BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax)
 {

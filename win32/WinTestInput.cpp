@@ -19,9 +19,11 @@ bool InClient(const Window& w, POINT p)
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
+// Input over no window is queued for the active window's thread with no window: nothing
+// receives it, but a move or size loop running there follows it.
 void PostInputLocked(HWND target, UINT message, WPARAM wParam, bool captured)
 {
-    Window* w = Find(target);
+    Window* w = Find(target != nullptr ? target : Reg().active);
     if (w != nullptr)
         PostLocked(*w->queue, MSG{target, message, wParam, 0, NowLocked(), Reg().cursorPos}, true, captured);
 }
@@ -67,10 +69,8 @@ void Win32Test::MouseButton(int button, bool down)
     bool captured = reg.capture != nullptr;
     HWND target = captured ? reg.capture : WindowAtLocked(reg.cursorPos);
     Window* w = Find(target);
-    if (w == nullptr)
-        return;
     UINT message = down ? press : press + 1;
-    if (down) {
+    if (down && w != nullptr) {
         DWORD now = NowLocked();
         bool isDouble = (w->windowClass->info.style & CS_DBLCLKS) && !reg.lastClickWasDouble &&
                         reg.lastClickWindow == target && reg.lastClickMessage == press &&

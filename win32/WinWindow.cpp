@@ -27,7 +27,7 @@ std::string LowerName(LPCSTR name)
 
 std::vector<HWND>& SiblingsLocked(const Window& w)
 {
-    Window* parent = (w.style & WS_CHILD) ? Find(w.parent) : nullptr;
+    Window* parent = Find(w.parent);
     return parent != nullptr ? parent->children : Reg().topLevel;
 }
 
@@ -124,7 +124,7 @@ RECT MaximizedRect(HWND window)
     {
         std::lock_guard<std::mutex> lock(Mutex());
         Window* w = Find(window);
-        Window* parent = (w != nullptr && (w->style & WS_CHILD)) ? Find(w->parent) : nullptr;
+        Window* parent = w != nullptr ? Find(w->parent) : nullptr;
         if (parent != nullptr)
             area = RECT{0, 0, parent->client.right - parent->client.left, parent->client.bottom - parent->client.top};
     }
@@ -186,6 +186,61 @@ void DestroyTree(HWND window)
         ForgetLocked(window);
     }
     CurrentWinBackend().WindowDestroyed(window);
+}
+
+// The system's move and size loop. It follows the mouse input already queued until the left
+// button is released or the queue runs dry: a headless display has no live mouse to wait for.
+void MoveSizeLoop(HWND window, int hit)
+{
+    const struct {
+        int hit;
+        bool left, top, right, bottom;
+    } kEdges[] = {
+        {HTCAPTION, true, true, true, true},      {HTLEFT, true, false, false, false},
+        {HTRIGHT, false, false, true, false},     {HTTOP, false, true, false, false},
+        {HTTOPLEFT, true, true, false, false},    {HTTOPRIGHT, false, true, true, false},
+        {HTBOTTOM, false, false, false, true},    {HTBOTTOMLEFT, true, false, false, true},
+        {HTBOTTOMRIGHT, false, false, true, true},
+    };
+    auto edges = std::find_if(std::begin(kEdges), std::end(kEdges), [hit](const auto& e) { return e.hit == hit; });
+    if (edges == std::end(kEdges) || IsZoomed(window) || IsIconic(window))
+        return;
+    RECT start{};
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Window* w = Find(window);
+        if (w == nullptr)
+            return;
+        start = w->rect;
+    }
+    MINMAXINFO limits{};
+    if (hit != HTCAPTION)
+        SendMessageA(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    POINT from = LastMessagePos();
+    MSG msg;
+    while (TakeQueuedMouseInput(&msg)) {
+        LONG dx = msg.pt.x - from.x, dy = msg.pt.y - from.y;
+        RECT r{start.left + (edges->left ? dx : 0), start.top + (edges->top ? dy : 0),
+               start.right + (edges->right ? dx : 0), start.bottom + (edges->bottom ? dy : 0)};
+        if (r.right - r.left < limits.ptMinTrackSize.x) {
+            if (edges->left)
+                r.left = r.right - limits.ptMinTrackSize.x;
+            else
+                r.right = r.left + limits.ptMinTrackSize.x;
+        }
+        if (r.bottom - r.top < limits.ptMinTrackSize.y) {
+            if (edges->top)
+                r.top = r.bottom - limits.ptMinTrackSize.y;
+            else
+                r.bottom = r.top + limits.ptMinTrackSize.y;
+        }
+        if (hit == HTCAPTION)
+            SendMessageA(window, WM_MOVING, 0, reinterpret_cast<LPARAM>(&r));
+        SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (msg.message == WM_LBUTTONUP)
+            break;
+    }
+    SendMessageA(window, WM_EXITSIZEMOVE, 0, 0);
 }
 
 void MarkDestroyingLocked(Window& w)
@@ -398,7 +453,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             Window* w = Find(window);
             if (w == nullptr)
                 return FALSE;
-            parent = (w->style & WS_CHILD) ? w->parent : nullptr;
+            parent = w->parent;
             cursor = w->windowClass->info.hCursor;
         }
         if (parent != nullptr && SendMessageA(parent, WM_SETCURSOR, wParam, lParam))
@@ -415,6 +470,19 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_NCACTIVATE:
         return TRUE;
+    case WM_NCLBUTTONDOWN:
+        MoveSizeLoop(window, static_cast<int>(wParam));
+        return 0;
+    case WM_SYSCOMMAND:
+        // SC_SIZE plus 1 to 8 names the edge: left, right, top, top-left, top-right, bottom,
+        // bottom-left, bottom-right.
+        if ((wParam & 0xFFF0) == SC_SIZE) {
+            const int kSizeEdges[] = {HTLEFT, HTRIGHT, HTTOP, HTTOPLEFT, HTTOPRIGHT, HTBOTTOM, HTBOTTOMLEFT, HTBOTTOMRIGHT};
+            WPARAM edge = wParam & 0xF;
+            if (edge >= 1 && edge <= 8)
+                MoveSizeLoop(window, kSizeEdges[edge - 1]);
+        }
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         BeginPaint(window, &paint);
@@ -423,10 +491,13 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL: {
-        HWND parent = GetParent(window);
-        if (parent != nullptr && (GetWindowLongA(window, GWL_STYLE) & WS_CHILD))
-            return SendMessageA(parent, message, wParam, lParam);
-        return 0;
+        HWND parent = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(Mutex());
+            if (Window* w = Find(window))
+                parent = w->parent;
+        }
+        return parent != nullptr ? SendMessageA(parent, message, wParam, lParam) : 0;
     }
     default:
         return 0;
@@ -576,7 +647,7 @@ BOOL ShowWindow(HWND window, int command)
         if (w == nullptr)
             return FALSE;
         wasVisible = (w->style & WS_VISIBLE) != 0;
-        child = (w->style & WS_CHILD) != 0;
+        child = w->parent != nullptr;
     }
     bool activate = false;
     switch (command) {
@@ -624,7 +695,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         if (w == nullptr)
             return FALSE;
         rect = w->rect;
-        child = (w->style & WS_CHILD) != 0;
+        child = w->parent != nullptr;
         if (!(flags & SWP_NOZORDER)) {
             Window* after = Find(insertAfter);
             std::vector<HWND>& siblings = SiblingsLocked(*w);

@@ -98,10 +98,8 @@ static POINT ParentClientOrigin(const Window& w)
 {
     POINT origin{0, 0};
     if (Window* parent = Find(w.parent)) {
-        if (w.style & WS_CHILD) {
-            RECT client = ScreenClientLocked(*parent);
-            origin = POINT{client.left, client.top};
-        }
+        RECT client = ScreenClientLocked(*parent);
+        origin = POINT{client.left, client.top};
     }
     return origin;
 }
@@ -120,7 +118,7 @@ RECT ScreenClientLocked(const Window& w)
 
 bool IsVisibleLocked(const Window& w)
 {
-    for (const Window* p = &w; p != nullptr; p = (p->style & WS_CHILD) ? Find(p->parent) : nullptr)
+    for (const Window* p = &w; p != nullptr; p = Find(p->parent))
         if (!(p->style & WS_VISIBLE))
             return false;
     return true;
@@ -129,7 +127,7 @@ bool IsVisibleLocked(const Window& w)
 HWND TopLevelOf(HWND window)
 {
     Window* w = Find(window);
-    while (w != nullptr && (w->style & WS_CHILD) && Find(w->parent) != nullptr)
+    while (w != nullptr && Find(w->parent) != nullptr)
         w = Find(w->parent);
     return w == nullptr ? nullptr : w->handle;
 }
@@ -214,7 +212,7 @@ HWND WindowAtLocked(POINT screen)
 
 bool IsWithinLocked(HWND window, HWND ancestor)
 {
-    for (Window* w = Find(window); w != nullptr; w = (w->style & WS_CHILD) ? Find(w->parent) : nullptr)
+    for (Window* w = Find(window); w != nullptr; w = Find(w->parent))
         if (w->handle == ancestor)
             return true;
     return false;

@@ -31,7 +31,7 @@ struct Window {
     WNDPROC procedure = nullptr;
     DWORD style = 0;
     DWORD exStyle = 0;
-    HWND parent = nullptr;
+    HWND parent = nullptr;  // set for child windows only, fixed at creation
     HWND owner = nullptr;
     HMENU menu = nullptr;
     HINSTANCE instance = nullptr;
@@ -77,6 +77,7 @@ struct Queue {
     std::condition_variable wake;
     std::deque<QueuedMessage> posted;
     std::deque<SentMessage*> sent;
+    POINT lastMessagePos{};  // cursor position of the last message taken
     bool quitPending = false;
     WPARAM quitCode = 0;
     bool alive = true;
@@ -133,6 +134,11 @@ void BringToTopLocked(Window& w);                 // z-order: top of its band, o
 void ActivateWindow(HWND topLevel, WORD how);  // WA_ACTIVE or WA_CLICKACTIVE; null deactivates
 void ActivateAnotherThan(HWND window);         // when the active window hides, minimises or goes
 void LoseInput(HWND window);                   // focus and capture leave the window and its children
+
+// Takes the calling thread's next queued mouse message as it was injected (screen point,
+// no hit test), for the system's move and size loop (WinMessage.cpp). Never waits.
+bool TakeQueuedMouseInput(MSG* out);
+POINT LastMessagePos();
 
 // Calls the window's procedure on the calling thread (0 when the window is gone).
 LRESULT CallProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

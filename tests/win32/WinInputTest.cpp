@@ -189,10 +189,22 @@ TEST_F(WinInput, KeyStateFollowsTakenMessagesAndKeysGoToTheFocus)
 
 namespace {
 
+// Answers "caption" everywhere and asks for at least 50 x 50 pixels.
 LRESULT CaptionProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = WindowRecorder::Record(window, message, wParam, lParam);
+    if (message == WM_GETMINMAXINFO)
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = POINT{50, 50};
     return message == WM_NCHITTEST ? HTCAPTION : result;
+}
+
+void RegisterCaptionClass()
+{
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpszClassName = "CaptionEverywhere";
+    wc.lpfnWndProc = &CaptionProc;
+    RegisterClassExA(&wc);
 }
 
 }  // namespace
@@ -200,11 +212,9 @@ LRESULT CaptionProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 TEST_F(WinInput, HitCodesDecideBetweenClientAndNonClientAndTheClassCursor)
 {
     HCURSOR hand = reinterpret_cast<HCURSOR>(static_cast<uintptr_t>(0x1230));
+    RegisterCaptionClass();
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof(wc);
-    wc.lpszClassName = "CaptionEverywhere";
-    wc.lpfnWndProc = &CaptionProc;
-    RegisterClassExA(&wc);
     wc.lpszClassName = "WithCursor";
     wc.lpfnWndProc = &WindowRecorder::Record;
     wc.hCursor = hand;
@@ -225,4 +235,34 @@ TEST_F(WinInput, HitCodesDecideBetweenClientAndNonClientAndTheClassCursor)
     Win32Test::PumpMessages();
     EXPECT_EQ(Win32Test::ReadInputState().cursor, hand);
     EXPECT_EQ(Last(WM_MOUSEMOVE)->window, pointed);
+}
+
+TEST_F(WinInput, CaptionDragAndEdgeSizingFollowTheQueuedMouse)
+{
+    RegisterCaptionClass();
+    HWND window = Make(0, 0, 100, 100, WS_POPUP | WS_VISIBLE, nullptr, 0, "CaptionEverywhere");
+    Win32Test::MouseMove(20, 30);
+    Win32Test::MouseButton(VK_LBUTTON, true);
+    Win32Test::MouseMove(70, 50);
+    Win32Test::MouseMove(90, 60);
+    Win32Test::MouseButton(VK_LBUTTON, false);
+    Win32Test::MouseMove(160, 120);
+    Log().clear();
+    Win32Test::PumpMessages();
+    RECT r;
+    GetWindowRect(window, &r);
+    EXPECT_EQ(r.left, 70);
+    EXPECT_EQ(r.top, 30);
+    EXPECT_EQ(r.right, 170);
+    EXPECT_NE(Last(WM_MOVING), nullptr);
+    EXPECT_NE(Last(WM_EXITSIZEMOVE), nullptr);
+
+    // From the bottom-right corner, 60 pixels left and 30 down: the width stops at 50.
+    Win32Test::MouseMove(100, 150);
+    Win32Test::MouseButton(VK_LBUTTON, false);
+    SendMessageA(window, WM_SYSCOMMAND, SC_SIZE + 8, 0);
+    GetWindowRect(window, &r);
+    EXPECT_EQ(r.left, 70);
+    EXPECT_EQ(r.right, 120);
+    EXPECT_EQ(r.bottom, 160);
 }
