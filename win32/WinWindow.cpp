@@ -70,6 +70,8 @@ void Place(HWND window, RECT rect, UINT flags, bool forceSize)
         SendMessageA(window, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
         client = params.rgrc[0];
     }
+    bool clientSized = client.right - client.left != oldClient.right - oldClient.left ||
+                       client.bottom - client.top != oldClient.bottom - oldClient.top;
     DWORD style = 0;
     {
         std::lock_guard<std::mutex> lock(Mutex());
@@ -79,14 +81,11 @@ void Place(HWND window, RECT rect, UINT flags, bool forceSize)
         w->rect = rect;
         w->client = client;
         style = w->style;
-        if (sized || client.right - client.left != oldClient.right - oldClient.left ||
-            client.bottom - client.top != oldClient.bottom - oldClient.top)
+        if (clientSized)
             InvalidateLocked(*w, nullptr, true);
     }
     if (client.left != oldClient.left || client.top != oldClient.top)
         SendMessageA(window, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
-    bool clientSized = client.right - client.left != oldClient.right - oldClient.left ||
-                       client.bottom - client.top != oldClient.bottom - oldClient.top;
     if (clientSized || forceSize) {
         LPARAM size = (style & WS_MINIMIZE) ? 0 : MAKELPARAM(client.right - client.left, client.bottom - client.top);
         SendMessageA(window, WM_SIZE, SizeKind(style), size);
@@ -587,13 +586,6 @@ BOOL IsWindowVisible(HWND window)
     std::lock_guard<std::mutex> lock(Mutex());
     Window* w = Find(window);
     return w != nullptr && IsVisibleLocked(*w);
-}
-
-BOOL IsWindowEnabled(HWND window)
-{
-    std::lock_guard<std::mutex> lock(Mutex());
-    Window* w = Find(window);
-    return w != nullptr && !(w->style & WS_DISABLED);
 }
 
 BOOL IsZoomed(HWND window) { return (GetWindowLongA(window, GWL_STYLE) & WS_MAXIMIZE) != 0; }

@@ -19,7 +19,6 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
 
 BOOL IsWindow(HWND window);
 BOOL IsWindowVisible(HWND window);
-BOOL IsWindowEnabled(HWND window);
 BOOL IsZoomed(HWND window);
 BOOL IsIconic(HWND window);
 HWND GetWindow(HWND window, UINT relation);

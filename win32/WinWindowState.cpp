@@ -77,12 +77,6 @@ Window* Find(HWND window)
     return it == Reg().windows.end() ? nullptr : it->second.get();
 }
 
-std::shared_ptr<Window> FindShared(HWND window)
-{
-    auto it = Reg().windows.find(window);
-    return it == Reg().windows.end() ? nullptr : it->second;
-}
-
 std::shared_ptr<Queue> CurrentQueue()
 {
     if (!t_queue.queue) {
@@ -134,7 +128,7 @@ HWND TopLevelOf(HWND window)
 
 DWORD NowLocked() { return Reg().fakeClock ? Reg().clock : GetTickCount(); }
 
-uint64_t PostLocked(Queue& queue, const MSG& msg, bool mouseInput, bool captured)
+void PostLocked(Queue& queue, const MSG& msg, bool mouseInput, bool captured)
 {
     QueuedMessage entry;
     entry.msg = msg;
@@ -143,7 +137,6 @@ uint64_t PostLocked(Queue& queue, const MSG& msg, bool mouseInput, bool captured
     entry.id = Reg().nextMessageId++;
     queue.posted.push_back(entry);
     queue.wake.notify_all();
-    return entry.id;
 }
 
 WPARAM MouseKeyFlagsLocked()

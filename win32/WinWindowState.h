@@ -114,7 +114,6 @@ Registry& Reg();
 
 // With the mutex held:
 Window* Find(HWND window);
-std::shared_ptr<Window> FindShared(HWND window);
 std::shared_ptr<Queue> CurrentQueue();
 bool IsOwnedByCurrentThread(const Window& w);
 RECT ScreenRectLocked(const Window& w);        // window rectangle on the screen
@@ -122,7 +121,7 @@ RECT ScreenClientLocked(const Window& w);      // client rectangle on the screen
 bool IsVisibleLocked(const Window& w);         // the window and all its ancestors are visible
 HWND TopLevelOf(HWND window);
 DWORD NowLocked();
-uint64_t PostLocked(Queue& queue, const MSG& msg, bool mouseInput = false, bool captured = false);
+void PostLocked(Queue& queue, const MSG& msg, bool mouseInput = false, bool captured = false);
 WPARAM MouseKeyFlagsLocked();  // MK_ flags of the buttons and keys down now
 void InvalidateLocked(Window& w, const RECT* clientRect, bool erase);
 HWND WindowAtLocked(POINT screen);  // topmost visible window under the point, by geometry

@@ -256,7 +256,7 @@ TEST_F(WinWindow, WindowLongsAndTitles)
     SetWindowLongA(window, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
     EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE), WS_EX_TOOLWINDOW);
     EXPECT_FALSE(EnableWindow(window, FALSE));
-    EXPECT_FALSE(IsWindowEnabled(window));
+    EXPECT_NE(GetWindowLongA(window, GWL_STYLE) & WS_DISABLED, 0);
     EXPECT_TRUE(EnableWindow(window, TRUE));
 
     SetWindowTextA(window, "h\xC3\xA9llo");  // "héllo": é takes two bytes
