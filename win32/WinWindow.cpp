@@ -503,28 +503,39 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+static bool ReadLongLocked(const Window& w, int index, LONG_PTR* out)
+{
+    switch (index) {
+    case GWLP_WNDPROC:
+        *out = reinterpret_cast<LONG_PTR>(w.procedure);
+        return true;
+    case GWL_STYLE:
+        *out = static_cast<LONG>(w.style);
+        return true;
+    case GWL_EXSTYLE:
+        *out = static_cast<LONG>(w.exStyle);
+        return true;
+    case GWLP_USERDATA:
+        *out = w.userData;
+        return true;
+    default:
+        return false;
+    }
+}
+
 LONG_PTR GetWindowLongPtrA(HWND window, int index)
 {
     std::lock_guard<std::mutex> lock(Mutex());
     Window* w = Find(window);
-    if (w == nullptr) {
+    LONG_PTR value = 0;
+    if (w == nullptr)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    switch (index) {
-    case GWLP_WNDPROC:
-        return reinterpret_cast<LONG_PTR>(w->procedure);
-    case GWL_STYLE:
-        return static_cast<LONG>(w->style);
-    case GWL_EXSTYLE:
-        return static_cast<LONG>(w->exStyle);
-    case GWLP_USERDATA:
-        return w->userData;
-    default:
-        return 0;
-    }
+    else
+        ReadLongLocked(*w, index, &value);
+    return value;
 }
 
+// The style words are stored whole, WS_VISIBLE included, as on Windows.
 LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value)
 {
     LONG_PTR previous = 0;
@@ -535,29 +546,19 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value)
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return 0;
         }
-        switch (index) {
-        case GWLP_WNDPROC:
-            previous = reinterpret_cast<LONG_PTR>(w->procedure);
-            w->procedure = reinterpret_cast<WNDPROC>(value);
-            return previous;
-        case GWL_STYLE:
-            previous = static_cast<LONG>(w->style);
-            w->style = static_cast<DWORD>(value);
-            break;
-        case GWL_EXSTYLE:
-            previous = static_cast<LONG>(w->exStyle);
-            w->exStyle = static_cast<DWORD>(value);
-            break;
-        case GWLP_USERDATA:
-            previous = w->userData;
-            w->userData = value;
-            return previous;
-        default:
+        if (!ReadLongLocked(*w, index, &previous))
             return 0;
-        }
+        if (index == GWLP_WNDPROC)
+            w->procedure = reinterpret_cast<WNDPROC>(value);
+        else if (index == GWL_STYLE)
+            w->style = static_cast<DWORD>(value);
+        else if (index == GWL_EXSTYLE)
+            w->exStyle = static_cast<DWORD>(value);
+        else
+            w->userData = value;
     }
-    // The style words are stored whole, WS_VISIBLE included, as on Windows.
-    NotifyPlaced(window);
+    if (index == GWL_STYLE || index == GWL_EXSTYLE)
+        NotifyPlaced(window);
     return previous;
 }
 
@@ -744,29 +745,21 @@ BOOL GetClientRect(HWND window, LPRECT out)
     return TRUE;
 }
 
-BOOL ClientToScreen(HWND window, LPPOINT point)
+static BOOL MoveByClientOrigin(HWND window, LPPOINT point, int direction)
 {
     std::lock_guard<std::mutex> lock(Mutex());
     Window* w = Find(window);
     if (w == nullptr || point == nullptr)
         return FALSE;
     RECT client = ScreenClientLocked(*w);
-    point->x += client.left;
-    point->y += client.top;
+    point->x += direction * client.left;
+    point->y += direction * client.top;
     return TRUE;
 }
 
-BOOL ScreenToClient(HWND window, LPPOINT point)
-{
-    std::lock_guard<std::mutex> lock(Mutex());
-    Window* w = Find(window);
-    if (w == nullptr || point == nullptr)
-        return FALSE;
-    RECT client = ScreenClientLocked(*w);
-    point->x -= client.left;
-    point->y -= client.top;
-    return TRUE;
-}
+BOOL ClientToScreen(HWND window, LPPOINT point) { return MoveByClientOrigin(window, point, 1); }
+
+BOOL ScreenToClient(HWND window, LPPOINT point) { return MoveByClientOrigin(window, point, -1); }
 
 BOOL EnableWindow(HWND window, BOOL enable)
 {

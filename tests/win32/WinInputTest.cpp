@@ -198,27 +198,13 @@ LRESULT CaptionProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return message == WM_NCHITTEST ? HTCAPTION : result;
 }
 
-void RegisterCaptionClass()
-{
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpszClassName = "CaptionEverywhere";
-    wc.lpfnWndProc = &CaptionProc;
-    RegisterClassExA(&wc);
-}
-
 }  // namespace
 
 TEST_F(WinInput, HitCodesDecideBetweenClientAndNonClientAndTheClassCursor)
 {
     HCURSOR hand = reinterpret_cast<HCURSOR>(static_cast<uintptr_t>(0x1230));
-    RegisterCaptionClass();
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpszClassName = "WithCursor";
-    wc.lpfnWndProc = &WindowRecorder::Record;
-    wc.hCursor = hand;
-    RegisterClassExA(&wc);
+    RegisterClass("CaptionEverywhere", &CaptionProc);
+    RegisterClass("WithCursor", &WindowRecorder::Record, 0, hand);
     HWND caption = Make(0, 0, 50, 50, WS_POPUP | WS_VISIBLE, nullptr, 0, "CaptionEverywhere");
     HWND pointed = Make(100, 0, 50, 50, WS_POPUP | WS_VISIBLE, nullptr, 0, "WithCursor");
     Win32Test::PumpMessages();
@@ -239,7 +225,7 @@ TEST_F(WinInput, HitCodesDecideBetweenClientAndNonClientAndTheClassCursor)
 
 TEST_F(WinInput, CaptionDragAndEdgeSizingFollowTheQueuedMouse)
 {
-    RegisterCaptionClass();
+    RegisterClass("CaptionEverywhere", &CaptionProc);
     HWND window = Make(0, 0, 100, 100, WS_POPUP | WS_VISIBLE, nullptr, 0, "CaptionEverywhere");
     Win32Test::MouseMove(20, 30);
     Win32Test::MouseButton(VK_LBUTTON, true);

@@ -63,11 +63,7 @@ LRESULT InitialProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 TEST_F(WinWindow, ProcedureSwappedDuringNcCreateReceivesTheRest)
 {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = &InitialProc;
-    wc.lpszClassName = "SwapOnCreate";
-    RegisterClassExA(&wc);
+    RegisterClass("SwapOnCreate", &InitialProc);
     int marker = 0;
     HWND window = CreateWindowExA(0, "swaponcreate", "t", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, &marker);
     created_.push_back(window);
@@ -209,11 +205,7 @@ LRESULT FramedProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 TEST_F(WinWindow, GeometryFollowsParentsAndTheComputedClientArea)
 {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = &FramedProc;
-    wc.lpszClassName = "Framed";
-    RegisterClassExA(&wc);
+    RegisterClass("Framed", &FramedProc);
     HWND parent = CreateWindowExA(0, "Framed", "", WS_POPUP, 100, 50, 200, 100, nullptr, nullptr, nullptr, nullptr);
     created_.push_back(parent);
     HWND child = Make(10, 20, 30, 40, WS_CHILD | WS_VISIBLE, parent);

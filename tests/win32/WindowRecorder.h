@@ -31,17 +31,23 @@ public:
         return DefWindowProcA(window, message, wParam, lParam);
     }
 
+    // A class registered by an earlier test stays as it was.
+    static void RegisterClass(const char* name, WNDPROC procedure, UINT style = 0, HCURSOR cursor = nullptr)
+    {
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof(wc);
+        wc.style = style;
+        wc.lpfnWndProc = procedure;
+        wc.hCursor = cursor;
+        wc.lpszClassName = name;
+        RegisterClassExA(&wc);
+    }
+
 protected:
     void SetUp() override
     {
-        for (const char* name : {"Recorder", "RecorderDbl"}) {
-            WNDCLASSEXA wc{};
-            wc.cbSize = sizeof(wc);
-            wc.style = name[8] == 'D' ? CS_DBLCLKS : 0;
-            wc.lpfnWndProc = &WindowRecorder::Record;
-            wc.lpszClassName = name;
-            RegisterClassExA(&wc);  // already registered by an earlier test is fine
-        }
+        RegisterClass("Recorder", &WindowRecorder::Record);
+        RegisterClass("RecorderDbl", &WindowRecorder::Record, CS_DBLCLKS);
         Win32Test::ResetInput();
         Win32Test::SetFakeClock(10000);
         Log().clear();
