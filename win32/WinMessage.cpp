@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 
 using namespace WinState;
 
@@ -149,7 +150,7 @@ long long PostDueHoversLocked(Queue& queue)
     DWORD now = NowLocked();
     for (auto& entry : reg.windows) {
         Window& w = *entry.second;
-        if (w.queue.get() != &queue || !(w.trackFlags & TME_HOVER))
+        if (w.queue.get() != &queue || !(w.trackFlags & TME_HOVER) || WindowAtLocked(reg.cursorPos) != w.handle)
             continue;
         DWORD rested = now - reg.lastMoveTime;
         if (rested < w.hoverTime) {
@@ -222,7 +223,7 @@ bool TakeMessage(MSG* out, HWND filter, UINT low, UINT high, bool remove, bool w
             for (auto& entry : Reg().windows) {
                 Window& w = *entry.second;
                 if (w.queue == queue && w.updatePending && IsVisibleLocked(w) && (filter == nullptr || filter == w.handle) &&
-                    (paint == nullptr || w.handle < paint))
+                    (paint == nullptr || std::less<HWND>()(w.handle, paint)))
                     paint = w.handle;
             }
             if (paint != nullptr) {
