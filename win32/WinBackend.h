@@ -1,0 +1,23 @@
+// The display behind the window layer. The window families keep every Win32 state
+// themselves and tell the back end what it must show; the headless back end shows nothing.
+// A back end is chosen once, on first use.
+#pragma once
+
+#include "win32/WinUser.h"
+
+#include <memory>
+
+class WinBackend {
+public:
+    virtual ~WinBackend() = default;
+    // The primary screen; its work area is the same rectangle.
+    virtual RECT ScreenRect() = 0;
+    virtual void WindowCreated(HWND window) = 0;
+    virtual void WindowDestroyed(HWND window) = 0;
+    // Screen rectangle and visibility after any change of either.
+    virtual void WindowPlaced(HWND window, const RECT& screen, bool visible) = 0;
+    virtual void WindowTitleChanged(HWND window, const char* title) = 0;
+};
+
+WinBackend& CurrentWinBackend();
+std::unique_ptr<WinBackend> CreateHeadlessWinBackend();
