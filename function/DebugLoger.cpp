@@ -1,0 +1,77 @@
+#include "function/DebugLoger.h"
+
+#include <cstdarg>
+#include <cstring>
+
+#include "foundation/StringBuffer.h"
+#include "win32/WinCodePage.h"
+#include "win32/WinRuntime.h"
+
+namespace {
+
+const char* FileComponent(const char* path)
+{
+    const char* component = path;
+    for (const char* p = path; *p != 0; ++p)
+        if (*p == '/' || *p == '\\')
+            component = p + 1;
+    return component;
+}
+
+// "[hh:mm:ss] [function] [ line ] " with the function right-aligned in a field rounded up to
+// a multiple of 20 characters and the line left-aligned in 5.
+void FormatPrefix(BasicStringBufferA& out, const char* function, int line)
+{
+    const char* name = function != nullptr ? function : "";
+    int width = (static_cast<int>(std::strlen(name)) + 19) / 20 * 20;
+    __time64_t now = _time64(nullptr);
+    const struct tm* local = _localtime64(&now);
+    struct tm zero{};
+    if (local == nullptr)
+        local = &zero;
+    out.format("[%02d:%02d:%02d] [%*s] [ %-5d] ", local->tm_hour, local->tm_min, local->tm_sec, width, name, line);
+}
+
+}  // namespace
+
+namespace TNC {
+
+DebugLoger::DebugLoger(const char* file, int line, const char* function, bool shortName)
+    : m_line(line), m_file(file != nullptr && shortName ? FileComponent(file) : file), m_function(function)
+{
+}
+
+void DebugLoger::printA(const char* format, ...)
+{
+    if (format == nullptr)
+        return;
+    TnStringShort<char, 256> message;
+    va_list args;
+    va_start(args, format);
+    message.format_v(format, args);
+    va_end(args);
+    TnStringShort<char, 512> text;
+    FormatPrefix(text, m_function, m_line);
+    text.append(message.c_str());
+    OutputDebugStringA(text.c_str());
+    OutputDebugStringA("\n");
+}
+
+void DebugLoger::printW(const char16_t* format, ...)
+{
+    if (format == nullptr)
+        return;
+    TnStringShort<char16_t, 256> message;
+    va_list args;
+    va_start(args, format);
+    message.format_v(format, args);
+    va_end(args);
+    TnStringShortA128 prefix;
+    FormatPrefix(prefix, m_function, m_line);
+    TnStringShort<char16_t, 512> text(prefix.c_str(), -1, CP_ACP);
+    text.append(message.c_str());
+    OutputDebugStringW(text.c_str());
+    OutputDebugStringW(u"\n");
+}
+
+}  // namespace TNC
