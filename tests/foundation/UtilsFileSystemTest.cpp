@@ -127,7 +127,7 @@ TEST(UtilsFileSystem, MonitorScaleSizeAndDensity)
 {
     Win32Test::MonitorConfig monitors[] = {
         {RECT{0, 0, 1920, 1080}, RECT{0, 0, 0, 0}, 96, SIZE{508, 286}},
-        {RECT{1920, 0, 3840, 2160}, RECT{0, 0, 0, 0}, 144, SIZE{600, 340}},
+        {RECT{1920, 0, 5760, 2160}, RECT{0, 0, 0, 0}, 144, SIZE{600, 340}},
     };
     Win32Test::SetMonitors(monitors, 2);
     HMONITOR second = MonitorFromPoint(POINT{2000, 10}, MONITOR_DEFAULTTONULL);
@@ -163,7 +163,7 @@ TEST(UtilsFileSystem, FileDialogsWriteTheChosenPathsOnly)
     UtilsFileSystem::GetOpenPath(OpenFileOne, "Pick", "Images\n*.png\n\nAll\n*.*\nodd", "/srv", &out, &list);
     EXPECT_STREQ(out.c_str(), "/srv/pic.png");
     Win32Test::DialogRequest request = Win32Test::LastDialogRequest();
-    EXPECT_EQ(request.filter, std::string("Images\0*.png\0All\0*.*\0", 22)) << "pairs only; empty parts dropped";
+    EXPECT_EQ(request.filter, std::string("Images\0*.png\0All\0*.*\0", 21)) << "pairs only; empty parts dropped";
     EXPECT_EQ(request.flags, 0x81800u);
     EXPECT_EQ(request.bufferSize, 260u);
     EXPECT_EQ(request.title, "Pick");

@@ -1,10 +1,10 @@
 #include "function/DebugLoger.h"
 
 #include "support/DebugOutputCapture.h"
+#include "support/TextShape.h"
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 using TNC::DebugLoger;
@@ -30,7 +30,7 @@ TEST(DebugLoger, LinesAlignTheFunctionInFieldsOfTwenty)
         ASSERT_EQ(capture.Calls().size(), 2u);
         EXPECT_EQ(capture.Calls()[1], "\n");
         const std::string& text = capture.Calls()[0];
-        EXPECT_TRUE(std::regex_match(text.substr(0, 11), std::regex(R"(\[\d\d:\d\d:\d\d\] )"))) << text;
+        EXPECT_TRUE(MatchesShape(text.substr(0, 11), "[dd:dd:dd] ")) << text;
         EXPECT_EQ(text.substr(11), c.expected);
     }
 }

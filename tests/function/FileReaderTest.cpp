@@ -66,7 +66,8 @@ TEST(FileReader, LoadResultsKeepThePreviousBufferOnFailure)
         int result;
         std::string buffer;
     };
-    const std::string data = folder.File("data.bin"), empty = folder.File("empty"), missing = folder.File("missing");
+    const std::string data = folder.File("data.bin"), empty = folder.File("empty"), missing = folder.File("missing"),
+                      directory = folder.Path();
     const Case cases[] = {
         {"bytes with a zero inside", data.c_str(), 0, std::string("a\0b", 3)},
         {"empty file", empty.c_str(), 0, ""},
@@ -74,7 +75,7 @@ TEST(FileReader, LoadResultsKeepThePreviousBufferOnFailure)
         {"null path", nullptr, 1, "utf-8 name"},
         {"empty path", "", 1, "utf-8 name"},
         {"missing file", missing.c_str(), 2, "utf-8 name"},
-        {"directory", folder.Path().c_str(), 2, "utf-8 name"},
+        {"directory", directory.c_str(), 2, "utf-8 name"},
     };
     FileReader reader;
     EXPECT_EQ(BufferText(reader), "<none>");

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -297,8 +296,9 @@ TEST_F(LoggerStorageTest, ConfigurationLinesFollowTheirRules)
         LoggerStorage logger;
         EXPECT_EQ(Configure(logger, c.text), c.error);
         EXPECT_EQ(logger.GetLevel(), c.level);
-        if (c.savedLine != nullptr)
+        if (c.savedLine != nullptr) {
             EXPECT_NE(SavedConfiguration(logger).find(c.savedLine), std::string::npos);
+        }
     }
 }
 

@@ -2,11 +2,12 @@
 
 #include "support/FileText.h"
 #include "support/TempFolder.h"
+#include "support/TextShape.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -40,14 +41,26 @@ TEST(LoggerStorageThreads, ConcurrentLinesStayWholeAcrossRotation)
         thread.join();
     logger.LoggerFlush();
 
-    const std::regex shape(R"(\[(INFO |WARN )\] \d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{6} \d+ (worker\.cpp:7: )?thread (\d) line (\d+))");
+    // "[INFO  ] <time> <thread id> worker.cpp:7: thread T line I", or "[WARN  ] ..." without
+    // the source.
+    auto parse = [](const std::string& line, int& t, int& i) {
+        bool info = line.compare(0, 9, "[INFO  ] ") == 0;
+        if (!(info || line.compare(0, 9, "[WARN  ] ") == 0) || line.size() < 36 ||
+            !MatchesShape(line.substr(9, 27), "dddd-dd-dd dd:dd:dd.dddddd "))
+            return false;
+        unsigned id = 0;
+        int end = -1;
+        const char* format = info ? "%u worker.cpp:7: thread %d line %d%n" : "%u thread %d line %d%n";
+        return std::sscanf(line.c_str() + 36, format, &id, &t, &i, &end) == 3 && end == int(line.size() - 36) &&
+               t >= 0 && t < kThreads && i >= 0 && i < kLines;
+    };
     std::vector<std::vector<int>> seen(kThreads, std::vector<int>(kLines, 0));
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
         std::istringstream lines(ReadFileText(entry.path().string()));
         for (std::string line; std::getline(lines, line);) {
-            std::smatch match;
-            ASSERT_TRUE(std::regex_match(line, match, shape)) << line;
-            ++seen[std::stoi(match[3])][std::stoi(match[4])];
+            int t = 0, i = 0;
+            ASSERT_TRUE(parse(line, t, i)) << line;
+            ++seen[t][i];
         }
     }
     for (int t = 0; t < kThreads; ++t)
