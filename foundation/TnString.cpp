@@ -209,7 +209,7 @@ int TnStringBasic<C>::append_unlocked(const C* text, size_t n)
 template <typename C>
 size_t TnStringBasic<C>::safe_strlen(const C* text)
 {
-    return TextLength(text);
+    return is_valid_string(text) ? TextLength(text) : 0;
 }
 
 // Construction and destruction
@@ -1040,22 +1040,13 @@ void TnStringBasic<C>::convert_from(const OtherChar* text, int count, unsigned c
     size_t n = TakenLength(text, count);
     if (n == 0)
         return;
-    bool ascii;
-    if constexpr (std::is_same_v<C, char>)
-        ascii = UtilsString::IsASCIITextW(text, int(n));
-    else
-        ascii = UtilsString::IsASCIITextA(text, int(n));
-    if (ascii) {
+    if (IsAsciiText(text, int(n))) {
         if (alloc_buffer(n))
             for (size_t i = 0; i < n; ++i)
                 m_text[i] = static_cast<C>(text[i] & 0x7F);
         return;
     }
-    int size;
-    if constexpr (std::is_same_v<C, char>)
-        size = UtilsString::ConverterWideCharToMultiByte(code_page, text, int(n), nullptr, 0);
-    else
-        size = UtilsString::ConverterMultiByteToWideChar(code_page, text, int(n), nullptr, 0);
+    int size = ConvertWidth(code_page, text, int(n), static_cast<C*>(nullptr), 0);
     if (size <= 0)
         return;
     // Short results avoid the heap.
@@ -1068,10 +1059,7 @@ void TnStringBasic<C>::convert_from(const OtherChar* text, int count, unsigned c
             return;
         out = heap.get();
     }
-    if constexpr (std::is_same_v<C, char>)
-        size = UtilsString::ConverterWideCharToMultiByte(code_page, text, int(n), out, size);
-    else
-        size = UtilsString::ConverterMultiByteToWideChar(code_page, text, int(n), out, size);
+    size = ConvertWidth(code_page, text, int(n), out, size);
     if (size <= 0)
         return;
     size_t taken = TextLength(out, size_t(size));

@@ -175,6 +175,7 @@ private:
     void convert_from(const OtherChar* text, int count, unsigned code_page);
     int format_v(bool append, const C* fmt, va_list args);
     static size_t safe_strlen(const C* text);
+    // Readable memory cannot be probed here; a text is taken as valid unless it is null.
     static bool is_valid_string(const C* text) { return text != nullptr; }
 
     C* m_text;
