@@ -12,3 +12,5 @@
 #include "foundation/BSpline.h"
 #include "graphics/GColor.h"
 #include "graphics/ShadowInfo.h"
+#include "foundation/GlobalScale.h"
+#include "foundation/UtilsString.h"

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -104,6 +105,22 @@ void GetSystemTimeAsFileTime(LPFILETIME out)
     }
     out->dwLowDateTime = static_cast<DWORD>(intervals);
     out->dwHighDateTime = static_cast<DWORD>(intervals >> 32);
+}
+
+int _localtime64_s(struct tm* out, const int64_t* time)
+{
+    if (out == nullptr)
+        return EINVAL;
+    const int64_t kLastSecond = 32535215999LL;  // 3000-12-31 23:59:59 UTC
+    if (time != nullptr && *time >= 0 && *time <= kLastSecond) {
+        time_t seconds = static_cast<time_t>(*time);
+        if (localtime_r(&seconds, out) != nullptr)
+            return 0;
+    }
+    *out = tm{};
+    out->tm_sec = out->tm_min = out->tm_hour = out->tm_mday = out->tm_mon = out->tm_year = -1;
+    out->tm_wday = out->tm_yday = out->tm_isdst = -1;
+    return EINVAL;
 }
 
 BOOL QueryPerformanceCounter(LARGE_INTEGER* out)

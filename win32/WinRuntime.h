@@ -4,6 +4,9 @@
 
 #include "win32/WinTypes.h"
 
+#include <cstdint>
+#include <ctime>
+
 int _stricmp(const char* a, const char* b);
 int _strnicmp(const char* a, const char* b, size_t count);
 // Wide forms fold ASCII letters only, as the C locale does on Windows.
@@ -15,6 +18,9 @@ void OutputDebugStringA(LPCSTR text);
 void OutputDebugStringW(LPCWSTR text);
 
 void GetSystemTimeAsFileTime(LPFILETIME out);
+// Local calendar time of seconds since 1970 (0 up to the end of year 3000); returns 0, or
+// EINVAL with every field of out set to -1 when the time is out of range.
+int _localtime64_s(struct tm* out, const int64_t* time);
 BOOL QueryPerformanceCounter(LARGE_INTEGER* out);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* out);
 DWORD GetTickCount();
