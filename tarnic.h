@@ -14,3 +14,4 @@
 #include "graphics/ShadowInfo.h"
 #include "foundation/GlobalScale.h"
 #include "foundation/UtilsString.h"
+#include "graphics/GPathStorage.h"
