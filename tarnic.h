@@ -15,3 +15,8 @@
 #include "foundation/GlobalScale.h"
 #include "foundation/UtilsString.h"
 #include "graphics/GPathStorage.h"
+#include "surface/SurfaceTypes.h"
+#include "surface/GSurfacePainter.h"
+#include "surface/ISurface.h"
+#include "surface/GSurface.h"
+#include "surface/ClipBoxSurface.h"
