@@ -57,6 +57,7 @@ struct SurfaceRenderState {
     SurfaceRasterizer ras;
     agg::scanline_p8 scanline;
     agg::scanline_bin scanlineBin;
+    SurfaceSpanAllocator spans;
     AnySource source;
     agg::conv_stroke<AnySource> stroke{source};
     agg::conv_dash<AnySource> dash{source};
