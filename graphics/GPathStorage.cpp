@@ -271,33 +271,19 @@ static void CurveStart(GPathStorage& path, double x, double y)
         path.add_vertex(x, y, PathCmdLineTo);
 }
 
-void GPathStorage::PathCurve3(const POINT* p)
+// A curve of n points from start to end, the inner ones control points.
+template <class Point>
+static void AppendCurve(GPathStorage& path, const Point* p, int n, unsigned cmd)
 {
-    CurveStart(*this, p[0].x, p[0].y);
-    add_vertex(p[1].x, p[1].y, PathCmdCurve3);
-    add_vertex(p[2].x, p[2].y, PathCmdCurve3);
+    CurveStart(path, p[0].x, p[0].y);
+    for (int i = 1; i < n; ++i)
+        path.add_vertex(p[i].x, p[i].y, cmd);
 }
 
-void GPathStorage::PathCurve3WithDouble(const VecFloat2* p)
-{
-    CurveStart(*this, p[0].x, p[0].y);
-    add_vertex(p[1].x, p[1].y, PathCmdCurve3);
-    add_vertex(p[2].x, p[2].y, PathCmdCurve3);
-}
-
-void GPathStorage::PathCurve4(const POINT* p)
-{
-    CurveStart(*this, p[0].x, p[0].y);
-    for (int i = 1; i < 4; ++i)
-        add_vertex(p[i].x, p[i].y, PathCmdCurve4);
-}
-
-void GPathStorage::PathCurve4WithDouble(const VecFloat2* p)
-{
-    CurveStart(*this, p[0].x, p[0].y);
-    for (int i = 1; i < 4; ++i)
-        add_vertex(p[i].x, p[i].y, PathCmdCurve4);
-}
+void GPathStorage::PathCurve3(const POINT* p) { AppendCurve(*this, p, 3, PathCmdCurve3); }
+void GPathStorage::PathCurve3WithDouble(const VecFloat2* p) { AppendCurve(*this, p, 3, PathCmdCurve3); }
+void GPathStorage::PathCurve4(const POINT* p) { AppendCurve(*this, p, 4, PathCmdCurve4); }
+void GPathStorage::PathCurve4WithDouble(const VecFloat2* p) { AppendCurve(*this, p, 4, PathCmdCurve4); }
 
 template <class Source>
 void GPathStorage::AppendSource(Source& source, bool joinFirst)

@@ -3,7 +3,6 @@
 #include "foundation/UtilsRect.h"
 #include "graphics/ShadowInfo.h"
 #include "surface/GSurfacePainter.h"
-#include "surface/SurfacePixelFormats.h"
 #include "surface/SurfaceRenderState.h"
 
 #include <algorithm>
@@ -304,54 +303,6 @@ int GSurface::dashPatternFor(int pen, int w, float* d)
     default:
         return 0;
     }
-}
-
-// [SECTION] Filling and stroking paths
-
-void GSurface::PlacePathShadow(const PathTransInfo& info, Transform2d& device)
-{
-    if (!shadow)
-        return;
-    // The box of the stored vertices, stretched down to a vertical clamp range when one is given.
-    BoundRect box = info.path->PathBox(0, false);
-    if (info.yRange.x != info.yRange.y) {
-        box.minY = std::max(box.minY, double(info.yRange.x));
-        box.maxY = std::max(box.maxY, double(info.yRange.y));
-    }
-    PlaceShadow(box.minX, box.minY, box.maxX, box.maxY, device);
-}
-
-void GSurface::FillPath(const PathTransInfo& info, const GColor& colour, int aliased)
-{
-    DrawTarget target;
-    if (!info.path || info.path->size() == 0 || !BeginDraw(colour, target))
-        return;
-    Transform2d device = DeviceTransform(info.offsetX, info.offsetY);
-    PlacePathShadow(info, device);
-    BeginRasterizer();
-    WithConvertedPath(*render, *info.path, info.conv,
-                      [&](auto& source) { addPathClamped(render->ras, source, &device, info.yRange); });
-    RenderRasterized(target, aliased != 0);
-}
-
-void GSurface::DrawPath(const PathTransInfo& info, const GColor& colour, int w, LineStyle* style)
-{
-    DrawTarget target;
-    if (!info.path || info.path->size() == 0 || !BeginDraw(colour, target))
-        return;
-    Transform2d device = DeviceTransform(info.offsetX, info.offsetY);
-    PlacePathShadow(info, device);
-    BeginRasterizer();
-    int pen, cap;
-    double dashStart;
-    StrokeStyle(style, &pen, &cap, &dashStart);
-    float dashes[6];
-    int count = dashPatternFor(pen, w, dashes);
-    // Paths always start their dash pattern at 0 and are never clamped vertically.
-    WithConvertedPath(*render, *info.path, info.conv, [&](auto& source) {
-        strokePath(*render, source, w, cap, dashes, count, 0, &device, VecFloat2());
-    });
-    RenderRasterized(target, false);
 }
 
 }  // namespace TNC

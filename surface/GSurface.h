@@ -115,7 +115,8 @@ private:
     void StrokeSource(Source& source, const DrawTarget& target, int width, const LineStyle* style,
                       const Transform2d* transform, bool aliased);
     template <class Source>
-    void FillSource(Source& source, const DrawTarget& target, const Transform2d* transform);
+    void FillSource(Source& source, const DrawTarget& target, const Transform2d* transform, const VecFloat2& yRange,
+                    bool aliased);
     template <class Curve>
     void StrokeCurve(Curve& curve, int width, const GColor& colour, LineStyle* style);
 

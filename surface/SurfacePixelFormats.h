@@ -38,8 +38,6 @@ struct SurfaceBlenderRgb {
 
 template <class Order>
 struct SurfaceBlenderRgba : agg::conv_rgba_plain<agg::rgba8, Order> {
-    typedef agg::rgba8 color_type;
-    typedef Order order_type;
     typedef agg::int8u value_type;
 
     static AGG_INLINE void blend_pix(value_type* p, unsigned cr, unsigned cg, unsigned cb, unsigned alpha,

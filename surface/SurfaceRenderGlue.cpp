@@ -6,6 +6,7 @@
 #include <agg_renderer_scanline.h>
 
 #include <algorithm>
+#include <type_traits>
 
 namespace TNC {
 
@@ -25,28 +26,33 @@ constexpr int kGlyphSpan = 64;
 
 }  // namespace
 
-void renderSolid(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
-                 const GColor& colour, const RECT& clip)
+template <class Scanline>
+void RenderSolidScanlines(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, Scanline& sl,
+                          const GColor& colour, const RECT& clip)
 {
     if (!rasterBoxValid(ras))
         return;
     WithPixelFormat(format, target, [&](auto& pf) {
         agg::renderer_base<std::decay_t<decltype(pf)>> ren(pf);
-        if (ClipRenderer(ren, clip))
+        if (!ClipRenderer(ren, clip))
+            return;
+        if constexpr (std::is_same_v<Scanline, agg::scanline_bin>)
+            agg::render_scanlines_bin_solid(ras, sl, ren, ToAgg(colour));
+        else
             agg::render_scanlines_aa_solid(ras, sl, ren, ToAgg(colour));
     });
+}
+
+void renderSolid(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
+                 const GColor& colour, const RECT& clip)
+{
+    RenderSolidScanlines(format, target, ras, sl, colour, clip);
 }
 
 void renderSolidAliased(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_bin& sl,
                         const GColor& colour, const RECT& clip)
 {
-    if (!rasterBoxValid(ras))
-        return;
-    WithPixelFormat(format, target, [&](auto& pf) {
-        agg::renderer_base<std::decay_t<decltype(pf)>> ren(pf);
-        if (ClipRenderer(ren, clip))
-            agg::render_scanlines_bin_solid(ras, sl, ren, ToAgg(colour));
-    });
+    RenderSolidScanlines(format, target, ras, sl, colour, clip);
 }
 
 void fillSolidBox(int format, agg::rendering_buffer& target, const RECT& box, const GColor& colour, const RECT& clip)

@@ -20,6 +20,21 @@ agg::rendering_buffer View(SurfaceCanvas& c)
 
 const GColor kInk(10, 20, 30, 255);
 
+// Renders the rectangle (0, 0)-(w, h) filled with `source` seen through the identity.
+void DrawImageRect(SurfaceCanvas& dst, SurfaceCanvas& src, int w, int h, int grayKind)
+{
+    agg::rendering_buffer srcView = View(src), dstView = View(dst);
+    SurfaceRasterizer ras;
+    agg::scanline_p8 sl;
+    SurfaceSpanAllocator spans;
+    ras.move_to_d(0, 0);
+    ras.line_to_d(w, 0);
+    ras.line_to_d(w, h);
+    ras.line_to_d(0, h);
+    renderImage(dst.format, dstView, ras, sl, spans, src.format, srcView, Transform2d(), grayKind,
+                RECT{0, 0, dst.width - 1, dst.height - 1});
+}
+
 }  // namespace
 
 TEST(SurfaceRenderGlue, GlyphSitsAboveItsBaselineRow)
@@ -93,16 +108,7 @@ TEST(SurfaceRenderGlue, ImagesCopyAcrossEveryPairOfFormats)
             src.SetPixel(0, 0, source[0]);
             src.SetPixel(1, 0, source[1]);
             dst.SetPixel(3, 1, GColor(7, 8, 9, 255));
-            agg::rendering_buffer srcView = View(src), dstView = View(dst);
-
-            SurfaceRasterizer ras;
-            agg::scanline_p8 sl;
-            SurfaceSpanAllocator spans;
-            ras.move_to_d(0, 0);
-            ras.line_to_d(4, 0);
-            ras.line_to_d(4, 2);
-            ras.line_to_d(0, 2);
-            renderImage(to, dstView, ras, sl, spans, from, srcView, Transform2d(), 0, RECT{0, 0, 3, 1});
+            DrawImageRect(dst, src, 4, 2, 0);
             EXPECT_EQ(dst.Pixel(0, 0).r, 200);
             EXPECT_EQ(dst.Pixel(0, 0).b, 50);
             EXPECT_EQ(dst.Pixel(1, 0).g, 60);
@@ -123,16 +129,7 @@ TEST(SurfaceRenderGlue, GrayKindsConvertSamplesBeforeBlending)
         SCOPED_TRACE(k.kind);
         SurfaceCanvas src(PixelFormatRGBA32, false, 1, 1), dst(PixelFormatBGR24, false, 1, 1);
         src.SetPixel(0, 0, GColor(200, 100, 50, 255));
-        agg::rendering_buffer srcView = View(src), dstView = View(dst);
-        SurfaceRasterizer ras;
-        agg::scanline_p8 sl;
-        SurfaceSpanAllocator spans;
-        ras.move_to_d(0, 0);
-        ras.line_to_d(1, 0);
-        ras.line_to_d(1, 1);
-        ras.line_to_d(0, 1);
-        renderImage(PixelFormatBGR24, dstView, ras, sl, spans, PixelFormatRGBA32, srcView, Transform2d(), k.kind,
-                    RECT{0, 0, 0, 0});
+        DrawImageRect(dst, src, 1, 1, k.kind);
         EXPECT_EQ(dst.Pixel(0, 0), GColor(k.want, k.want, k.want, 255));
     }
 }

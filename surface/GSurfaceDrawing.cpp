@@ -1,4 +1,4 @@
-// The fixed shapes and widget symbols of the surface.
+// Path fills and strokes, the fixed shapes and the widget symbols of the surface.
 #include "surface/GSurface.h"
 
 #include "foundation/GlobalScale.h"
@@ -30,12 +30,54 @@ void GSurface::StrokeSource(Source& source, const DrawTarget& target, int w, con
 }
 
 template <class Source>
-void GSurface::FillSource(Source& source, const DrawTarget& target, const Transform2d* transform)
+void GSurface::FillSource(Source& source, const DrawTarget& target, const Transform2d* transform,
+                          const VecFloat2& yRange, bool aliased)
 {
     BeginRasterizer();
-    addPathClamped(render->ras, source, transform, VecFloat2());
-    RenderRasterized(target, false);
+    addPathClamped(render->ras, source, transform, yRange);
+    RenderRasterized(target, aliased);
 }
+
+// [SECTION] Filling and stroking paths
+
+void GSurface::PlacePathShadow(const PathTransInfo& info, Transform2d& device)
+{
+    if (!shadow)
+        return;
+    // The box of the stored vertices, stretched down to a vertical clamp range when one is given.
+    BoundRect box = info.path->PathBox(0, false);
+    if (info.yRange.x != info.yRange.y) {
+        box.minY = std::max(box.minY, double(info.yRange.x));
+        box.maxY = std::max(box.maxY, double(info.yRange.y));
+    }
+    PlaceShadow(box.minX, box.minY, box.maxX, box.maxY, device);
+}
+
+void GSurface::FillPath(const PathTransInfo& info, const GColor& colour, int aliased)
+{
+    DrawTarget target;
+    if (!info.path || info.path->size() == 0 || !BeginDraw(colour, target))
+        return;
+    Transform2d device = DeviceTransform(info.offsetX, info.offsetY);
+    PlacePathShadow(info, device);
+    WithConvertedPath(*render, *info.path, info.conv,
+                      [&](auto& source) { FillSource(source, target, &device, info.yRange, aliased != 0); });
+}
+
+void GSurface::DrawPath(const PathTransInfo& info, const GColor& colour, int w, LineStyle* style)
+{
+    DrawTarget target;
+    if (!info.path || info.path->size() == 0 || !BeginDraw(colour, target))
+        return;
+    Transform2d device = DeviceTransform(info.offsetX, info.offsetY);
+    PlacePathShadow(info, device);
+    // Paths always start their dash pattern at 0.
+    LineStyle pathStyle = style ? *style : LineStyle{PenSolid, lineCap, 0, 0};
+    pathStyle.dashStart = 0;
+    WithConvertedPath(*render, *info.path, info.conv,
+                      [&](auto& source) { StrokeSource(source, target, w, &pathStyle, &device, false); });
+}
+
 
 // [SECTION] Lines and curves
 
@@ -175,7 +217,7 @@ void GSurface::FillRoundRect(RECT rect, const RoundRectRadius& radius, const GCo
     if (rounded) {
         agg::rounded_rect shape(l, t, r, b, 0);
         SetRadii(shape, radius);
-        FillSource(shape, target, &scale);
+        FillSource(shape, target, &scale, VecFloat2(), false);
         return;
     }
     // Square corners: whole pixels row by row, without the rasteriser.
@@ -208,7 +250,7 @@ void GSurface::FillEllipse(int cx, int cy, int rx, int ry, const GColor& colour)
     agg::ellipse shape(x, y, rx, ry, 0, false);
     Transform2d scale = RatioTransform();
     PlaceShadow(x - rx, y - ry, x + rx, y + ry, scale);
-    FillSource(shape, target, &scale);
+    FillSource(shape, target, &scale, VecFloat2(), false);
 }
 
 // [SECTION] Widgets
