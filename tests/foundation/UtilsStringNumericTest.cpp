@@ -1,5 +1,7 @@
 #include "foundation/UtilsStringNumeric.h"
 
+#include "support/ScopedCommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -389,4 +391,20 @@ TEST(UtilsStringNumeric, ValueListToRectTruncatesTheFirstFour)
     r = list.ToRect();
     EXPECT_EQ(r.left, 2147483647);
     EXPECT_EQ(r.top, -2147483647 - 1);
+}
+
+TEST(UtilsStringNumeric, NumbersIgnoreTheHostLocale)
+{
+    ScopedCommaLocale comma;
+    if (!comma.IsActive())
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    double value = 0;
+    int mode = 0;
+    bool parsed = ParserNumericalValueA("2.5%", nullptr, nullptr, value, mode);
+    double plain = ParserToDoubleA("1.5", false);
+    double evaluated = ParserToDoubleA("1.5*2", true);
+    EXPECT_TRUE(parsed);
+    EXPECT_DOUBLE_EQ(value, 0.025);
+    EXPECT_EQ(plain, 1.5);
+    EXPECT_EQ(evaluated, 3);
 }
