@@ -678,6 +678,23 @@ BOOL ShowWindow(HWND window, int command)
     return wasVisible;
 }
 
+// Fails as on Windows: for a window already in the asked state, for a slide without a
+// direction, or from another thread.
+BOOL AnimateWindow(HWND window, DWORD, DWORD flags)
+{
+    const DWORD kDirections = 0xF;
+    bool hide = (flags & AW_HIDE) != 0;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Window* w = Find(window);
+        if (w == nullptr || !IsOwnedByCurrentThread(*w) || ((w->style & WS_VISIBLE) != 0) != hide ||
+            ((flags & AW_SLIDE) && !(flags & kDirections)))
+            return FALSE;
+    }
+    ShowWindow(window, hide ? SW_HIDE : (flags & AW_ACTIVATE) ? SW_SHOW : SW_SHOWNA);
+    return TRUE;
+}
+
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags)
 {
     RECT rect{};

@@ -159,6 +159,32 @@ TEST_F(WinWindow, ShowStatesSendSizeKindsAndRestoreTheRectangle)
     }
 }
 
+TEST_F(WinWindow, AnimateWindowShowsAndHidesAtOnceAndRefusesNoChange)
+{
+    HWND other = Make(0, 0, 10, 10);
+    HWND window = Make(0, 0, 10, 10, WS_POPUP);
+    const struct {
+        const char* name;
+        DWORD flags;
+        BOOL result;
+        bool visible;
+        HWND active;
+    } steps[] = {
+        {"slide without a direction", AW_SLIDE | AW_ACTIVATE, FALSE, false, other},
+        {"slide down and activate", AW_SLIDE | AW_ACTIVATE | AW_VER_POSITIVE, TRUE, true, window},
+        {"already shown", AW_SLIDE | AW_VER_NEGATIVE, FALSE, true, window},
+        {"hide", AW_HIDE | AW_SLIDE | AW_VER_NEGATIVE, TRUE, false, other},
+        {"already hidden", AW_HIDE, FALSE, false, other},
+        {"show without activation", AW_VER_POSITIVE, TRUE, true, other},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_EQ(AnimateWindow(window, 200, step.flags), step.result);
+        EXPECT_EQ(IsWindowVisible(window) != 0, step.visible);
+        EXPECT_EQ(Win32Test::ReadInputState().active, step.active);
+    }
+}
+
 TEST_F(WinWindow, ZOrderKeepsOwnedAndTopmostWindowsInFront)
 {
     HWND topmost = Make(0, 0, 10, 10, WS_POPUP | WS_VISIBLE, nullptr, WS_EX_TOPMOST);
