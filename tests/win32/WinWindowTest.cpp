@@ -1,5 +1,7 @@
 #include "win32/WindowRecorder.h"
 
+#include "win32/WinMonitorTest.h"
+
 #include <cstring>
 #include <string>
 
@@ -122,8 +124,12 @@ TEST_F(WinWindow, ClosuresBindTwoWindowsToTwoObjects)
 
 TEST_F(WinWindow, ShowStatesSendSizeKindsAndRestoreTheRectangle)
 {
-    HWND window = Make(10, 20, 300, 200);
-    const RECT normal{10, 20, 310, 220}, maximized{0, 0, 1920, 1080};
+    // A second monitor to the right with a task bar: the window maximises to its work area.
+    const Win32Test::MonitorConfig monitors[] = {{{0, 0, 1920, 1080}, {}, 96, {508, 286}},
+                                                 {{1920, 0, 3200, 1024}, {1920, 0, 3200, 984}, 96, {338, 271}}};
+    Win32Test::SetMonitors(monitors, 2);
+    HWND window = Make(1930, 20, 300, 200);
+    const RECT normal{1930, 20, 2230, 220}, maximized{1920, 0, 3200, 984};
     // From maximised, minimise and restore return to maximised, as on Windows.
     const struct {
         const char* name;
@@ -157,6 +163,7 @@ TEST_F(WinWindow, ShowStatesSendSizeKindsAndRestoreTheRectangle)
         EXPECT_EQ(Picked({WM_SHOWWINDOW}).size(), step.visible != wasVisible ? 1u : 0u);
         wasVisible = step.visible;
     }
+    Win32Test::SetMonitors(nullptr, 0);
 }
 
 TEST_F(WinWindow, AnimateWindowShowsAndHidesAtOnceAndRefusesNoChange)
