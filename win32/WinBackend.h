@@ -1,5 +1,6 @@
 // The display behind the window layer. The window families keep every Win32 state
 // themselves and tell the back end what it must show; the headless back end shows nothing.
+// Monitors are the monitor family's (win32/WinMonitor.h).
 // A back end is chosen once, on first use.
 #pragma once
 
@@ -10,8 +11,6 @@
 class WinBackend {
 public:
     virtual ~WinBackend() = default;
-    // The primary screen; its work area is the same rectangle.
-    virtual RECT ScreenRect() = 0;
     virtual void WindowCreated(HWND window) = 0;
     virtual void WindowDestroyed(HWND window) = 0;
     // Screen rectangle and visibility after any change of either.

@@ -2,10 +2,9 @@
 
 namespace {
 
-// Windows live only in the layer's records; the screen is a fixed 1920 x 1080.
+// Windows live only in the layer's records.
 class HeadlessBackend final : public WinBackend {
 public:
-    RECT ScreenRect() override { return RECT{0, 0, 1920, 1080}; }
     void WindowCreated(HWND) override {}
     void WindowDestroyed(HWND) override {}
     void WindowPlaced(HWND, const RECT&, bool) override {}

@@ -129,6 +129,13 @@ typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 #define SW_SHOWNA 8
 #define SW_RESTORE 9
 
+// AnimateWindow flags
+#define AW_VER_POSITIVE 0x00000004
+#define AW_VER_NEGATIVE 0x00000008
+#define AW_HIDE 0x00010000
+#define AW_ACTIVATE 0x00020000
+#define AW_SLIDE 0x00040000
+
 // SetWindowPos flags
 #define SWP_NOSIZE 0x0001
 #define SWP_NOMOVE 0x0002

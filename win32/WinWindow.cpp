@@ -3,6 +3,7 @@
 #include "win32/WinBackend.h"
 #include "win32/WinInput.h"
 #include "win32/WinMessage.h"
+#include "win32/WinMonitor.h"
 #include "win32/WinRuntime.h"
 #include "win32/WinWindowState.h"
 
@@ -117,9 +118,15 @@ void SetVisible(HWND window, bool visible, bool announce)
     NotifyPlaced(window);
 }
 
-RECT MaximizedRect(HWND window)
+// A top-level window fills the work area of the monitor of its restored rectangle, a child
+// its parent's client area, as far as WM_GETMINMAXINFO allows.
+RECT MaximizedRect(HWND window, const RECT& normal)
 {
-    RECT area = CurrentWinBackend().ScreenRect();
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    POINT centre{normal.left + (normal.right - normal.left) / 2, normal.top + (normal.bottom - normal.top) / 2};
+    GetMonitorInfoA(MonitorFromPoint(centre, MONITOR_DEFAULTTONEAREST), &monitor);
+    RECT area = monitor.rcWork;
     {
         std::lock_guard<std::mutex> lock(Mutex());
         Window* w = Find(window);
@@ -159,7 +166,7 @@ void ChangeShowState(HWND window, DWORD state)
         target = w->normal;
     }
     if (state == WS_MAXIMIZE)
-        target = MaximizedRect(window);
+        target = MaximizedRect(window, target);
     else if (state == WS_MINIMIZE)
         target = RECT{kMinimizedPosition, kMinimizedPosition, kMinimizedPosition, kMinimizedPosition};
     Place(window, target, SWP_NOZORDER | SWP_NOACTIVATE, true);
@@ -678,6 +685,23 @@ BOOL ShowWindow(HWND window, int command)
     return wasVisible;
 }
 
+// Fails as on Windows: for a window already in the asked state, for a slide without a
+// direction, or from another thread.
+BOOL AnimateWindow(HWND window, DWORD, DWORD flags)
+{
+    const DWORD kDirections = 0xF;
+    bool hide = (flags & AW_HIDE) != 0;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Window* w = Find(window);
+        if (w == nullptr || !IsOwnedByCurrentThread(*w) || ((w->style & WS_VISIBLE) != 0) != hide ||
+            ((flags & AW_SLIDE) && !(flags & kDirections)))
+            return FALSE;
+    }
+    ShowWindow(window, hide ? SW_HIDE : (flags & AW_ACTIVATE) ? SW_SHOW : SW_SHOWNA);
+    return TRUE;
+}
+
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags)
 {
     RECT rect{};
@@ -733,6 +757,14 @@ BOOL GetWindowRect(HWND window, LPRECT out)
         return FALSE;
     *out = ScreenRectLocked(*w);
     return TRUE;
+}
+
+HMONITOR MonitorFromWindow(HWND window, DWORD flags)
+{
+    RECT r{};
+    if (!GetWindowRect(window, &r))
+        return nullptr;
+    return MonitorFromPoint(POINT{r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2}, flags);
 }
 
 BOOL GetClientRect(HWND window, LPRECT out)

@@ -25,9 +25,13 @@ HWND GetWindow(HWND window, UINT relation);
 HWND GetParent(HWND window);
 
 BOOL ShowWindow(HWND window, int command);
+// Shows or hides at once: there is no animation to run.
+BOOL AnimateWindow(HWND window, DWORD milliseconds, DWORD flags);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL GetWindowRect(HWND window, LPRECT out);
+// The monitor under the centre of the window (MONITOR_DEFAULTTO* flags); null for no window.
+HMONITOR MonitorFromWindow(HWND window, DWORD flags);
 BOOL GetClientRect(HWND window, LPRECT out);
 BOOL ClientToScreen(HWND window, LPPOINT point);
 BOOL ScreenToClient(HWND window, LPPOINT point);

@@ -134,6 +134,14 @@ void ActivateWindow(HWND topLevel, WORD how);  // WA_ACTIVE or WA_CLICKACTIVE; n
 void ActivateAnotherThan(HWND window);         // when the active window hides, minimises or goes
 void LoseInput(HWND window);                   // focus and capture leave the window and its children
 
+// The input system (WinInput.cpp): back ends and the test API feed input through these, from
+// any thread; they queue it where Windows would (see win32/WinTestInput.h).
+void InputMouseMove(int x, int y);
+void InputMouseButton(int button, bool down);
+void InputMouseWheel(int delta, bool horizontal);
+void InputKey(int virtualKey, bool down);
+void InputCharacter(WCHAR character);
+
 // Takes the calling thread's next queued mouse message as it was injected (screen point,
 // no hit test), for the system's move and size loop (WinMessage.cpp). Never waits.
 bool TakeQueuedMouseInput(MSG* out);

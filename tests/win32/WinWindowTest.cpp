@@ -1,5 +1,7 @@
 #include "win32/WindowRecorder.h"
 
+#include "win32/WinMonitorTest.h"
+
 #include <cstring>
 #include <string>
 
@@ -122,8 +124,12 @@ TEST_F(WinWindow, ClosuresBindTwoWindowsToTwoObjects)
 
 TEST_F(WinWindow, ShowStatesSendSizeKindsAndRestoreTheRectangle)
 {
-    HWND window = Make(10, 20, 300, 200);
-    const RECT normal{10, 20, 310, 220}, maximized{0, 0, 1920, 1080};
+    // A second monitor to the right with a task bar: the window maximises to its work area.
+    const Win32Test::MonitorConfig monitors[] = {{{0, 0, 1920, 1080}, {}, 96, {508, 286}},
+                                                 {{1920, 0, 3200, 1024}, {1920, 0, 3200, 984}, 96, {338, 271}}};
+    Win32Test::SetMonitors(monitors, 2);
+    HWND window = Make(1930, 20, 300, 200);
+    const RECT normal{1930, 20, 2230, 220}, maximized{1920, 0, 3200, 984};
     // From maximised, minimise and restore return to maximised, as on Windows.
     const struct {
         const char* name;
@@ -156,6 +162,33 @@ TEST_F(WinWindow, ShowStatesSendSizeKindsAndRestoreTheRectangle)
         EXPECT_EQ(Last(WM_GETMINMAXINFO) != nullptr, step.zoomed);
         EXPECT_EQ(Picked({WM_SHOWWINDOW}).size(), step.visible != wasVisible ? 1u : 0u);
         wasVisible = step.visible;
+    }
+    Win32Test::SetMonitors(nullptr, 0);
+}
+
+TEST_F(WinWindow, AnimateWindowShowsAndHidesAtOnceAndRefusesNoChange)
+{
+    HWND other = Make(0, 0, 10, 10);
+    HWND window = Make(0, 0, 10, 10, WS_POPUP);
+    const struct {
+        const char* name;
+        DWORD flags;
+        BOOL result;
+        bool visible;
+        HWND active;
+    } steps[] = {
+        {"slide without a direction", AW_SLIDE | AW_ACTIVATE, FALSE, false, other},
+        {"slide down and activate", AW_SLIDE | AW_ACTIVATE | AW_VER_POSITIVE, TRUE, true, window},
+        {"already shown", AW_SLIDE | AW_VER_NEGATIVE, FALSE, true, window},
+        {"hide", AW_HIDE | AW_SLIDE | AW_VER_NEGATIVE, TRUE, false, other},
+        {"already hidden", AW_HIDE, FALSE, false, other},
+        {"show without activation", AW_VER_POSITIVE, TRUE, true, other},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_EQ(AnimateWindow(window, 200, step.flags), step.result);
+        EXPECT_EQ(IsWindowVisible(window) != 0, step.visible);
+        EXPECT_EQ(Win32Test::ReadInputState().active, step.active);
     }
 }
 
