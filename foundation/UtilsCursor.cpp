@@ -23,13 +23,6 @@ CursorSet::~CursorSet()
     }
 }
 
-CursorSet& CursorSet::operator=(const CursorSet& other)
-{
-    for (int i = 0; i < CursorMouseCount; ++i)
-        m_cursors[i] = other.m_cursors[i];
-    return *this;
-}
-
 CursorMouse UtilsCursor::SetMouseCursor(CursorMouse kind)
 {
     // Built on first use: loading the library touches no cursor.

@@ -32,8 +32,9 @@ class CursorSet {
 public:
     CursorSet();
     ~CursorSet();
+    // Copies share the handles: system cursors survive being destroyed.
     CursorSet(const CursorSet& other) = default;
-    CursorSet& operator=(const CursorSet& other);
+    CursorSet& operator=(const CursorSet& other) = default;
 
     HCURSOR Get(CursorMouse kind) const { return m_cursors[kind]; }
 

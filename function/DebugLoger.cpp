@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <type_traits>
 
 #include "foundation/StringBuffer.h"
 #include "win32/WinCodePage.h"
@@ -32,6 +33,30 @@ void FormatPrefix(BasicStringBufferA& out, const char* function, int line)
     out.format("[%02d:%02d:%02d] [%*s] [ %-5d] ", local->tm_hour, local->tm_min, local->tm_sec, width, name, line);
 }
 
+void Output(const char* text) { OutputDebugStringA(text); }
+void Output(const char16_t* text) { OutputDebugStringW(text); }
+
+// One line and, in a call of its own, its line feed.
+template <typename C>
+void WriteLine(const char* function, int line, const C* format, va_list args)
+{
+    if (format == nullptr)
+        return;
+    TnStringShort<C, 256> message;
+    message.format_v(format, args);
+    TnStringShortA128 prefix;
+    FormatPrefix(prefix, function, line);
+    TnStringShort<C, 512> text;
+    if constexpr (std::is_same_v<C, char>)
+        text.init(prefix.c_str());
+    else
+        text.init(prefix.c_str(), -1, CP_ACP);
+    text.append(message.c_str());
+    const C newline[] = {'\n', 0};
+    Output(text.c_str());
+    Output(newline);
+}
+
 }  // namespace
 
 namespace TNC {
@@ -43,35 +68,18 @@ DebugLoger::DebugLoger(const char* file, int line, const char* function, bool sh
 
 void DebugLoger::printA(const char* format, ...)
 {
-    if (format == nullptr)
-        return;
-    TnStringShort<char, 256> message;
     va_list args;
     va_start(args, format);
-    message.format_v(format, args);
+    WriteLine(m_function, m_line, format, args);
     va_end(args);
-    TnStringShort<char, 512> text;
-    FormatPrefix(text, m_function, m_line);
-    text.append(message.c_str());
-    OutputDebugStringA(text.c_str());
-    OutputDebugStringA("\n");
 }
 
 void DebugLoger::printW(const char16_t* format, ...)
 {
-    if (format == nullptr)
-        return;
-    TnStringShort<char16_t, 256> message;
     va_list args;
     va_start(args, format);
-    message.format_v(format, args);
+    WriteLine(m_function, m_line, format, args);
     va_end(args);
-    TnStringShortA128 prefix;
-    FormatPrefix(prefix, m_function, m_line);
-    TnStringShort<char16_t, 512> text(prefix.c_str(), -1, CP_ACP);
-    text.append(message.c_str());
-    OutputDebugStringW(text.c_str());
-    OutputDebugStringW(u"\n");
 }
 
 }  // namespace TNC
