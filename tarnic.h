@@ -12,3 +12,4 @@
 #include "foundation/BSpline.h"
 #include "graphics/GColor.h"
 #include "graphics/ShadowInfo.h"
+#include "graphics/PolygonClip.h"
