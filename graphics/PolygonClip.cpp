@@ -82,6 +82,13 @@ struct Edge {
     int out = -1;           // output chain this edge's bundle feeds
     bool bundled = false;   // coincides with the edge before it in the active table
     int bundleBelow = -1;   // index of its bundle among the edges arriving at the current cluster
+    int position = 0;       // index in the active table
+    bool joinNext = false;  // meets the next active edge at the current stop, whatever their x
+};
+
+struct Crossing {
+    double y;
+    int left, right;  // the edges' order below the crossing
 };
 
 struct Inside {
@@ -166,7 +173,7 @@ public:
 private:
     void addContour(const gpc_vertex_list& c, int poly);
     double xAt(const Edge& e, double y) const;
-    void stop(double y);
+    void stop(double y, const Crossing* crossings = nullptr, size_t count = 0);
     void cluster(double y, size_t belowBegin, size_t belowEnd);
     void link(const Piece& a, const Piece& b, double x, double y);
     void assign(const Piece& p, int chain);
@@ -194,7 +201,7 @@ private:
     Vec<BundleAbove> m_bundlesAbove;
     Vec<Piece> m_pieces;
     Vec<int> m_sorted;
-    Vec<double> m_crossings; // intersection table: y of each crossing inside the beam
+    Vec<Crossing> m_crossings; // intersection table: the crossings inside the beam, by y
 
     // State of the walk along one stop, from cluster to cluster
     Inside m_insideBelow, m_insideAbove;
@@ -335,8 +342,11 @@ void Sweep::run()
         stop(m_beams[i]);
         if (i + 1 < m_beams.size()) {
             crossings(m_beams[i], m_beams[i + 1]);
-            for (double y : m_crossings)
-                stop(y);
+            for (size_t k = 0, n; k < m_crossings.size(); k += n) {
+                for (n = 1; k + n < m_crossings.size() && m_crossings[k + n].y == m_crossings[k].y;)
+                    ++n;
+                stop(m_crossings[k].y, &m_crossings[k], n);
+            }
         }
     }
 }
@@ -361,18 +371,28 @@ void Sweep::crossings(double y, double yNext)
             // A crossing rounded onto the beam's ends is left to the next stop, which puts
             // edges out of order there back in order.
             if (yc > y && yc < yNext)
-                m_crossings.push_back(yc);
+                m_crossings.push_back({yc, m_sorted[j - 1], m_sorted[j]});
             std::swap(m_sorted[j - 1], m_sorted[j]);
         }
     }
-    std::sort(m_crossings.begin(), m_crossings.end());
-    m_crossings.erase(std::unique(m_crossings.begin(), m_crossings.end()), m_crossings.end());
+    std::sort(m_crossings.begin(), m_crossings.end(), [](const Crossing& a, const Crossing& b) { return a.y < b.y; });
 }
 
 // One stop of the sweep at y: edges end, bounds go on, new bounds start and crossings swap.
-void Sweep::stop(double y)
+void Sweep::stop(double y, const Crossing* crossings, size_t count)
 {
     step = "AET insertion";
+    for (size_t i = 0; i < m_active.size(); ++i) {
+        m_edges[m_active[i]].position = int(i);
+        m_edges[m_active[i]].joinNext = false;
+    }
+    // The edges of a crossing meet whatever x they round to: near a horizontal edge a tiny
+    // error in y moves x far. Edges between them, should rounding have put any there, meet too.
+    for (size_t k = 0; k < count; ++k) {
+        int a = m_edges[crossings[k].left].position, b = m_edges[crossings[k].right].position;
+        for (int i = std::min(a, b); i < std::max(a, b); ++i)
+            m_edges[m_active[i]].joinNext = true;
+    }
     // Rounding may leave edges slightly out of order; clamping x keeps the active table sorted,
     // and an edge of a bundle stays with its bundle.
     for (size_t i = 0; i < m_active.size(); ++i) {
@@ -413,7 +433,8 @@ void Sweep::stop(double y)
             bool takeBelow = f == m_fresh.size() ||
                              (b < m_active.size() && m_edges[m_active[b]].x <= m_edges[m_fresh[f]].x);
             double x = m_edges[takeBelow ? m_active[b] : m_fresh[f]].x;
-            if (!first && x - last > m_tolerance)
+            bool joined = takeBelow && b > belowBegin && m_edges[m_active[b - 1]].joinNext;
+            if (!first && x - last > m_tolerance && !joined)
                 break;
             first = false;
             last = x;
@@ -437,8 +458,16 @@ void Sweep::cluster(double y, size_t belowBegin, size_t belowEnd)
             px = m_edges[m_active[i]].xt;
             exact = true;
         }
-    if (!exact && !m_clusterFresh.empty())
+    if (!exact && !m_clusterFresh.empty()) {
         px = m_edges[m_clusterFresh[0]].xb;
+    } else if (!exact) {
+        // A crossing: x is best read off the steepest edge.
+        const Edge* steep = &m_edges[m_active[belowBegin]];
+        for (size_t i = belowBegin + 1; i < belowEnd; ++i)
+            if (std::fabs(m_edges[m_active[i]].dx) < std::fabs(steep->dx))
+                steep = &m_edges[m_active[i]];
+        px = xAt(*steep, y);
+    }
 
     // Bundles arriving from below, and the edges going on.
     m_bundlesBelow.clear();

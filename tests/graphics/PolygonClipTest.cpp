@@ -267,16 +267,17 @@ Shape RandomShape(std::mt19937& rng, int kind)
     return Shape({{{double(x0), double(y0)}, {double(x1), double(y1)}, {double(grid(rng)), double(grid(rng))}}});
 }
 
-// Self-crossing contours: vertices anywhere in the box.
-Shape RandomTangle(std::mt19937& rng)
+// Self-crossing contours: vertices anywhere in the box, or on a coarse integer grid where
+// vertices, edges and crossings of the two operands often coincide.
+Shape RandomTangle(std::mt19937& rng, bool grid)
 {
     std::uniform_real_distribution<double> coord(0, 100);
-    std::uniform_int_distribution<int> count(3, 12);
+    std::uniform_int_distribution<int> count(3, 12), node(0, 8);
     std::vector<Contour> contours(1 + rng() % 2);
     for (Contour& c : contours) {
         int n = count(rng);
         for (int i = 0; i < n; ++i)
-            c.push_back({coord(rng), coord(rng)});
+            c.push_back(grid ? gpc_vertex{double(node(rng)), double(node(rng))} : gpc_vertex{coord(rng), coord(rng)});
     }
     return Shape(contours);
 }
@@ -346,7 +347,7 @@ TEST(PolygonClip, SelfCrossingPairsAgreeWithMembershipOracle)
     std::mt19937 rng(7);
     for (int pair = 0; pair < 200; ++pair) {
         SCOPED_TRACE("pair " + std::to_string(pair));
-        Shape a = RandomTangle(rng), b = RandomTangle(rng);
+        Shape a = RandomTangle(rng, pair % 2), b = RandomTangle(rng, pair % 2);
         const Clipped results[4] = {{GPC_DIFF, a.get(), b.get()},
                                     {GPC_INT, a.get(), b.get()},
                                     {GPC_XOR, a.get(), b.get()},
