@@ -1,4 +1,4 @@
-// A sweep-line (Vatti) polygon clipper.
+// A sweep-line polygon clipper.
 //
 // Both polygons are filled by the even-odd rule, so horizontal edges never change which side of
 // the boundary a point lies on: only the other edges are swept. Each contour is cut into bounds,
@@ -95,6 +95,7 @@ struct Inside {
     bool subject = false;
     bool clip = false;
     void toggle(int poly) { (poly == kSubject ? subject : clip) ^= true; }
+    bool operator==(const Inside& o) const { return subject == o.subject && clip == o.clip; }
 };
 
 struct VertexNode {
@@ -450,6 +451,17 @@ void Sweep::stop(double y, const Crossing* crossings, size_t count)
 
 void Sweep::cluster(double y, size_t belowBegin, size_t belowEnd)
 {
+    // Most clusters are one edge passing by, with no boundary along the stop beside it.
+    if (belowEnd == belowBegin + 1 && m_clusterFresh.empty() && m_insideBelow == m_insideAbove) {
+        const Edge& e = m_edges[m_active[belowBegin]];
+        if (e.yt > y) {
+            m_insideBelow.toggle(e.poly);
+            m_insideAbove.toggle(e.poly);
+            m_nextActive.push_back(m_active[belowBegin]);
+            return;
+        }
+    }
+
     // The meeting point: an exact vertex where an edge ends or starts here.
     double px = belowBegin < belowEnd ? m_edges[m_active[belowBegin]].x : m_edges[m_clusterFresh[0]].x;
     bool exact = false;
