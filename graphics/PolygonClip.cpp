@@ -78,7 +78,7 @@ struct Edge {
     int poly;               // kSubject or kClip
     int next = -1;          // the bound's next edge upwards; -1 at a local maximum
     // Sweep state, valid for the current beam
-    double x = 0;           // x at the last stop, made monotone along the active table
+    double x = 0;           // x at the last stop, kept non-decreasing along the active table
     int out = -1;           // output chain this edge's bundle feeds
     bool bundled = false;   // coincides with the edge before it in the active table
     int bundleBelow = -1;   // index of its bundle among the edges arriving at the current cluster
@@ -106,7 +106,6 @@ struct VertexNode {
 struct Chain {
     int head, tail;
     int parent = -1;  // the chain this one was appended to
-    bool closed = false;
 };
 
 enum PieceKind { kLeft, kBelow, kRight, kAbove };
@@ -165,6 +164,7 @@ class Sweep {
 public:
     explicit Sweep(gpc_op op) : m_op(op) {}
 
+    // The step under way, named in the out-of-memory message.
     const char* step = "edge table creation";
 
     void addPolygon(const gpc_polygon& p, int poly, const Vec<char>& included);
@@ -579,7 +579,6 @@ void Sweep::link(const Piece& a, const Piece& b, double x, double y)
         int back = root(b.chain), front = root(a.chain);
         pushBack(back, x, y);
         if (back == front) {
-            m_chains[back].closed = true;
             step = "contour creation";
             m_closed.push_back(back);
         } else {
