@@ -1,0 +1,179 @@
+// The timer wheel beside a binary-heap timer queue: adding and killing timers, and adding
+// timers and running them as time passes. Both are stepped by hand in passes of 20 ms, as the
+// wheel's worker steps the real wheel, so the figures hold no waiting.
+#include "foundation/TimerWheel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <functional>
+#include <queue>
+#include <vector>
+
+namespace {
+
+constexpr uint64_t kPass = 20;
+constexpr uint32_t kSpread = 10000;  // delays run from 1 ms to 10 s
+
+// Expiry order with insertion order for ties; kill marks the slot, and a killed entry is
+// dropped when it reaches the top, which is the usual way to cancel in a heap.
+class HeapTimerQueue {
+public:
+    struct Handle {
+        uint32_t slot;
+        uint32_t generation;
+    };
+
+    Handle Add(std::function<void()> callback, uint32_t delay)
+    {
+        uint32_t slot;
+        if (m_freeSlots.empty()) {
+            slot = static_cast<uint32_t>(m_slots.size());
+            m_slots.emplace_back();
+        } else {
+            slot = m_freeSlots.back();
+            m_freeSlots.pop_back();
+        }
+        m_slots[slot].callback = std::move(callback);
+        m_heap.push({m_now + delay, m_sequence++, slot, m_slots[slot].generation});
+        return {slot, m_slots[slot].generation};
+    }
+
+    void Kill(Handle handle)
+    {
+        Slot& slot = m_slots[handle.slot];
+        if (slot.generation == handle.generation)
+            Release(handle.slot);
+    }
+
+    void Advance(uint64_t milliseconds)
+    {
+        m_now += milliseconds;
+        while (!m_heap.empty() && m_heap.top().expire <= m_now) {
+            Entry entry = m_heap.top();
+            m_heap.pop();
+            if (m_slots[entry.slot].generation != entry.generation)
+                continue;
+            std::function<void()> callback = std::move(m_slots[entry.slot].callback);
+            Release(entry.slot);
+            callback();
+        }
+    }
+
+    // Pops the entries of killed timers, the cost that lazy cancelling defers.
+    void DropKilled()
+    {
+        while (!m_heap.empty() && m_slots[m_heap.top().slot].generation != m_heap.top().generation)
+            m_heap.pop();
+    }
+
+    bool IsEmpty() const { return m_heap.empty(); }
+
+private:
+    struct Entry {
+        uint64_t expire;
+        uint64_t sequence;
+        uint32_t slot;
+        uint32_t generation;
+        bool operator>(const Entry& other) const
+        {
+            return expire != other.expire ? expire > other.expire : sequence > other.sequence;
+        }
+    };
+    struct Slot {
+        std::function<void()> callback;
+        uint32_t generation = 0;
+    };
+
+    void Release(uint32_t slot)
+    {
+        m_slots[slot].callback = nullptr;
+        ++m_slots[slot].generation;
+        m_freeSlots.push_back(slot);
+    }
+
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> m_heap;
+    std::vector<Slot> m_slots;
+    std::vector<uint32_t> m_freeSlots;
+    uint64_t m_now = 0;
+    uint64_t m_sequence = 0;
+};
+
+std::vector<uint32_t> MakeDelays(int64_t count)
+{
+    std::vector<uint32_t> delays(static_cast<size_t>(count));
+    uint64_t seed = 12345;
+    for (uint32_t& delay : delays) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        delay = 1 + static_cast<uint32_t>((seed >> 33) % kSpread);
+    }
+    return delays;
+}
+
+void WheelAddKill(benchmark::State& state)
+{
+    std::vector<uint32_t> delays = MakeDelays(state.range(0));
+    CTimerWheel wheel(CTimerWheel::Drive::Manual);
+    std::vector<TimerHandle> handles(delays.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < delays.size(); ++i)
+            handles[i] = wheel.AddTimer([] {}, delays[i], 0, 1);
+        for (TimerHandle handle : handles)
+            wheel.KillTimer(handle);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void HeapAddKill(benchmark::State& state)
+{
+    std::vector<uint32_t> delays = MakeDelays(state.range(0));
+    HeapTimerQueue queue;
+    std::vector<HeapTimerQueue::Handle> handles(delays.size());
+    for (auto _ : state) {
+        for (size_t i = 0; i < delays.size(); ++i)
+            handles[i] = queue.Add([] {}, delays[i]);
+        for (HeapTimerQueue::Handle handle : handles)
+            queue.Kill(handle);
+        queue.DropKilled();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void WheelAddFire(benchmark::State& state)
+{
+    std::vector<uint32_t> delays = MakeDelays(state.range(0));
+    CTimerWheel wheel(CTimerWheel::Drive::Manual);
+    int64_t fired = 0;
+    for (auto _ : state) {
+        for (uint32_t delay : delays)
+            wheel.AddTimer([&fired] { ++fired; }, delay, 0, 1);
+        for (uint64_t passed = 0; passed <= kSpread; passed += kPass)
+            wheel.Advance(kPass);
+    }
+    if (fired != state.iterations() * state.range(0))
+        state.SkipWithError("not every timer ran");
+    state.SetItemsProcessed(fired);
+}
+
+void HeapAddFire(benchmark::State& state)
+{
+    std::vector<uint32_t> delays = MakeDelays(state.range(0));
+    HeapTimerQueue queue;
+    int64_t fired = 0;
+    for (auto _ : state) {
+        for (uint32_t delay : delays)
+            queue.Add([&fired] { ++fired; }, delay);
+        while (!queue.IsEmpty())
+            queue.Advance(kPass);
+    }
+    if (fired != state.iterations() * state.range(0))
+        state.SkipWithError("not every timer ran");
+    state.SetItemsProcessed(fired);
+}
+
+}  // namespace
+
+BENCHMARK(WheelAddKill)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(HeapAddKill)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(WheelAddFire)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(HeapAddFire)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

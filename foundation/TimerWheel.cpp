@@ -1,0 +1,475 @@
+#include "foundation/TimerWheel.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+constexpr int kRootSlots = 256;
+constexpr int kLevels = 4;
+constexpr int kLevelSlots = 64;
+constexpr int kChunkNodes = 256;
+
+// A circular list link; a link that points at itself is in no list. List heads are links too.
+struct timer_link {
+    timer_link* next;
+    timer_link* prev;
+
+    timer_link() : next(this), prev(this) {}
+    timer_link(const timer_link&) = delete;
+    timer_link& operator=(const timer_link&) = delete;
+
+    bool IsLinked() const { return next != this; }
+    void Unlink()
+    {
+        prev->next = next;
+        next->prev = prev;
+        next = prev = this;
+    }
+    void Append(timer_link* link)
+    {
+        link->prev = prev;
+        link->next = this;
+        prev->next = link;
+        prev = link;
+    }
+    // Moves every link of `from` to the end of this list, keeping their order.
+    void AppendAll(timer_link& from)
+    {
+        if (!from.IsLinked())
+            return;
+        timer_link* first = from.next;
+        timer_link* last = from.prev;
+        first->prev = prev;
+        prev->next = first;
+        last->next = this;
+        prev = last;
+        from.next = from.prev = &from;
+    }
+};
+
+}  // namespace
+
+struct timer_handler {
+    std::function<void()> callback;
+    uint32_t expire = 0;
+    uint32_t count = 0;
+    uint32_t repeat = 0;
+    uint32_t interval = 0;
+    std::atomic<bool> abort{false};
+};
+
+namespace {
+
+struct timer_node : timer_link, timer_handler {
+    timer_node* poolNext = nullptr;
+    // Grows each time the node goes back to the pool, which makes older handles stale.
+    uint32_t generation = 0;
+};
+
+struct timer_node_chunk {
+    timer_node nodes[kChunkNodes];
+    timer_node_chunk* previous = nullptr;
+};
+
+timer_node* NodeOf(timer_handler* handler) { return static_cast<timer_node*>(handler); }
+
+int64_t MonotonicMilliseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+struct timer_wheel_state {
+    timer_link root[kRootSlots];
+    timer_link levels[kLevels][kLevelSlots];
+    // The timers of the tick being run that have not been called yet.
+    timer_link due;
+    int64_t startMark = 0;
+    uint64_t accounted = 0;
+    int64_t tick = 0;
+    uint64_t tickLength = 1;
+    uint64_t remainder = 0;
+    std::atomic<bool> stop{false};
+    int32_t inUse = 0;
+    timer_node_chunk* chunks = nullptr;
+    timer_node* freeList = nullptr;
+
+    const bool manual;
+    int64_t manualNow = 0;
+    std::atomic<bool> running{false};
+    std::thread::id workerId;
+    // The timer whose callback runs now, and the thread running it.
+    timer_node* current = nullptr;
+    std::thread::id runner;
+
+    mutable std::mutex lock;
+    std::condition_variable wake;
+    std::condition_variable callbackDone;
+
+    explicit timer_wheel_state(bool manualDrive) : manual(manualDrive) {}
+    ~timer_wheel_state() { FreeAll(); }
+
+    int64_t Now() const { return manual ? manualNow : MonotonicMilliseconds(); }
+
+    timer_node* TakeNode()
+    {
+        if (!freeList) {
+            timer_node_chunk* chunk = new timer_node_chunk;
+            chunk->previous = chunks;
+            chunks = chunk;
+            for (timer_node& node : chunk->nodes) {
+                node.poolNext = freeList;
+                freeList = &node;
+            }
+        }
+        timer_node* node = freeList;
+        freeList = node->poolNext;
+        ++inUse;
+        return node;
+    }
+
+    // The caller has emptied the callback, so that it is destroyed outside the lock.
+    void ReleaseNode(timer_node* node)
+    {
+        ++node->generation;
+        node->poolNext = freeList;
+        freeList = node;
+        --inUse;
+    }
+
+    void FreeAll()
+    {
+        while (chunks) {
+            timer_node_chunk* previous = chunks->previous;
+            delete chunks;
+            chunks = previous;
+        }
+        freeList = nullptr;
+    }
+
+    void Place(timer_node* node)
+    {
+        uint32_t diff = node->expire - static_cast<uint32_t>(tick);
+        if (diff < kRootSlots) {
+            root[node->expire & 0xFF].Append(node);
+            return;
+        }
+        for (int level = 0; level < kLevels; ++level) {
+            int shift = 8 + 6 * level;
+            if (level == kLevels - 1 || diff < (uint32_t{1} << (shift + 6))) {
+                levels[level][(node->expire >> shift) & 63].Append(node);
+                return;
+            }
+        }
+    }
+
+    void Cascade(timer_link& slot)
+    {
+        timer_link moving;
+        moving.AppendAll(slot);
+        while (moving.IsLinked()) {
+            timer_node* node = static_cast<timer_node*>(moving.next);
+            node->Unlink();
+            Place(node);
+        }
+    }
+
+    void RunTick(std::unique_lock<std::mutex>& held);
+    void AdvanceTo(std::unique_lock<std::mutex>& held, uint64_t elapsed);
+};
+
+// Runs with the wheel lock held and releases it only while a callback runs.
+void timer_wheel_state::RunTick(std::unique_lock<std::mutex>& held)
+{
+    if (stop)
+        return;
+    ++tick;
+    uint32_t now = static_cast<uint32_t>(tick);
+    if ((now & 0xFF) == 0) {
+        for (int level = 0; level < kLevels; ++level) {
+            uint32_t index = (now >> (8 + 6 * level)) & 63;
+            Cascade(levels[level][index]);
+            if (index != 0)
+                break;
+        }
+    }
+    due.AppendAll(root[now & 0xFF]);
+    int64_t reference = startMark + static_cast<int64_t>(accounted);
+
+    while (!stop && due.IsLinked()) {
+        timer_node* node = static_cast<timer_node*>(due.next);
+        node->Unlink();
+        std::function<void()> call;
+        if (!node->abort)
+            call = node->callback;
+        if (!call) {
+            ReleaseNode(node);
+            continue;
+        }
+
+        // Run a copy without the lock, so that the callback may add and kill timers, its own too.
+        current = node;
+        runner = std::this_thread::get_id();
+        held.unlock();
+        call();
+        call = nullptr;
+        held.lock();
+        current = nullptr;
+        callbackDone.notify_all();
+
+        std::function<void()> finished;
+        if (node->repeat != 0 && ++node->count == node->repeat) {
+            node->abort = true;
+            finished.swap(node->callback);
+        }
+        if (node->abort) {
+            ReleaseNode(node);
+        } else {
+            // A pass that came late pushes a short-interval timer back by the lag, so it does
+            // not run several times in one burst.
+            int64_t lag = Now() - reference;
+            uint32_t extra = lag > static_cast<int64_t>(node->interval) ? static_cast<uint32_t>(lag) : 0;
+            uint32_t ahead = node->interval + extra;
+            node->expire = static_cast<uint32_t>(tick) + (ahead == 0 ? 1 : ahead);
+            Place(node);
+        }
+        if (finished) {
+            held.unlock();
+            finished = nullptr;
+            held.lock();
+        }
+    }
+}
+
+void timer_wheel_state::AdvanceTo(std::unique_lock<std::mutex>& held, uint64_t elapsed)
+{
+    if (elapsed <= accounted)
+        return;
+    remainder += elapsed - accounted;
+    while (remainder >= tickLength && !stop) {
+        remainder -= tickLength;
+        RunTick(held);
+    }
+    accounted = elapsed;
+}
+
+CTimerWheel::CTimerWheel() : CTimerWheel(Drive::Worker) {}
+
+CTimerWheel::CTimerWheel(Drive drive) : m_state(std::make_shared<timer_wheel_state>(drive == Drive::Manual))
+{
+    InitWheel(1, 0);
+}
+
+CTimerWheel::~CTimerWheel()
+{
+    Stop();
+    {
+        // Still joinable only when destroyed from one of its own callbacks: the worker keeps
+        // the state alive and releases it when it ends.
+        std::lock_guard<std::mutex> guard(m_workerLock);
+        if (m_worker.joinable())
+            m_worker.detach();
+    }
+    m_state.reset();
+}
+
+TimerHandle CTimerWheel::AddTimer(std::function<void()> callback, uint32_t interval, uint32_t delay, uint32_t repeat)
+{
+    uint32_t ahead = interval + delay;
+    if (ahead == 0 || !m_state)
+        return nullptr;
+    timer_wheel_state& s = *m_state;
+    TimerHandle handle;
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        timer_node* node = s.TakeNode();
+        node->abort = false;
+        node->count = 0;
+        node->repeat = repeat;
+        node->callback.swap(callback);
+        node->interval = interval;
+        node->expire = static_cast<uint32_t>(s.tick) + ahead;
+        s.Place(node);
+        handle = TimerHandle(node, node->generation);
+    }
+    if (!s.manual)
+        startup();
+    return handle;
+}
+
+void CTimerWheel::KillTimer(TimerHandle handle)
+{
+    if (!handle || !m_state)
+        return;
+    timer_wheel_state& s = *m_state;
+    timer_node* node = NodeOf(handle.handler);
+    std::function<void()> dropped;  // destroyed after the lock is released
+    std::unique_lock<std::mutex> held(s.lock);
+    if (node->generation != handle.generation)
+        return;
+    node->abort = true;
+    dropped.swap(node->callback);
+    if (node->IsLinked()) {
+        node->Unlink();
+        s.ReleaseNode(node);
+    } else if (s.current == node && s.runner != std::this_thread::get_id()) {
+        s.callbackDone.wait(held, [&] { return s.current != node || node->generation != handle.generation; });
+    }
+}
+
+void CTimerWheel::Stop()
+{
+    if (!m_state)
+        return;
+    timer_wheel_state& s = *m_state;
+    bool onWorker;
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        s.stop = true;
+        onWorker = s.workerId == std::this_thread::get_id();
+    }
+    s.wake.notify_all();
+    if (onWorker)
+        return;  // the worker ends once this callback returns
+    std::lock_guard<std::mutex> guard(m_workerLock);
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void CTimerWheel::InitWheel(unsigned short tickLength, uint64_t accounted)
+{
+    timer_wheel_state& s = *m_state;
+    std::vector<std::function<void()>> dropped;
+    std::lock_guard<std::mutex> guard(s.lock);
+    auto dropAll = [&](timer_link& list) {
+        while (list.IsLinked()) {
+            timer_node* node = static_cast<timer_node*>(list.next);
+            node->Unlink();
+            node->abort = true;
+            dropped.emplace_back().swap(node->callback);
+            s.ReleaseNode(node);
+        }
+    };
+    for (timer_link& slot : s.root)
+        dropAll(slot);
+    for (auto& level : s.levels)
+        for (timer_link& slot : level)
+            dropAll(slot);
+    dropAll(s.due);
+    if (s.current) {  // the worker returns it to the pool when its callback comes back
+        s.current->abort = true;
+        dropped.emplace_back().swap(s.current->callback);
+    }
+    s.tick = 0;
+    s.remainder = 0;
+    s.stop = false;
+    s.tickLength = tickLength ? tickLength : 1;  // a zero length would never finish a pass
+    s.accounted = accounted;
+}
+
+bool CTimerWheel::IsTimerLive(TimerHandle handle) const
+{
+    if (!handle || !m_state)
+        return false;
+    timer_node* node = NodeOf(handle.handler);
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    return node->generation == handle.generation && !node->abort && node->callback;
+}
+
+TimerPoolStats CTimerWheel::GetPoolStats() const
+{
+    TimerPoolStats stats;
+    if (!m_state)
+        return stats;
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    stats.inUse = m_state->inUse;
+    for (timer_node* node = m_state->freeList; node; node = node->poolNext)
+        ++stats.freeNodes;
+    for (timer_node_chunk* chunk = m_state->chunks; chunk; chunk = chunk->previous)
+        ++stats.chunks;
+    return stats;
+}
+
+void CTimerWheel::Advance(uint64_t milliseconds)
+{
+    if (!m_state || !m_state->manual)
+        return;
+    timer_wheel_state& s = *m_state;
+    std::unique_lock<std::mutex> held(s.lock);
+    s.manualNow += static_cast<int64_t>(milliseconds);
+    s.AdvanceTo(held, static_cast<uint64_t>(s.manualNow - s.startMark));
+}
+
+void CTimerWheel::startup()
+{
+    timer_wheel_state& s = *m_state;
+    if (s.running)
+        return;  // also keeps a callback that adds a timer away from m_workerLock
+    std::lock_guard<std::mutex> guard(m_workerLock);
+    if (s.running)
+        return;
+    if (m_worker.joinable())
+        m_worker.join();  // a worker that ended after Stop
+    s.running = true;
+    try {
+        m_worker = std::thread(thread_cb, m_state);
+    } catch (const std::system_error&) {
+        s.running = false;  // the next AddTimer tries again; no exception reaches the host
+    }
+}
+
+void CTimerWheel::thread_cb(std::shared_ptr<timer_wheel_state> state)
+{
+    timer_wheel_state& s = *state;
+    std::unique_lock<std::mutex> held(s.lock);
+    s.workerId = std::this_thread::get_id();
+    s.accounted = 0;
+    s.startMark = s.Now();
+    while (!s.stop) {
+        s.AdvanceTo(held, static_cast<uint64_t>(s.Now() - s.startMark));
+        s.wake.wait_for(held, std::chrono::milliseconds(20), [&] { return s.stop.load(); });
+    }
+    s.workerId = std::thread::id();
+    s.running = false;
+}
+
+CTimerTask::~CTimerTask() { KillTimer(); }
+
+int CTimerTask::SetTimer(std::function<void()> callback, uint32_t interval, uint32_t delay, uint32_t repeat)
+{
+    KillTimer();
+    if (CTimerWheel* wheel = TimerManager())
+        m_handle = wheel->AddTimer(std::move(callback), interval, delay, repeat);
+    return m_handle ? 1 : 0;
+}
+
+void CTimerTask::KillTimer()
+{
+    if (!m_handle)
+        return;
+    if (CTimerWheel* wheel = TimerManager())
+        wheel->KillTimer(m_handle);
+    m_handle = nullptr;
+}
+
+int CTimerTask::IsVaild() const { return m_handle ? 1 : 0; }
+
+int CTimerTask::IsAbort() const
+{
+    CTimerWheel* wheel = TimerManager();
+    return m_handle && wheel && wheel->IsTimerLive(m_handle) ? 0 : 1;
+}
+
+namespace {
+std::atomic<CTimerWheel*> g_timerManager{nullptr};
+}
+
+extern "C" void InstallTimerManager(CTimerWheel* wheel) { g_timerManager = wheel; }
+
+extern "C" CTimerWheel* TimerManager() { return g_timerManager; }
