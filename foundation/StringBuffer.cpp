@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <string>
 
 #include "foundation/FormatText.h"
@@ -19,15 +17,6 @@ template <typename C>
 bool IsTrimSpace(C c)
 {
     return c == '\t' || c == '\n' || c == '\r' || c == ' ';
-}
-
-template <typename C>
-bool IsAsciiText(const C* text, int count)
-{
-    if constexpr (std::is_same_v<C, char>)
-        return UtilsString::IsASCIITextA(text, count);
-    else
-        return UtilsString::IsASCIITextW(text, count);
 }
 
 } // namespace
@@ -110,43 +99,37 @@ void BasicStringBuffer<C>::init(const C* text, int count)
 }
 
 template <typename C>
-void BasicStringBuffer<C>::init(const OtherChar* text, int count, unsigned code_page)
+int BasicStringBuffer<C>::init(const OtherChar* text, int count, unsigned code_page)
 {
     size_t n = TakenLength(text, count);
     if (n == 0)
-        return;
+        return 0;
     if (IsAsciiText(text, int(n))) {
         _alloc_size(int(n) + 1);
         if (size_t(m_bufSize) < n + 1)
-            return;
+            return 0;
         for (size_t i = 0; i < n; ++i)
             m_buf[i] = static_cast<C>(text[i] & 0x7F);
         m_buf[n] = 0;
-        return;
+        return int(n);
     }
-    int size;
-    if constexpr (std::is_same_v<C, char>)
-        size = UtilsString::ConverterWideCharToMultiByte(code_page, text, int(n), nullptr, 0);
-    else
-        size = UtilsString::ConverterMultiByteToWideChar(code_page, text, int(n), nullptr, 0);
+    int size = ConvertWidth(code_page, text, int(n), static_cast<C*>(nullptr), 0);
     if (size <= 0)
-        return;
+        return 0;
     _alloc_size(size + 1);
     if (m_bufSize < size + 1)
-        return;
-    if constexpr (std::is_same_v<C, char>)
-        size = UtilsString::ConverterWideCharToMultiByte(code_page, text, int(n), m_buf, size);
-    else
-        size = UtilsString::ConverterMultiByteToWideChar(code_page, text, int(n), m_buf, size);
-    m_buf[std::max(size, 0)] = 0;
+        return 0;
+    size = std::clamp(ConvertWidth(code_page, text, int(n), m_buf, size), 0, size);
+    m_buf[size] = 0;
+    return size;
 }
 
 template <typename C>
 void BasicStringBuffer<C>::append(C ch, int count)
 {
-    if (count < 1)
-        return;
     int len = length();
+    if (count < 1 || count > INT_MAX - len - 1)
+        return;
     _alloc_size(len + count + 1);
     if (m_bufSize < len + count + 1)
         return;
@@ -228,48 +211,30 @@ void BasicStringBuffer<C>::append_format(const C* fmt, ...)
 template <typename C>
 void BasicStringBuffer<C>::format_v(const C* fmt, va_list args)
 {
-    if (!fmt || !*fmt)
-        return;
-    va_list measure;
-    va_copy(measure, args);
-    int count = FormatTextV(static_cast<C*>(nullptr), 0, fmt, measure);
-    va_end(measure);
-    if (count > 0)
-        write_formatted(0, count, fmt, args);
+    write_formatted(false, fmt, args);
 }
 
 template <typename C>
 void BasicStringBuffer<C>::append_v(const C* fmt, va_list args)
 {
-    if (!fmt || !*fmt)
-        return;
-    va_list measure;
-    va_copy(measure, args);
-    int count = FormatTextV(static_cast<C*>(nullptr), 0, fmt, measure);
-    va_end(measure);
-    if (count > 0)
-        write_formatted(length(), count, fmt, args);
+    write_formatted(true, fmt, args);
 }
 
-// Formats count characters at offset. The text goes through scratch memory first: an
-// argument may point into the current buffer, which the move to a new size may free.
+// Replaces or extends the text; a null or empty format or an empty result changes nothing.
 template <typename C>
-void BasicStringBuffer<C>::write_formatted(int offset, int count, const C* fmt, va_list args)
+void BasicStringBuffer<C>::write_formatted(bool append, const C* fmt, va_list args)
 {
-    C local[512];
-    std::unique_ptr<C[]> heap;
-    C* scratch = local;
-    if (size_t(count) >= std::size(local)) {
-        heap.reset(new (std::nothrow) C[size_t(count) + 1]);
-        if (!heap)
-            return;
-        scratch = heap.get();
-    }
-    FormatTextV(scratch, size_t(count) + 1, fmt, args);
-    _alloc_size(offset + count + 1);
-    if (m_bufSize < offset + count + 1)
+    if (!fmt || !*fmt)
         return;
-    memcpy(m_buf + offset, scratch, size_t(count) * sizeof(C));
+    int count = MeasureTextV(fmt, args);
+    if (count <= 0)
+        return;
+    ScratchText<C> text(count, fmt, args);
+    int offset = append ? length() : 0;
+    _alloc_size(offset + count + 1);
+    if (!text.data() || m_bufSize < offset + count + 1)
+        return;
+    memcpy(m_buf + offset, text.data(), size_t(count) * sizeof(C));
     m_buf[offset + count] = 0;
 }
 

@@ -1,6 +1,6 @@
 // String builders: a text built inside a buffer the caller provides (typically on the stack),
 // moved to the heap only while it outgrows that buffer. Not shared, not locked; one builder
-// belongs to one piece of code at a time. The TnStringShort forms carry their own buffer.
+// has one owner at a time. The TnStringShort forms carry their own buffer.
 #pragma once
 
 #include <cstdarg>
@@ -28,8 +28,9 @@ public:
 
     // count < 0 or beyond the text: all of it; a null text or count 0 empty the builder.
     void init(const C* text, int count = -1);
-    // Converts text of the other width through code_page.
-    void init(const OtherChar* text, int count, unsigned code_page);
+    // Converts text of the other width through code_page; returns the characters written,
+    // 0 when nothing was converted (the text is then unchanged).
+    int init(const OtherChar* text, int count, unsigned code_page);
     void append(C ch, int count);
     // count < 0 or beyond the text: all of it.
     void append(const C* text, int count = -1);
@@ -73,7 +74,7 @@ protected:
     void _alloc_size(int n);
 
 private:
-    void write_formatted(int offset, int count, const C* fmt, va_list args);
+    void write_formatted(bool append, const C* fmt, va_list args);
 
     C* m_buf;           // the caller's buffer or a heap block owned by the builder
     C* m_fixed;         // the caller's buffer

@@ -6,6 +6,7 @@
 
 #include "foundation/Char16String.h"
 #include "foundation/CharClass.h"
+#include "foundation/UtilsStringCodePage.h"
 
 // The count rule of the constructors and init: count < 0 or beyond the text means the
 // whole text; a null text or count 0 give 0.
@@ -55,6 +56,19 @@ size_t FloatLastZeroLength(const C* text, size_t len)
     while (keep > point + 1 && text[keep - 1] == '0')
         --keep;
     return keep == point + 1 ? point : keep;
+}
+
+// The 7-bit test and the code-page converters, chosen by the source's width: narrow text is
+// converted to UTF-16 and UTF-16 to narrow text.
+inline bool IsAsciiText(const char* text, int count) { return UtilsString::IsASCIITextA(text, count); }
+inline bool IsAsciiText(const char16_t* text, int count) { return UtilsString::IsASCIITextW(text, count); }
+inline int ConvertWidth(UINT codePage, const char* text, int length, char16_t* out, int outCapacity)
+{
+    return UtilsString::ConverterMultiByteToWideChar(codePage, text, length, out, outCapacity);
+}
+inline int ConvertWidth(UINT codePage, const char16_t* text, int length, char* out, int outCapacity)
+{
+    return UtilsString::ConverterWideCharToMultiByte(codePage, text, length, out, outCapacity);
 }
 
 // Integer value of a narrow text: atoi, or with evaluate set and an operator among

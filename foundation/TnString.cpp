@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <new>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "foundation/CharClass.h"
@@ -209,7 +209,7 @@ int TnStringBasic<C>::append_unlocked(const C* text, size_t n)
 template <typename C>
 size_t TnStringBasic<C>::safe_strlen(const C* text)
 {
-    return TextLength(text);
+    return is_valid_string(text) ? TextLength(text) : 0;
 }
 
 // Construction and destruction
@@ -503,34 +503,22 @@ int TnStringBasic<C>::append_format(const C* fmt, ...)
     return count;
 }
 
-// The text is formatted into scratch memory first: an argument may point into this string's
-// own block, which the store below may overwrite or free.
 template <typename C>
 int TnStringBasic<C>::format_v(bool append, const C* fmt, va_list args)
 {
     if (!fmt || !*fmt)
         return 0;
-    va_list measure;
-    va_copy(measure, args);
-    int count = FormatTextV(static_cast<C*>(nullptr), 0, fmt, measure);
-    va_end(measure);
+    int count = MeasureTextV(fmt, args);
     if (count <= 0)
         return count;
-    C local[256];
-    std::unique_ptr<C[]> heap;
-    C* scratch = local;
-    if (size_t(count) >= std::size(local)) {
-        heap.reset(new (std::nothrow) C[size_t(count) + 1]);
-        if (!heap)
-            return 0;
-        scratch = heap.get();
-    }
-    FormatTextV(scratch, size_t(count) + 1, fmt, args);
+    ScratchText<C> text(count, fmt, args);
+    if (!text.data())
+        return 0;
     SpinLockGuard guard(m_lock);
     if (append)
-        append_unlocked(scratch, size_t(count));
+        append_unlocked(text.data(), size_t(count));
     else
-        assign_copy(size_t(count), scratch);
+        assign_copy(size_t(count), text.data());
     return count;
 }
 
@@ -1040,22 +1028,13 @@ void TnStringBasic<C>::convert_from(const OtherChar* text, int count, unsigned c
     size_t n = TakenLength(text, count);
     if (n == 0)
         return;
-    bool ascii;
-    if constexpr (std::is_same_v<C, char>)
-        ascii = UtilsString::IsASCIITextW(text, int(n));
-    else
-        ascii = UtilsString::IsASCIITextA(text, int(n));
-    if (ascii) {
+    if (IsAsciiText(text, int(n))) {
         if (alloc_buffer(n))
             for (size_t i = 0; i < n; ++i)
                 m_text[i] = static_cast<C>(text[i] & 0x7F);
         return;
     }
-    int size;
-    if constexpr (std::is_same_v<C, char>)
-        size = UtilsString::ConverterWideCharToMultiByte(code_page, text, int(n), nullptr, 0);
-    else
-        size = UtilsString::ConverterMultiByteToWideChar(code_page, text, int(n), nullptr, 0);
+    int size = ConvertWidth(code_page, text, int(n), static_cast<C*>(nullptr), 0);
     if (size <= 0)
         return;
     // Short results avoid the heap.
@@ -1068,10 +1047,7 @@ void TnStringBasic<C>::convert_from(const OtherChar* text, int count, unsigned c
             return;
         out = heap.get();
     }
-    if constexpr (std::is_same_v<C, char>)
-        size = UtilsString::ConverterWideCharToMultiByte(code_page, text, int(n), out, size);
-    else
-        size = UtilsString::ConverterMultiByteToWideChar(code_page, text, int(n), out, size);
+    size = ConvertWidth(code_page, text, int(n), out, size);
     if (size <= 0)
         return;
     size_t taken = TextLength(out, size_t(size));

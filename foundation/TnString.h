@@ -37,7 +37,7 @@ public:
     TnStringBasic(const TnStringBasic& other);
     // count copies of fill; 0, tab or line feed as fill, or count <= 0, give an empty string.
     TnStringBasic(C fill, int count);
-    // An empty text with room for len characters.
+    // An empty text in a private block with room for len + 1 characters (none for len <= 0).
     explicit TnStringBasic(int len);
     // count < 0 or beyond the text: the whole text.
     TnStringBasic(const C* text, int count = -1);
@@ -175,6 +175,7 @@ private:
     void convert_from(const OtherChar* text, int count, unsigned code_page);
     int format_v(bool append, const C* fmt, va_list args);
     static size_t safe_strlen(const C* text);
+    // Readable memory cannot be probed here; a text is taken as valid unless it is null.
     static bool is_valid_string(const C* text) { return text != nullptr; }
 
     C* m_text;

@@ -12,49 +12,15 @@
 
 // Conversions into builders
 
+// The builders' converting init has exactly these rules.
 int UtilsString::MultiByteToUnicode(const char* text, int length, BasicStringBufferW& out, UINT codePage)
 {
-    if (!text || !*text || length == 0)
-        return 0;
-    if (length < 0)
-        length = int(strlen(text));
-    if (IsASCIITextA(text, -1)) {
-        out.resize(unsigned(length));
-        char16_t* buffer = out.buffer();
-        std::copy(text, text + length, buffer);
-        buffer[length] = 0;
-        return length;
-    }
-    int size = ConverterMultiByteToWideChar(codePage, text, length, nullptr, 0);
-    if (size <= 0)
-        return 0;
-    out.resize(unsigned(size));
-    size = std::max(0, ConverterMultiByteToWideChar(codePage, text, length, out.buffer(), size));
-    out.buffer()[size] = 0;
-    return size;
+    return out.init(text, length, codePage);
 }
 
 int UtilsString::UnicodeToMultiByte(const char16_t* wtext, int length, BasicStringBufferA& out, UINT codePage)
 {
-    if (!wtext || !*wtext || length == 0)
-        return 0;
-    if (length < 0)
-        length = int(wcslen_char16(wtext));
-    if (IsASCIITextW(wtext, -1)) {
-        out.resize(unsigned(length));
-        char* buffer = out.buffer();
-        for (int i = 0; i < length; ++i)
-            buffer[i] = char(wtext[i] & 0x7F);
-        buffer[length] = 0;
-        return length;
-    }
-    int size = ConverterWideCharToMultiByte(codePage, wtext, length, nullptr, 0);
-    if (size <= 0)
-        return 0;
-    out.resize(unsigned(size));
-    size = std::max(0, ConverterWideCharToMultiByte(codePage, wtext, length, out.buffer(), size));
-    out.buffer()[size] = 0;
-    return size;
+    return out.init(wtext, length, codePage);
 }
 
 int UtilsString::ToMultiByte(const char* text, int length, BasicStringBufferA& out, UINT fromCodePage, UINT toCodePage)
