@@ -157,6 +157,20 @@ DWORD GetCurrentThreadId() { return static_cast<DWORD>(syscall(SYS_gettid)); }
 
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 
+__time64_t _time64(__time64_t* out)
+{
+    __time64_t now = static_cast<__time64_t>(time(nullptr));
+    if (out != nullptr)
+        *out = now;
+    return now;
+}
+
+struct tm* _localtime64(const __time64_t* time)
+{
+    thread_local struct tm local;
+    return _localtime64_s(&local, time) == 0 ? &local : nullptr;
+}
+
 int MulDiv(int number, int numerator, int denominator)
 {
     if (denominator == 0)
