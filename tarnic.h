@@ -25,3 +25,5 @@
 #include "function/SyntaxLexer.h"
 #include "graphics/GColor.h"
 #include "graphics/ShadowInfo.h"
+#include "graphics/ThemeColor.h"
+#include "graphics/UtilsColor.h"
