@@ -1,12 +1,16 @@
 #include "graphics/UtilsColor.h"
 
 #include "foundation/UtilsStringNumeric.h"
+#include "foundation/UtilsStringSplit.h"
 #include "win32/WinRuntime.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -278,6 +282,46 @@ bool ParseStringToColor(const char* text, uint32_t* packed)
 {
     const char* stop = ParseColor(text, nullptr, packed);
     return stop != nullptr && stop != text;
+}
+
+bool ParseColorStyle(const char* text, COLORSTYLE* style)
+{
+    if (text == nullptr || *text == 0 || style == nullptr)
+        return false;
+    struct StateWord {
+        const char* word;
+        uint32_t COLORSTYLE::*entry;
+    };
+    static const StateWord kStates[] = {
+        {"normal", &COLORSTYLE::normal},      {"highlight", &COLORSTYLE::highlight},
+        {"light", &COLORSTYLE::highlight},    {"high", &COLORSTYLE::highlight},
+        {"selected", &COLORSTYLE::selected},  {"select", &COLORSTYLE::selected},
+        {"disable", &COLORSTYLE::disable},
+    };
+    std::vector<std::pair<std::string, std::string>> items;
+    UtilsString::SplitAttribute(text, items, ';');
+    bool changed = false;
+    for (const auto& [name, value] : items) {
+        uint32_t packed = 0;
+        if (_stricmp(name.c_str(), "all") == 0) {
+            // Counts as a change even when the style already had this colour.
+            if (ParseStringToColor(value.c_str(), &packed)) {
+                style->normal = style->highlight = style->selected = style->disable = packed;
+                changed = true;
+            }
+            continue;
+        }
+        for (const StateWord& state : kStates) {
+            if (_stricmp(name.c_str(), state.word) != 0)
+                continue;
+            if (ParseStringToColor(value.c_str(), &packed) && style->*state.entry != packed) {
+                style->*state.entry = packed;
+                changed = true;
+            }
+            break;
+        }
+    }
+    return changed;
 }
 
 int ParseHSVColor(const char* text, float* h, float* s, float* v, float* a)

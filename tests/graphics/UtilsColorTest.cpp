@@ -262,3 +262,41 @@ TEST(UtilsColor, HsvColorAndGrayColorPack)
     EXPECT_EQ(UtilsColor::GrayColor(0x800000FF), 0x4C4C4Cu);  // 77 * 255 >> 8; transparency dropped
     EXPECT_EQ(UtilsColor::GrayColor(0xFF0000), 0x1B1B1Bu);    // 28 * 255 >> 8
 }
+
+TEST(UtilsColor, ParseColorStyleSetsTheNamedStates)
+{
+    const COLORSTYLE start{1, 2, 3, 4};
+    struct Case {
+        const char* text;
+        bool result;
+        COLORSTYLE want;
+    };
+    const Case cases[] = {
+        {"normal:#FF0000", true, {0xFF, 2, 3, 4}},
+        {"Highlight:#00FF00; selected:0x7;disable:rgb(0,0,255)", true, {1, 0xFF00, 7, 0xFF0000}},
+        {"light:0x9;select:0x8", true, {1, 9, 8, 4}},
+        {"high:0x9", true, {1, 9, 3, 4}},
+        {"all:#000000", true, {0, 0, 0, 0}},
+        {"all:0x5;normal:0x6", true, {6, 5, 5, 5}},
+        {"normal:rgb(1,2,3);x", true, {0x030201, 2, 3, 4}},
+        {"normal:0x1;disable:0x4", false, start},  // the same colours change nothing
+        {"normal:red;border:#FF0000;all:bad", false, start},
+        {"normal", false, start},
+        {"", false, start},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        COLORSTYLE style = start;
+        EXPECT_EQ(UtilsColor::ParseColorStyle(c.text, &style), c.result);
+        EXPECT_EQ(style.normal, c.want.normal);
+        EXPECT_EQ(style.highlight, c.want.highlight);
+        EXPECT_EQ(style.selected, c.want.selected);
+        EXPECT_EQ(style.disable, c.want.disable);
+    }
+
+    // "all" reports a change even when every entry already holds the colour.
+    COLORSTYLE black{};
+    EXPECT_TRUE(UtilsColor::ParseColorStyle("all:#000000", &black));
+    EXPECT_FALSE(UtilsColor::ParseColorStyle(nullptr, &black));
+    EXPECT_FALSE(UtilsColor::ParseColorStyle("all:#000000", nullptr));
+}
