@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-#include <new>
 #include <string>
 
 #include "foundation/FormatText.h"
@@ -129,9 +127,9 @@ int BasicStringBuffer<C>::init(const OtherChar* text, int count, unsigned code_p
 template <typename C>
 void BasicStringBuffer<C>::append(C ch, int count)
 {
-    if (count < 1)
-        return;
     int len = length();
+    if (count < 1 || count > INT_MAX - len - 1)
+        return;
     _alloc_size(len + count + 1);
     if (m_bufSize < len + count + 1)
         return;
@@ -223,34 +221,20 @@ void BasicStringBuffer<C>::append_v(const C* fmt, va_list args)
 }
 
 // Replaces or extends the text; a null or empty format or an empty result changes nothing.
-// The text goes through scratch memory first: an argument may point into the current buffer,
-// which the move to a new size may free.
 template <typename C>
 void BasicStringBuffer<C>::write_formatted(bool append, const C* fmt, va_list args)
 {
     if (!fmt || !*fmt)
         return;
-    va_list measure;
-    va_copy(measure, args);
-    int count = FormatTextV(static_cast<C*>(nullptr), 0, fmt, measure);
-    va_end(measure);
+    int count = MeasureTextV(fmt, args);
     if (count <= 0)
         return;
+    ScratchText<C> text(count, fmt, args);
     int offset = append ? length() : 0;
-    C local[512];
-    std::unique_ptr<C[]> heap;
-    C* scratch = local;
-    if (size_t(count) >= std::size(local)) {
-        heap.reset(new (std::nothrow) C[size_t(count) + 1]);
-        if (!heap)
-            return;
-        scratch = heap.get();
-    }
-    FormatTextV(scratch, size_t(count) + 1, fmt, args);
     _alloc_size(offset + count + 1);
-    if (m_bufSize < offset + count + 1)
+    if (!text.data() || m_bufSize < offset + count + 1)
         return;
-    memcpy(m_buf + offset, scratch, size_t(count) * sizeof(C));
+    memcpy(m_buf + offset, text.data(), size_t(count) * sizeof(C));
     m_buf[offset + count] = 0;
 }
 

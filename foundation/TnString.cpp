@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <new>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "foundation/CharClass.h"
@@ -503,34 +503,22 @@ int TnStringBasic<C>::append_format(const C* fmt, ...)
     return count;
 }
 
-// The text is formatted into scratch memory first: an argument may point into this string's
-// own block, which the store below may overwrite or free.
 template <typename C>
 int TnStringBasic<C>::format_v(bool append, const C* fmt, va_list args)
 {
     if (!fmt || !*fmt)
         return 0;
-    va_list measure;
-    va_copy(measure, args);
-    int count = FormatTextV(static_cast<C*>(nullptr), 0, fmt, measure);
-    va_end(measure);
+    int count = MeasureTextV(fmt, args);
     if (count <= 0)
         return count;
-    C local[256];
-    std::unique_ptr<C[]> heap;
-    C* scratch = local;
-    if (size_t(count) >= std::size(local)) {
-        heap.reset(new (std::nothrow) C[size_t(count) + 1]);
-        if (!heap)
-            return 0;
-        scratch = heap.get();
-    }
-    FormatTextV(scratch, size_t(count) + 1, fmt, args);
+    ScratchText<C> text(count, fmt, args);
+    if (!text.data())
+        return 0;
     SpinLockGuard guard(m_lock);
     if (append)
-        append_unlocked(scratch, size_t(count));
+        append_unlocked(text.data(), size_t(count));
     else
-        assign_copy(size_t(count), scratch);
+        assign_copy(size_t(count), text.data());
     return count;
 }
 

@@ -37,7 +37,7 @@ public:
     TnStringBasic(const TnStringBasic& other);
     // count copies of fill; 0, tab or line feed as fill, or count <= 0, give an empty string.
     TnStringBasic(C fill, int count);
-    // An empty text with room for len characters.
+    // An empty text in a private block with room for len + 1 characters (none for len <= 0).
     explicit TnStringBasic(int len);
     // count < 0 or beyond the text: the whole text.
     TnStringBasic(const C* text, int count = -1);
