@@ -14,9 +14,14 @@ enum class Argument { None, Int, LongLong, Double, String, Pointer };
 
 bool IsDigit(char16_t c) { return c >= '0' && c <= '9'; }
 
-// Copies a run of digits, keeping at most three.
-void CopyNumber(const std::u16string& format, size_t& i, std::u16string& piece)
+// Copies a width or precision: a '*' becomes the given number, a run of digits keeps three.
+void CopyNumber(const std::u16string& format, size_t& i, std::u16string& piece, const char16_t* star)
 {
+    if (i < format.size() && format[i] == '*') {
+        piece += star;
+        ++i;
+        return;
+    }
     size_t kept = 0;
     for (; i < format.size() && IsDigit(format[i]); ++i) {
         if (kept++ < 3)
@@ -30,20 +35,10 @@ Argument ReadConversion(const std::u16string& format, size_t& i, std::u16string&
 {
     while (i < format.size() && std::u16string(u"0-+ #").find(format[i]) != std::u16string::npos)
         piece.push_back(format[i++]);
-    if (i < format.size() && format[i] == '*') {
-        piece += u"12";
-        ++i;
-    } else {
-        CopyNumber(format, i, piece);
-    }
+    CopyNumber(format, i, piece, u"12");
     if (i < format.size() && format[i] == '.') {
         piece.push_back(format[i++]);
-        if (i < format.size() && format[i] == '*') {
-            piece += u"7";
-            ++i;
-        } else {
-            CopyNumber(format, i, piece);
-        }
+        CopyNumber(format, i, piece, u"7");
     }
     bool wide = false;
     if (i < format.size() && (format[i] == 'h' || format[i] == 'l')) {
