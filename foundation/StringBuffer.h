@@ -1,6 +1,6 @@
 // String builders: a text built inside a buffer the caller provides (typically on the stack),
 // moved to the heap only while it outgrows that buffer. Not shared, not locked; one builder
-// belongs to one piece of code at a time. The TnStringShort forms carry their own buffer.
+// has one owner at a time. The TnStringShort forms carry their own buffer.
 #pragma once
 
 #include <cstdarg>

@@ -171,7 +171,7 @@ bool UtilsString::ToMulitLinesA(std::vector<std::string>& lines, const char* tex
     const char* start = text;
     for (const char* p = text; p <= text + length; ++p) {
         if (p == text + length || *p == '\r' || *p == '\n') {
-            // The piece after the last line break is a line too.
+            // The text after the last line break is a line too.
             if (p > start)
                 lines.emplace_back(start, p);
             start = p + 1;

@@ -253,6 +253,20 @@ TEST(TnString, EditingMembers)
     }
 }
 
+TEST(TnString, WideStringsEditUnits)
+{
+    TnStringW w(u"\u3000Ab \u00e9\u3000");
+    TnStringW copy(w);
+    w.trim();
+    EXPECT_EQ(Wide(w), u"Ab\u00e9") << "the ideographic space is white space";
+    w.make_upper();
+    EXPECT_EQ(Wide(w), u"AB\u00e9") << "case changes stay within ASCII, as the C locale's";
+    EXPECT_EQ(w.replace_string(u"B", u"\U0001F600"), 1);
+    EXPECT_EQ(Wide(w), u"A\U0001F600\u00e9");
+    EXPECT_EQ(w.insert(1, u'-'), 5);
+    EXPECT_EQ(Wide(copy), u"\u3000Ab \u00e9\u3000");
+}
+
 TEST(TnString, EditingKeepsTheBlockOfAnEmptiedString)
 {
     TnStringA s("abc");
