@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 namespace {
@@ -79,7 +78,6 @@ TEST(UtilsColor, ParseColorReportsWhereTheColourEnded)
     };
     const Case cases[] = {
         {"#FF0000;next", -1, 7, 0x0000FF},
-        {"rand;", -1, 4, 0},
         {"rgb(1,2,3) x", -1, 9, 0x030201},  // stops at the closing parenthesis
         {"rgb(1,2,3,4,5)", -1, 11, 0xFB030201},
         {"red", -1, 0, 0},
@@ -98,9 +96,7 @@ TEST(UtilsColor, ParseColorReportsWhereTheColourEnded)
         }
         ASSERT_NE(stop, nullptr);
         EXPECT_EQ(stop - c.text, c.stop);
-        if (std::strncmp(c.text, "rand", 4) != 0) {
-            EXPECT_EQ(packed, c.packed);
-        }
+        EXPECT_EQ(packed, c.packed);
     }
 }
 
@@ -108,7 +104,9 @@ TEST(UtilsColor, RandPicksFromThePhaseWheel)
 {
     for (int i = 0; i < 50; ++i) {
         uint32_t packed = 1;
-        ASSERT_TRUE(UtilsColor::ParseStringToColor(i % 2 ? "RAND" : " rand", &packed));
+        const char* text = i % 2 ? "RAND;" : " rand";
+        // The colour ends after the four letters.
+        ASSERT_EQ(UtilsColor::ParseColor(text, nullptr, &packed), text + (i % 2 ? 4 : 5));
         EXPECT_NE(std::find(std::begin(kPhaseColors), std::end(kPhaseColors), packed), std::end(kPhaseColors));
     }
 }
