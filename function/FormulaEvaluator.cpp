@@ -189,8 +189,7 @@ double CallFunction(const void* address, const double* a, int arity)
     case 3: return As<double (*)(double, double, double)>(address)(a[0], a[1], a[2]);
     case 4: return As<double (*)(double, double, double, double)>(address)(a[0], a[1], a[2], a[3]);
     case 5:
-        return As<double (*)(double, double, double, double, double)>(address)(a[0], a[1], a[2], a[3],
-                                                                                            a[4]);
+        return As<double (*)(double, double, double, double, double)>(address)(a[0], a[1], a[2], a[3], a[4]);
     case 6:
         return As<double (*)(double, double, double, double, double, double)>(address)(
             a[0], a[1], a[2], a[3], a[4], a[5]);
@@ -210,8 +209,7 @@ double CallClosure(const void* address, void* c, const double* a, int arity)
     case 4:
         return As<double (*)(void*, double, double, double, double)>(address)(c, a[0], a[1], a[2], a[3]);
     case 5:
-        return As<double (*)(void*, double, double, double, double, double)>(address)(c, a[0], a[1], a[2],
-                                                                                                  a[3], a[4]);
+        return As<double (*)(void*, double, double, double, double, double)>(address)(c, a[0], a[1], a[2], a[3], a[4]);
     case 6:
         return As<double (*)(void*, double, double, double, double, double, double)>(address)(
             c, a[0], a[1], a[2], a[3], a[4], a[5]);

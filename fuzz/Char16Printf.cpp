@@ -12,7 +12,10 @@ namespace {
 
 enum class Argument { None, Int, LongLong, Double, String, Pointer };
 
-bool IsDigit(char16_t c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char16_t c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Copies a width or precision: a '*' becomes the given number, a run of digits keeps three.
 void CopyNumber(const std::u16string& format, size_t& i, std::u16string& piece, const char16_t* star)
@@ -57,11 +60,22 @@ Argument ReadConversion(const std::u16string& format, size_t& i, std::u16string&
     char16_t conversion = format[i++];
     piece.push_back(conversion);
     switch (conversion) {
-    case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': case 'b':
+    case 'd':
+    case 'i':
+    case 'u':
+    case 'x':
+    case 'X':
+    case 'o':
+    case 'b':
         return wide ? Argument::LongLong : Argument::Int;
     case 'c':
         return Argument::Int;
-    case 'f': case 'F': case 'e': case 'E': case 'g': case 'G':
+    case 'f':
+    case 'F':
+    case 'e':
+    case 'E':
+    case 'g':
+    case 'G':
         return Argument::Double;
     case 's':
         return Argument::String;
@@ -76,12 +90,14 @@ struct Count {
     size_t calls = 0;
 };
 
-void CountCharacter(char16_t, void* arg) { ++static_cast<Count*>(arg)->calls; }
+void CountCharacter(char16_t, void* arg)
+{
+    ++static_cast<Count*>(arg)->calls;
+}
 
 // Prints one piece into a buffer of the given size and through the callback, and checks that
 // both agree on the length and that the buffer is terminated where it should be.
-template <typename Value>
-void PrintPiece(const std::u16string& piece, size_t room, Value value)
+template <typename Value> void PrintPiece(const std::u16string& piece, size_t room, Value value)
 {
     std::vector<char16_t> buffer(room + 1, u'\xFFFF');
     int length = snprintf_char16(room > 0 ? buffer.data() : nullptr, room, piece.c_str(), value);
@@ -103,16 +119,22 @@ void PrintPiece(const std::u16string& piece, size_t room, Argument argument, uin
     static_assert(sizeof(real) == sizeof(bits), "");
     __builtin_memcpy(&real, &bits, sizeof(real));
     switch (argument) {
-    case Argument::None: return PrintPiece(piece, room, 0);
-    case Argument::Int: return PrintPiece(piece, room, static_cast<int>(bits));
-    case Argument::LongLong: return PrintPiece(piece, room, static_cast<long long>(bits));
-    case Argument::Double: return PrintPiece(piece, room, real);
-    case Argument::String: return PrintPiece(piece, room, (bits & 1) ? text : nullptr);
-    case Argument::Pointer: return PrintPiece(piece, room, reinterpret_cast<void*>(bits));
+    case Argument::None:
+        return PrintPiece(piece, room, 0);
+    case Argument::Int:
+        return PrintPiece(piece, room, static_cast<int>(bits));
+    case Argument::LongLong:
+        return PrintPiece(piece, room, static_cast<long long>(bits));
+    case Argument::Double:
+        return PrintPiece(piece, room, real);
+    case Argument::String:
+        return PrintPiece(piece, room, (bits & 1) ? text : nullptr);
+    case Argument::Pointer:
+        return PrintPiece(piece, room, reinterpret_cast<void*>(bits));
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

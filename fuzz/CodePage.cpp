@@ -35,12 +35,13 @@ std::vector<char> ToNarrow(UINT codePage, DWORD flags, const std::vector<char16_
     int need = WideCharToMultiByte(codePage, flags, text.data(), length, nullptr, 0, defaultChar, usedArgument);
     FUZZ_CHECK(need >= 0);
     std::vector<char> out(static_cast<size_t>(need));
-    int written = WideCharToMultiByte(codePage, flags, text.data(), length, out.data(), need, defaultChar, usedArgument);
+    int written =
+        WideCharToMultiByte(codePage, flags, text.data(), length, out.data(), need, defaultChar, usedArgument);
     FUZZ_CHECK(written == need);
     return out;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -13,9 +13,12 @@ double Clamp(void* context, double value, double low)
     return value < low ? low : value;
 }
 
-double Sum3(double a, double b, double c) { return a + b + c; }
+double Sum3(double a, double b, double c)
+{
+    return a + b + c;
+}
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -14,7 +14,10 @@ namespace {
 
 std::string g_path;
 
-void RemoveFile() { std::remove(g_path.c_str()); }
+void RemoveFile()
+{
+    std::remove(g_path.c_str());
+}
 
 // A buffer of size characters followed by a guard that must stay untouched.
 struct Guarded {
@@ -34,7 +37,7 @@ std::vector<std::string> Names(const char* list)
     return names;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

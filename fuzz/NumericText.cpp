@@ -11,8 +11,7 @@ namespace {
 
 // Reads every number of a text that is not terminated, only bounded by end, as a list does.
 template <typename Char>
-void ScanAll(const Char* text, const Char* end,
-             bool (*parse)(const Char*, const Char*, const Char**, double&, int&))
+void ScanAll(const Char* text, const Char* end, bool (*parse)(const Char*, const Char*, const Char**, double&, int&))
 {
     for (const Char* p = text; p < end;) {
         const Char* next = nullptr;
@@ -20,14 +19,14 @@ void ScanAll(const Char* text, const Char* end,
         int mode = 0;
         bool ok = parse(p, end, &next, value, mode);
         if (!ok && next == nullptr)
-            break;  // an empty rest reads nothing
+            break; // an empty rest reads nothing
         FUZZ_CHECK(next > p && next <= end);
         FUZZ_CHECK(mode == 0 || mode == 1);
         p = next;
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

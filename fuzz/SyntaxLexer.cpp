@@ -24,7 +24,7 @@ void CheckTokens(TNC::LexicalParser& parser, const std::string& text)
     parser.Lex(text.c_str(), 1);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -9,8 +9,7 @@
 
 namespace {
 
-template <typename Char>
-size_t TotalLength(const std::vector<std::basic_string<Char>>& parts)
+template <typename Char> size_t TotalLength(const std::vector<std::basic_string<Char>>& parts)
 {
     size_t total = 0;
     for (const auto& part : parts)
@@ -35,7 +34,7 @@ void CheckSplitWithText(const std::basic_string<Char>& text, const std::basic_st
     FUZZ_CHECK(joined == text);
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -41,8 +41,7 @@ void CheckRoundTrip(const std::vector<Unit>& src, const std::vector<char>& utf8,
     FUZZ_CHECK(std::memcmp(again.data(), src.data(), sizeof(Unit) * static_cast<size_t>(n)) == 0);
 }
 
-template <typename Unit>
-std::vector<Unit> Units(const uint8_t* data, size_t size)
+template <typename Unit> std::vector<Unit> Units(const uint8_t* data, size_t size)
 {
     std::vector<Unit> units(size / sizeof(Unit));
     if (!units.empty())
@@ -50,7 +49,7 @@ std::vector<Unit> Units(const uint8_t* data, size_t size)
     return units;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
