@@ -5,3 +5,7 @@
 #include "win32/WinCodePage.h"
 #include "win32/WinRuntime.h"
 #include "win32/WinLocale.h"
+#include "win32/WinGdiTypes.h"
+#include "win32/WinFont.h"
+#include "win32/WinDC.h"
+#include "win32/WinText.h"
