@@ -97,14 +97,18 @@ DC* NewDC(bool screen)
 {
     DC* dc = new DC();
     dc->screen = screen;
+    // The stock objects are made before taking the table lock, as making one takes it.
+    Object* font = WinGdi::StockFont();
+    Object* pen = StockPen();
+    Object* brush = StockBrush();
+    Object* bitmap = screen ? nullptr : StockBitmap();
     std::vector<Object*> unused;
     {
         std::lock_guard<std::mutex> lock(TheTable().mutex);
-        Swap(dc->font, WinGdi::StockFont(), unused);
-        Swap(dc->pen, StockPen(), unused);
-        Swap(dc->brush, StockBrush(), unused);
-        if (!screen)
-            Swap(dc->bitmap, StockBitmap(), unused);
+        Swap(dc->font, font, unused);
+        Swap(dc->pen, pen, unused);
+        Swap(dc->brush, brush, unused);
+        Swap(dc->bitmap, bitmap, unused);
     }
     WinGdi::Track(dc);
     return dc;

@@ -1,5 +1,7 @@
 #include "win32/WinFont.h"
 
+#include "win32/Win32GdiTest.h"
+
 #include "win32/WinCodePage.h"
 #include "win32/WinGdiObjects.h"
 #include "win32/WinRuntime.h"
@@ -652,4 +654,16 @@ DWORD GetGlyphOutlineW(HDC dc, UINT character, UINT format, LPGLYPHMETRICS metri
     if (!records.empty())
         std::memcpy(buffer, records.data(), records.size());
     return static_cast<DWORD>(records.size());
+}
+
+std::string Win32Test::FontFaceFor(HFONT handle, char32_t character)
+{
+    Font* font = static_cast<Font*>(WinGdi::Find(handle, WinGdi::Kind::Font));
+    if (font == nullptr)
+        return std::string();
+    Engine& e = TheEngine();
+    std::lock_guard<std::recursive_mutex> lock(e.mutex);
+    Glyph glyph = GlyphFor(e, *font, character);
+    FT_Face face = glyph.candidate >= 0 ? font->resolution->candidates[glyph.candidate].face : nullptr;
+    return face != nullptr && face->family_name != nullptr ? face->family_name : std::string();
 }
