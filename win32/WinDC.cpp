@@ -129,9 +129,12 @@ void CopyPixel(const BYTE* from, int fromBits, BYTE* to, int toBits)
         to[3] = fromBits == 32 ? from[3] : 255;
 }
 
-RectList Normalised(int left, int top, int right, int bottom)
+// Takes 64-bit edges so that sums of caller coordinates cannot overflow; the result is clamped.
+RectList Normalised(int64_t left, int64_t top, int64_t right, int64_t bottom)
 {
-    RECT r = {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+    auto clamp = [](int64_t v) { return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    RECT r = {clamp(std::min(left, right)), clamp(std::min(top, bottom)), clamp(std::max(left, right)),
+              clamp(std::max(top, bottom))};
     return (r.left < r.right && r.top < r.bottom) ? RectList{r} : RectList{};
 }
 
@@ -222,7 +225,7 @@ namespace Win32Internal {
 
 HDC CreateBufferDC(void* pixels, int width, int height, int stride)
 {
-    if (pixels == nullptr || width <= 0 || height <= 0 || stride < width * 4)
+    if (pixels == nullptr || width <= 0 || height <= 0 || stride < static_cast<int64_t>(width) * 4)
         return nullptr;
     Bitmap* bitmap = new Bitmap();
     bitmap->width = width;
@@ -445,9 +448,10 @@ BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
         return TRUE;
     const Bitmap& out = *to->bitmap;
     const Bitmap& in = *from->bitmap;
-    const int dx = x - to->windowOrg.x + to->viewportOrg.x, dy = y - to->windowOrg.y + to->viewportOrg.y;
-    const int sx = sourceX - from->windowOrg.x + from->viewportOrg.x;
-    const int sy = sourceY - from->windowOrg.y + from->viewportOrg.y;
+    const int64_t dx = int64_t(x) - to->windowOrg.x + to->viewportOrg.x;
+    const int64_t dy = int64_t(y) - to->windowOrg.y + to->viewportOrg.y;
+    const int64_t sx = int64_t(sourceX) - from->windowOrg.x + from->viewportOrg.x;
+    const int64_t sy = int64_t(sourceY) - from->windowOrg.y + from->viewportOrg.y;
     // Target rectangle cut to the target's drawable area and to what the source has.
     RectList wanted = Normalised(std::max(dx, dx - sx), std::max(dy, dy - sy),
                                  std::min(dx + width, dx - sx + in.width), std::min(dy + height, dy - sy + in.height));
@@ -471,7 +475,7 @@ BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
     const int inBytes = in.bitsPerPixel / 8, outBytes = out.bitsPerPixel / 8;
     for (const RECT& r : area) {
         for (int row = r.top; row < r.bottom; ++row) {
-            const BYTE* s = view->Row(row - dy + sy) + (r.left - dx + sx) * inBytes;
+            const BYTE* s = view->Row(static_cast<int>(row - dy + sy)) + (r.left - dx + sx) * inBytes;
             BYTE* d = out.Row(row) + r.left * outBytes;
             for (int col = r.left; col < r.right; ++col, s += inBytes, d += outBytes)
                 CopyPixel(s, in.bitsPerPixel, d, out.bitsPerPixel);

@@ -135,14 +135,14 @@ void DrawRun(const DC& dc, double x, double y, const WCHAR* text, int count, con
     const WinGdi::FontMetrics m = WinGdi::GetFontMetrics(dc.font);
     const Affine a = DeviceAffine(dc);
     const double baseline = y + m.ascent;
+    const bool wholeRun = dc.bkMode == OPAQUE || m.underline || m.strikeOut;
+    const int width = wholeRun ? WinGdi::LayoutText(dc.font, text, count, nullptr) : 0;
     if (dc.bkMode == OPAQUE) {
         Paint back = MakePaint(dc, area, dc.bkColor);
-        const int width = WinGdi::LayoutText(dc.font, text, count, nullptr);
         FillLogicalRect(a, x, y, x + width, baseline + m.descent, back);
     }
     Paint paint = MakePaint(dc, area, dc.textColor);
     const FT_BBox box = RasterBox(area);
-    int width = 0;
     WinGdi::ForEachGlyph(dc.font, text, count, [&](FT_Outline& outline, int pen) {
         // Glyph space is y-up from the pen on the baseline; FreeType's device space is the
         // DC's device space with y negated.
@@ -154,8 +154,6 @@ void DrawRun(const DC& dc, double x, double y, const WCHAR* text, int count, con
         if (Meets(outline, box))
             WinGdi::RasterizeOutline(outline, box, Spans, &paint);
     });
-    if (m.underline || m.strikeOut)
-        width = WinGdi::LayoutText(dc.font, text, count, nullptr);
     if (m.underline) {
         const double top = baseline + m.underlineOffset - m.underlineThickness / 2;
         FillLogicalRect(a, x, top, x + width, top + m.underlineThickness, paint);
