@@ -486,41 +486,27 @@ BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
 
 // [SECTION] Modes, colours and coordinates
 
-int SetStretchBltMode(HDC handle, int mode)
+namespace {
+// Replaces one DC setting and returns the old value, or the failure value.
+template <class T>
+T Exchange(HDC handle, T DC::*member, T value, bool valid, T failure)
 {
     DC* dc = WinGdi::FindDC(handle);
-    if (dc == nullptr || mode < BLACKONWHITE || mode > HALFTONE)
-        return 0;
-    std::swap(dc->stretchMode, mode);
-    return mode;
+    if (dc == nullptr || !valid)
+        return failure;
+    std::swap(dc->*member, value);
+    return value;
+}
+}  // namespace
+
+int SetStretchBltMode(HDC dc, int mode)
+{
+    return Exchange(dc, &DC::stretchMode, mode, mode >= BLACKONWHITE && mode <= HALFTONE, 0);
 }
 
-int SetBkMode(HDC handle, int mode)
-{
-    DC* dc = WinGdi::FindDC(handle);
-    if (dc == nullptr || (mode != TRANSPARENT && mode != OPAQUE))
-        return 0;
-    std::swap(dc->bkMode, mode);
-    return mode;
-}
-
-COLORREF SetBkColor(HDC handle, COLORREF color)
-{
-    DC* dc = WinGdi::FindDC(handle);
-    if (dc == nullptr)
-        return CLR_INVALID;
-    std::swap(dc->bkColor, color);
-    return color;
-}
-
-COLORREF SetTextColor(HDC handle, COLORREF color)
-{
-    DC* dc = WinGdi::FindDC(handle);
-    if (dc == nullptr)
-        return CLR_INVALID;
-    std::swap(dc->textColor, color);
-    return color;
-}
+int SetBkMode(HDC dc, int mode) { return Exchange(dc, &DC::bkMode, mode, mode == TRANSPARENT || mode == OPAQUE, 0); }
+COLORREF SetBkColor(HDC dc, COLORREF color) { return Exchange(dc, &DC::bkColor, color, true, CLR_INVALID); }
+COLORREF SetTextColor(HDC dc, COLORREF color) { return Exchange(dc, &DC::textColor, color, true, CLR_INVALID); }
 
 namespace {
 bool IsIdentity(const XFORM& m)
