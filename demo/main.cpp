@@ -1,7 +1,78 @@
 // The demo: shows what the toolkit does so far.
 #include "tarnic.h"
 
+#include <stb_image_write.h>
+
+#include <cmath>
 #include <cstdio>
+#include <vector>
+
+using namespace TNC;
+
+// Filled and stroked shapes, dashes and widgets drawn by the surface, written as a PNG.
+static void DrawSurfaceDemo(const char* file)
+{
+    const int width = 480, height = 320;
+    std::vector<unsigned char> pixels(size_t(width) * height * 4);
+    GSurface surface(pixels.data(), width, height, width * 4, 32, nullptr);
+    surface.SetPixelFormat(PixelFormatRGBA32);  // the PNG writer's byte order
+    surface.FillRect(RECT{0, 0, width, height}, GColor(250, 250, 245, 255));
+
+    // Row 1: fills, translucent where they overlap.
+    RoundRectRadius radius;
+    set_round_rect_radius(&radius, 12, 12);
+    surface.FillRect(RECT{20, 20, 100, 90}, GColor(220, 60, 50, 255));
+    surface.FillRoundRect(RECT{70, 40, 160, 110}, radius, GColor(40, 120, 220, 160));
+    surface.FillEllipse(220, 65, 45, 35, GColor(60, 170, 90, 255));
+    GPathStorage star;
+    for (int i = 0; i < 40; ++i) {
+        double angle = i * M_PI / 20, r = (i % 2) ? 20 : 45;
+        star.PathLineTo(330 + r * std::cos(angle), 65 + r * std::sin(angle));
+    }
+    star.ClosePath();
+    PathTransInfo starInfo;
+    starInfo.path = &star;
+    surface.FillPath(starInfo, GColor(240, 180, 30, 220), 0);
+    GPathStorage curve;
+    POINT hump[4] = {{390, 100}, {410, 10}, {450, 10}, {460, 100}};
+    curve.PathCurve4(hump);
+    PathTransInfo curveInfo;
+    curveInfo.path = &curve;
+    curveInfo.conv = PathConvCurveInc;
+    surface.FillPath(curveInfo, GColor(150, 80, 200, 255), 0);
+
+    // Row 2: outlines.
+    const GColor ink(30, 30, 40, 255);
+    surface.Rect(RECT{20, 130, 100, 190}, 1, ink, nullptr);
+    surface.RoundRect(RECT{120, 130, 200, 190}, radius, 3, GColor(40, 120, 220, 255), nullptr);
+    surface.Ellipse(250, 160, 35, 28, 2, GColor(60, 170, 90, 255), nullptr);
+    surface.Arc(320, 160, 30, 30, 0, 1.5 * M_PI, 4, GColor(220, 60, 50, 255), nullptr);
+    POINT bezier[4] = {{370, 190}, {390, 110}, {430, 210}, {460, 130}};
+    LineStyle round{PenSolid, LineCapRound, 1, 0};
+    surface.BezierDiv(bezier, 5, GColor(150, 80, 200, 255), &round);
+
+    // Row 3: the pen patterns at widths 1 and 3.
+    for (int pen = PenSolid; pen <= PenDashDotDot; ++pen) {
+        LineStyle style{PenType(pen), LineCapButt, 1, 0};
+        int y = 215 + pen * 12;
+        surface.Line(20, y, 220, y, 1, ink, &style);
+        surface.Line(240, y, 460, y, 3, GColor(40, 120, 220, 255), &style);
+    }
+
+    // Row 4: widgets.
+    surface.DrawCheckBox(RECT{20, 280, 40, 300}, ink, 1, 8);
+    surface.DrawCheckBox(RECT{50, 280, 70, 300}, ink, 0, 8);
+    surface.DrawCheckBox(RECT{80, 280, 100, 300}, ink, 2, 8);
+    surface.DrawExpandButton(POINT{130, 290}, 6, true, ink);
+    surface.DrawExpandButton(POINT{155, 290}, 6, false, ink);
+    surface.DrawExpandTriButton(POINT{185, 290}, 6, true, ink);
+    surface.DrawExpandTriButton(POINT{210, 290}, 6, false, ink);
+    surface.DrawSpring(RECT{240, 275, 340, 305}, true, true, ink);
+    surface.DrawSpring(RECT{350, 275, 460, 305}, true, false, ink);
+
+    int written = stbi_write_png(file, width, height, 4, pixels.data(), width * 4);
+    std::printf("surface: %s %dx%d %s\n", file, width, height, written ? "written" : "not written");
+}
 
 int main()
 {
@@ -11,5 +82,6 @@ int main()
     char gbk[64];
     int bytes = WideCharToMultiByte(CP_GBK, 0, wide, -1, gbk, sizeof(gbk), nullptr, nullptr);
     std::printf("\"%s\": %d UTF-16 units, %d GBK bytes (terminators counted)\n", text, units, bytes);
+    DrawSurfaceDemo("tarnic_surface.png");
     return 0;
 }

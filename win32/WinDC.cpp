@@ -269,7 +269,9 @@ BOOL DeleteDC(HDC handle)
     {
         std::lock_guard<std::mutex> lock(TheTable().mutex);
         Object* object = FindLocked(handle);
-        if (object == nullptr || object->kind != Kind::DC || static_cast<DC*>(object)->screen)
+        if (object == nullptr)
+            return Win32Internal::DeleteDisplayContext(handle);
+        if (object->kind != Kind::DC || static_cast<DC*>(object)->screen)
             return FALSE;
         DC* dc = static_cast<DC*>(object);
         TheTable().live.erase(dc);

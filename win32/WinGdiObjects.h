@@ -115,4 +115,8 @@ namespace Win32Internal {
 // family uses it to hand BeginPaint and GetDC(window) a DC over a window's buffer.
 HDC CreateBufferDC(void* pixels, int width, int height, int stride);
 
+// Releases an information context of CreateDCA (WinMonitor.cpp); DeleteDC hands it what is
+// not a device context of the GDI families.
+BOOL DeleteDisplayContext(HDC dc);
+
 }  // namespace Win32Internal

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -106,6 +107,22 @@ void GetSystemTimeAsFileTime(LPFILETIME out)
     out->dwHighDateTime = static_cast<DWORD>(intervals >> 32);
 }
 
+int _localtime64_s(struct tm* out, const int64_t* time)
+{
+    if (out == nullptr)
+        return EINVAL;
+    const int64_t kLastSecond = 32535215999LL;  // 3000-12-31 23:59:59 UTC
+    if (time != nullptr && *time >= 0 && *time <= kLastSecond) {
+        time_t seconds = static_cast<time_t>(*time);
+        if (localtime_r(&seconds, out) != nullptr)
+            return 0;
+    }
+    *out = tm{};
+    out->tm_sec = out->tm_min = out->tm_hour = out->tm_mday = out->tm_mon = out->tm_year = -1;
+    out->tm_wday = out->tm_yday = out->tm_isdst = -1;
+    return EINVAL;
+}
+
 BOOL QueryPerformanceCounter(LARGE_INTEGER* out)
 {
     timespec ts;
@@ -139,6 +156,20 @@ void Sleep(DWORD milliseconds)
 DWORD GetCurrentThreadId() { return static_cast<DWORD>(syscall(SYS_gettid)); }
 
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+
+__time64_t _time64(__time64_t* out)
+{
+    __time64_t now = static_cast<__time64_t>(time(nullptr));
+    if (out != nullptr)
+        *out = now;
+    return now;
+}
+
+struct tm* _localtime64(const __time64_t* time)
+{
+    thread_local struct tm local;
+    return _localtime64_s(&local, time) == 0 ? &local : nullptr;
+}
 
 int MulDiv(int number, int numerator, int denominator)
 {

@@ -1,8 +1,11 @@
 // Run-time and kernel functions the toolkit calls that glibc lacks: case-insensitive
-// comparison, debugger output, system time, high-resolution counters and MulDiv.
+// comparison, debugger output, system and local time, high-resolution counters and MulDiv.
 #pragma once
 
 #include "win32/WinTypes.h"
+
+#include <cstdint>
+#include <ctime>
 
 int _stricmp(const char* a, const char* b);
 int _strnicmp(const char* a, const char* b, size_t count);
@@ -15,6 +18,14 @@ void OutputDebugStringA(LPCSTR text);
 void OutputDebugStringW(LPCWSTR text);
 
 void GetSystemTimeAsFileTime(LPFILETIME out);
+// Local calendar time of seconds since 1970 (0 up to the end of year 3000); returns 0, or
+// EINVAL with every field of out set to -1 when the time is out of range.
+int _localtime64_s(struct tm* out, const int64_t* time);
+// Seconds since 1970 in 64 bits, as the run-time library counts them.
+typedef int64_t __time64_t;
+__time64_t _time64(__time64_t* out);
+// _localtime64_s into a per-thread buffer; null when the time is out of its range.
+struct tm* _localtime64(const __time64_t* time);
 BOOL QueryPerformanceCounter(LARGE_INTEGER* out);
 BOOL QueryPerformanceFrequency(LARGE_INTEGER* out);
 DWORD GetTickCount();

@@ -1,9 +1,10 @@
 #include "foundation/Char16String.h"
 
+#include "support/ScopedCommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <clocale>
 #include <string>
 
 namespace {
@@ -177,16 +178,11 @@ TEST(Char16String, NumbersParseFromTheAsciiPrefix)
 
 TEST(Char16String, NumbersIgnoreTheHostLocale)
 {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    std::string saved = previous != nullptr ? previous : "C";
-    bool switched = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
-        switched = switched || std::setlocale(LC_NUMERIC, name) != nullptr;
-    if (!switched)
+    ScopedCommaLocale comma;
+    if (!comma.IsActive())
         GTEST_SKIP() << "no locale with a decimal comma is installed";
     char16_t* end = nullptr;
     double value = wcstod_char16(u"2.5,7", &end);
-    std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_EQ(value, 2.5);
     EXPECT_EQ(*end, u',');
 }

@@ -62,3 +62,17 @@ TEST(WinRuntime, PerformanceCounterAdvances)
     QueryPerformanceCounter(&b);
     EXPECT_GE(b.QuadPart, a.QuadPart);
 }
+
+TEST(WinRuntime, LocalTime64GivesCalendarFieldsAndRefusesNegativeTimes)
+{
+    __time64_t midsummer = 47217600;  // 1971-07-01 12:00 UTC: July 1971 in every time zone
+    const struct tm* local = _localtime64(&midsummer);
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->tm_year, 71);
+    EXPECT_EQ(local->tm_mon, 6);
+    __time64_t negative = -1;
+    EXPECT_EQ(_localtime64(&negative), nullptr);
+    __time64_t now = 0;
+    EXPECT_EQ(_time64(&now), now);
+    EXPECT_GT(now, midsummer);
+}

@@ -1,0 +1,189 @@
+// Reference-counted strings: TnStringA holds UTF-8 (or ANSI) bytes, TnStringW UTF-16 units.
+// Copies share one block and the first change takes a private copy. Each object carries its
+// own spin lock, so one string object may be read and changed from several threads.
+#pragma once
+
+#include <atomic>
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "foundation/SpinLock.h"
+
+// Header in front of the characters of a string block. Padded to 32 bytes so that the
+// characters of both widths start at the same, 8-byte aligned, offset.
+struct StringHeadInfo {
+    std::atomic<int32_t> refs;
+    int32_t reserved;
+    uint64_t data_length;  // characters in use, terminator not counted
+    uint64_t alloc_length; // capacity in characters, terminator not counted
+    uint64_t padding;
+};
+static_assert(sizeof(StringHeadInfo) == 32, "string block header is 32 bytes");
+using StringHeadInfoA = StringHeadInfo;
+using StringHeadInfoU = StringHeadInfo;
+
+template <typename C>
+class TnStringBasic {
+    static_assert(std::is_same_v<C, char> || std::is_same_v<C, char16_t>, "narrow or UTF-16 strings only");
+
+public:
+    // The character type of the other width, for the converting members.
+    using OtherChar = std::conditional_t<std::is_same_v<C, char>, char16_t, char>;
+
+    TnStringBasic();
+    TnStringBasic(const TnStringBasic& other);
+    // count copies of fill; 0, tab or line feed as fill, or count <= 0, give an empty string.
+    TnStringBasic(C fill, int count);
+    // An empty text in a private block with room for len + 1 characters (none for len <= 0).
+    explicit TnStringBasic(int len);
+    // count < 0 or beyond the text: the whole text.
+    TnStringBasic(const C* text, int count = -1);
+    // Converts text of the other width through code_page (CP_UTF8 for the toolkit's texts).
+    TnStringBasic(const OtherChar* text, int count, unsigned code_page);
+    ~TnStringBasic();
+
+    TnStringBasic& operator=(const TnStringBasic& other);
+    TnStringBasic& operator=(const C* text);
+    TnStringBasic& operator=(C ch);
+    // Converts through CP_ACP.
+    TnStringBasic& operator=(const OtherChar* text);
+
+    // Never null.
+    const C* c_str() const;
+    int length() const;
+    size_t capacity() const;
+    bool is_empty() const { return m_text[0] == 0; }
+    // No bounds check and no lock; the block may be shared, hence const.
+    const C& operator[](int index) const { return m_text[index]; }
+
+    bool operator==(const TnStringBasic& other) const;
+    bool operator==(const C* text) const;
+    bool operator!=(const TnStringBasic& other) const { return !(*this == other); }
+    bool operator!=(const C* text) const { return !(*this == text); }
+    bool operator<(const TnStringBasic& other) const;
+    bool operator<=(const TnStringBasic& other) const { return !(other < *this); }
+    bool operator>(const TnStringBasic& other) const { return other < *this; }
+    bool operator>=(const TnStringBasic& other) const { return !(*this < other); }
+    // -1, 0 or 1 by unsigned character value.
+    int compare(const TnStringBasic& other) const;
+    int compare(const C* text) const;
+    int compare_no_case(const TnStringBasic& other) const;
+    int compare_no_case(const C* text) const;
+
+    // The appends return 1 when something was appended, else 0.
+    int append(const TnStringBasic& s);
+    int append(const TnStringBasic& s, unsigned count);
+    int append(const C* text);
+    int append(const C* text, unsigned count);
+    int append(C ch);
+    TnStringBasic& operator+=(const TnStringBasic& s);
+    TnStringBasic& operator+=(const C* text);
+    TnStringBasic& operator+=(C ch);
+    TnStringBasic operator+(const TnStringBasic& s) const;
+    TnStringBasic operator+(const C* text) const;
+
+    // printf formatting; the wide form takes "%s" as a UTF-16 text. Returns the count of
+    // formatted characters; 0 or less leaves the string unchanged.
+    int format(const C* fmt, ...);
+    int append_format(const C* fmt, ...);
+
+    // Return the new length (insert with count 0: pos).
+    int insert(int pos, C ch);
+    int insert(int pos, const C* text, int count = -1);
+    // Returns the length before the call.
+    int erase(int pos, int count);
+    // Gives up the block.
+    void empty();
+    // Return how many occurrences went.
+    int remove(C ch);
+    int remove(const C* text);
+    int replace_char(C from, C to);
+    int replace_string(const C* from, const C* to);
+    // Removes every white-space character, wherever it stands.
+    void trim();
+    void trim_left();
+    void trim_right();
+    void make_lower();
+    void make_upper();
+    // Every character that is not alphanumeric, '_' or ch becomes ch.
+    void make_identifier(C ch);
+    // Maps every character that is not alphanumeric or '_' into the letter range.
+    void convert2Name();
+    void remove_float_last_zero();
+    void join_path(const C* part);
+
+    // -1 when not found or start is out of range.
+    int find(C ch, int start = 0) const;
+    int find(const C* text, int start = 0) const;
+    template <typename D = C, typename = std::enable_if_t<std::is_same_v<D, char>>>
+    int find_one_of(const char* chars) const
+    {
+        SpinLockGuard guard(m_lock);
+        const char* hit = chars ? strpbrk(m_text, chars) : nullptr;
+        return hit ? int(hit - m_text) : -1;
+    }
+    int reverse_find(C ch) const;
+    int repeat_counts(C ch) const;
+    TnStringBasic mid(int pos, int count) const;
+
+    bool is_number() const;
+    bool is_decimal_number() const;
+    bool is_true() const;
+    bool is_false() const;
+    // Trims the string first.
+    bool is_email();
+    bool is_ipv4() const;
+    bool is_ipv6() const;
+
+    // With flag, texts holding + - * / ( ) after the sign are evaluated as arithmetic.
+    int toInt(bool flag) const;
+    double tofloat(bool flag) const;
+
+    // The ANSI code page is UTF-8 here, so the text is taken as it is. A null or empty text
+    // leaves out unchanged.
+    template <typename D = C, typename = std::enable_if_t<std::is_same_v<D, char>>>
+    static void utf8_to_ansi(const char* utf8, TnStringBasic& out)
+    {
+        if (utf8 && *utf8)
+            out = utf8;
+    }
+
+private:
+    StringHeadInfo* get_data() const;
+    bool is_static_empty() const;
+    void init_string();
+    bool alloc_buffer(size_t n);
+    void release();
+    static void release(StringHeadInfo* head);
+    bool copy_before_write();
+    bool reserve_private(size_t need, StringHeadInfo*& old);
+    void assign_copy(size_t n, const C* text);
+    void assign_shared(const TnStringBasic& other);
+    int append_unlocked(const C* text, size_t n);
+    static TnStringBasic concat(const C* a, size_t na, const C* b, size_t nb);
+    void set_length(size_t n);
+    int find_unlocked(const C* text, int start) const;
+    template <typename Pred>
+    int remove_if(Pred pred);
+    template <typename Fn>
+    void map_chars(Fn fn);
+    void trim_left_unlocked();
+    void trim_right_unlocked();
+    void convert_from(const OtherChar* text, int count, unsigned code_page);
+    int format_v(bool append, const C* fmt, va_list args);
+    static size_t safe_strlen(const C* text);
+    // Readable memory cannot be probed here; a text is taken as valid unless it is null.
+    static bool is_valid_string(const C* text) { return text != nullptr; }
+
+    C* m_text;
+    mutable std::atomic<int> m_lock{0};
+};
+
+using TnStringA = TnStringBasic<char>;
+using TnStringW = TnStringBasic<char16_t>;
+
+extern template class TnStringBasic<char>;
+extern template class TnStringBasic<char16_t>;

@@ -1,0 +1,434 @@
+#include "graphics/GPathStorage.h"
+
+#include <agg_arc.h>
+#include <agg_ellipse.h>
+#include <agg_rounded_rect.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace TNC {
+
+// [SECTION] PathTransform
+
+void PathTransform::Transform(double*, double*) {}
+
+void PathTransform::TransformFloat(float* x, float* y)
+{
+    double dx = *x, dy = *y;
+    Transform(&dx, &dy);
+    *x = float(dx);
+    *y = float(dy);
+}
+
+void PathTransform::Transform2x2(double*, double*) {}
+int PathTransform::IsInPath(double, double) { return 1; }
+double PathTransform::GetCoordinateWeight(double v) { return v; }
+int PathTransform::IsCartesianSystem() { return 1; }
+
+// [SECTION] Storage and reading
+
+GPathStorage::Vertex& GPathStorage::GetAt(unsigned index) { return heap[index]; }
+
+void GPathStorage::push_back(const Vertex& v) { heap.push_back(v); }
+
+void GPathStorage::clear()
+{
+    count = 0;
+    cursor = 0;
+    heap.clear();
+}
+
+int GPathStorage::StartNewPath()
+{
+    if (count == 0 || GetAt(count - 1).cmd == PathCmdStop)
+        return int(count);
+    add_vertex(0, 0, PathCmdStop);
+    return int(count);
+}
+
+unsigned GPathStorage::vertex(double* x, double* y)
+{
+    if (cursor >= count)
+        return PathCmdStop;
+    return get_transform_vertex(cursor++, x, y);
+}
+
+unsigned GPathStorage::get_transform_vertex(unsigned i, double* x, double* y)
+{
+    if (i >= count)
+        return PathCmdStop;
+    const Vertex& v = GetAt(i);
+    *x = v.x;
+    *y = v.y;
+    if (transform)
+        transform->Transform(x, y);
+    return v.cmd;
+}
+
+unsigned GPathStorage::last_vertex(double* x, double* y)
+{
+    if (count == 0) {
+        *x = *y = 0;
+        return PathCmdStop;
+    }
+    const Vertex& v = GetAt(count - 1);
+    *x = v.x;
+    *y = v.y;
+    return v.cmd;
+}
+
+unsigned GPathStorage::prev_vertex(double* x, double* y)
+{
+    if (count < 2)
+        return PathCmdStop;
+    const Vertex& v = GetAt(count - 2);
+    *x = v.x;
+    *y = v.y;
+    return v.cmd;
+}
+
+unsigned GPathStorage::last_command() { return count ? GetAt(count - 1).cmd : PathCmdStop; }
+
+int GPathStorage::IsClosed() { return (last_command() & PathFlagClose) ? 1 : 0; }
+
+int GPathStorage::PathIDCounts()
+{
+    for (unsigned i = 0; i < count; ++i)
+        if (GetAt(i).cmd == PathCmdStop)
+            return 1;
+    return 0;
+}
+
+void GPathStorage::RelToAbs(double* x, double* y)
+{
+    double lx, ly;
+    if (count && IsVertexCommand(last_vertex(&lx, &ly))) {
+        *x += lx;
+        *y += ly;
+    }
+}
+
+int GPathStorage::GetScreenPoint(POINT& p, unsigned i, int dx, int dy)
+{
+    double x = 0, y = 0;
+    unsigned cmd = get_transform_vertex(i, &x, &y);
+    p.x = dx + LONG(x);
+    p.y = dy + LONG(y);
+    return IsVertexCommand(cmd) ? 1 : 0;
+}
+
+BoundRect GPathStorage::PathBox(unsigned start, bool transformed)
+{
+    BoundRect box{DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
+    for (unsigned i = start; i < count; ++i) {
+        const Vertex& v = GetAt(i);
+        if (!IsVertexCommand(v.cmd))
+            continue;
+        box.minX = std::min(box.minX, double(v.x));
+        box.minY = std::min(box.minY, double(v.y));
+        box.maxX = std::max(box.maxX, double(v.x));
+        box.maxY = std::max(box.maxY, double(v.y));
+    }
+    if (transformed && transform) {
+        transform->Transform(&box.minX, &box.minY);
+        transform->Transform(&box.maxX, &box.maxY);
+    }
+    if (box.minX > box.maxX)
+        std::swap(box.minX, box.maxX);
+    if (box.minY > box.maxY)
+        std::swap(box.minY, box.maxY);
+    return box;
+}
+
+RECT GPathStorage::PathBoxToRect(unsigned start, bool transformed)
+{
+    BoundRect b = PathBox(start, transformed);
+    return RECT{LONG(std::floor(b.minX)), LONG(std::floor(b.minY)), LONG(std::ceil(b.maxX)), LONG(std::ceil(b.maxY))};
+}
+
+int GPathStorage::HitTestPoint(double x, double y)
+{
+    unsigned i = 0;
+    while (i < count) {
+        // Pass 1: find the next run of drawing vertices.
+        while (i < count && !IsVertexCommand(GetAt(i).cmd))
+            ++i;
+        unsigned first = i;
+        while (i < count && IsVertexCommand(GetAt(i).cmd))
+            ++i;
+        if (i - first < 2)
+            continue;
+        // Pass 2: count crossings right of x over the run's closed polygon.
+        int crossings = 0;
+        double px, py, qx, qy;
+        get_transform_vertex(i - 1, &px, &py);
+        for (unsigned k = first; k < i; ++k) {
+            get_transform_vertex(k, &qx, &qy);
+            if ((qy > y) != (py > y)) {
+                double at = px + (qx - px) * (y - py) / double(float(qy - py));
+                if (at >= x)
+                    ++crossings;
+            }
+            px = qx;
+            py = qy;
+        }
+        if (crossings & 1)
+            return 1;
+    }
+    return 0;
+}
+
+// [SECTION] Appending
+
+void GPathStorage::add_vertex(double x, double y, unsigned cmd)
+{
+    Vertex v{float(x), float(y), cmd};
+    if (cmd == PathCmdMoveTo && count >= 2) {
+        const Vertex& last = GetAt(count - 1);
+        // A move-to onto the end of a line would only split the outline.
+        if (last.cmd == PathCmdLineTo && std::fabs(v.x - last.x) < 2.220446e-16f &&
+            std::fabs(v.y - last.y) < 2.220446e-16f)
+            return;
+    }
+    push_back(v);
+    ++count;
+}
+
+void GPathStorage::PathMoveTo(double x, double y) { add_vertex(x, y, PathCmdMoveTo); }
+
+void GPathStorage::PathLineTo(double x, double y) { add_vertex(x, y, count ? PathCmdLineTo : PathCmdMoveTo); }
+
+void GPathStorage::PathHLineTo(double x)
+{
+    double lx, ly;
+    if (last_vertex(&lx, &ly) != PathCmdStop)
+        add_vertex(x, ly, PathCmdLineTo);
+}
+
+void GPathStorage::PathVLineTo(double y)
+{
+    double lx, ly;
+    if (last_vertex(&lx, &ly) != PathCmdStop)
+        add_vertex(lx, y, PathCmdLineTo);
+}
+
+void GPathStorage::ClosePath()
+{
+    if (count && IsVertexCommand(last_command()))
+        add_vertex(0, 0, PathCmdEndPoly | PathFlagClose);
+}
+
+// The reflected control point of a smooth curve, or the last point when no curve precedes it.
+static void SmoothControl(GPathStorage& path, double* cx, double* cy)
+{
+    double lx, ly, px, py;
+    path.last_vertex(&lx, &ly);
+    unsigned prev = path.prev_vertex(&px, &py);
+    if (prev == PathCmdCurve3 || prev == PathCmdCurve4) {
+        *cx = 2 * lx - px;
+        *cy = 2 * ly - py;
+    } else {
+        *cx = lx;
+        *cy = ly;
+    }
+}
+
+void GPathStorage::Curve3(double x, double y)
+{
+    if (!IsVertexCommand(last_command()))
+        return;
+    double cx, cy;
+    SmoothControl(*this, &cx, &cy);
+    add_vertex(cx, cy, PathCmdCurve3);
+    add_vertex(x, y, PathCmdCurve3);
+}
+
+void GPathStorage::Curve4(double x2, double y2, double x, double y)
+{
+    if (!IsVertexCommand(last_command()))
+        return;
+    double cx, cy;
+    SmoothControl(*this, &cx, &cy);
+    add_vertex(cx, cy, PathCmdCurve4);
+    add_vertex(x2, y2, PathCmdCurve4);
+    add_vertex(x, y, PathCmdCurve4);
+}
+
+// Starts a curve at (x, y): a move-to on an empty path, else a line-to unless the path
+// already ends within half a pixel of it.
+static void CurveStart(GPathStorage& path, double x, double y)
+{
+    double lx, ly;
+    if (path.size() == 0) {
+        path.add_vertex(x, y, PathCmdMoveTo);
+        return;
+    }
+    path.last_vertex(&lx, &ly);
+    if (std::fabs(x - lx) > 0.5 || std::fabs(y - ly) > 0.5)
+        path.add_vertex(x, y, PathCmdLineTo);
+}
+
+// A curve of n points from start to end, the inner ones control points.
+template <class Point>
+static void AppendCurve(GPathStorage& path, const Point* p, int n, unsigned cmd)
+{
+    CurveStart(path, p[0].x, p[0].y);
+    for (int i = 1; i < n; ++i)
+        path.add_vertex(p[i].x, p[i].y, cmd);
+}
+
+void GPathStorage::PathCurve3(const POINT* p) { AppendCurve(*this, p, 3, PathCmdCurve3); }
+void GPathStorage::PathCurve3WithDouble(const VecFloat2* p) { AppendCurve(*this, p, 3, PathCmdCurve3); }
+void GPathStorage::PathCurve4(const POINT* p) { AppendCurve(*this, p, 4, PathCmdCurve4); }
+void GPathStorage::PathCurve4WithDouble(const VecFloat2* p) { AppendCurve(*this, p, 4, PathCmdCurve4); }
+
+template <class Source>
+void GPathStorage::AppendSource(Source& source, bool joinFirst)
+{
+    double x, y, lx = 0, ly = 0;
+    unsigned cmd;
+    bool first = true;
+    source.rewind(0);
+    while ((cmd = source.vertex(&x, &y)) != PathCmdStop) {
+        if (!IsVertexCommand(cmd)) {
+            add_vertex(lx, ly, cmd);
+            continue;
+        }
+        if (first && joinFirst) {
+            double px, py;
+            unsigned last = last_vertex(&px, &py);
+            if (IsVertexCommand(last)) {
+                if (std::hypot(x - px, y - py) > 1e-14)
+                    add_vertex(x, y, PathCmdLineTo);
+            } else {
+                add_vertex(x, y, last != PathCmdStop ? PathCmdLineTo : PathCmdMoveTo);
+            }
+        } else {
+            add_vertex(x, y, cmd);
+        }
+        first = false;
+        lx = x;
+        ly = y;
+    }
+}
+
+void GPathStorage::PathArcTo(double cx, double cy, double rx, double ry, double a1, double a2, bool ccw)
+{
+    agg::arc arc(cx, cy, rx, ry, a1, a2, ccw);
+    AppendSource(arc, false);
+}
+
+void GPathStorage::PathJoinArcTo(double cx, double cy, double rx, double ry, double a1, double a2, bool ccw)
+{
+    agg::arc arc(cx, cy, rx, ry, a1, a2, ccw);
+    AppendSource(arc, true);
+}
+
+void GPathStorage::PathEllipse(int cx, int cy, int rx, int ry)
+{
+    agg::ellipse ellipse(cx, cy, rx, ry);
+    AppendSource(ellipse, false);
+}
+
+void GPathStorage::PathRect(double x, double y, double w, double h, double rx1, double ry1, double rx2, double ry2,
+                            double rx3, double ry3, double rx4, double ry4)
+{
+    agg::rounded_rect rect(x, y, x + w, y + h, 0);
+    rect.radius(rx1, ry1, rx2, ry2, rx3, ry3, rx4, ry4);
+    AppendSource(rect, false);
+}
+
+void GPathStorage::ConcatPath(GPathStorage& other, unsigned id)
+{
+    double x, y;
+    unsigned cmd;
+    other.rewind(id);
+    while ((cmd = other.vertex(&x, &y)) != PathCmdStop)
+        add_vertex(x, y, cmd);
+}
+
+// [SECTION] Editing in place
+
+void GPathStorage::ConvertToPolarCoordinate(double cx, double cy)
+{
+    for (unsigned i = 0; i < count; ++i) {
+        Vertex& v = GetAt(i);
+        double dx = v.x - cx, dy = v.y - cy;
+        v.x = float(std::atan2(dy, dx));
+        v.y = float(std::sqrt(dx * dx + dy * dy));
+    }
+}
+
+void GPathStorage::UpdateYValue(double lo, double hi)
+{
+    int n = int32_t(hi - lo) + 1;
+    if (n <= 0)
+        return;  // rand() % n would divide by zero or go negative
+    for (unsigned i = 0; i < count; ++i)
+        GetAt(i).y = float(std::rand() % n + lo);
+}
+
+// [SECTION] Buffer storages
+
+GPathBufferStorage::GPathBufferStorage(const GPathBufferStorage& o) : GPathStorage(), external(nullptr), capacity(0)
+{
+    CopyFrom(o);
+}
+
+GPathBufferStorage& GPathBufferStorage::operator=(const GPathBufferStorage& o)
+{
+    if (this != &o)
+        CopyFrom(o);
+    return *this;
+}
+
+void GPathBufferStorage::CopyFrom(const GPathBufferStorage& o)
+{
+    auto& src = const_cast<GPathBufferStorage&>(o);
+    heap.clear();
+    count = 0;
+    for (unsigned i = 0; i < o.count; ++i) {
+        push_back(src.GetAt(i));
+        ++count;
+    }
+    cursor = o.cursor;
+    transform = o.transform;
+}
+
+GPathStorage::Vertex& GPathBufferStorage::GetAt(unsigned index)
+{
+    return int(index) < capacity ? external[index] : heap[index - capacity];
+}
+
+void GPathBufferStorage::push_back(const Vertex& v)
+{
+    if (int(count) < capacity)
+        external[count] = v;
+    else
+        heap.push_back(v);
+}
+
+GPathLinesStorage::GPathLinesStorage() { std::memset(inlineVertices, 0, sizeof(inlineVertices)); }
+
+// [SECTION] Prebuilt shapes
+
+void GPathEllipseStorage::init_path(int cx, int cy, int rx, int ry)
+{
+    clear();
+    PathEllipse(cx, cy, rx, ry);
+}
+
+void GPathRectStorage::init_path(int x, int y, int w, int h, int rx1, int ry1, int rx2, int ry2, int rx3, int ry3,
+                                 int rx4, int ry4)
+{
+    clear();
+    agg::rounded_rect rect(x, y, x + w, y + h, 0);
+    rect.radius(rx1, ry1, rx2, ry2, rx3, ry3, rx4, ry4);
+    rect.normalize_radius();
+    AppendSource(rect, false);
+}
+
+}  // namespace TNC

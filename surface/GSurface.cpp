@@ -1,0 +1,308 @@
+#include "surface/GSurface.h"
+
+#include "foundation/UtilsRect.h"
+#include "graphics/ShadowInfo.h"
+#include "surface/GSurfacePainter.h"
+#include "surface/SurfaceRenderState.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace TNC {
+
+static PixelFormatType FormatForBits(int bpp) { return bpp <= 24 ? PixelFormatBGR24 : PixelFormatBGRA32; }
+
+// [SECTION] Construction and buffer
+
+GSurface::GSurface() : render(new SurfaceRenderState) { AttchFormat(nullptr, 0, 0, 0, 0, nullptr); }
+
+GSurface::GSurface(unsigned char* bits, int width, int height, int stride, int bpp, GSurfacePainter* painter)
+    : painter(painter), width(width), height(height), bitsPerPixel(bpp), stride(stride), clipWidth(width),
+      clipHeight(height), pixels(bits), pixelFormat(FormatForBits(bpp)), render(new SurfaceRenderState)
+{
+}
+
+GSurface::~GSurface()
+{
+    delete[] workBuffer;
+    delete[] shadowBuffer;
+}
+
+void GSurface::AttchFormat(unsigned char* bits, int w, int h, int s, int bpp, GSurfacePainter* p)
+{
+    painter = p;
+    SelectShadow(nullptr);
+    textShadow = nullptr;
+    if (w != width || h != height || s != stride || bpp != bitsPerPixel) {
+        width = w;
+        height = h;
+        delete[] workBuffer;
+        delete[] shadowBuffer;
+        workBuffer = nullptr;
+        shadowBuffer = nullptr;
+    }
+    bitsPerPixel = bpp;
+    stride = s;
+    pixels = bits;
+    viewportX = viewportY = 0;
+    penColor = GColor(255, 255, 255, 255);
+    lineCap = LineCapButt;
+    penType = PenSolid;
+    dashLength = 8;
+    gapLength = 4;
+    clipX = clipY = 0;
+    clipWidth = width;
+    clipHeight = height;
+    pixelRatio = 1.0;
+    activeRatioTransform = nullptr;
+    blendCompType = BlendCompNormal;
+    pixelFormat = FormatForBits(bpp);
+}
+
+void GSurface::allocShadowBuffer()
+{
+    if (shadowBuffer)
+        return;
+    int64_t size = int64_t(StrideAbs()) * height;
+    if (size > 0)
+        shadowBuffer = new (std::nothrow) unsigned char[size_t(size)]();
+}
+
+void GSurface::clearShadowBuffer(int x, int y, int w, int h)
+{
+    if (!shadowBuffer)
+        return;
+    int x1 = std::max(x + viewportX, 0), x2 = std::min(x + viewportX + w, width - 1);
+    int y1 = std::max(y + viewportY, 0), y2 = std::min(y + viewportY + h, height - 1);
+    if (x1 > x2 || y1 > y2)
+        return;
+    agg::rendering_buffer view;
+    AttachBuffer(view, shadowBuffer, width, height, stride);
+    int bytes = bitsPerPixel / 8;
+    for (int row = y1; row <= y2; ++row)
+        std::memset(view.row_ptr(row) + x1 * bytes, 0, size_t(x2 - x1 + 1) * bytes);
+}
+
+// [SECTION] State
+
+double GSurface::SetPixelRatio(double ratio)
+{
+    double previous = pixelRatio;
+    pixelRatio = ratio;
+    ratioTransform.sx = ratio;
+    ratioTransform.sy = ratio;
+    activeRatioTransform = &ratioTransform;
+    return previous;
+}
+
+void GSurface::SetViewportOrg(int x, int y)
+{
+    viewportX = x;
+    viewportY = y;
+    ResetClipBox();
+}
+
+void GSurface::GetViewportOrg(int* x, int* y) const
+{
+    if (x)
+        *x = viewportX;
+    if (y)
+        *y = viewportY;
+}
+
+void GSurface::SetClipBox(int x, int y, int w, int h, bool scoped)
+{
+    clipX = x;
+    clipY = y;
+    clipWidth = w;
+    clipHeight = h;
+    if (painter)
+        painter->SetPainterClipRect(x, y, w, h, scoped, viewportX, viewportY);
+}
+
+void GSurface::GetClipBox(int* x, int* y, int* w, int* h)
+{
+    *x = clipX;
+    *y = clipY;
+    bool unset = clipWidth == 0 && clipHeight == 0;
+    *w = unset ? width : clipWidth;
+    *h = unset ? height : clipHeight;
+}
+
+void GSurface::ResetClipBox()
+{
+    clipX = -viewportX;
+    clipY = -viewportY;
+    clipWidth = width;
+    clipHeight = height;
+    if (painter)
+        painter->SetPainterClipRect(-viewportX, -viewportY, width, height, false, viewportX, viewportY);
+}
+
+RECT GSurface::GetClipRect() const
+{
+    RECT r{clipX + viewportX, clipY + viewportY, 0, 0};
+    r.right = r.left + clipWidth;
+    r.bottom = r.top + clipHeight;
+    if (pixelRatio != 1.0) {
+        r.left = LONG(r.left * pixelRatio);
+        r.top = LONG(r.top * pixelRatio);
+        r.right = LONG(r.right * pixelRatio);
+        r.bottom = LONG(r.bottom * pixelRatio);
+    }
+    return r;
+}
+
+void GSurface::SetPenStyle(PenType type, int dash, int gap)
+{
+    penType = type;
+    dashLength = dash;
+    gapLength = gap;
+}
+
+BlendCompType GSurface::SetBlendCompType(BlendCompType mode)
+{
+    BlendCompType previous = blendCompType;
+    blendCompType = mode;
+    return previous;
+}
+
+void GSurface::SetGrayCoeff(float r, float g, float b)
+{
+    grayCoeff[0] = r;
+    grayCoeff[1] = g;
+    grayCoeff[2] = b;
+    grayCoeffMode = 0;
+}
+
+ShadowInfo* GSurface::SelectTextShadow(ShadowInfo* s)
+{
+    ShadowInfo* previous = textShadow;
+    textShadow = s;
+    return previous;
+}
+
+ShadowInfo* GSurface::SelectShadow(ShadowInfo* s)
+{
+    ShadowInfo* previous = shadow;
+    shadow = s;
+    return previous;
+}
+
+GFont* GSurface::SelectFontObject(GFont* font) { return painter ? painter->SelectPainterFont(font) : nullptr; }
+
+GFont* GSurface::GetCurrentFontObject() { return painter ? painter->GetPainterCurrentFont() : nullptr; }
+
+// [SECTION] Steps every drawing operation shares
+
+bool GSurface::BeginDraw(const GColor& colour, DrawTarget& target)
+{
+    // Step 1: the effective colour.
+    target.colour = colour;
+    if (shadow) {
+        if (!shadow->enabled)
+            return false;
+        if (shadow->useColour)
+            target.colour = shadow->colour;
+        else
+            target.colour.a = uint8_t(colour.a * shadow->colour.a / 255.0);
+    }
+    // Step 2: early outs.
+    if (target.colour.a == 0 || !pixels)
+        return false;
+    // Step 3: the target, the shadow buffer in shadow mode.
+    if (shadow) {
+        allocShadowBuffer();
+        target.pixels = shadowBuffer;
+        target.format = PixelFormatBGRA32;
+    } else {
+        target.pixels = pixels;
+        target.format = pixelFormat;
+    }
+    return target.pixels && target.format >= PixelFormatRGB24 && target.format <= PixelFormatARGB32;
+}
+
+Transform2d GSurface::RatioTransform() const { return Transform2d(pixelRatio, 0, 0, pixelRatio, 0, 0); }
+
+Transform2d GSurface::DeviceTransform(double dx, double dy) const
+{
+    Transform2d t(1, 0, 0, 1, dx + viewportX, dy + viewportY);
+    return t.multiply(RatioTransform());
+}
+
+void GSurface::PlaceShadow(double x1, double y1, double x2, double y2, Transform2d& device)
+{
+    if (!shadow)
+        return;
+    Transform2d combined;
+    shadowPlacementTransform(*shadow, x1, y1, x2, y2, combined);
+    combined.multiply(device);
+    device = combined;
+    combined.transform(&x1, &y1);
+    combined.transform(&x2, &y2);
+    RECT touched{std::max(LONG(x1) - shadow->blurX, 0), std::max(LONG(y1) - shadow->blurY, 0),
+                 LONG(x2) + shadow->blurX, LONG(y2) + shadow->blurY};
+    UtilsRect::UnionRectangle(&shadowDirtyRect, &shadowDirtyRect, &touched);
+}
+
+void GSurface::BeginRasterizer()
+{
+    double x1 = clipX + viewportX, y1 = clipY + viewportY;
+    double x2 = x1 + clipWidth, y2 = y1 + clipHeight;
+    if (pixelRatio != 1.0) {
+        x1 *= pixelRatio;
+        y1 *= pixelRatio;
+        x2 *= pixelRatio;
+        y2 *= pixelRatio;
+    }
+    render->ras.reset();
+    render->ras.clip_box(x1, y1, x2, y2);
+}
+
+void GSurface::RenderRasterized(const DrawTarget& target, bool aliased)
+{
+    // Steps 4 and 5: nothing rasterised renders nothing; otherwise the renderer of the format.
+    if (!rasterBoxValid(render->ras))
+        return;
+    agg::rendering_buffer buffer;
+    AttachBuffer(buffer, target.pixels, width, height, stride);
+    RECT whole{0, 0, width - 1, height - 1};
+    if (aliased)
+        renderSolidAliased(target.format, buffer, render->ras, render->scanlineBin, target.colour, whole);
+    else
+        renderSolid(target.format, buffer, render->ras, render->scanline, target.colour, whole);
+}
+
+void GSurface::StrokeStyle(const LineStyle* style, int* pen, int* cap, double* dashStart) const
+{
+    *pen = style ? style->penTypeOfStyle : PenSolid;
+    *cap = style ? style->lineCapOfStyle : lineCap;
+    *dashStart = style ? style->dashStart : 0;
+}
+
+int GSurface::dashPatternFor(int pen, int w, float* d)
+{
+    auto set = [d](std::initializer_list<float> values) {
+        int n = 0;
+        for (float v : values)
+            d[n++] = v;
+        return n;
+    };
+    float f = float(w);
+    bool thin = w <= 1;
+    switch (pen) {
+    case PenDash:
+        return thin ? set({17, 7}) : set({3 * f + 6, f + 3});
+    case PenDot:
+        return thin ? set({2, 4}) : set({f + 3, f + 3});
+    case PenDashDot:
+        return thin ? set({8, 7, 2, 7}) : set({3 * f + 6, 2 * f + 4, f + 2, 2 * f + 4});
+    case PenDashDotDot:
+        return thin ? set({8, 4, 2, 4, 2, 4}) : set({3 * f + 6, f + 3, f + 2, f + 3, f + 2, f + 3});
+    default:
+        return 0;
+    }
+}
+
+}  // namespace TNC

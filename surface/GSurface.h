@@ -1,0 +1,156 @@
+// The software surface: draws into a caller's pixel buffer in one of six pixel formats. The
+// buffer and the painter stay the caller's; the surface owns only its shadow buffer.
+#pragma once
+
+#include "foundation/Transform2d.h"
+#include "surface/ISurface.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace TNC {
+
+struct SurfaceRenderState;
+
+class GSurface : public ISurface {
+public:
+    GSurface();
+    // A negative stride is a bottom-up buffer: row 0 is the last row in memory.
+    // 24 or fewer bits per pixel give BGR24, more give BGRA32.
+    GSurface(unsigned char* bits, int width, int height, int stride, int bpp, GSurfacePainter* painter);
+    GSurface(const GSurface&) = delete;
+    GSurface& operator=(const GSurface&) = delete;
+    virtual ~GSurface();
+    // Starts a fresh paint; the shadow buffer survives when the geometry is unchanged.
+    virtual void AttchFormat(unsigned char* bits, int width, int height, int stride, int bpp,
+                             GSurfacePainter* painter);
+
+    unsigned char* Buffer() const { return pixels; }
+    int Width() const { return width; }
+    int Height() const { return height; }
+    int Stride() const { return stride; }
+    int StrideAbs() const { return stride < 0 ? -stride : stride; }
+    int PixelBitCounts() const { return bitsPerPixel; }
+    // Not checked: a value outside 0-5 makes drawing draw nothing.
+    void SetPixelFormat(PixelFormatType format) { pixelFormat = format; }
+    // Returns the previous ratio.
+    double SetPixelRatio(double ratio);
+    void SetViewportOrg(int x, int y);
+    void GetViewportOrg(int* x, int* y) const;
+    // The clip box in buffer pixels.
+    RECT GetClipRect() const;
+    void AttachPlatformPainter(GSurfacePainter* p) { painter = p; }
+    void SetLineCap(LineCapStyle cap) { lineCap = cap; }
+    void SetPenStyle(PenType type, int dash, int gap);
+    void AttachZbuffer(unsigned char*) {}
+    void DrawColorPicker(float, RECT) {}
+    // Zeroes the inclusive logical rectangle of the shadow buffer, if there is one.
+    void clearShadowBuffer(int x, int y, int w, int h);
+
+    PixelFormatType GetPixelFormat() override { return pixelFormat; }
+    double GetPixelRatio() override { return pixelRatio; }
+    BlendCompType SetBlendCompType(BlendCompType mode) override;
+    void SetClipBox(int x, int y, int w, int h, bool scoped) override;
+    void GetClipBox(int* x, int* y, int* w, int* h) override;
+    void ResetClipBox() override;
+    void SetGrayCoeff(float r, float g, float b) override;
+    ShadowInfo* SelectTextShadow(ShadowInfo* s) override;
+    ShadowInfo* SelectShadow(ShadowInfo* s) override;
+    GSurfacePainter* PlatformPainter() override { return painter; }
+    GFont* SelectFontObject(GFont* font) override;
+    GFont* GetCurrentFontObject() override;
+    SIZE GetOutputSize() override { return SIZE{width, height}; }
+
+    void Line(int x1, int y1, int x2, int y2, int width, const GColor& colour, LineStyle* style) override;
+    void Arc(double cx, double cy, double rx, double ry, double a1, double a2, int width, const GColor& colour,
+             LineStyle* style) override;
+    void BezierDiv(const POINT* points, int width, const GColor& colour, LineStyle* style) override;
+    void BezierDivCurve3(const POINT* points, int width, const GColor& colour, LineStyle* style) override;
+    void FillRect(RECT rect, const GColor& colour) override;
+    void FillRoundRect(RECT rect, const RoundRectRadius& radius, const GColor& colour) override;
+    void Rect(RECT rect, int width, const GColor& colour, LineStyle* style) override;
+    void RoundRect(RECT rect, const RoundRectRadius& radius, int width, const GColor& colour,
+                   LineStyle* style) override;
+    void FillEllipse(int cx, int cy, int rx, int ry, const GColor& colour) override;
+    void Ellipse(int cx, int cy, int rx, int ry, int width, const GColor& colour, LineStyle* style) override;
+    void FillPath(const PathTransInfo& info, const GColor& colour, int aliased) override;
+    void DrawPath(const PathTransInfo& info, const GColor& colour, int width, LineStyle* style) override;
+
+    void DrawCheckBox(RECT rect, const GColor& colour, unsigned state, int halfSize) override;
+    void DrawSpring(RECT rect, bool horizontal, bool coiled, const GColor& colour) override;
+    void DrawExpandButton(POINT centre, int size, bool plus, const GColor& colour) override;
+    void DrawExpandTriButton(POINT centre, int size, bool pointRight, const GColor& colour) override;
+
+    void DrawTextMono(unsigned char*, int, int, int, int, const GColor&) override {}
+    void PaintFontTextOut(void*, int, int, const char*, int, uint32_t) override {}
+
+    // Dash and gap lengths of a pen at a width; returns their count, 0 for a solid pen.
+    static int dashPatternFor(int penType, int width, float* dashes);
+
+private:
+    friend struct GSurfaceTestAccess;
+
+    // Where and in what colour one operation draws, after the steps every operation shares.
+    struct DrawTarget {
+        unsigned char* pixels = nullptr;
+        int format = 0;
+        GColor colour;
+    };
+
+    bool BeginDraw(const GColor& colour, DrawTarget& target);
+    // Translation by the origin plus (dx, dy), then the pixel ratio.
+    Transform2d DeviceTransform(double dx, double dy) const;
+    Transform2d RatioTransform() const;
+    // In shadow mode: puts the shadow's placement of the box ahead of `device` and records the
+    // touched area; otherwise nothing.
+    void PlaceShadow(double x1, double y1, double x2, double y2, Transform2d& device);
+    // Resets the rasteriser and clips it to the clip box in buffer pixels.
+    void BeginRasterizer();
+    void RenderRasterized(const DrawTarget& target, bool aliased);
+    // Pen, cap and dash start of a style; null is a solid pen with the surface's cap.
+    void StrokeStyle(const LineStyle* style, int* pen, int* cap, double* dashStart) const;
+    void PlacePathShadow(const PathTransInfo& info, Transform2d& device);
+    void allocShadowBuffer();
+    template <class Source>
+    void StrokeSource(Source& source, const DrawTarget& target, int width, const LineStyle* style,
+                      const Transform2d* transform, bool aliased);
+    template <class Source>
+    void FillSource(Source& source, const DrawTarget& target, const Transform2d* transform, const VecFloat2& yRange,
+                    bool aliased);
+    template <class Curve>
+    void StrokeCurve(Curve& curve, int width, const GColor& colour, LineStyle* style);
+
+    GSurfacePainter* painter = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bitsPerPixel = 0;
+    int32_t stride = 0;
+    int32_t viewportX = 0;
+    int32_t viewportY = 0;
+    int32_t clipX = 0;
+    int32_t clipY = 0;
+    int32_t clipWidth = 0;
+    int32_t clipHeight = 0;
+    unsigned char* shadowBuffer = nullptr;
+    unsigned char* pixels = nullptr;
+    PixelFormatType pixelFormat = PixelFormatBGRA32;
+    unsigned char* workBuffer = nullptr;
+    double pixelRatio = 1.0;
+    Transform2d ratioTransform;
+    Transform2d* activeRatioTransform = nullptr;
+    LineCapStyle lineCap = LineCapButt;
+    PenType penType = PenSolid;
+    int32_t dashLength = 8;
+    int32_t gapLength = 4;
+    GColor penColor{255, 255, 255, 255};
+    BlendCompType blendCompType = BlendCompNormal;
+    RECT shadowDirtyRect{0, 0, 0, 0};
+    ShadowInfo* shadow = nullptr;
+    ShadowInfo* textShadow = nullptr;
+    float grayCoeff[3] = {0, 0, 0};
+    int32_t grayCoeffMode = 0;
+    // Rasteriser, scanlines and stroke pipelines, reused by every call.
+    std::unique_ptr<SurfaceRenderState> render;
+};
+
+}  // namespace TNC

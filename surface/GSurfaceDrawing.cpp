@@ -1,0 +1,350 @@
+// Path fills and strokes, the fixed shapes and the widget symbols of the surface.
+#include "surface/GSurface.h"
+
+#include "foundation/GlobalScale.h"
+#include "foundation/UtilsRect.h"
+#include "surface/SurfaceRenderState.h"
+
+#include <agg_arc.h>
+#include <agg_curves.h>
+#include <agg_ellipse.h>
+#include <agg_rounded_rect.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace TNC {
+
+template <class Source>
+void GSurface::StrokeSource(Source& source, const DrawTarget& target, int w, const LineStyle* style,
+                            const Transform2d* transform, bool aliased)
+{
+    BeginRasterizer();
+    int pen, cap;
+    double dashStart;
+    StrokeStyle(style, &pen, &cap, &dashStart);
+    float dashes[6];
+    int count = dashPatternFor(pen, w, dashes);
+    strokePath(*render, source, w, cap, dashes, count, dashStart, transform, VecFloat2());
+    RenderRasterized(target, aliased);
+}
+
+template <class Source>
+void GSurface::FillSource(Source& source, const DrawTarget& target, const Transform2d* transform,
+                          const VecFloat2& yRange, bool aliased)
+{
+    BeginRasterizer();
+    addPathClamped(render->ras, source, transform, yRange);
+    RenderRasterized(target, aliased);
+}
+
+// [SECTION] Filling and stroking paths
+
+void GSurface::PlacePathShadow(const PathTransInfo& info, Transform2d& device)
+{
+    if (!shadow)
+        return;
+    // The box of the stored vertices, stretched down to a vertical clamp range when one is given.
+    BoundRect box = info.path->PathBox(0, false);
+    if (info.yRange.x != info.yRange.y) {
+        box.minY = std::max(box.minY, double(info.yRange.x));
+        box.maxY = std::max(box.maxY, double(info.yRange.y));
+    }
+    PlaceShadow(box.minX, box.minY, box.maxX, box.maxY, device);
+}
+
+void GSurface::FillPath(const PathTransInfo& info, const GColor& colour, int aliased)
+{
+    DrawTarget target;
+    if (!info.path || info.path->size() == 0 || !BeginDraw(colour, target))
+        return;
+    Transform2d device = DeviceTransform(info.offsetX, info.offsetY);
+    PlacePathShadow(info, device);
+    WithConvertedPath(*render, *info.path, info.conv,
+                      [&](auto& source) { FillSource(source, target, &device, info.yRange, aliased != 0); });
+}
+
+void GSurface::DrawPath(const PathTransInfo& info, const GColor& colour, int w, LineStyle* style)
+{
+    DrawTarget target;
+    if (!info.path || info.path->size() == 0 || !BeginDraw(colour, target))
+        return;
+    Transform2d device = DeviceTransform(info.offsetX, info.offsetY);
+    PlacePathShadow(info, device);
+    // Paths always start their dash pattern at 0.
+    LineStyle pathStyle = style ? *style : LineStyle{PenSolid, lineCap, 0, 0};
+    pathStyle.dashStart = 0;
+    WithConvertedPath(*render, *info.path, info.conv,
+                      [&](auto& source) { StrokeSource(source, target, w, &pathStyle, &device, false); });
+}
+
+
+// [SECTION] Lines and curves
+
+void GSurface::Line(int x1, int y1, int x2, int y2, int w, const GColor& colour, LineStyle* style)
+{
+    if (w <= 0 || (x1 == x2 && y1 == y2))
+        return;
+    // Only a segment with an end inside the clip box is drawn, even when it crosses the box.
+    RECT clip{clipX, clipY, clipX + clipWidth, clipY + clipHeight};
+    if (!UtilsRect::PointInRect(&clip, x1, y1) && !UtilsRect::PointInRect(&clip, x2, y2))
+        return;
+    DrawTarget target;
+    if (!BeginDraw(colour, target))
+        return;
+    // An odd width runs along pixel centres, so a one-pixel line lights one pixel row.
+    double half = (w & 1) ? 0.5 : 0;
+    double ax = x1 + half, ay = y1 + half, bx = x2 + half, by = y2 + half;
+    Transform2d device = DeviceTransform(0, 0);
+    const Transform2d* transform = &device;
+    if (shadow) {
+        PlaceShadow(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by), device);
+        device.transform(&ax, &ay);
+        device.transform(&bx, &by);
+        transform = nullptr;
+    }
+    LineSource line(ax, ay, bx, by);
+    StrokeSource(line, target, w, style, transform, x1 == x2 || y1 == y2);
+}
+
+void GSurface::Arc(double cx, double cy, double rx, double ry, double a1, double a2, int w, const GColor& colour,
+                   LineStyle* style)
+{
+    DrawTarget target;
+    if (w <= 0 || !BeginDraw(colour, target))
+        return;
+    cx += 0.5;
+    cy += 0.5;
+    agg::arc arc(cx, cy, rx, ry, a1, a2, true);
+    Transform2d device = DeviceTransform(0, 0);
+    PlaceShadow(cx - rx, cy - ry, cx + rx, cy + ry, device);
+    StrokeSource(arc, target, w, style, &device, false);
+}
+
+// Strokes a flattened curve; in shadow mode its placement box is the flattened vertices' box.
+template <class Curve>
+void GSurface::StrokeCurve(Curve& curve, int w, const GColor& colour, LineStyle* style)
+{
+    DrawTarget target;
+    if (w <= 0 || !BeginDraw(colour, target))
+        return;
+    Transform2d device = DeviceTransform(0, 0);
+    if (shadow) {
+        double x, y, x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
+        curve.rewind(0);
+        while (!agg::is_stop(curve.vertex(&x, &y))) {
+            x1 = std::min(x1, x);
+            y1 = std::min(y1, y);
+            x2 = std::max(x2, x);
+            y2 = std::max(y2, y);
+        }
+        PlaceShadow(x1, y1, x2, y2, device);
+    }
+    StrokeSource(curve, target, w, style, &device, false);
+}
+
+void GSurface::BezierDiv(const POINT* p, int w, const GColor& colour, LineStyle* style)
+{
+    agg::curve4 curve;
+    curve.approximation_method(agg::curve_inc);
+    curve.approximation_scale(1.0);
+    curve.init(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y);
+    StrokeCurve(curve, w, colour, style);
+}
+
+void GSurface::BezierDivCurve3(const POINT* p, int w, const GColor& colour, LineStyle* style)
+{
+    agg::curve3 curve;
+    curve.approximation_method(agg::curve_inc);
+    curve.approximation_scale(1.0);
+    curve.init(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
+    StrokeCurve(curve, w, colour, style);
+}
+
+// [SECTION] Rectangles and ellipses
+
+static void SetRadii(agg::rounded_rect& shape, const RoundRectRadius& r)
+{
+    shape.radius(r.leftTopX, r.leftTopY, r.rightTopX, r.rightTopY, r.rightBottomX, r.rightBottomY, r.leftBottomX,
+                 r.leftBottomY);
+    shape.normalize_radius();
+}
+
+void GSurface::Rect(RECT rect, int w, const GColor& colour, LineStyle* style)
+{
+    RoundRectRadius none{};
+    RoundRect(rect, none, w, colour, style);
+}
+
+void GSurface::RoundRect(RECT rect, const RoundRectRadius& radius, int w, const GColor& colour, LineStyle* style)
+{
+    DrawTarget target;
+    if (w <= 0 || rect.left == rect.right || rect.top == rect.bottom || !BeginDraw(colour, target))
+        return;
+    double l = rect.left + viewportX, t = rect.top + viewportY;
+    double r = rect.right + viewportX, b = rect.bottom + viewportY;
+    // An odd width is centred on the outermost pixels, inside the rectangle.
+    if (w & 1) {
+        l += 0.5;
+        t += 0.5;
+        r -= 0.5;
+        b -= 0.5;
+    }
+    agg::rounded_rect shape(l, t, r, b, 0);
+    SetRadii(shape, radius);
+    Transform2d scale = RatioTransform();
+    PlaceShadow(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b), scale);
+    StrokeSource(shape, target, w, style, &scale, false);
+}
+
+void GSurface::FillRect(RECT rect, const GColor& colour)
+{
+    RoundRectRadius none{};
+    FillRoundRect(rect, none, colour);
+}
+
+void GSurface::FillRoundRect(RECT rect, const RoundRectRadius& radius, const GColor& colour)
+{
+    DrawTarget target;
+    if (rect.left == rect.right || rect.top == rect.bottom || !BeginDraw(colour, target))
+        return;
+    double l = rect.left + viewportX, t = rect.top + viewportY;
+    double r = rect.right + viewportX, b = rect.bottom + viewportY;
+    Transform2d scale = RatioTransform();
+    PlaceShadow(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b), scale);
+    bool rounded = (radius.leftTopX || radius.rightTopX || radius.rightBottomX || radius.leftBottomX) &&
+                   (radius.leftTopY || radius.rightTopY || radius.rightBottomY || radius.leftBottomY);
+    if (rounded) {
+        agg::rounded_rect shape(l, t, r, b, 0);
+        SetRadii(shape, radius);
+        FillSource(shape, target, &scale, VecFloat2(), false);
+        return;
+    }
+    // Square corners: whole pixels row by row, without the rasteriser.
+    scale.transform(&l, &t);
+    scale.transform(&r, &b);
+    RECT box{LONG(l), LONG(t), LONG(r), LONG(b)};
+    agg::rendering_buffer buffer;
+    AttachBuffer(buffer, target.pixels, width, height, stride);
+    fillSolidBox(target.format, buffer, box, target.colour, GetClipRect());
+}
+
+void GSurface::Ellipse(int cx, int cy, int rx, int ry, int w, const GColor& colour, LineStyle* style)
+{
+    DrawTarget target;
+    if (w <= 0 || !BeginDraw(colour, target))
+        return;
+    double x = cx + viewportX, y = cy + viewportY;
+    agg::ellipse shape(x, y, rx, ry, 0, false);
+    Transform2d scale = RatioTransform();
+    PlaceShadow(x - rx, y - ry, x + rx, y + ry, scale);
+    StrokeSource(shape, target, w, style, &scale, false);
+}
+
+void GSurface::FillEllipse(int cx, int cy, int rx, int ry, const GColor& colour)
+{
+    DrawTarget target;
+    if (rx <= 0 || ry <= 0 || !BeginDraw(colour, target))
+        return;
+    double x = cx + viewportX, y = cy + viewportY;
+    agg::ellipse shape(x, y, rx, ry, 0, false);
+    Transform2d scale = RatioTransform();
+    PlaceShadow(x - rx, y - ry, x + rx, y + ry, scale);
+    FillSource(shape, target, &scale, VecFloat2(), false);
+}
+
+// [SECTION] Widgets
+
+void GSurface::DrawCheckBox(RECT rect, const GColor& colour, unsigned state, int halfSize)
+{
+    DrawTarget target;
+    if (!BeginDraw(colour, target))
+        return;
+    double scale = get_system_point_dpi_scale();
+    int half = int(std::lround(halfSize * scale));
+    int cx = (rect.left + rect.right) >> 1, cy = (rect.top + rect.bottom) >> 1;
+    RECT box{cx - half, cy - half, cx + half, cy + half};
+    Rect(box, 1, colour, nullptr);
+    if (state == 1) {
+        FillRect(box, GColor(81, 162, 253, 255));
+        int inset = int(4 * scale);
+        double L = box.left + inset, R = box.right - inset, B = box.bottom - inset;
+        double gx = (R + 2 * L) / 3, h = (R - L) * 0.666667, m = (R - L) * 0.57735;
+        GPathLinesStorage tick;
+        tick.PathMoveTo(gx - h / 2 + 0.5, B - m + 0.5);
+        tick.PathLineTo(gx + 0.5, B + 0.5);
+        tick.PathLineTo(gx + h + 0.5, B - 2 * m + 0.5);
+        PathTransInfo info;
+        info.path = tick.Path();
+        LineStyle round{PenSolid, LineCapRound, 1, 0};
+        DrawPath(info, GColor(255, 255, 255, 255), 2, &round);
+    } else if (state == 0) {
+        int inset = (box.right - box.left) * 3 / 13;
+        FillRect(RECT{box.left + inset, box.top + inset, box.right - inset, box.bottom - inset}, colour);
+    }
+}
+
+void GSurface::DrawExpandButton(POINT c, int a, bool plus, const GColor& colour)
+{
+    RECT box{c.x - a, c.y - a, c.x + a + 1, c.y + a + 1};
+    Rect(box, 1, colour, nullptr);
+    int x1 = (box.left + box.right - a) / 2, yc = (box.top + box.bottom) / 2;
+    Line(x1, yc, x1 + a + 1, yc, 1, colour, nullptr);
+    if (plus) {
+        int xc = (box.left + box.right) / 2, y1 = (box.top + box.bottom - a) / 2;
+        Line(xc, y1 - 1, xc, y1 + a, 1, colour, nullptr);
+    }
+}
+
+void GSurface::DrawExpandTriButton(POINT c, int a, bool pointRight, const GColor& colour)
+{
+    RECT box{c.x - a, c.y - a, c.x + a + 1, c.y + a + 1};
+    GPathLinesStorage triangle;
+    if (pointRight) {
+        int cy = (box.top + box.bottom) >> 1, e = (box.left + box.right - a + 1) >> 1;
+        triangle.PathMoveTo(e, cy + a - 1);
+        triangle.PathLineTo(e, cy - a + 1);
+        triangle.PathLineTo(e + a - 1, cy);
+    } else {
+        int t = (box.top + box.bottom - 2 * a + 4) / 2, d = (box.left + box.right - 2 * a + 4) / 2;
+        int cy = t + 2 * a - 4, e = d + 2 * a - 4;
+        triangle.PathMoveTo(e, t);
+        triangle.PathLineTo(e, cy);
+        triangle.PathLineTo(d, cy);
+    }
+    PathTransInfo info;
+    info.path = triangle.Path();
+    FillPath(info, colour, 0);
+}
+
+void GSurface::DrawSpring(RECT r, bool horizontal, bool coiled, const GColor& colour)
+{
+    UtilsRect::DeflateRect(&r, 3, 3, 3, 3);
+    if (horizontal) {
+        int yc = (r.top + r.bottom) / 2;
+        Line(r.left, yc - 5, r.left, yc + 5, 1, colour, nullptr);
+        Line(r.right - 1, yc - 5, r.right - 1, yc + 5, 1, colour, nullptr);
+        if (!coiled) {
+            FillRect(RECT{r.left, yc - 1, r.right, yc + 1}, colour);
+            return;
+        }
+        for (int x = r.left + 1; x < r.right - 1; x += 4) {
+            Line(x + 1, yc - 1, x + 1, yc - 4, 1, colour, nullptr);
+            Line(x, yc, x, yc + 3, 1, colour, nullptr);
+        }
+    } else {
+        int xc = (r.left + r.right) / 2;
+        Line(xc - 5, r.top, xc + 5, r.top, 1, colour, nullptr);
+        Line(xc - 5, r.bottom, xc + 5, r.bottom, 1, colour, nullptr);
+        if (!coiled) {
+            FillRect(RECT{xc - 1, r.top, xc + 1, r.bottom}, colour);
+            return;
+        }
+        for (int y = r.top + 1; y < r.bottom - 1; y += 4) {
+            Line(xc - 1, y + 1, xc - 4, y + 1, 1, colour, nullptr);
+            Line(xc, y, xc + 3, y, 1, colour, nullptr);
+        }
+    }
+}
+
+}  // namespace TNC

@@ -1,0 +1,74 @@
+// The drawing interface every control paints through. Coordinates are logical: the surface
+// adds its viewport origin and scales by its pixel ratio.
+#pragma once
+
+#include "foundation/GlobalScale.h"
+#include "graphics/GColor.h"
+#include "surface/SurfaceTypes.h"
+#include "win32/WinTypes.h"
+
+namespace TNC {
+
+class GFont;
+class GSurfacePainter;
+struct ShadowInfo;
+
+class ISurface {
+public:
+    virtual void DoDrawEvent(SurEvent*) {}
+
+    // State
+    virtual PixelFormatType GetPixelFormat() = 0;
+    virtual double GetPixelRatio() = 0;
+    // Returns the previous mode.
+    virtual BlendCompType SetBlendCompType(BlendCompType mode) = 0;
+    virtual void SetClipBox(int x, int y, int w, int h, bool scoped) = 0;
+    virtual void GetClipBox(int* x, int* y, int* w, int* h) = 0;
+    virtual void ResetClipBox() = 0;
+    virtual void SetGrayCoeff(float r, float g, float b) = 0;
+    // Both return the shadow selected before; null ends shadow drawing.
+    virtual ShadowInfo* SelectTextShadow(ShadowInfo* shadow) = 0;
+    virtual ShadowInfo* SelectShadow(ShadowInfo* shadow) = 0;
+    virtual GSurfacePainter* PlatformPainter() = 0;
+    virtual GFont* SelectFontObject(GFont* font) = 0;
+    virtual GFont* GetCurrentFontObject() = 0;
+    virtual SIZE GetOutputSize() = 0;
+
+    // Shapes and paths; widths are pen widths in pixels, a null style is a solid pen.
+    virtual void Line(int x1, int y1, int x2, int y2, int width, const GColor& colour, LineStyle* style) = 0;
+    // Angles in radians, counter-clockwise.
+    virtual void Arc(double cx, double cy, double rx, double ry, double a1, double a2, int width,
+                     const GColor& colour, LineStyle* style) = 0;
+    // Start, control 1, control 2, end.
+    virtual void BezierDiv(const POINT* points, int width, const GColor& colour, LineStyle* style) = 0;
+    // Start, control, end.
+    virtual void BezierDivCurve3(const POINT* points, int width, const GColor& colour, LineStyle* style) = 0;
+    virtual void FillRect(RECT rect, const GColor& colour) = 0;
+    virtual void FillRoundRect(RECT rect, const RoundRectRadius& radius, const GColor& colour) = 0;
+    virtual void Rect(RECT rect, int width, const GColor& colour, LineStyle* style) = 0;
+    virtual void RoundRect(RECT rect, const RoundRectRadius& radius, int width, const GColor& colour,
+                           LineStyle* style) = 0;
+    virtual void FillEllipse(int cx, int cy, int rx, int ry, const GColor& colour) = 0;
+    virtual void Ellipse(int cx, int cy, int rx, int ry, int width, const GColor& colour, LineStyle* style) = 0;
+    // A non-zero aliased fills without anti-aliasing.
+    virtual void FillPath(const PathTransInfo& info, const GColor& colour, int aliased) = 0;
+    virtual void DrawPath(const PathTransInfo& info, const GColor& colour, int width, LineStyle* style) = 0;
+
+    // Widgets
+    // State 1 checked, 0 partly checked, anything else unchecked; halfSize is scaled by the point scale.
+    virtual void DrawCheckBox(RECT rect, const GColor& colour, unsigned state, int halfSize) = 0;
+    virtual void DrawSpring(RECT rect, bool horizontal, bool coiled, const GColor& colour) = 0;
+    virtual void DrawExpandButton(POINT centre, int size, bool plus, const GColor& colour) = 0;
+    virtual void DrawExpandTriButton(POINT centre, int size, bool pointRight, const GColor& colour) = 0;
+
+    // Draw nothing on this surface.
+    virtual void DrawTextMono(unsigned char* bits, int x, int y, int w, int h, const GColor& colour) = 0;
+    virtual void PaintFontTextOut(void* font, int x, int y, const char* text, int length, uint32_t colour) = 0;
+
+protected:
+    ISurface() = default;
+    // Not virtual: surfaces are destroyed through their own type.
+    ~ISurface() = default;
+};
+
+}  // namespace TNC

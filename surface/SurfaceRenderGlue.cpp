@@ -1,0 +1,120 @@
+#include "surface/SurfaceRenderGlue.h"
+
+#include "surface/SurfacePixelFormats.h"
+
+#include <agg_renderer_base.h>
+#include <agg_renderer_scanline.h>
+
+#include <algorithm>
+#include <type_traits>
+
+namespace TNC {
+
+namespace {
+
+agg::rgba8 ToAgg(const GColor& c) { return agg::rgba8(c.r, c.g, c.b, c.a); }
+
+// A base renderer limited to the buffer and then to the clip box; false when nothing is left.
+template <class PixFmt>
+bool ClipRenderer(agg::renderer_base<PixFmt>& ren, const RECT& clip)
+{
+    return ren.clip_box(clip.left, clip.top, clip.right, clip.bottom);
+}
+
+// Glyph rows are expanded into this many covers at a time; wider glyphs go in chunks.
+constexpr int kGlyphSpan = 64;
+
+}  // namespace
+
+template <class Scanline>
+void RenderSolidScanlines(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, Scanline& sl,
+                          const GColor& colour, const RECT& clip)
+{
+    if (!rasterBoxValid(ras))
+        return;
+    WithPixelFormat(format, target, [&](auto& pf) {
+        agg::renderer_base<std::decay_t<decltype(pf)>> ren(pf);
+        if (!ClipRenderer(ren, clip))
+            return;
+        if constexpr (std::is_same_v<Scanline, agg::scanline_bin>)
+            agg::render_scanlines_bin_solid(ras, sl, ren, ToAgg(colour));
+        else
+            agg::render_scanlines_aa_solid(ras, sl, ren, ToAgg(colour));
+    });
+}
+
+void renderSolid(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
+                 const GColor& colour, const RECT& clip)
+{
+    RenderSolidScanlines(format, target, ras, sl, colour, clip);
+}
+
+void renderSolidAliased(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_bin& sl,
+                        const GColor& colour, const RECT& clip)
+{
+    RenderSolidScanlines(format, target, ras, sl, colour, clip);
+}
+
+void fillSolidBox(int format, agg::rendering_buffer& target, const RECT& box, const GColor& colour, const RECT& clip)
+{
+    if (colour.a == 0)
+        return;
+    int x1 = std::min(box.left, box.right - 1), x2 = std::max(box.left, box.right - 1);
+    WithPixelFormat(format, target, [&](auto& pf) {
+        agg::renderer_base<std::decay_t<decltype(pf)>> ren(pf);
+        if (!ClipRenderer(ren, clip))
+            return;
+        // The renderer cuts each row to its clip box; an opaque colour is copied.
+        for (int y = std::max<int>(box.top, ren.ymin()); y < box.bottom && y <= ren.ymax(); ++y)
+            ren.blend_hline(x1, y, x2, ToAgg(colour), agg::cover_full);
+    });
+}
+
+void glyphRasterByFormat(int format, int x, int y, int width, int height, const unsigned char* rows,
+                         agg::rendering_buffer& target, const GColor& colour, const RECT& clip)
+{
+    if (width <= 0 || height <= 0 || colour.a == 0)
+        return;
+    int rowBytes = (width + 7) / 8;
+    WithPixelFormat(format, target, [&](auto& pf) {
+        agg::renderer_base<std::decay_t<decltype(pf)>> ren(pf);
+        if (!ClipRenderer(ren, clip))
+            return;
+        agg::int8u covers[kGlyphSpan];
+        for (int k = 0; k < height; ++k) {
+            int py = y - height + k;
+            if (py < ren.ymin() || py > ren.ymax())
+                continue;
+            const unsigned char* bits = rows + k * rowBytes;
+            for (int cx = 0; cx < width; cx += kGlyphSpan) {
+                int n = std::min(kGlyphSpan, width - cx);
+                for (int i = 0; i < n; ++i) {
+                    int bit = cx + i;
+                    covers[i] = (bits[bit >> 3] & (0x80 >> (bit & 7))) ? agg::cover_full : 0;
+                }
+                int x0 = x + cx;
+                int from = std::max(x0, ren.xmin()), to = std::min(x0 + n - 1, ren.xmax());
+                if (from <= to)
+                    pf.blend_solid_hspan(from, py, unsigned(to - from + 1), ToAgg(colour), covers + (from - x0));
+            }
+        }
+    });
+}
+
+bool attachSubRect(agg::rendering_buffer& view, int bytesPerPixel, int x1, int y1, int x2, int y2)
+{
+    x2 = std::min(x2, int(view.width()) - 1);
+    y2 = std::min(y2, int(view.height()) - 1);
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    if (x1 > x2 || y1 > y2)
+        return false;
+    int stride = view.stride();
+    // The new lowest address is the rectangle's first row in memory: its top row for a
+    // top-down view, its bottom row for a bottom-up one.
+    agg::int8u* lowest = view.row_ptr(stride >= 0 ? y1 : y2) + x1 * bytesPerPixel;
+    view.attach(lowest, unsigned(x2 - x1 + 1), unsigned(y2 - y1 + 1), stride);
+    return true;
+}
+
+}  // namespace TNC

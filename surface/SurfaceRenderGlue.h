@@ -1,0 +1,58 @@
+// The per-format render glue of the surface: solid coverage, solid boxes, 1-bit glyphs and
+// sub-rectangle views. Internal to surface/. Clip rectangles are inclusive pixel boxes.
+#pragma once
+
+#include "foundation/Transform2d.h"
+#include "graphics/GColor.h"
+#include "win32/WinTypes.h"
+
+#include <agg_color_rgba.h>
+#include <agg_rasterizer_scanline_aa_nogamma.h>
+#include <agg_rendering_buffer.h>
+#include <agg_span_allocator.h>
+#include <agg_scanline_bin.h>
+#include <agg_scanline_p.h>
+
+namespace TNC {
+
+typedef agg::rasterizer_scanline_aa_nogamma<> SurfaceRasterizer;
+
+// Row 0 is the top row: at `lowest` for a positive stride, at the last row in memory for a
+// negative one (a bottom-up bitmap).
+inline void AttachBuffer(agg::rendering_buffer& buffer, unsigned char* lowest, int width, int height, int stride)
+{
+    buffer.attach(lowest, unsigned(width), unsigned(height), stride);
+}
+
+// False when nothing was rasterised: every operation then skips its renderer.
+inline bool rasterBoxValid(const SurfaceRasterizer& ras)
+{
+    return double(ras.max_x()) - ras.min_x() >= 0 && double(ras.max_y()) - ras.min_y() >= 0;
+}
+
+// Anti-aliased coverage of the rasteriser in one colour.
+void renderSolid(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
+                 const GColor& colour, const RECT& clip);
+// Every cell the shape touches gets the colour at full coverage.
+void renderSolidAliased(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_bin& sl,
+                        const GColor& colour, const RECT& clip);
+// Rows box.top .. box.bottom - 1, columns min(left, right - 1) .. max(left, right - 1), without the rasteriser.
+void fillSolidBox(int format, agg::rendering_buffer& target, const RECT& box, const GColor& colour, const RECT& clip);
+// A 1-bit glyph, rows (width + 7) / 8 bytes, most significant bit first, top row first; (x, y)
+// is the pixel just below its bottom-left corner. Any format outside 0-5 draws nothing.
+void glyphRasterByFormat(int format, int x, int y, int width, int height, const unsigned char* rows,
+                         agg::rendering_buffer& target, const GColor& colour, const RECT& clip);
+typedef agg::span_allocator<agg::rgba8> SurfaceSpanAllocator;
+
+// Paints the rasterised area with a source image seen through `imageInverse` (buffer pixels to
+// source pixels), sampled bilinearly at pixel centres; samples outside the source are
+// transparent. A non-zero gray kind converts every sample before blending:
+// 1 luminance (38 R + 75 G + 15 B) >> 7, 2 average, 3 (min + max) / 2, 4 maximum, 5 minimum,
+// 6 red, 7 green, 8 blue copied to all three. Unknown formats draw nothing.
+void renderImage(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
+                 SurfaceSpanAllocator& spans, int sourceFormat, agg::rendering_buffer& source,
+                 const Transform2d& imageInverse, int grayKind, const RECT& clip);
+// Re-points the view at the inclusive rectangle cut to it; false, view unchanged, when empty.
+bool attachSubRect(agg::rendering_buffer& view, int bytesPerPixel, int x1, int y1, int x2, int y2);
+
+}  // namespace TNC

@@ -1,0 +1,145 @@
+// The rasteriser, scanlines and stroke pipelines a surface keeps between calls, so that the
+// paint path allocates nothing once their buffers have grown. Internal to surface/.
+#pragma once
+
+#include "foundation/Transform2d.h"
+#include "graphics/GPathStorage.h"
+#include "surface/SurfaceRenderGlue.h"
+
+#include <agg_conv_bspline.h>
+#include <agg_conv_curve.h>
+#include <agg_conv_dash.h>
+#include <agg_conv_stroke.h>
+
+namespace TNC {
+
+// Any vertex source behind one type, so the stroke pipelines are built once per surface.
+class AnySource {
+public:
+    template <class Source>
+    void set(Source& source)
+    {
+        object = &source;
+        rewindFn = [](void* o, unsigned id) { static_cast<Source*>(o)->rewind(id); };
+        vertexFn = [](void* o, double* x, double* y) -> unsigned { return static_cast<Source*>(o)->vertex(x, y); };
+    }
+    void rewind(unsigned id) { rewindFn(object, id); }
+    unsigned vertex(double* x, double* y) { return vertexFn(object, x, y); }
+
+private:
+    void* object = nullptr;
+    void (*rewindFn)(void*, unsigned) = nullptr;
+    unsigned (*vertexFn)(void*, double*, double*) = nullptr;
+};
+
+// The two-vertex source of a straight line.
+class LineSource {
+public:
+    LineSource(double x1, double y1, double x2, double y2) : x{x1, x2}, y{y1, y2} {}
+    void rewind(unsigned) { index = 0; }
+    unsigned vertex(double* px, double* py)
+    {
+        if (index > 1)
+            return agg::path_cmd_stop;
+        *px = x[index];
+        *py = y[index];
+        return index++ ? agg::path_cmd_line_to : agg::path_cmd_move_to;
+    }
+
+private:
+    double x[2], y[2];
+    unsigned index = 0;
+};
+
+struct SurfaceRenderState {
+    SurfaceRenderState() { bspline.interpolation_step(0.02); }
+
+    SurfaceRasterizer ras;
+    agg::scanline_p8 scanline;
+    agg::scanline_bin scanlineBin;
+    SurfaceSpanAllocator spans;
+    AnySource source;
+    agg::conv_stroke<AnySource> stroke{source};
+    agg::conv_dash<AnySource> dash{source};
+    agg::conv_stroke<agg::conv_dash<AnySource>> dashStroke{dash};
+    GPathStorage noPath;
+    agg::conv_curve<GPathStorage> curve{noPath};
+    agg::conv_bspline<GPathStorage> bspline{noPath};
+};
+
+// Feeds a source into the rasteriser: drawing vertices through the transform (when given) and,
+// when range.y > range.x, with their y clamped into [range.x, range.y]; vertices are clamped,
+// edges are not clipped.
+template <class Source>
+void addPathClamped(SurfaceRasterizer& ras, Source& source, const Transform2d* transform, const VecFloat2& range)
+{
+    double x, y;
+    unsigned cmd;
+    bool clamp = range.y > range.x;
+    source.rewind(0);
+    ras.close_polygon();
+    while (!agg::is_stop(cmd = source.vertex(&x, &y))) {
+        if (IsVertexCommand(cmd)) {
+            if (transform)
+                transform->transform(&x, &y);
+            if (clamp)
+                y = y < range.x ? range.x : (y > range.y ? range.y : y);
+        }
+        ras.add_vertex(x, y, cmd);
+    }
+}
+
+inline agg::line_cap_e AggLineCap(int cap)
+{
+    return cap == 1 ? agg::round_cap : (cap == 2 ? agg::square_cap : agg::butt_cap);
+}
+
+// Strokes a source: dashed when count > 0 (pairs of dash and gap; a single length is its own gap).
+template <class Source>
+void strokePath(SurfaceRenderState& rs, Source& source, double width, int cap, const float* dashes, int count,
+                double dashStart, const Transform2d* transform, const VecFloat2& range)
+{
+    rs.source.set(source);
+    if (count > 0) {
+        rs.dash.remove_all_dashes();
+        if (count == 1)
+            rs.dash.add_dash(dashes[0], dashes[0]);
+        for (int i = 0; i + 1 < count; i += 2)
+            rs.dash.add_dash(dashes[i], dashes[i + 1]);
+        rs.dash.dash_start(dashStart);
+        rs.dashStroke.width(width);
+        rs.dashStroke.line_cap(AggLineCap(cap));
+        rs.dashStroke.line_join(agg::miter_join);
+        rs.dashStroke.miter_limit(1.0);
+        addPathClamped(rs.ras, rs.dashStroke, transform, range);
+    } else {
+        rs.stroke.width(width);
+        rs.stroke.line_cap(AggLineCap(cap));
+        rs.stroke.line_join(cap == 1 ? agg::round_join : agg::miter_join);
+        rs.stroke.miter_limit(4.0);
+        addPathClamped(rs.ras, rs.stroke, transform, range);
+    }
+}
+
+// Calls fn with the path converted as `conv` asks: B-spline, flattened curves or as stored.
+template <class Fn>
+void WithConvertedPath(SurfaceRenderState& rs, GPathStorage& path, int conv, Fn&& fn)
+{
+    switch (conv) {
+    case PathConvBSpline:
+        rs.bspline.attach(path);
+        fn(rs.bspline);
+        break;
+    case PathConvCurveInc:
+    case PathConvCurveDiv:
+        rs.curve.attach(path);
+        rs.curve.approximation_method(conv == PathConvCurveInc ? agg::curve_inc : agg::curve_div);
+        fn(rs.curve);
+        break;
+    default:
+        fn(path);
+        break;
+    }
+}
+
+}  // namespace TNC

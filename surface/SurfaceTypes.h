@@ -1,0 +1,64 @@
+// Value types shared by the drawing surface's operations.
+#pragma once
+
+#include "foundation/VecMatrix.h"
+#include "graphics/GPathStorage.h"
+
+#include <cstdint>
+
+// Byte order of one pixel in memory, from the lowest address.
+enum PixelFormatType : int32_t {
+    PixelFormatRGB24 = 0,
+    PixelFormatBGR24 = 1,
+    PixelFormatRGBA32 = 2,
+    PixelFormatBGRA32 = 3,
+    PixelFormatABGR32 = 4,
+    PixelFormatARGB32 = 5,
+};
+
+enum PenType : int32_t {
+    PenSolid = 0,
+    PenDash = 1,
+    PenDot = 2,
+    PenDashDot = 3,
+    PenDashDotDot = 4,
+};
+
+// Stored by SetBlendCompType; no drawing operation reads it.
+enum BlendCompType : int32_t {
+    BlendCompNormal = 0,
+};
+
+namespace TNC {
+
+// Values other than these draw butt caps.
+enum LineCapStyle : int32_t {
+    LineCapButt = 0,
+    LineCapRound = 1,
+    LineCapSquare = 2,
+};
+
+struct LineStyle {
+    PenType penTypeOfStyle = PenSolid;
+    LineCapStyle lineCapOfStyle = LineCapButt;
+    int32_t reservedOfStyle = 0;
+    // Dash start offset in pixels, read by the shape operations.
+    int32_t dashStart = 0;
+};
+
+struct PathTransInfo {
+    // Added to every vertex, in logical coordinates.
+    int32_t offsetX = 0;
+    int32_t offsetY = 0;
+    // Borrowed; null or empty draws nothing.
+    GPathStorage* path = nullptr;
+    int32_t conv = PathConvNone;
+    // When y (high) > x (low), fills clamp every vertex's buffer y into [low, high].
+    VecFloat2 yRange;
+};
+
+struct SurEvent {
+    int32_t code;
+};
+
+}  // namespace TNC

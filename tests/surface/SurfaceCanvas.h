@@ -1,0 +1,88 @@
+// A small pixel buffer in any of the six formats, read back independently of the surface.
+#pragma once
+
+#include "surface/GSurface.h"
+
+#include <cstring>
+#include <vector>
+
+namespace TNC {
+
+// Reaches the surface's shadow buffer, which only shadow compositing reads.
+struct GSurfaceTestAccess {
+    static unsigned char* ShadowBuffer(GSurface& s) { return s.shadowBuffer; }
+    static RECT ShadowDirtyRect(GSurface& s) { return s.shadowDirtyRect; }
+};
+
+struct SurfaceCanvas {
+    SurfaceCanvas(int format, bool bottomUp, int w = 40, int h = 30)
+        : format(format), width(w), height(h), bytes(format <= PixelFormatBGR24 ? 3 : 4),
+          rowBytes((w * bytes + 3) & ~3), memory(size_t(rowBytes) * h, 0),
+          surface(memory.data(), w, h, bottomUp ? -rowBytes : rowBytes, bytes * 8, nullptr), bottomUp(bottomUp)
+    {
+        surface.SetPixelFormat(PixelFormatType(format));
+    }
+
+    // Row 0 is the top row: the last row in memory of a bottom-up buffer.
+    unsigned char* At(int x, int y)
+    {
+        int row = bottomUp ? height - 1 - y : y;
+        return memory.data() + size_t(row) * rowBytes + x * bytes;
+    }
+
+    // Reads (r, g, b, a) through the format's byte order; 24-bit pixels read alpha 255.
+    GColor Pixel(int x, int y)
+    {
+        const unsigned char* p = At(x, y);
+        switch (format) {
+        case PixelFormatRGB24: return GColor(p[0], p[1], p[2], 255);
+        case PixelFormatBGR24: return GColor(p[2], p[1], p[0], 255);
+        case PixelFormatRGBA32: return GColor(p[0], p[1], p[2], p[3]);
+        case PixelFormatBGRA32: return GColor(p[2], p[1], p[0], p[3]);
+        case PixelFormatABGR32: return GColor(p[3], p[2], p[1], p[0]);
+        default: return GColor(p[1], p[2], p[3], p[0]);
+        }
+    }
+
+    void SetPixel(int x, int y, GColor c)
+    {
+        unsigned char* p = At(x, y);
+        unsigned char v[4];
+        switch (format) {
+        case PixelFormatRGB24: v[0] = c.r, v[1] = c.g, v[2] = c.b; break;
+        case PixelFormatBGR24: v[0] = c.b, v[1] = c.g, v[2] = c.r; break;
+        case PixelFormatRGBA32: v[0] = c.r, v[1] = c.g, v[2] = c.b, v[3] = c.a; break;
+        case PixelFormatBGRA32: v[0] = c.b, v[1] = c.g, v[2] = c.r, v[3] = c.a; break;
+        case PixelFormatABGR32: v[0] = c.a, v[1] = c.b, v[2] = c.g, v[3] = c.r; break;
+        default: v[0] = c.a, v[1] = c.r, v[2] = c.g, v[3] = c.b; break;
+        }
+        std::memcpy(p, v, size_t(bytes));
+    }
+
+    bool IsBlank(int x, int y)
+    {
+        const unsigned char* p = At(x, y);
+        for (int i = 0; i < bytes; ++i)
+            if (p[i])
+                return false;
+        return true;
+    }
+
+    int CountLit()
+    {
+        int n = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                n += !IsBlank(x, y);
+        return n;
+    }
+
+    bool AllBlank() { return CountLit() == 0; }
+
+    int format, width, height, bytes, rowBytes;
+    std::vector<unsigned char> memory;
+    GSurface surface;
+    bool bottomUp;
+};
+
+}  // namespace TNC

@@ -1,0 +1,64 @@
+#include "win32/Win32.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string ReadResource(HMODULE module, LPCSTR name, LPCSTR type)
+{
+    HRSRC found = FindResourceA(module, name, type);
+    if (found == nullptr)
+        return "<none>";
+    DWORD size = SizeofResource(module, found);
+    HGLOBAL loaded = LoadResource(module, found);
+    const char* bytes = static_cast<const char*>(LockResource(loaded));
+    std::string text(bytes, size);
+    EXPECT_EQ(FreeResource(loaded), 0);
+    return text;
+}
+
+}  // namespace
+
+TEST(WinResource, FindsRegisteredResourcesByIdAndName)
+{
+    HMODULE module = reinterpret_cast<HMODULE>(0x1000);
+    HMODULE other = reinterpret_cast<HMODULE>(0x2000);
+    ASSERT_TRUE(Win32Resource::Register(module, MAKEINTRESOURCEA(101), "PNG", "by id", 5));
+    ASSERT_TRUE(Win32Resource::Register(module, "Logo", MAKEINTRESOURCEA(10), "by name", 7));
+    ASSERT_TRUE(Win32Resource::Register(nullptr, "Logo", MAKEINTRESOURCEA(10), "program", 7));
+    struct Case {
+        const char* label;
+        HMODULE module;
+        LPCSTR name;
+        LPCSTR type;
+        const char* expected;
+    } cases[] = {
+        {"id", module, MAKEINTRESOURCEA(101), "PNG", "by id"},
+        {"id written as #101", module, "#101", "png", "by id"},
+        {"name ignores case", module, "LOGO", MAKEINTRESOURCEA(10), "by name"},
+        {"type id as #10", module, "logo", "#10", "by name"},
+        {"the program's own", nullptr, "logo", MAKEINTRESOURCEA(10), "program"},
+        {"other module", other, "Logo", MAKEINTRESOURCEA(10), "<none>"},
+        {"other type", module, MAKEINTRESOURCEA(101), "JPG", "<none>"},
+        {"name text is not an id", module, "101", "PNG", "<none>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(ReadResource(c.module, c.name, c.type), c.expected);
+    }
+    EXPECT_EQ(FindResourceA(module, nullptr, "PNG"), nullptr);
+    EXPECT_FALSE(Win32Resource::Register(module, nullptr, "PNG", "x", 1));
+    EXPECT_FALSE(Win32Resource::Register(module, "x", "PNG", nullptr, 1));
+}
+
+TEST(WinResource, LaterRegistrationWinsAndEarlierBytesStayValid)
+{
+    HMODULE module = reinterpret_cast<HMODULE>(0x3000);
+    ASSERT_TRUE(Win32Resource::Register(module, "skin", "XML", "<old/>", 6));
+    const char* old = static_cast<const char*>(LockResource(LoadResource(module, FindResourceA(module, "skin", "XML"))));
+    ASSERT_TRUE(Win32Resource::Register(module, "SKIN", "xml", "<newer/>", 8));
+    EXPECT_EQ(ReadResource(module, "skin", "XML"), "<newer/>");
+    EXPECT_EQ(std::string(old, 6), "<old/>");
+}

@@ -1,0 +1,33 @@
+#include "win32/WinCursor.h"
+
+namespace {
+
+struct CursorShape {
+    WORD id;
+};
+
+// Constant-initialised, so cursor tables built during static initialisation can load from it.
+const CursorShape kSystemCursors[] = {
+    {32512}, {32513}, {32514}, {32515}, {32516}, {32640}, {32641}, {32642},
+    {32643}, {32644}, {32645}, {32646}, {32648}, {32649}, {32650}, {32651},
+};
+
+const CursorShape* FromHandle(HCURSOR cursor) { return reinterpret_cast<const CursorShape*>(cursor); }
+
+}  // namespace
+
+HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name)
+{
+    if (module != nullptr || name == nullptr || !IS_INTRESOURCE(name))
+        return nullptr;
+    WORD id = static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name));
+    for (const CursorShape& shape : kSystemCursors) {
+        if (shape.id == id)
+            return reinterpret_cast<HCURSOR>(const_cast<CursorShape*>(&shape));
+    }
+    return nullptr;
+}
+
+BOOL DestroyCursor(HCURSOR cursor) { return cursor != nullptr; }
+
+WORD Win32Cursor::ShapeOf(HCURSOR cursor) { return cursor != nullptr ? FromHandle(cursor)->id : 0; }

@@ -1,0 +1,35 @@
+// System mouse cursors. A cursor handle names a shape; a window back end asks for the shape of
+// the cursor SetCursor stored (with the input functions) and shows its own counterpart.
+#pragma once
+
+#include "win32/WinResource.h"
+#include "win32/WinTypes.h"
+
+#define IDC_ARROW MAKEINTRESOURCEA(32512)
+#define IDC_IBEAM MAKEINTRESOURCEA(32513)
+#define IDC_WAIT MAKEINTRESOURCEA(32514)
+#define IDC_CROSS MAKEINTRESOURCEA(32515)
+#define IDC_UPARROW MAKEINTRESOURCEA(32516)
+#define IDC_SIZE MAKEINTRESOURCEA(32640)
+#define IDC_ICON MAKEINTRESOURCEA(32641)
+#define IDC_SIZENWSE MAKEINTRESOURCEA(32642)
+#define IDC_SIZENESW MAKEINTRESOURCEA(32643)
+#define IDC_SIZEWE MAKEINTRESOURCEA(32644)
+#define IDC_SIZENS MAKEINTRESOURCEA(32645)
+#define IDC_SIZEALL MAKEINTRESOURCEA(32646)
+#define IDC_NO MAKEINTRESOURCEA(32648)
+#define IDC_HAND MAKEINTRESOURCEA(32649)
+#define IDC_APPSTARTING MAKEINTRESOURCEA(32650)
+#define IDC_HELP MAKEINTRESOURCEA(32651)
+
+// Only system cursors (a null module and an IDC_ id); anything else gives null.
+HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name);
+// System cursors are shared: destroying one succeeds and changes nothing.
+BOOL DestroyCursor(HCURSOR cursor);
+
+namespace Win32Cursor {
+
+// The IDC_ id of a cursor (32512 for IDC_ARROW); 0 for null.
+WORD ShapeOf(HCURSOR cursor);
+
+}  // namespace Win32Cursor

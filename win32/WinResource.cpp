@@ -1,0 +1,87 @@
+#include "win32/WinResource.h"
+
+#include "win32/WinRuntime.h"
+
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+// An integer id, or a text kept as given.
+struct ResourceKey {
+    WORD id = 0;
+    std::string text;
+
+    explicit ResourceKey(LPCSTR name)
+    {
+        if (IS_INTRESOURCE(name)) {
+            id = static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name));
+        } else if (name[0] == '#' && name[1] != '\0') {
+            char* end = nullptr;
+            unsigned long value = std::strtoul(name + 1, &end, 10);
+            if (*end == '\0' && value <= 0xFFFF)
+                id = static_cast<WORD>(value);
+            else
+                text = name;
+        } else {
+            text = name;
+        }
+    }
+
+    bool Matches(const ResourceKey& other) const
+    {
+        return id == other.id && _stricmp(text.c_str(), other.text.c_str()) == 0;
+    }
+};
+
+struct Resource {
+    HMODULE module;
+    ResourceKey name;
+    ResourceKey type;
+    std::vector<BYTE> bytes;
+};
+
+// A deque keeps every record at its address: handles and locked bytes stay valid.
+std::mutex g_resourcesMutex;
+std::deque<Resource> g_resources;
+
+Resource* FromHandle(const void* handle) { return static_cast<Resource*>(const_cast<void*>(handle)); }
+
+}  // namespace
+
+bool Win32Resource::Register(HMODULE module, LPCSTR name, LPCSTR type, const void* bytes, DWORD size)
+{
+    if (name == nullptr || type == nullptr || (bytes == nullptr && size != 0))
+        return false;
+    const BYTE* begin = static_cast<const BYTE*>(bytes);
+    std::lock_guard<std::mutex> lock(g_resourcesMutex);
+    g_resources.push_back(Resource{module, ResourceKey(name), ResourceKey(type), std::vector<BYTE>(begin, begin + size)});
+    return true;
+}
+
+HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type)
+{
+    if (name == nullptr || type == nullptr)
+        return nullptr;
+    ResourceKey nameKey(name), typeKey(type);
+    std::lock_guard<std::mutex> lock(g_resourcesMutex);
+    for (auto it = g_resources.rbegin(); it != g_resources.rend(); ++it) {
+        if (it->module == module && it->name.Matches(nameKey) && it->type.Matches(typeKey))
+            return reinterpret_cast<HRSRC>(&*it);
+    }
+    return nullptr;
+}
+
+DWORD SizeofResource(HMODULE, HRSRC resource)
+{
+    return resource != nullptr ? static_cast<DWORD>(FromHandle(resource)->bytes.size()) : 0;
+}
+
+HGLOBAL LoadResource(HMODULE, HRSRC resource) { return resource; }
+
+LPVOID LockResource(HGLOBAL data) { return data != nullptr ? FromHandle(data)->bytes.data() : nullptr; }
+
+BOOL FreeResource(HGLOBAL) { return FALSE; }
