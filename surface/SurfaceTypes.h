@@ -1,6 +1,7 @@
 // Value types shared by the drawing surface's operations.
 #pragma once
 
+#include "foundation/PenType.h"
 #include "foundation/VecMatrix.h"
 #include "graphics/GPathStorage.h"
 
@@ -14,14 +15,6 @@ enum PixelFormatType : int32_t {
     PixelFormatBGRA32 = 3,
     PixelFormatABGR32 = 4,
     PixelFormatARGB32 = 5,
-};
-
-enum PenType : int32_t {
-    PenSolid = 0,
-    PenDash = 1,
-    PenDot = 2,
-    PenDashDot = 3,
-    PenDashDotDot = 4,
 };
 
 // Stored by SetBlendCompType; no drawing operation reads it.
