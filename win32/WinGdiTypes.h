@@ -134,8 +134,8 @@ struct BITMAP {
 #define BLACKONWHITE 1
 #define COLORONCOLOR 3
 #define HALFTONE 4
-#define TRANSPARENT 1
-#define OPAQUE 2
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
 #define GM_COMPATIBLE 1
 #define GM_ADVANCED 2
 #define MWT_IDENTITY 1
@@ -149,11 +149,12 @@ struct XFORM {
     FLOAT eDy;
 };
 
-// Regions
-#define ERROR 0
-#define NULLREGION 1
-#define SIMPLEREGION 2
-#define COMPLEXREGION 3
+// Regions. Plain words are constants, not macros, so toolkit names such as a log level
+// ERROR inside a namespace stay usable.
+constexpr int ERROR = 0;
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+constexpr int COMPLEXREGION = 3;
 #define RGN_AND 1
 #define RGN_COPY 5
 
