@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: deps demo test tsan bench clean
+.PHONY: deps demo test tsan bench fuzz fuzz-smoke clean
 
 deps:
 	@scripts/install-deps
@@ -26,6 +26,16 @@ tsan: deps
 bench: deps
 	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTNC_BUILD_TESTS=OFF -DTNC_BUILD_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
+
+# libFuzzer targets of fuzz/, built by clang with AddressSanitizer and UBSan.
+fuzz: deps
+	cmake -S . -B build/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DTNC_BUILD_FUZZ=ON -DTNC_BUILD_TESTS=OFF
+	cmake --build build/fuzz -j $(JOBS) --target tarnic_fuzzers
+
+# Every target for 30 seconds, side by side; fails on any crash, leak or sanitizer report.
+fuzz-smoke: fuzz
+	scripts/fuzz-run -t 30 -j $(JOBS)
 
 clean:
 	rm -rf build

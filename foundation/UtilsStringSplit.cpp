@@ -77,20 +77,15 @@ std::vector<std::basic_string<C>> SplitWithText(std::basic_string<C> text, const
         parts.push_back(std::move(text));
         return parts;
     }
-    size_t original = text.size();
-    text += separator;
-    for (size_t pos = 0; pos < text.size();) {
-        if (limit > 0 && parts.size() + 1 == size_t(limit)) {
-            parts.push_back(text.substr(pos, pos < original ? original - pos : 0));
-            break;
+    for (size_t pos = 0;;) {
+        size_t found = limit > 0 && parts.size() + 1 == size_t(limit) ? text.npos : text.find(separator, pos);
+        if (found == text.npos) {
+            parts.push_back(text.substr(pos));
+            return parts;
         }
-        size_t found = text.find(separator, pos);
-        if (found == text.npos)
-            break;
         parts.push_back(text.substr(pos, found - pos));
         pos = found + separator.size();
     }
-    return parts;
 }
 
 } // namespace

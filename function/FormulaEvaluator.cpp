@@ -42,7 +42,7 @@ const double kUnsignedMax = 4294967295.0;  // the factorial and combinations cou
 
 double Factorial(double a)
 {
-    if (a < 0.0)
+    if (!(a >= 0.0))  // negative or NaN
         return kNaN;
     if (a > kUnsignedMax)
         return kInfinity;
@@ -58,7 +58,7 @@ double Factorial(double a)
 
 double Combinations(double n, double r)
 {
-    if (n < 0.0 || r < 0.0 || n < r)
+    if (!(n >= 0.0 && r >= 0.0 && n >= r))  // also NaN
         return kNaN;
     if (n > kUnsignedMax || r > kUnsignedMax)
         return kInfinity;
@@ -173,22 +173,28 @@ void FreeArguments(math_expr* node)
 
 math_expr* Argument(const math_expr* node, int index) { return static_cast<math_expr*>(node->parameters[index]); }
 
+// Function addresses are stored as const void*; a cast to a function pointer cannot add the const.
+template <typename F>
+F As(const void* address)
+{
+    return reinterpret_cast<F>(const_cast<void*>(address));
+}
+
 double CallFunction(const void* address, const double* a, int arity)
 {
     switch (arity) {
-    case 0: return reinterpret_cast<double (*)()>(address)();
-    case 1: return reinterpret_cast<double (*)(double)>(address)(a[0]);
-    case 2: return reinterpret_cast<double (*)(double, double)>(address)(a[0], a[1]);
-    case 3: return reinterpret_cast<double (*)(double, double, double)>(address)(a[0], a[1], a[2]);
-    case 4: return reinterpret_cast<double (*)(double, double, double, double)>(address)(a[0], a[1], a[2], a[3]);
+    case 0: return As<double (*)()>(address)();
+    case 1: return As<double (*)(double)>(address)(a[0]);
+    case 2: return As<double (*)(double, double)>(address)(a[0], a[1]);
+    case 3: return As<double (*)(double, double, double)>(address)(a[0], a[1], a[2]);
+    case 4: return As<double (*)(double, double, double, double)>(address)(a[0], a[1], a[2], a[3]);
     case 5:
-        return reinterpret_cast<double (*)(double, double, double, double, double)>(address)(a[0], a[1], a[2], a[3],
-                                                                                            a[4]);
+        return As<double (*)(double, double, double, double, double)>(address)(a[0], a[1], a[2], a[3], a[4]);
     case 6:
-        return reinterpret_cast<double (*)(double, double, double, double, double, double)>(address)(
+        return As<double (*)(double, double, double, double, double, double)>(address)(
             a[0], a[1], a[2], a[3], a[4], a[5]);
     default:
-        return reinterpret_cast<double (*)(double, double, double, double, double, double, double)>(address)(
+        return As<double (*)(double, double, double, double, double, double, double)>(address)(
             a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
     }
 }
@@ -196,20 +202,19 @@ double CallFunction(const void* address, const double* a, int arity)
 double CallClosure(const void* address, void* c, const double* a, int arity)
 {
     switch (arity) {
-    case 0: return reinterpret_cast<double (*)(void*)>(address)(c);
-    case 1: return reinterpret_cast<double (*)(void*, double)>(address)(c, a[0]);
-    case 2: return reinterpret_cast<double (*)(void*, double, double)>(address)(c, a[0], a[1]);
-    case 3: return reinterpret_cast<double (*)(void*, double, double, double)>(address)(c, a[0], a[1], a[2]);
+    case 0: return As<double (*)(void*)>(address)(c);
+    case 1: return As<double (*)(void*, double)>(address)(c, a[0]);
+    case 2: return As<double (*)(void*, double, double)>(address)(c, a[0], a[1]);
+    case 3: return As<double (*)(void*, double, double, double)>(address)(c, a[0], a[1], a[2]);
     case 4:
-        return reinterpret_cast<double (*)(void*, double, double, double, double)>(address)(c, a[0], a[1], a[2], a[3]);
+        return As<double (*)(void*, double, double, double, double)>(address)(c, a[0], a[1], a[2], a[3]);
     case 5:
-        return reinterpret_cast<double (*)(void*, double, double, double, double, double)>(address)(c, a[0], a[1], a[2],
-                                                                                                  a[3], a[4]);
+        return As<double (*)(void*, double, double, double, double, double)>(address)(c, a[0], a[1], a[2], a[3], a[4]);
     case 6:
-        return reinterpret_cast<double (*)(void*, double, double, double, double, double, double)>(address)(
+        return As<double (*)(void*, double, double, double, double, double, double)>(address)(
             c, a[0], a[1], a[2], a[3], a[4], a[5]);
     default:
-        return reinterpret_cast<double (*)(void*, double, double, double, double, double, double, double)>(address)(
+        return As<double (*)(void*, double, double, double, double, double, double, double)>(address)(
             c, a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
     }
 }

@@ -11,8 +11,15 @@ namespace {
 
 bool StartsWith(const char* position, const std::string& word)
 {
-    // An empty entry would match everywhere without moving the cursor.
-    return !word.empty() && std::strncmp(position, word.c_str(), word.size()) == 0;
+    // An empty entry would match everywhere without moving the cursor, and an entry holding a
+    // zero byte would match the terminator and move the cursor past it: neither matches.
+    if (word.empty())
+        return false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (word[i] == '\0' || position[i] != word[i])
+            return false;
+    }
+    return true;
 }
 
 int FindFirst(const std::vector<std::string>& words, const char* text)

@@ -11,3 +11,8 @@
 #include "win32/WinCursor.h"
 #include "win32/WinMonitor.h"
 #include "win32/WinShell.h"
+#include "win32/WinUser.h"
+#include "win32/WinWindowProc.h"
+#include "win32/WinWindow.h"
+#include "win32/WinMessage.h"
+#include "win32/WinInput.h"

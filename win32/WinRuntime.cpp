@@ -155,6 +155,12 @@ void Sleep(DWORD milliseconds)
 
 DWORD GetCurrentThreadId() { return static_cast<DWORD>(syscall(SYS_gettid)); }
 
+static thread_local DWORD t_lastError = 0;
+
+DWORD GetLastError() { return t_lastError; }
+
+void SetLastError(DWORD code) { t_lastError = code; }
+
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 
 __time64_t _time64(__time64_t* out)

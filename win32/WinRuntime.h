@@ -32,6 +32,9 @@ DWORD GetTickCount();
 ULONGLONG GetTickCount64();
 void Sleep(DWORD milliseconds);
 DWORD GetCurrentThreadId();
+// The calling thread's last error code.
+DWORD GetLastError();
+void SetLastError(DWORD code);
 DWORD GetCurrentProcessId();
 
 // number * numerator / denominator with a 64-bit intermediate, rounded half away from zero;

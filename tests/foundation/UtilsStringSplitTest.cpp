@@ -63,6 +63,10 @@ TEST(UtilsStringSplit, SplitWithTextKeepsEmptyParts)
         {"", ",", 0, {""}},
         {"a,b,c", ",", 2, {"a", "b,c"}},
         {"a,b", "", 0, {"a,b"}},
+        // A text ending in part of the separator keeps that end.
+        {"x,", ",,", 0, {"x,"}},
+        {"a--b-", "--", 0, {"a", "b-"}},
+        {"-", "--", 2, {"-"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

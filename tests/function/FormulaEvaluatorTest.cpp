@@ -59,7 +59,8 @@ TEST(FormulaEvaluator, EvaluatesOperatorsWithTheirPrecedence)
 
 TEST(FormulaEvaluator, OutOfRangeArgumentsGiveNaN)
 {
-    for (const char* formula : {"fac(-1)", "ncr(2,5)", "ncr(-1,0)", "npr(3,-1)", "0/0"}) {
+    for (const char* formula : {"fac(-1)", "ncr(2,5)", "ncr(-1,0)", "npr(3,-1)", "0/0", "fac(0/0)", "ncr(0/0,1)",
+                                "ncr(5,0/0)", "npr(0/0,0/0)"}) {
         SCOPED_TRACE(formula);
         EXPECT_TRUE(std::isnan(Evaluate(formula)));
     }

@@ -126,6 +126,11 @@ TEST(LexicalParser, ReplacedListsDriveTheLexer)
     copy.SetWordSeparated({""});
     copy.SetWordConmmet({{"", ""}});
     ExpectTokens(copy.Lex("ab", 1), {{kWord, "ab"}});
+    // Nor do entries holding a zero byte, which would match the terminator and step past it.
+    copy.SetWordSeparated({std::string("b\0", 2)});
+    copy.SetWordString({{std::string("x\0", 2), "\n"}});
+    ExpectTokens(copy.Lex("abx", 1), {{kWord, "abx"}});
+    ExpectTokens(copy.Lex("xab", 1), {{kWord, "xab"}});
     ExpectTokens(parser.Lex("a,b", 1), {{kWord, "a"}, {TokenSeparator | 1, ","}, {kWord, "b"}});
 }
 

@@ -1,0 +1,22 @@
+// The display behind the window layer. The window families keep every Win32 state
+// themselves and tell the back end what it must show; the headless back end shows nothing.
+// Monitors are the monitor family's (win32/WinMonitor.h).
+// A back end is chosen once, on first use.
+#pragma once
+
+#include "win32/WinUser.h"
+
+#include <memory>
+
+class WinBackend {
+public:
+    virtual ~WinBackend() = default;
+    virtual void WindowCreated(HWND window) = 0;
+    virtual void WindowDestroyed(HWND window) = 0;
+    // Screen rectangle and visibility after any change of either.
+    virtual void WindowPlaced(HWND window, const RECT& screen, bool visible) = 0;
+    virtual void WindowTitleChanged(HWND window, const char* title) = 0;
+};
+
+WinBackend& CurrentWinBackend();
+std::unique_ptr<WinBackend> CreateHeadlessWinBackend();

@@ -1,0 +1,16 @@
+#include "win32/WinBackend.h"
+
+namespace {
+
+// Windows live only in the layer's records.
+class HeadlessBackend final : public WinBackend {
+public:
+    void WindowCreated(HWND) override {}
+    void WindowDestroyed(HWND) override {}
+    void WindowPlaced(HWND, const RECT&, bool) override {}
+    void WindowTitleChanged(HWND, const char*) override {}
+};
+
+}  // namespace
+
+std::unique_ptr<WinBackend> CreateHeadlessWinBackend() { return std::make_unique<HeadlessBackend>(); }

@@ -1,0 +1,339 @@
+#include "win32/WinInput.h"
+
+#include "win32/WinMessage.h"
+#include "win32/WinWindow.h"
+#include "win32/WinWindowState.h"
+
+#include <cstdlib>
+
+using namespace WinState;
+
+namespace {
+
+// WM_KILLFOCUS names the window that gets the focus, WM_SETFOCUS the one that had it.
+HWND ChangeFocus(HWND window)
+{
+    HWND old = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        old = Reg().focus;
+        if (old == window)
+            return old;
+        Reg().focus = window;
+    }
+    if (old != nullptr)
+        SendMessageA(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+    if (window != nullptr)
+        SendMessageA(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+    return old;
+}
+
+const DWORD kDefaultHoverTime = 400;
+
+}  // namespace
+
+// The old window hears WM_NCACTIVATE and WM_ACTIVATE (inactive), then the new one; the new
+// one's DefWindowProcA takes the focus. A focus left outside the active window is dropped.
+void WinState::ActivateWindow(HWND window, WORD how)
+{
+    HWND old = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Window* w = Find(window);
+        if (window != nullptr && w == nullptr)
+            return;
+        old = Reg().active;
+        if (old == window)
+            return;
+        Reg().active = window;
+        if (w != nullptr)
+            BringToTopLocked(*w);
+    }
+    if (old != nullptr) {
+        SendMessageA(old, WM_NCACTIVATE, FALSE, 0);
+        SendMessageA(old, WM_ACTIVATE, MAKELONG(WA_INACTIVE, IsIconic(old) ? 1 : 0), reinterpret_cast<LPARAM>(window));
+    }
+    if (window != nullptr) {
+        SendMessageA(window, WM_NCACTIVATE, TRUE, 0);
+        SendMessageA(window, WM_ACTIVATE, MAKELONG(how, IsIconic(window) ? 1 : 0), reinterpret_cast<LPARAM>(old));
+    }
+    bool dropFocus = false;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        HWND focus = Reg().focus;
+        dropFocus = focus != nullptr && Reg().active == window && (window == nullptr || !IsWithinLocked(focus, window));
+    }
+    if (dropFocus)
+        ChangeFocus(nullptr);
+}
+
+// The owner comes first, then the topmost visible, enabled, restored window of the same thread.
+void WinState::ActivateAnotherThan(HWND window)
+{
+    HWND next = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Window* w = Find(window);
+        if (w == nullptr || Reg().active != window)
+            return;
+        auto usable = [w, window](HWND h) {
+            Window* c = Find(h);
+            return c != nullptr && h != window && c->queue == w->queue && (c->style & WS_VISIBLE) &&
+                   !(c->style & (WS_DISABLED | WS_MINIMIZE)) && !c->destroying;
+        };
+        if (usable(w->owner)) {
+            next = w->owner;
+        } else {
+            for (HWND h : Reg().topLevel) {
+                if (usable(h)) {
+                    next = h;
+                    break;
+                }
+            }
+        }
+    }
+    ActivateWindow(next, WA_ACTIVE);
+}
+
+void WinState::LoseInput(HWND window)
+{
+    bool capture = false, focus = false;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        capture = IsWithinLocked(Reg().capture, window);
+        focus = IsWithinLocked(Reg().focus, window);
+    }
+    if (capture)
+        ReleaseCapture();
+    if (focus)
+        ChangeFocus(nullptr);
+}
+
+HWND SetActiveWindow(HWND window)
+{
+    HWND old = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Window* w = Find(window);
+        if (w == nullptr || !IsOwnedByCurrentThread(*w) || w->parent != nullptr)
+            return nullptr;
+        old = Reg().active;
+    }
+    ActivateWindow(window, WA_ACTIVE);
+    return old;
+}
+
+// Focusing a window of an inactive top-level window activates that one first.
+HWND SetFocus(HWND window)
+{
+    if (window == nullptr)
+        return ChangeFocus(nullptr);
+    HWND top = nullptr, old = nullptr;
+    bool activate = false;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Window* w = Find(window);
+        if (w == nullptr || !IsOwnedByCurrentThread(*w))
+            return nullptr;
+        top = TopLevelOf(window);
+        old = Reg().focus;
+        activate = Reg().active != top;
+    }
+    if (activate)
+        ActivateWindow(top, WA_ACTIVE);
+    ChangeFocus(window);
+    return old;
+}
+
+HWND SetCapture(HWND window)
+{
+    HWND old = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        if (Find(window) == nullptr)
+            return nullptr;
+        old = Reg().capture;
+        Reg().capture = window;
+    }
+    if (old != nullptr && old != window)
+        SendMessageA(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
+    return old;
+}
+
+BOOL ReleaseCapture()
+{
+    HWND old = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        old = Reg().capture;
+        Reg().capture = nullptr;
+    }
+    if (old != nullptr)
+        SendMessageA(old, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+SHORT GetKeyState(int virtualKey)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    BYTE state = Reg().keys[virtualKey & 0xFF];
+    return static_cast<SHORT>(((state & 0x80) ? 0x8000 : 0) | (state & 0x01));
+}
+
+SHORT GetAsyncKeyState(int virtualKey)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    return static_cast<SHORT>((Reg().asyncKeys[virtualKey & 0xFF] & 0x80) ? 0x8000 : 0);
+}
+
+BOOL GetCursorPos(LPPOINT point)
+{
+    if (point == nullptr)
+        return FALSE;
+    std::lock_guard<std::mutex> lock(Mutex());
+    *point = Reg().cursorPos;
+    return TRUE;
+}
+
+HCURSOR SetCursor(HCURSOR cursor)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    HCURSOR old = Reg().cursor;
+    Reg().cursor = cursor;
+    return old;
+}
+
+// A leave request for a window the cursor is not over is answered at once, as on Windows.
+BOOL TrackMouseEvent(TRACKMOUSEEVENT* request)
+{
+    if (request == nullptr || request->cbSize != sizeof(TRACKMOUSEEVENT))
+        return FALSE;
+    std::lock_guard<std::mutex> lock(Mutex());
+    Registry& reg = Reg();
+    Window* w = Find(request->hwndTrack);
+    if (w == nullptr)
+        return FALSE;
+    if (request->dwFlags & TME_LEAVE) {
+        if (WindowAtLocked(reg.cursorPos) == w->handle)
+            w->trackFlags |= TME_LEAVE;
+        else
+            PostLocked(*w->queue, MSG{w->handle, WM_MOUSELEAVE, 0, 0, NowLocked(), reg.cursorPos});
+    }
+    if (request->dwFlags & TME_HOVER) {
+        w->trackFlags |= TME_HOVER;
+        w->hoverTime = request->dwHoverTime == 0xFFFFFFFF ? kDefaultHoverTime : request->dwHoverTime;
+        reg.lastMoveTime = NowLocked();
+        w->queue->wake.notify_all();
+    }
+    return TRUE;
+}
+
+// The input system: routes input from the back ends and the test API into the queues.
+namespace {
+
+const DWORD kDoubleClickTime = 500;
+const LONG kDoubleClickDistance = 2;
+
+bool InClient(const Window& w, POINT p)
+{
+    RECT r = ScreenClientLocked(w);
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+// Input over no window is queued for the active window's thread with no window: nothing
+// receives it, but a move or size loop running there follows it.
+void PostInputLocked(HWND target, UINT message, WPARAM wParam, bool captured)
+{
+    Window* w = Find(target != nullptr ? target : Reg().active);
+    if (w != nullptr)
+        PostLocked(*w->queue, MSG{target, message, wParam, 0, NowLocked(), Reg().cursorPos}, true, captured);
+}
+
+}  // namespace
+
+void WinState::InputMouseMove(int x, int y)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    Registry& reg = Reg();
+    reg.cursorPos = POINT{x, y};
+    reg.lastMoveTime = NowLocked();
+    HWND under = WindowAtLocked(reg.cursorPos);
+    for (auto& entry : reg.windows) {
+        Window& w = *entry.second;
+        if ((w.trackFlags & TME_LEAVE) && (under != w.handle || !InClient(w, reg.cursorPos))) {
+            w.trackFlags = 0;
+            PostLocked(*w.queue, MSG{w.handle, WM_MOUSELEAVE, 0, 0, NowLocked(), reg.cursorPos});
+        }
+    }
+    HWND target = reg.capture != nullptr ? reg.capture : under;
+    PostInputLocked(target, WM_MOUSEMOVE, MouseKeyFlagsLocked(), reg.capture != nullptr);
+}
+
+void WinState::InputMouseButton(int button, bool down)
+{
+    UINT press = button == VK_LBUTTON ? WM_LBUTTONDOWN : button == VK_RBUTTON ? WM_RBUTTONDOWN
+                                                        : button == VK_MBUTTON ? WM_MBUTTONDOWN : 0;
+    if (press == 0)
+        return;
+    std::lock_guard<std::mutex> lock(Mutex());
+    Registry& reg = Reg();
+    reg.asyncKeys[button] = down ? 0x80 : 0;
+    bool captured = reg.capture != nullptr;
+    HWND target = captured ? reg.capture : WindowAtLocked(reg.cursorPos);
+    Window* w = Find(target);
+    UINT message = down ? press : press + 1;
+    if (down && w != nullptr) {
+        DWORD now = NowLocked();
+        bool isDouble = (w->windowClass->info.style & CS_DBLCLKS) && !reg.lastClickWasDouble &&
+                        reg.lastClickWindow == target && reg.lastClickMessage == press &&
+                        now - reg.lastClickTime <= kDoubleClickTime &&
+                        std::labs(reg.cursorPos.x - reg.lastClickPos.x) <= kDoubleClickDistance &&
+                        std::labs(reg.cursorPos.y - reg.lastClickPos.y) <= kDoubleClickDistance;
+        if (isDouble)
+            message = press + 2;
+        reg.lastClickWasDouble = isDouble;
+        reg.lastClickWindow = target;
+        reg.lastClickMessage = press;
+        reg.lastClickTime = now;
+        reg.lastClickPos = reg.cursorPos;
+    }
+    PostInputLocked(target, message, MouseKeyFlagsLocked(), captured);
+}
+
+void WinState::InputMouseWheel(int delta, bool horizontal)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    Registry& reg = Reg();
+    bool captured = reg.capture != nullptr;
+    HWND target = captured ? reg.capture : WindowAtLocked(reg.cursorPos);
+    WPARAM wParam = (static_cast<WPARAM>(static_cast<WORD>(delta)) << 16) | MouseKeyFlagsLocked();
+    PostInputLocked(target, horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, wParam, captured);
+}
+
+void WinState::InputKey(int virtualKey, bool down)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    Registry& reg = Reg();
+    BYTE& state = reg.asyncKeys[virtualKey & 0xFF];
+    bool wasDown = (state & 0x80) != 0;
+    state = down ? 0x80 : 0;
+    bool alt = (reg.asyncKeys[VK_MENU] & 0x80) || virtualKey == VK_MENU;
+    bool control = (reg.asyncKeys[VK_CONTROL] & 0x80) != 0;
+    HWND target = reg.focus != nullptr ? reg.focus : reg.active;
+    Window* w = Find(target);
+    if (w == nullptr)
+        return;
+    bool system = (alt && !control) || reg.focus == nullptr;
+    UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+    DWORD bits = 1u | (alt ? 1u << 29 : 0) | (wasDown ? 1u << 30 : 0) | (down ? 0 : 1u << 31);
+    PostLocked(*w->queue, MSG{target, message, static_cast<WPARAM>(virtualKey), static_cast<LPARAM>(bits), NowLocked(), reg.cursorPos});
+}
+
+void WinState::InputCharacter(WCHAR character)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    Registry& reg = Reg();
+    HWND target = reg.focus != nullptr ? reg.focus : reg.active;
+    if (Window* w = Find(target))
+        PostLocked(*w->queue, MSG{target, WM_CHAR, character, 1, NowLocked(), reg.cursorPos});
+}

@@ -1,0 +1,227 @@
+#include "win32/WinWindowState.h"
+
+#include "win32/WinRuntime.h"
+#include "win32/WinWindowProc.h"
+
+#include <algorithm>
+
+namespace WinState {
+
+// Removes the records of a window and its children without messages.
+void ForgetLocked(HWND handle)
+{
+    Registry& reg = Reg();
+    auto it = reg.windows.find(handle);
+    if (it == reg.windows.end())
+        return;
+    std::shared_ptr<Window> w = it->second;
+    for (HWND child : std::vector<HWND>(w->children))
+        ForgetLocked(child);
+    std::vector<HWND>* siblings = &reg.topLevel;
+    if (Window* parent = Find(w->parent))
+        siblings = &parent->children;
+    siblings->erase(std::remove(siblings->begin(), siblings->end(), handle), siblings->end());
+    reg.windows.erase(it);
+    for (HWND* slot : {&reg.active, &reg.focus, &reg.capture, &reg.lastClickWindow})
+        if (*slot == handle)
+            *slot = nullptr;
+}
+
+namespace {
+
+// The calling thread's queue. When the thread ends, its windows go with it (without
+// messages, as nothing can run them any more) and threads waiting on it are answered 0.
+struct ThreadQueueHolder {
+    std::shared_ptr<Queue> queue;
+    ~ThreadQueueHolder()
+    {
+        if (!queue)
+            return;
+        std::lock_guard<std::mutex> lock(Mutex());
+        queue->alive = false;
+        for (SentMessage* sent : queue->sent) {
+            sent->done = true;
+            sent->sender->wake.notify_all();
+        }
+        queue->sent.clear();
+        std::vector<HWND> owned;
+        for (auto& entry : Reg().windows)
+            if (entry.second->queue == queue)
+                owned.push_back(entry.first);
+        for (HWND handle : owned)
+            ForgetLocked(handle);
+    }
+};
+
+thread_local ThreadQueueHolder t_queue;
+
+}  // namespace
+
+std::mutex& Mutex()
+{
+    static std::mutex* mutex = new std::mutex;
+    return *mutex;
+}
+
+Registry& Reg()
+{
+    static Registry* registry = new Registry;
+    return *registry;
+}
+
+Window* Find(HWND window)
+{
+    if (window == nullptr)
+        return nullptr;
+    auto it = Reg().windows.find(window);
+    return it == Reg().windows.end() ? nullptr : it->second.get();
+}
+
+std::shared_ptr<Queue> CurrentQueue()
+{
+    if (!t_queue.queue) {
+        t_queue.queue = std::make_shared<Queue>();
+        t_queue.queue->owner = std::this_thread::get_id();
+    }
+    return t_queue.queue;
+}
+
+bool IsOwnedByCurrentThread(const Window& w) { return w.queue->owner == std::this_thread::get_id(); }
+
+static POINT ParentClientOrigin(const Window& w)
+{
+    POINT origin{0, 0};
+    if (Window* parent = Find(w.parent)) {
+        RECT client = ScreenClientLocked(*parent);
+        origin = POINT{client.left, client.top};
+    }
+    return origin;
+}
+
+RECT ScreenRectLocked(const Window& w)
+{
+    POINT o = ParentClientOrigin(w);
+    return RECT{w.rect.left + o.x, w.rect.top + o.y, w.rect.right + o.x, w.rect.bottom + o.y};
+}
+
+RECT ScreenClientLocked(const Window& w)
+{
+    POINT o = ParentClientOrigin(w);
+    return RECT{w.client.left + o.x, w.client.top + o.y, w.client.right + o.x, w.client.bottom + o.y};
+}
+
+bool IsVisibleLocked(const Window& w)
+{
+    for (const Window* p = &w; p != nullptr; p = Find(p->parent))
+        if (!(p->style & WS_VISIBLE))
+            return false;
+    return true;
+}
+
+HWND TopLevelOf(HWND window)
+{
+    Window* w = Find(window);
+    while (w != nullptr && Find(w->parent) != nullptr)
+        w = Find(w->parent);
+    return w == nullptr ? nullptr : w->handle;
+}
+
+DWORD NowLocked() { return Reg().fakeClock ? Reg().clock : GetTickCount(); }
+
+void PostLocked(Queue& queue, const MSG& msg, bool mouseInput, bool captured)
+{
+    QueuedMessage entry;
+    entry.msg = msg;
+    entry.mouseInput = mouseInput;
+    entry.captured = captured;
+    entry.id = Reg().nextMessageId++;
+    queue.posted.push_back(entry);
+    queue.wake.notify_all();
+}
+
+WPARAM MouseKeyFlagsLocked()
+{
+    const BYTE* keys = Reg().asyncKeys;
+    WPARAM flags = 0;
+    flags |= (keys[VK_LBUTTON] & 0x80) ? MK_LBUTTON : 0;
+    flags |= (keys[VK_RBUTTON] & 0x80) ? MK_RBUTTON : 0;
+    flags |= (keys[VK_MBUTTON] & 0x80) ? MK_MBUTTON : 0;
+    flags |= (keys[VK_SHIFT] & 0x80) ? MK_SHIFT : 0;
+    flags |= (keys[VK_CONTROL] & 0x80) ? MK_CONTROL : 0;
+    return flags;
+}
+
+void InvalidateLocked(Window& w, const RECT* clientRect, bool erase)
+{
+    RECT r{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
+    if (clientRect != nullptr) {
+        r.left = std::max(r.left, clientRect->left);
+        r.top = std::max(r.top, clientRect->top);
+        r.right = std::min(r.right, clientRect->right);
+        r.bottom = std::min(r.bottom, clientRect->bottom);
+    }
+    if (r.right <= r.left || r.bottom <= r.top)
+        return;
+    if (w.updatePending) {
+        r.left = std::min(r.left, w.update.left);
+        r.top = std::min(r.top, w.update.top);
+        r.right = std::max(r.right, w.update.right);
+        r.bottom = std::max(r.bottom, w.update.bottom);
+    }
+    w.update = r;
+    w.updatePending = true;
+    w.updateErase = w.updateErase || erase;
+    w.queue->wake.notify_all();
+}
+
+static bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
+// Children are searched from the top, skipping hidden, transparent and disabled ones (mouse
+// input over a disabled child goes to its parent). A disabled top-level window is still
+// found: input over it is refused rather than passed to the window below.
+HWND WindowAtLocked(POINT screen)
+{
+    for (HWND top : Reg().topLevel) {
+        Window* w = Find(top);
+        if (w == nullptr || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE) || (w->exStyle & WS_EX_TRANSPARENT) ||
+            !Contains(ScreenRectLocked(*w), screen))
+            continue;
+        for (bool descended = true; descended;) {
+            descended = false;
+            for (HWND child : w->children) {
+                Window* c = Find(child);
+                if (c != nullptr && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED) &&
+                    !(c->exStyle & WS_EX_TRANSPARENT) && Contains(ScreenRectLocked(*c), screen)) {
+                    w = c;
+                    descended = true;
+                    break;
+                }
+            }
+        }
+        return w->handle;
+    }
+    return nullptr;
+}
+
+bool IsWithinLocked(HWND window, HWND ancestor)
+{
+    for (Window* w = Find(window); w != nullptr; w = Find(w->parent))
+        if (w->handle == ancestor)
+            return true;
+    return false;
+}
+
+LRESULT CallProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WNDPROC procedure = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Window* w = Find(window);
+        if (w == nullptr)
+            return 0;
+        procedure = w->procedure;
+    }
+    return CallWindowProcA(procedure, window, message, wParam, lParam);
+}
+
+}  // namespace WinState

@@ -1,0 +1,153 @@
+// State shared by the window, message and input families. Private to win32/.
+//
+// One process-wide mutex guards every window record and every message queue, so that
+// posting, invalidating and handle checks are safe from any thread. Window procedures are
+// always called with the mutex released.
+#pragma once
+
+#include "win32/WinUser.h"
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace WinState {
+
+struct Queue;
+
+struct WindowClass {
+    std::string name;
+    WNDCLASSEXA info;  // lpszClassName points at name; menu name is dropped
+};
+
+struct Window {
+    HWND handle = nullptr;
+    const WindowClass* windowClass = nullptr;  // classes live as long as the process
+    WNDPROC procedure = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    HWND parent = nullptr;  // set for child windows only, fixed at creation
+    HWND owner = nullptr;
+    HMENU menu = nullptr;
+    HINSTANCE instance = nullptr;
+    RECT rect{};      // window rectangle, in the parent's client coordinates (screen for top level)
+    RECT client{};    // client rectangle, in the same coordinates
+    RECT normal{};    // the restored rectangle while minimised or maximised
+    bool restoreToMaximized = false;
+    std::string text;
+    LONG_PTR userData = 0;
+    std::shared_ptr<Queue> queue;
+    std::vector<HWND> children;  // z-order, top first
+    bool updatePending = false;
+    bool updateErase = false;
+    RECT update{};  // union of invalidated client rectangles
+    bool destroying = false;
+    DWORD trackFlags = 0;  // outstanding TrackMouseEvent requests
+    DWORD hoverTime = 0;
+};
+
+// A message sent from another thread, waiting for the owner thread to run it.
+struct SentMessage {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    LRESULT result = 0;
+    bool done = false;
+    std::shared_ptr<Queue> sender;
+};
+
+// Posted messages and injected input share one FIFO; input is finished by the owner thread
+// when it takes the message (hit test, cursor, activation).
+struct QueuedMessage {
+    MSG msg;
+    bool mouseInput = false;
+    bool captured = false;  // routed to the capture window, so no hit test
+    bool cooked = false;
+    uint64_t id = 0;
+};
+
+struct Queue {
+    std::thread::id owner;
+    std::condition_variable wake;
+    std::deque<QueuedMessage> posted;
+    std::deque<SentMessage*> sent;
+    POINT lastMessagePos{};  // cursor position of the last message taken
+    bool quitPending = false;
+    WPARAM quitCode = 0;
+    bool alive = true;
+};
+
+// The process's windows and input state. Everything here is read and written under Mutex().
+struct Registry {
+    std::unordered_map<HWND, std::shared_ptr<Window>> windows;
+    std::unordered_map<std::string, std::unique_ptr<WindowClass>> classes;  // by lower-case name
+    std::vector<HWND> topLevel;  // z-order, top first
+    uintptr_t nextHandle = 0x10000;
+    uint64_t nextMessageId = 1;
+    HWND active = nullptr;
+    HWND focus = nullptr;
+    HWND capture = nullptr;
+    HCURSOR cursor = nullptr;
+    POINT cursorPos{};
+    BYTE asyncKeys[256] = {};  // bit 0x80: down now
+    BYTE keys[256] = {};       // as of the last input message taken: 0x80 down, 0x01 toggled
+    bool fakeClock = false;
+    DWORD clock = 0;
+    // The last button press, for double clicks.
+    HWND lastClickWindow = nullptr;
+    UINT lastClickMessage = 0;
+    DWORD lastClickTime = 0;
+    POINT lastClickPos{};
+    bool lastClickWasDouble = false;
+    // Cursor rest, for WM_MOUSEHOVER.
+    DWORD lastMoveTime = 0;
+};
+
+std::mutex& Mutex();
+Registry& Reg();
+
+// With the mutex held:
+Window* Find(HWND window);
+std::shared_ptr<Queue> CurrentQueue();
+bool IsOwnedByCurrentThread(const Window& w);
+RECT ScreenRectLocked(const Window& w);        // window rectangle on the screen
+RECT ScreenClientLocked(const Window& w);      // client rectangle on the screen
+bool IsVisibleLocked(const Window& w);         // the window and all its ancestors are visible
+HWND TopLevelOf(HWND window);
+DWORD NowLocked();
+void PostLocked(Queue& queue, const MSG& msg, bool mouseInput = false, bool captured = false);
+WPARAM MouseKeyFlagsLocked();  // MK_ flags of the buttons and keys down now
+void InvalidateLocked(Window& w, const RECT* clientRect, bool erase);
+HWND WindowAtLocked(POINT screen);  // topmost visible window under the point, by geometry
+bool IsWithinLocked(HWND window, HWND ancestor);  // the window is the ancestor or one of its descendants
+void ForgetLocked(HWND window);                   // drops the records of a window and its children
+void BringToTopLocked(Window& w);                 // z-order: top of its band, owned windows above it
+
+// Input state kept in step with windows (WinInput.cpp); called without the mutex.
+void ActivateWindow(HWND topLevel, WORD how);  // WA_ACTIVE or WA_CLICKACTIVE; null deactivates
+void ActivateAnotherThan(HWND window);         // when the active window hides, minimises or goes
+void LoseInput(HWND window);                   // focus and capture leave the window and its children
+
+// The input system (WinInput.cpp): back ends and the test API feed input through these, from
+// any thread; they queue it where Windows would (see win32/WinTestInput.h).
+void InputMouseMove(int x, int y);
+void InputMouseButton(int button, bool down);
+void InputMouseWheel(int delta, bool horizontal);
+void InputKey(int virtualKey, bool down);
+void InputCharacter(WCHAR character);
+
+// Takes the calling thread's next queued mouse message as it was injected (screen point,
+// no hit test), for the system's move and size loop (WinMessage.cpp). Never waits.
+bool TakeQueuedMouseInput(MSG* out);
+POINT LastMessagePos();
+
+// Calls the window's procedure on the calling thread (0 when the window is gone).
+LRESULT CallProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace WinState
