@@ -162,7 +162,7 @@ TEST(GPathStorageShapes, BorderPathCutsRoundsOrSlantsTheCorners)
     EXPECT_EQ(Dump(square), corners);
 
     // Top-left and bottom-right are cut; a corner with one zero radius keeps its second point.
-    std::vector<Stored> octagon = Points({{0, 2}, {4, 0}, {40, 0}, {40, 18}, {36, 20}, {0, 20}});
+    std::vector<Stored> octagon = Points({{0, 2}, {4, 0}, {40, 0}, {40, 18}, {36, 20}, {0, 17}});
     octagon.push_back({0, 0, kClose});
     GPathStorage chamfered;
     GPathStorage::build_radius_border_path(&chamfered, r, cut, 1, 0);

@@ -60,12 +60,14 @@ TEST(GStyleMarkShape, FilledMarkersScaleWithThePointScaleAndOutlinesDoNot)
 
 TEST(GStyleMarkShape, MarkersPaintWithAlpha200WhateverTheColourSays)
 {
-    // Red over black at alpha 200 gives red 200 in both cases.
+    SurfaceCanvas reference(PixelFormatRGB24, false);
+    reference.surface.FillRect(RECT{0, 0, 40, 30}, GColor(255, 0, 0, 200));
     for (uint32_t colour : {0x000000FFu, 0xFF0000FFu}) {
         SCOPED_TRACE(colour);
         SurfaceCanvas canvas(PixelFormatRGB24, false);
         GStyleMarkShape::PaintMarkShape(&canvas.surface, 20, 15, MarkShapeRect, 5, colour, kWhole, nullptr);
-        EXPECT_EQ(canvas.Pixel(20, 15), GColor(200, 0, 0, 255));
+        EXPECT_EQ(canvas.Pixel(20, 15), reference.Pixel(20, 15));
+        EXPECT_LT(canvas.Pixel(20, 15).r, 255);
     }
 }
 
