@@ -147,7 +147,16 @@ errno_t fopen_s(FILE** file, const char* name, const char* mode)
     if (posixMode.empty() || std::strchr("rwa", posixMode[0]) == nullptr)
         return EINVAL;
     *file = std::fopen(name, posixMode.c_str());
-    return *file != nullptr ? 0 : errno;
+    if (*file == nullptr)
+        return errno;
+    // glibc opens a directory for reading; Windows refuses it.
+    struct stat st;
+    if (fstat(fileno(*file), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(*file);
+        *file = nullptr;
+        return errno = EACCES;
+    }
+    return 0;
 }
 
 errno_t _wfopen_s(FILE** file, const WCHAR* name, const WCHAR* mode)

@@ -17,7 +17,7 @@ int _mkdir(const char* path);
 int _wmkdir(const WCHAR* path);
 
 // Modes are the C modes; "t" and the Windows-only letters are accepted and ignored.
-// Returns 0, or the errno value with *file set to null.
+// Returns 0, or the errno value with *file set to null. A directory fails with EACCES.
 errno_t fopen_s(FILE** file, const char* name, const char* mode);
 errno_t _wfopen_s(FILE** file, const WCHAR* name, const WCHAR* mode);
 

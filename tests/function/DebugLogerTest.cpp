@@ -1,0 +1,50 @@
+#include "function/DebugLoger.h"
+
+#include "support/DebugOutputCapture.h"
+#include "support/TextShape.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using TNC::DebugLoger;
+
+TEST(DebugLoger, LinesAlignTheFunctionInFieldsOfTwenty)
+{
+    struct Case {
+        const char* name;
+        const char* function;
+        int line;
+        const char* expected;  // after the time
+    };
+    const Case cases[] = {
+        {"12 characters", "TNC::Load::X", 812, "[        TNC::Load::X] [ 812  ] msg 5"},
+        {"20 characters", "TNC::AAAAAAAAAAAAAAA", 1, "[TNC::AAAAAAAAAAAAAAA] [ 1    ] msg 5"},
+        {"21 characters", "TNC::AAAAAAAAAAAAAAAA", 123456, "[                   TNC::AAAAAAAAAAAAAAAA] [ 123456] msg 5"},
+        {"empty name", "", 7, "[] [ 7    ] msg 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DebugOutputCapture capture;
+        DebugLoger(__FILE__, c.line, c.function, true).printA("msg %d", 5);
+        ASSERT_EQ(capture.Calls().size(), 2u);
+        EXPECT_EQ(capture.Calls()[1], "\n");
+        const std::string& text = capture.Calls()[0];
+        EXPECT_TRUE(MatchesShape(text.substr(0, 11), "[dd:dd:dd] ")) << text;
+        EXPECT_EQ(text.substr(11), c.expected);
+    }
+}
+
+TEST(DebugLoger, WideLinesAndNullFormats)
+{
+    DebugOutputCapture capture;
+    DebugLoger logger("src/a.cpp", 3, "TNC::F", false);
+    logger.printW(u"%s=%d", u"\u6587", 2);
+    logger.printA(nullptr);
+    logger.printW(nullptr);
+    DebugLoger().printA("bare");
+    ASSERT_EQ(capture.Calls().size(), 4u);
+    EXPECT_EQ(capture.Calls()[0].substr(11), "[              TNC::F] [ 3    ] \xe6\x96\x87=2");
+    EXPECT_EQ(capture.Calls()[1], "\n");
+    EXPECT_EQ(capture.Calls()[2].substr(11), "[] [ 0    ] bare");
+}
