@@ -1,5 +1,7 @@
 #include "graphics/GPathStorage.h"
 
+#include "support/PathVertices.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,21 +11,9 @@ using namespace TNC;
 
 namespace {
 
-struct Stored {
-    float x, y;
-    unsigned cmd;
-    bool operator==(const Stored& o) const { return x == o.x && y == o.y && cmd == o.cmd; }
-};
+using Stored = StoredVertex;
 
-void PrintTo(const Stored& s, std::ostream* os) { *os << "(" << s.x << ", " << s.y << ", " << s.cmd << ")"; }
-
-std::vector<Stored> Dump(GPathStorage& p)
-{
-    std::vector<Stored> out;
-    for (unsigned i = 0; i < p.size(); ++i)
-        out.push_back({p[i].x, p[i].y, p[i].cmd});
-    return out;
-}
+std::vector<Stored> Dump(GPathStorage& p) { return StoredVertices(p); }
 
 const unsigned M = PathCmdMoveTo, L = PathCmdLineTo, Q = PathCmdCurve3, C = PathCmdCurve4;
 
