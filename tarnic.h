@@ -31,6 +31,8 @@
 #include "function/SyntaxLexer.h"
 #include "graphics/GColor.h"
 #include "graphics/GPathStorage.h"
+#include "graphics/GStyleMarkShape.h"
+#include "graphics/PolygonBoolean.h"
 #include "graphics/PolygonClip.h"
 #include "graphics/ShadowInfo.h"
 #include "graphics/ThemeColor.h"

@@ -9,10 +9,73 @@
 
 using namespace TNC;
 
+static void FillShape(GSurface& surface, GPathStorage& path, const GColor& colour, int conv = PathConvNone)
+{
+    PathTransInfo info;
+    info.path = &path;
+    info.conv = conv;
+    surface.FillPath(info, colour, 0);
+}
+
+// Path shapes in a row from top: pie, rings, tab, flower, star and an arrowed spline.
+static void DrawPathShapes(GSurface& surface, int top)
+{
+    const int cy = top + 25;
+    GPathStorage pie, ring, roundRing, tab, petal, spline;
+    pie.PathPie(45, cy, 25, 25, 0.3, 5.5);
+    FillShape(surface, pie, GColor(220, 60, 50, 255));
+    ring.PathRing(110, cy, 25, 25, 0, 4.5, 9);
+    FillShape(surface, ring, GColor(40, 120, 220, 255));
+    roundRing.PathRingRound(175, cy, 25, 25, 0.4, 5.8, 10, 0.25);
+    FillShape(surface, roundRing, GColor(60, 170, 90, 255));
+    tab.CreateWebTabPath(RECT{210, top + 5, 290, top + 45}, 66, 0, 6, 1);
+    FillShape(surface, tab, GColor(240, 180, 30, 255), PathConvCurveDiv);
+    petal.generate_petal5(26);
+    PathTransInfo petalInfo;
+    petalInfo.path = &petal;
+    petalInfo.offsetX = 320;
+    petalInfo.offsetY = cy;
+    surface.FillPath(petalInfo, GColor(150, 80, 200, 255), 0);
+    GPathBufferStorage star(nullptr, 0);
+    star.generate_five_pointed_star(375, cy, 24, 0);
+    FillShape(surface, star, GColor(220, 60, 50, 255));
+    POINT points[4] = {{405, top + 45}, {420, top + 5}, {445, top + 45}, {465, top + 8}};
+    spline.PathBSpline(points, 4);
+    PathTransInfo splineInfo;
+    splineInfo.path = &spline;
+    surface.DrawPath(splineInfo, GColor(30, 30, 40, 255), 2, nullptr);
+    GPathBufferStorage arrows(nullptr, 0);
+    arrows.generate_arrowhead_path(spline, PathConvNone, nullptr, nullptr);
+    FillShape(surface, arrows, GColor(30, 30, 40, 255));
+}
+
+// Boolean combinations of a square and a circle, then every mark shape.
+static void DrawCombinationsAndMarks(GSurface& surface, int top)
+{
+    const GPathStorage::CombinationPathFlag flags[] = {GPathStorage::CombinationFirstMinusSecond,
+                                                       GPathStorage::CombinationUnion, GPathStorage::CombinationXor};
+    const GColor colours[] = {GColor(40, 120, 220, 255), GColor(60, 170, 90, 255), GColor(240, 180, 30, 255)};
+    for (int i = 0; i < 3; ++i) {
+        int left = 20 + i * 70;
+        GPathStorage square, circle, combined;
+        square.PathRect(left, top + 5, 40, 40, 0, 0, 0, 0, 0, 0, 0, 0);
+        circle.PathEllipse(left + 40, top + 25, 18, 18);
+        GPathStorage::combination_path(&combined, &square, &circle, flags[i]);
+        FillShape(surface, combined, colours[i]);
+    }
+    const RECT area{0, top, 480, top + 50};
+    for (int style = MarkShapeTriangle; style <= MarkShapeStar; ++style) {
+        int x = 240 + (style - 1) * 27;
+        GStyleMarkShape::PaintMarkShape(&surface, x, top + 15, TypeMarkShape(style), 8, 0x3B9214, area, nullptr);
+        GStyleMarkShape::PaintMarkShapeBorder(&surface, x, top + 38, TypeMarkShape(style), 8, 2, 0x0073F8, area,
+                                              nullptr);
+    }
+}
+
 // Filled and stroked shapes, dashes and widgets drawn by the surface, written as a PNG.
 static void DrawSurfaceDemo(const char* file)
 {
-    const int width = 480, height = 320;
+    const int width = 480, height = 440;
     std::vector<unsigned char> pixels(size_t(width) * height * 4);
     GSurface surface(pixels.data(), width, height, width * 4, 32, nullptr);
     surface.SetPixelFormat(PixelFormatRGBA32);  // the PNG writer's byte order
@@ -69,6 +132,10 @@ static void DrawSurfaceDemo(const char* file)
     surface.DrawExpandTriButton(POINT{210, 290}, 6, false, ink);
     surface.DrawSpring(RECT{240, 275, 340, 305}, true, true, ink);
     surface.DrawSpring(RECT{350, 275, 460, 305}, true, false, ink);
+
+    // Rows 5 and 6: path shapes, boolean combinations and marks.
+    DrawPathShapes(surface, 320);
+    DrawCombinationsAndMarks(surface, 380);
 
     int written = stbi_write_png(file, width, height, 4, pixels.data(), width * 4);
     std::printf("surface: %s %dx%d %s\n", file, width, height, written ? "written" : "not written");

@@ -285,36 +285,6 @@ void GPathStorage::PathCurve3WithDouble(const VecFloat2* p) { AppendCurve(*this,
 void GPathStorage::PathCurve4(const POINT* p) { AppendCurve(*this, p, 4, PathCmdCurve4); }
 void GPathStorage::PathCurve4WithDouble(const VecFloat2* p) { AppendCurve(*this, p, 4, PathCmdCurve4); }
 
-template <class Source>
-void GPathStorage::AppendSource(Source& source, bool joinFirst)
-{
-    double x, y, lx = 0, ly = 0;
-    unsigned cmd;
-    bool first = true;
-    source.rewind(0);
-    while ((cmd = source.vertex(&x, &y)) != PathCmdStop) {
-        if (!IsVertexCommand(cmd)) {
-            add_vertex(lx, ly, cmd);
-            continue;
-        }
-        if (first && joinFirst) {
-            double px, py;
-            unsigned last = last_vertex(&px, &py);
-            if (IsVertexCommand(last)) {
-                if (std::hypot(x - px, y - py) > 1e-14)
-                    add_vertex(x, y, PathCmdLineTo);
-            } else {
-                add_vertex(x, y, last != PathCmdStop ? PathCmdLineTo : PathCmdMoveTo);
-            }
-        } else {
-            add_vertex(x, y, cmd);
-        }
-        first = false;
-        lx = x;
-        ly = y;
-    }
-}
-
 void GPathStorage::PathArcTo(double cx, double cy, double rx, double ry, double a1, double a2, bool ccw)
 {
     agg::arc arc(cx, cy, rx, ry, a1, a2, ccw);

@@ -3,9 +3,11 @@
 // rewind(id) then vertex() until it returns 0.
 #pragma once
 
+#include "foundation/GlobalScale.h"
 #include "foundation/VecMatrix.h"
 #include "win32/WinTypes.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -62,9 +64,61 @@ struct BoundRect {
     double maxY;
 };
 
+// Head or tail dimensions of the arrow marker shape, in the order the marker takes them.
+struct Arrow {
+    double d1;
+    double d2;
+    double d3;
+    double d4;
+};
+
+class GPathStorage;
+
+// Text or shapes bent along one guide path.
+struct TransAlongSinglePath {
+    // DrawText bits; 4 (vertical centre) and 8 (bottom) lift the source off the guide.
+    uint32_t alignment = 0;
+    GPathStorage* source = nullptr;  // borrowed
+    void* reserved = nullptr;        // not read by the generator
+    GPathStorage* guide = nullptr;   // borrowed
+    int32_t guideConv = PathConvNone;
+    // Non-zero keeps points that would fall beyond the guide's ends on those ends.
+    int32_t wrap = 0;
+    // Where on the guide, as a fraction of its length, the source's horizontal centre goes.
+    double position = 0;
+    // The source's width; filled in from its bounding box when not positive.
+    double baseLength = 0;
+    // Extra offset perpendicular to the guide.
+    int32_t distance = 0;
+};
+
+// A source mapped between two guides: its y runs from guide 1 (0) to guide 2 (base height).
+struct TransAlongDoublePath {
+    uint32_t alignment = 0;          // not read by the generator
+    GPathStorage* source = nullptr;  // borrowed
+    void* reserved = nullptr;        // not read by the generator
+    GPathStorage* guide1 = nullptr;  // borrowed
+    int32_t guide1Conv = PathConvNone;
+    GPathStorage* guide2 = nullptr;  // borrowed
+    int32_t guide2Conv = PathConvNone;
+    int32_t wrap = 0;
+    int32_t reservedFlags = 0;  // not read by the generator
+    double baseLength = 0;      // filled in from the source's width when not positive
+    double baseHeight = 0;
+};
+
 class GPathStorage {
 public:
     using Vertex = vertex_base_type<float>;
+
+    // Any other value intersects.
+    enum CombinationPathFlag : int32_t {
+        CombinationUnion = 0,
+        CombinationIntersection = 1,
+        CombinationXor = 2,
+        CombinationFirstMinusSecond = 3,
+        CombinationSecondMinusFirst = 4,
+    };
 
     GPathStorage() = default;
     virtual ~GPathStorage() = default;
@@ -126,6 +180,46 @@ public:
     // Copies the sub-path that starts at id, read through other's transform.
     void ConcatPath(GPathStorage& other, unsigned id);
 
+    // SVG path data: "Z" is skipped without closing, and pairs after "M" without a letter are
+    // ignored. Malformed text never stops the reader.
+    void ParseCmdData(const char* text);
+
+    // Shapes
+    // Corners of rr in the order top-left, top-right, bottom-right, bottom-left. A null path
+    // does nothing.
+    static void build_radius_border_path(GPathStorage* path, const RECT& r, const RoundRectRadius& rr, int chamfer,
+                                         int parallel);
+    // The rectangle's corners each moved by their pair: a parallelogram or other quadrilateral.
+    static void build_radius_border_parl_path(GPathStorage* path, const RECT& r, const RoundRectRadius& rr);
+    // Superellipse |x/a|^2n + |y/b|^2n = 1 filling r, 361 points, not closed.
+    void CreateG3RoundRectPath(RECT r, double n);
+    // A tab with slanted sides; type 0 narrow edge on top, 1 bottom, 2 left, 3 right. The angle
+    // in degrees (outside (0, 90]: 66), radius of the rounded corners (not positive: 4).
+    void CreateWebTabPath(RECT r, double angle, int type, double radius, int close);
+    // Angles in radians, counter-clockwise from a1 to a2.
+    void PathPie(double cx, double cy, double rx, double ry, double a1, double a2);
+    void PathRing(double cx, double cy, double rx, double ry, double a1, double a2, double thickness);
+    // A ring sector with its four corners rounded; rounding is an angle in radians.
+    void PathRingRound(double cx, double cy, double rx, double ry, double a1, double a2, double thickness,
+                       double rounding);
+    // A B-spline through the points.
+    void PathBSpline(const POINT* pts, int count);
+    static void generate_arrowhead(Arrow& a, double size);
+    // 361-point outlines centred on the origin, not closed.
+    void generate_petal5(double size);
+    void generate_soft_icon(double size);
+    void generate_star_round(double size);
+    // Appends nothing.
+    void generate_gear_wheel(int teeth, double radius, int depth, double width);
+
+    // Bending, clipping and combining
+    // This path clipped as polygons to the box, appended to out.
+    void clip_polygon(GPathStorage* out, double x1, double y1, double x2, double y2);
+    // Every sub-path of a and b is a contour; the result's contours are appended to out.
+    static void combination_path(GPathStorage* out, GPathStorage* a, GPathStorage* b, CombinationPathFlag op);
+    void generate_along_with_single_path(TransAlongSinglePath& p);
+    void generate_along_with_double_path(TransAlongDoublePath& p);
+
     // Editing in place
     void ConvertToPolarCoordinate(double cx, double cy);
     // Random y values in [lo, hi] (the run-time library's rand).
@@ -154,6 +248,27 @@ public:
     // A copy keeps all its vertices on its own heap: it never shares the caller's array.
     GPathBufferStorage(const GPathBufferStorage& o);
     GPathBufferStorage& operator=(const GPathBufferStorage& o);
+
+    // Arrow polygons at the ends of every sub-path of line (not the line itself): a head at each
+    // end, default size 5 when head is null; a tail at each start only when tail is given.
+    // Nothing when tail is given without head.
+    void generate_arrowhead_path(GPathStorage& line, PathConvType conv, const Arrow* head, const Arrow* tail);
+    // Closed; angle in radians, 0 puts the first point straight above the centre.
+    void generate_five_pointed_star(double cx, double cy, double radius, double angle);
+
+    // Triangles and arrows in r; dir & 3: 0 down, 1 up, 2 right, 3 left; a negative dir does
+    // nothing. offset is added to every point.
+    // A call-out box with a pointer of half-width a: type 1 bottom, 2 right, 32 top, else left.
+    // Appended, not closed.
+    void generate_triangle_path(int type, RECT r, int a);
+    // Empties the path, then a triangle whose tip lies at distance from (cx, cy) along angle.
+    void generate_triangle_path_with_radial(double cx, double cy, double distance, double angle, double spread,
+                                            double size, int inward);
+    void generate_triangle_right_angle_path(RECT r, int dir, int s, double offset);
+    // A chevron of thickness w.
+    void generate_triangle_scrollbar_path(RECT r, int dir, int s, int w, double offset);
+    // An arrow with a head of half-width s and a stem.
+    void generate_triangle_sort_path(RECT r, int dir, int s, double offset);
 
 protected:
     Vertex& GetAt(unsigned index) override;
@@ -208,5 +323,35 @@ public:
     void init_path(int x, int y, int w, int h, int rx1, int ry1, int rx2, int ry2, int rx3, int ry3, int rx4,
                    int ry4);
 };
+
+template <class Source>
+void GPathStorage::AppendSource(Source& source, bool joinFirst)
+{
+    double x, y, lx = 0, ly = 0;
+    unsigned cmd;
+    bool first = true;
+    source.rewind(0);
+    while ((cmd = source.vertex(&x, &y)) != PathCmdStop) {
+        if (!IsVertexCommand(cmd)) {
+            add_vertex(lx, ly, cmd);
+            continue;
+        }
+        if (first && joinFirst) {
+            double px, py;
+            unsigned last = last_vertex(&px, &py);
+            if (IsVertexCommand(last)) {
+                if (std::hypot(x - px, y - py) > 1e-14)
+                    add_vertex(x, y, PathCmdLineTo);
+            } else {
+                add_vertex(x, y, last != PathCmdStop ? PathCmdLineTo : PathCmdMoveTo);
+            }
+        } else {
+            add_vertex(x, y, cmd);
+        }
+        first = false;
+        lx = x;
+        ly = y;
+    }
+}
 
 }  // namespace TNC

@@ -60,8 +60,8 @@ void GSurface::FillPath(const PathTransInfo& info, const GColor& colour, int ali
         return;
     Transform2d device = DeviceTransform(info.offsetX, info.offsetY);
     PlacePathShadow(info, device);
-    WithConvertedPath(*render, *info.path, info.conv,
-                      [&](auto& source) { FillSource(source, target, &device, info.yRange, aliased != 0); });
+    ConvertPath(*info.path, info.conv, render->bspline, render->curve,
+                [&](auto& source) { FillSource(source, target, &device, info.yRange, aliased != 0); });
 }
 
 void GSurface::DrawPath(const PathTransInfo& info, const GColor& colour, int w, LineStyle* style)
@@ -74,8 +74,8 @@ void GSurface::DrawPath(const PathTransInfo& info, const GColor& colour, int w, 
     // Paths always start their dash pattern at 0.
     LineStyle pathStyle = style ? *style : LineStyle{PenSolid, lineCap, 0, 0};
     pathStyle.dashStart = 0;
-    WithConvertedPath(*render, *info.path, info.conv,
-                      [&](auto& source) { StrokeSource(source, target, w, &pathStyle, &device, false); });
+    ConvertPath(*info.path, info.conv, render->bspline, render->curve,
+                [&](auto& source) { StrokeSource(source, target, w, &pathStyle, &device, false); });
 }
 
 

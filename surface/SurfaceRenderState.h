@@ -4,6 +4,7 @@
 
 #include "foundation/Transform2d.h"
 #include "graphics/GPathStorage.h"
+#include "graphics/PathConvert.h"
 #include "surface/SurfaceRenderGlue.h"
 
 #include <agg_conv_bspline.h>
@@ -118,27 +119,6 @@ void strokePath(SurfaceRenderState& rs, Source& source, double width, int cap, c
         rs.stroke.line_join(cap == 1 ? agg::round_join : agg::miter_join);
         rs.stroke.miter_limit(4.0);
         addPathClamped(rs.ras, rs.stroke, transform, range);
-    }
-}
-
-// Calls fn with the path converted as `conv` asks: B-spline, flattened curves or as stored.
-template <class Fn>
-void WithConvertedPath(SurfaceRenderState& rs, GPathStorage& path, int conv, Fn&& fn)
-{
-    switch (conv) {
-    case PathConvBSpline:
-        rs.bspline.attach(path);
-        fn(rs.bspline);
-        break;
-    case PathConvCurveInc:
-    case PathConvCurveDiv:
-        rs.curve.attach(path);
-        rs.curve.approximation_method(conv == PathConvCurveInc ? agg::curve_inc : agg::curve_div);
-        fn(rs.curve);
-        break;
-    default:
-        fn(path);
-        break;
     }
 }
 
