@@ -76,6 +76,27 @@ public:
     void FillPath(const PathTransInfo& info, const GColor& colour, int aliased) override;
     void DrawPath(const PathTransInfo& info, const GColor& colour, int width, LineStyle* style) override;
 
+    void FillPathGradient(const PathTransInfo& info, GBrushGradient* brush) override;
+    void DrawPathGradient(const PathTransInfo& info, GBrushGradient* brush, int width, LineStyle* style) override;
+    void DrawPathPattern(const PathTransInfo& info, GImage* image, int, int, double scale) override;
+    void GouraudRender(POINT p1, POINT p2, POINT p3, const GColor& c1, const GColor& c2, const GColor& c3) override;
+
+    void DrawImage(const PathTransInfo& info, GImage* image, RECT* src, const ImageStyle* style) override;
+    void DrawImageEllipse(int cx, int cy, int rx, int ry, GImage* image, RECT* src, const ImageStyle* style) override;
+    void DrawImageRect(int x, int y, int w, int h, RoundRectRadius* radius, GImage* image, RECT* src,
+                       const ImageStyle* style) override;
+    void DrawImagePerspective(POINT*, GImage*, RECT*, const ImageStyle*) override {}
+    void GetImageRatioTransform2d(Transform2d* out, const ImageDrawInfo* info, int x, int y, int w, int h,
+                                  ImageRatioStyle style, double angle, double scale) override;
+    void GetImageDrawInfo(ImageDrawInfo* info, RECT* rect) override;
+
+    void CopyFrom(const ImageDrawInfo& area, RECT* rect, int dx, int dy) override;
+    void CopyTo(const ImageDrawInfo& area, RECT* rect, int dx, int dy) override;
+    void Clear(const GColor& colour) override;
+    bool SaveAsImageFile(const char* path, RECT& rect) override;
+    void GlyphRaster(int x, int y, const GRasterGlyph* glyph, const GColor& colour) override;
+    void GlyphRaster(const RECT& rect, const GRasterGlyph* glyph, const GColor& colour) override;
+
     void DrawCheckBox(RECT rect, const GColor& colour, unsigned state, int halfSize) override;
     void DrawSpring(RECT rect, bool horizontal, bool coiled, const GColor& colour) override;
     void DrawExpandButton(POINT centre, int size, bool plus, const GColor& colour) override;
@@ -111,12 +132,22 @@ private:
     void StrokeStyle(const LineStyle* style, int* pen, int* cap, double* dashStart) const;
     void PlacePathShadow(const PathTransInfo& info, Transform2d& device);
     void allocShadowBuffer();
+    // Resets the rasteriser and adds the stroke outline of the source.
+    template <class Source>
+    void RasterizeStroke(Source& source, int width, const LineStyle* style, const Transform2d* transform);
     template <class Source>
     void StrokeSource(Source& source, const DrawTarget& target, int width, const LineStyle* style,
                       const Transform2d* transform, bool aliased);
     template <class Source>
     void FillSource(Source& source, const DrawTarget& target, const Transform2d* transform, const VecFloat2& yRange,
                     bool aliased);
+    void PaintPathGradient(const PathTransInfo& info, GBrushGradient* brush, bool stroke, int width,
+                           LineStyle* style);
+    // The image pipeline shared by the three image operations: `shape` is the shape transform,
+    // `image` maps source pixels to buffer pixels.
+    template <class Source>
+    void RenderImageShape(Source& source, const Transform2d& shape, const VecFloat2& yRange, GImage* image,
+                          const RECT* src, const Transform2d& imageMatrix, int gray);
     template <class Curve>
     void StrokeCurve(Curve& curve, int width, const GColor& colour, LineStyle* style);
 

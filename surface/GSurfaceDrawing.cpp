@@ -3,12 +3,13 @@
 
 #include "foundation/GlobalScale.h"
 #include "foundation/UtilsRect.h"
+#include "graphics/GBrushGradient.h"
+#include "graphics/ShadowInfo.h"
 #include "surface/SurfaceRenderState.h"
 
 #include <agg_arc.h>
 #include <agg_curves.h>
 #include <agg_ellipse.h>
-#include <agg_rounded_rect.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +17,7 @@
 namespace TNC {
 
 template <class Source>
-void GSurface::StrokeSource(Source& source, const DrawTarget& target, int w, const LineStyle* style,
-                            const Transform2d* transform, bool aliased)
+void GSurface::RasterizeStroke(Source& source, int w, const LineStyle* style, const Transform2d* transform)
 {
     BeginRasterizer();
     int pen, cap;
@@ -26,6 +26,13 @@ void GSurface::StrokeSource(Source& source, const DrawTarget& target, int w, con
     float dashes[6];
     int count = dashPatternFor(pen, w, dashes);
     strokePath(*render, source, w, cap, dashes, count, dashStart, transform, VecFloat2());
+}
+
+template <class Source>
+void GSurface::StrokeSource(Source& source, const DrawTarget& target, int w, const LineStyle* style,
+                            const Transform2d* transform, bool aliased)
+{
+    RasterizeStroke(source, w, style, transform);
     RenderRasterized(target, aliased);
 }
 
@@ -78,6 +85,82 @@ void GSurface::DrawPath(const PathTransInfo& info, const GColor& colour, int w, 
                 [&](auto& source) { StrokeSource(source, target, w, &pathStyle, &device, false); });
 }
 
+// [SECTION] Gradient fills
+
+void GSurface::FillPathGradient(const PathTransInfo& info, GBrushGradient* brush)
+{
+    PaintPathGradient(info, brush, false, 0, nullptr);
+}
+
+void GSurface::DrawPathGradient(const PathTransInfo& info, GBrushGradient* brush, int w, LineStyle* style)
+{
+    PaintPathGradient(info, brush, true, w, style);
+}
+
+void GSurface::PaintPathGradient(const PathTransInfo& info, GBrushGradient* brush, bool stroke, int w,
+                                 LineStyle* style)
+{
+    if (!brush)
+        return;
+    double opacity = 1.0;
+    if (shadow) {
+        if (!shadow->enabled || shadow->colour.a == 0)
+            return;
+        if (shadow->useColour) {
+            if (stroke)
+                DrawPath(info, shadow->colour, w, style);
+            else
+                FillPath(info, shadow->colour, 0);
+            return;
+        }
+        opacity = shadow->colour.a / 255.0;
+    }
+    GradientColors* ramp = brush->GetStatusColors();
+    DrawTarget target;
+    if (!ramp || ramp->Size() < (stroke ? 1u : 2u) || !info.path || info.path->size() == 0 ||
+        !BeginDraw(GColor(0, 0, 0, 255), target))
+        return;
+    Transform2d device = DeviceTransform(info.offsetX, info.offsetY);
+    PlacePathShadow(info, device);
+    LineStyle pathStyle = style ? *style : LineStyle{PenSolid, lineCap, 0, 0};
+    pathStyle.dashStart = 0;
+    WithConvertedPath(*render, *info.path, info.conv, [&](auto& source) {
+        if (stroke) {
+            RasterizeStroke(source, w, &pathStyle, &device);
+        } else {
+            BeginRasterizer();
+            addPathClamped(render->ras, source, &device, info.yRange);
+        }
+    });
+    const TransformGradient& gradient = brush->GradientTransMtx();
+    Transform2d inverse = gradient.matrix * device;
+    inverse.invert();
+    agg::rendering_buffer buffer;
+    AttachBuffer(buffer, target.pixels, width, height, stride);
+    renderGradient(target.format, buffer, render->ras, render->scanline, render->spans, gradient.kind, *ramp,
+                   opacity, inverse, RECT{0, 0, width - 1, height - 1});
+}
+
+void GSurface::GouraudRender(POINT p1, POINT p2, POINT p3, const GColor& c1, const GColor& c2, const GColor& c3)
+{
+    if (!pixels)
+        return;
+    BeginRasterizer();
+    double xy[6] = {double(p1.x), double(p1.y), double(p2.x), double(p2.y), double(p3.x), double(p3.y)};
+    for (int i = 0; i < 6; i += 2) {
+        xy[i] += viewportX;
+        xy[i + 1] += viewportY;
+        if (activeRatioTransform)
+            activeRatioTransform->transform(&xy[i], &xy[i + 1]);
+        xy[i] = std::trunc(xy[i]);
+        xy[i + 1] = std::trunc(xy[i + 1]);
+    }
+    const GColor colours[3] = {c1, c2, c3};
+    agg::rendering_buffer buffer;
+    AttachBuffer(buffer, pixels, width, height, stride);
+    renderGouraud(pixelFormat, buffer, render->ras, render->scanline, render->spans, xy, colours, 1.0,
+                  RECT{0, 0, width - 1, height - 1});
+}
 
 // [SECTION] Lines and curves
 
@@ -163,13 +246,6 @@ void GSurface::BezierDivCurve3(const POINT* p, int w, const GColor& colour, Line
 
 // [SECTION] Rectangles and ellipses
 
-static void SetRadii(agg::rounded_rect& shape, const RoundRectRadius& r)
-{
-    shape.radius(r.leftTopX, r.leftTopY, r.rightTopX, r.rightTopY, r.rightBottomX, r.rightBottomY, r.leftBottomX,
-                 r.leftBottomY);
-    shape.normalize_radius();
-}
-
 void GSurface::Rect(RECT rect, int w, const GColor& colour, LineStyle* style)
 {
     RoundRectRadius none{};
@@ -191,7 +267,7 @@ void GSurface::RoundRect(RECT rect, const RoundRectRadius& radius, int w, const 
         b -= 0.5;
     }
     agg::rounded_rect shape(l, t, r, b, 0);
-    SetRadii(shape, radius);
+    SetRoundRectRadii(shape, radius);
     Transform2d scale = RatioTransform();
     PlaceShadow(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b), scale);
     StrokeSource(shape, target, w, style, &scale, false);
@@ -216,7 +292,7 @@ void GSurface::FillRoundRect(RECT rect, const RoundRectRadius& radius, const GCo
                    (radius.leftTopY || radius.rightTopY || radius.rightBottomY || radius.leftBottomY);
     if (rounded) {
         agg::rounded_rect shape(l, t, r, b, 0);
-        SetRadii(shape, radius);
+        SetRoundRectRadii(shape, radius);
         FillSource(shape, target, &scale, VecFloat2(), false);
         return;
     }

@@ -4,12 +4,16 @@
 
 #include "foundation/GlobalScale.h"
 #include "graphics/GColor.h"
+#include "graphics/GImage.h"
 #include "surface/SurfaceTypes.h"
 #include "win32/WinTypes.h"
 
 namespace TNC {
 
+class GBrushGradient;
 class GFont;
+class GImage;
+class GRasterGlyph;
 class GSurfacePainter;
 struct ShadowInfo;
 
@@ -53,6 +57,39 @@ public:
     // A non-zero aliased fills without anti-aliasing.
     virtual void FillPath(const PathTransInfo& info, const GColor& colour, int aliased) = 0;
     virtual void DrawPath(const PathTransInfo& info, const GColor& colour, int width, LineStyle* style) = 0;
+
+    // Gradients: the brush's colour ramp through its gradient transform.
+    virtual void FillPathGradient(const PathTransInfo& info, GBrushGradient* brush) = 0;
+    virtual void DrawPathGradient(const PathTransInfo& info, GBrushGradient* brush, int width, LineStyle* style) = 0;
+    // Strokes the path with the image as a band as high as the image; the two ints are not read.
+    virtual void DrawPathPattern(const PathTransInfo& info, GImage* image, int, int, double scale) = 0;
+    // Colours interpolated between the three corners.
+    virtual void GouraudRender(POINT p1, POINT p2, POINT p3, const GColor& c1, const GColor& c2, const GColor& c3) = 0;
+
+    // Images: bilinear samples of the source area (null = the whole image) through the style.
+    virtual void DrawImage(const PathTransInfo& info, GImage* image, RECT* src, const ImageStyle* style) = 0;
+    virtual void DrawImageEllipse(int cx, int cy, int rx, int ry, GImage* image, RECT* src,
+                                  const ImageStyle* style) = 0;
+    virtual void DrawImageRect(int x, int y, int w, int h, RoundRectRadius* radius, GImage* image, RECT* src,
+                               const ImageStyle* style) = 0;
+    virtual void DrawImagePerspective(POINT* corners, GImage* image, RECT* src, const ImageStyle* style) = 0;
+    // The transform that fits, fills or centres the described image in the rectangle, rotated
+    // by angle (radians) about its centre; a non-zero scale multiplies the factor.
+    virtual void GetImageRatioTransform2d(Transform2d* out, const ImageDrawInfo* info, int x, int y, int w, int h,
+                                          ImageRatioStyle style, double angle, double scale) = 0;
+    // The buffer, or a rectangle of it (not clipped), as a pixel area.
+    virtual void GetImageDrawInfo(ImageDrawInfo* info, RECT* rect) = 0;
+
+    // Buffer pixels: no origin, ratio or shadow. The area is in the surface's format; a
+    // rectangle's right and bottom edges are included; (dx, dy) moves source to destination.
+    virtual void CopyFrom(const ImageDrawInfo& area, RECT* rect, int dx, int dy) = 0;
+    virtual void CopyTo(const ImageDrawInfo& area, RECT* rect, int dx, int dy) = 0;
+    virtual void Clear(const GColor& colour) = 0;
+    // Writes the rectangle of the buffer as a PNG file; false when nothing was written.
+    virtual bool SaveAsImageFile(const char* path, RECT& rect) = 0;
+    // Left column at x, bottom row on y - 1, both plus the origin.
+    virtual void GlyphRaster(int x, int y, const GRasterGlyph* glyph, const GColor& colour) = 0;
+    virtual void GlyphRaster(const RECT& rect, const GRasterGlyph* glyph, const GColor& colour) = 0;
 
     // Widgets
     // State 1 checked, 0 partly checked, anything else unchecked; halfSize is scaled by the point scale.

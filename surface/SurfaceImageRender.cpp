@@ -5,8 +5,7 @@
 #include <agg_renderer_base.h>
 #include <agg_renderer_scanline.h>
 #include <agg_span_converter.h>
-#include <agg_span_image_filter_rgb.h>
-#include <agg_span_image_filter_rgba.h>
+#include <agg_span_image_filter.h>
 #include <agg_span_interpolator_linear.h>
 #include <agg_trans_affine.h>
 
@@ -46,11 +45,60 @@ private:
     int kind;
 };
 
-// The bilinear clipping filter of a source format: three channels for 24-bit sources.
+// Bilinear sampling of any source format, with transparent black outside the source. The
+// weighted sum is rounded (plus 0x8000, then >> 16), which AGG 2.6's own filters leave out.
 template <class SourcePixfmt>
-using ImageFilter = std::conditional_t<
-    SourcePixfmt::num_components == 3, agg::span_image_filter_rgb_bilinear_clip<SourcePixfmt, ImageInterpolator>,
-    agg::span_image_filter_rgba_bilinear_clip<SourcePixfmt, ImageInterpolator>>;
+class BilinearClipFilter : public agg::span_image_filter<SourcePixfmt, ImageInterpolator> {
+    typedef agg::span_image_filter<SourcePixfmt, ImageInterpolator> base;
+    typedef typename SourcePixfmt::order_type Order;
+    static constexpr int kStep = SourcePixfmt::pix_step;
+
+public:
+    typedef agg::rgba8 color_type;
+
+    BilinearClipFilter(SourcePixfmt& source, ImageInterpolator& interpolator) : base(source, interpolator, nullptr) {}
+
+    void generate(agg::rgba8* span, int x, int y, unsigned len)
+    {
+        base::interpolator().begin(x + base::filter_dx_dbl(), y + base::filter_dy_dbl(), len);
+        const int maxX = int(base::source().width()) - 1, maxY = int(base::source().height()) - 1;
+        for (; len; --len, ++span, ++base::interpolator()) {
+            int xh, yh;
+            base::interpolator().coordinates(&xh, &yh);
+            xh -= base::filter_dx_int();
+            yh -= base::filter_dy_int();
+            int xl = xh >> agg::image_subpixel_shift, yl = yh >> agg::image_subpixel_shift;
+            if (xl < -1 || yl < -1 || xl > maxX || yl > maxY) {
+                *span = agg::rgba8(0, 0, 0, 0);
+                continue;
+            }
+            unsigned fx = unsigned(xh) & agg::image_subpixel_mask, fy = unsigned(yh) & agg::image_subpixel_mask;
+            const unsigned weights[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};
+            unsigned sum[4] = {0x8000, 0x8000, 0x8000, 0x8000};
+            for (int k = 0; k < 4; ++k) {
+                int px = xl + (k & 1), py = yl + (k >> 1);
+                if (px < 0 || py < 0 || px > maxX || py > maxY)
+                    continue;  // transparent black adds nothing
+                const agg::int8u* p = base::source().row_ptr(py) + px * kStep;
+                sum[0] += weights[k] * p[Order::R];
+                sum[1] += weights[k] * p[Order::G];
+                sum[2] += weights[k] * p[Order::B];
+                sum[3] += weights[k] * (kStep == 4 ? p[AlphaIndex()] : 255u);
+            }
+            *span = agg::rgba8(sum[0] >> 16, sum[1] >> 16, sum[2] >> 16, sum[3] >> 16);
+        }
+    }
+
+private:
+    // Three-byte orders have no alpha position.
+    static constexpr int AlphaIndex()
+    {
+        if constexpr (kStep == 4)
+            return Order::A;
+        else
+            return 0;
+    }
+};
 
 }  // namespace
 
@@ -68,7 +116,7 @@ void renderImage(int format, agg::rendering_buffer& target, SurfaceRasterizer& r
         if (!ren.clip_box(clip.left, clip.top, clip.right, clip.bottom))
             return;
         WithPixelFormat(sourceFormat, source, [&](auto& src) {
-            ImageFilter<std::decay_t<decltype(src)>> filter(src, agg::rgba8(0, 0, 0, 0), interpolator);
+            BilinearClipFilter<std::decay_t<decltype(src)>> filter(src, interpolator);
             if (grayKind == 0) {
                 agg::render_scanlines_aa(ras, sl, ren, spans, filter);
                 return;

@@ -70,10 +70,12 @@ void fillSolidBox(int format, agg::rendering_buffer& target, const RECT& box, co
     });
 }
 
-void glyphRasterByFormat(int format, int x, int y, int width, int height, const unsigned char* rows,
-                         agg::rendering_buffer& target, const GColor& colour, const RECT& clip)
+void glyphRasterByFormat(int format, int x, int y, const GRasterGlyph& glyph, agg::rendering_buffer& target,
+                         const GColor& colour, const RECT& clip)
 {
-    if (width <= 0 || height <= 0 || colour.a == 0)
+    int width = int(glyph.width), height = int(glyph.height);
+    const unsigned char* rows = glyph.Bits();
+    if (!rows || width <= 0 || height <= 0 || colour.a == 0)
         return;
     int rowBytes = (width + 7) / 8;
     WithPixelFormat(format, target, [&](auto& pf) {

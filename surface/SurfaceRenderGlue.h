@@ -4,6 +4,8 @@
 
 #include "foundation/Transform2d.h"
 #include "graphics/GColor.h"
+#include "graphics/GRasterGlyph.h"
+#include "graphics/GradientColors.h"
 #include "win32/WinTypes.h"
 
 #include <agg_color_rgba.h>
@@ -14,6 +16,8 @@
 #include <agg_scanline_p.h>
 
 namespace TNC {
+
+class AnySource;
 
 typedef agg::rasterizer_scanline_aa_nogamma<> SurfaceRasterizer;
 
@@ -40,8 +44,8 @@ void renderSolidAliased(int format, agg::rendering_buffer& target, SurfaceRaster
 void fillSolidBox(int format, agg::rendering_buffer& target, const RECT& box, const GColor& colour, const RECT& clip);
 // A 1-bit glyph, rows (width + 7) / 8 bytes, most significant bit first, top row first; (x, y)
 // is the pixel just below its bottom-left corner. Any format outside 0-5 draws nothing.
-void glyphRasterByFormat(int format, int x, int y, int width, int height, const unsigned char* rows,
-                         agg::rendering_buffer& target, const GColor& colour, const RECT& clip);
+void glyphRasterByFormat(int format, int x, int y, const GRasterGlyph& glyph, agg::rendering_buffer& target,
+                         const GColor& colour, const RECT& clip);
 typedef agg::span_allocator<agg::rgba8> SurfaceSpanAllocator;
 
 // Paints the rasterised area with a source image seen through `imageInverse` (buffer pixels to
@@ -52,6 +56,22 @@ typedef agg::span_allocator<agg::rgba8> SurfaceSpanAllocator;
 void renderImage(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
                  SurfaceSpanAllocator& spans, int sourceFormat, agg::rendering_buffer& source,
                  const Transform2d& imageInverse, int grayKind, const RECT& clip);
+// Paints the rasterised area with a colour ramp: `gradientInverse` maps buffer pixels into
+// gradient space, where the ramp runs from 0 to 100. Kind 1 linear (x), 2 radial (distance
+// from the origin), 3 conic (angle from the negative x axis); any other kind draws nothing.
+// Every colour's alpha is scaled by the opacity.
+void renderGradient(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
+                    SurfaceSpanAllocator& spans, int kind, const GradientColors& ramp, double opacity,
+                    const Transform2d& gradientInverse, const RECT& clip);
+// A triangle with its colours interpolated between the corners, each edge moved out by the
+// dilation so that neighbouring triangles leave no seam.
+void renderGouraud(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
+                   SurfaceSpanAllocator& spans, const double* xy, const GColor* colours, double dilation,
+                   const RECT& clip);
+// Strokes a path (already in buffer pixels) with the source image as a band as high as the
+// image, repeated along the line every width x scale pixels.
+void renderPattern(int format, agg::rendering_buffer& target, int sourceFormat, agg::rendering_buffer& source,
+                   AnySource& path, double scale, const RECT& clip);
 // Re-points the view at the inclusive rectangle cut to it; false, view unchanged, when empty.
 bool attachSubRect(agg::rendering_buffer& view, int bytesPerPixel, int x1, int y1, int x2, int y2);
 

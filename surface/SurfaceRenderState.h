@@ -2,6 +2,7 @@
 // paint path allocates nothing once their buffers have grown. Internal to surface/.
 #pragma once
 
+#include "foundation/GlobalScale.h"
 #include "foundation/Transform2d.h"
 #include "graphics/GPathStorage.h"
 #include "graphics/PathConvert.h"
@@ -11,6 +12,7 @@
 #include <agg_conv_curve.h>
 #include <agg_conv_dash.h>
 #include <agg_conv_stroke.h>
+#include <agg_rounded_rect.h>
 
 namespace TNC {
 
@@ -89,6 +91,33 @@ void addPathClamped(SurfaceRasterizer& ras, Source& source, const Transform2d* t
         ras.add_vertex(x, y, cmd);
     }
 }
+
+// The eight corner radii, normalised so that adjacent radii fit the sides.
+inline void SetRoundRectRadii(agg::rounded_rect& shape, const RoundRectRadius& r)
+{
+    shape.radius(r.leftTopX, r.leftTopY, r.rightTopX, r.rightTopY, r.rightBottomX, r.rightBottomY, r.leftBottomX,
+                 r.leftBottomY);
+    shape.normalize_radius();
+}
+
+// A vertex source seen through a transform.
+template <class Source>
+class TransformedSource {
+public:
+    TransformedSource(Source& source, const Transform2d& transform) : source(source), transform(transform) {}
+    void rewind(unsigned id) { source.rewind(id); }
+    unsigned vertex(double* x, double* y)
+    {
+        unsigned cmd = source.vertex(x, y);
+        if (agg::is_vertex(cmd))
+            transform.transform(x, y);
+        return cmd;
+    }
+
+private:
+    Source& source;
+    const Transform2d& transform;
+};
 
 inline agg::line_cap_e AggLineCap(int cap)
 {

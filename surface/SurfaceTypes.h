@@ -2,6 +2,7 @@
 #pragma once
 
 #include "foundation/PenType.h"
+#include "foundation/Transform2d.h"
 #include "foundation/VecMatrix.h"
 #include "graphics/GPathStorage.h"
 
@@ -48,6 +49,25 @@ struct PathTransInfo {
     int32_t conv = PathConvNone;
     // When y (high) > x (low), fills clamp every vertex's buffer y into [low, high].
     VecFloat2 yRange;
+};
+
+// How GetImageRatioTransform2d fits an image; other values keep its pixel size.
+enum ImageRatioStyle : int32_t {
+    ImageRatioMeet = 0,
+    ImageRatioSlice = 1,
+    ImageRatioNative = 2,
+};
+
+// The optional style of image drawing; null means these defaults.
+struct ImageStyle {
+    // Image pixels (after the flips) to the drawing's coordinates.
+    Transform2d imageTransform;
+    int32_t grayConv = 0;
+    // Not read by the surface.
+    int32_t opacity = 255;
+    // Mirror inside the source area.
+    bool flipX = false;
+    bool flipY = false;
 };
 
 struct SurEvent {

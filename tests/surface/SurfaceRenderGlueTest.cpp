@@ -45,7 +45,7 @@ TEST(SurfaceRenderGlue, GlyphSitsAboveItsBaselineRow)
         SCOPED_TRACE(bottomUp ? "bottom-up" : "top-down");
         SurfaceCanvas c(PixelFormatABGR32, bottomUp);
         agg::rendering_buffer view = View(c);
-        glyphRasterByFormat(PixelFormatABGR32, 6, 15, 8, 10, rows.data(), view, kInk, RECT{0, 0, 39, 29});
+        glyphRasterByFormat(PixelFormatABGR32, 6, 15, GRasterGlyph(rows.data(), 8, 10), view, kInk, RECT{0, 0, 39, 29});
         EXPECT_EQ(c.CountLit(), 80);
         EXPECT_EQ(c.Pixel(6, 5), kInk);
         EXPECT_EQ(c.Pixel(13, 14), kInk);
@@ -62,14 +62,14 @@ TEST(SurfaceRenderGlue, GlyphWiderThanOneSpanIsDrawnInChunks)
             rows[r * rowBytes + x / 8] |= 0x80 >> (x % 8);
     SurfaceCanvas c(PixelFormatRGB24, false, 80, 4);
     agg::rendering_buffer view = View(c);
-    glyphRasterByFormat(PixelFormatRGB24, 2, 3, width, 2, rows.data(), view, kInk, RECT{0, 2, 70, 3});
+    glyphRasterByFormat(PixelFormatRGB24, 2, 3, GRasterGlyph(rows.data(), width, 2), view, kInk, RECT{0, 2, 70, 3});
     for (int x = 0; x < 80; ++x) {
         bool ink = x >= 2 && x <= 70 && (x - 2) % 3 == 0;
         EXPECT_EQ(!c.IsBlank(x, 2), ink) << x;
         EXPECT_TRUE(c.IsBlank(x, 1));
     }
 
-    glyphRasterByFormat(PixelFormatType(7), 2, 3, width, 2, rows.data(), view, GColor(1, 1, 1, 255),
+    glyphRasterByFormat(PixelFormatType(7), 2, 3, GRasterGlyph(rows.data(), width, 2), view, GColor(1, 1, 1, 255),
                         RECT{0, 0, 79, 3});
     EXPECT_EQ(c.Pixel(2, 2), kInk);  // an unknown format draws nothing
 }

@@ -1,0 +1,208 @@
+// Image drawing and image-pattern strokes of the surface.
+#include "surface/GSurface.h"
+
+#include "foundation/GlobalScale.h"
+#include "graphics/GImage.h"
+#include "graphics/ShadowInfo.h"
+#include "surface/SurfaceRenderState.h"
+
+#include <agg_ellipse.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace TNC {
+
+namespace {
+
+// The source area's size: the rectangle's, or the whole image's.
+void SourceSize(GImage* image, const RECT* src, double* w, double* h)
+{
+    SIZE whole = image->ImageSize(1);
+    *w = src ? src->right - src->left : whole.cx;
+    *h = src ? src->bottom - src->top : whole.cy;
+}
+
+// The flips of a style, mirroring inside a source area of w x h.
+Transform2d FlipMatrix(const ImageStyle* style, double w, double h)
+{
+    Transform2d m;
+    if (style && style->flipX) {
+        m *= Transform2dScaling(-1, 1);
+        m *= Transform2dTranslation(w, 0);
+    }
+    if (style && style->flipY) {
+        m *= Transform2dScaling(1, -1);
+        m *= Transform2dTranslation(0, h);
+    }
+    return m;
+}
+
+bool Drawable(const unsigned char* pixels, GImage* image) { return pixels && image && image->Buffer(); }
+
+}  // namespace
+
+template <class Source>
+void GSurface::RenderImageShape(Source& source, const Transform2d& shape, const VecFloat2& yRange, GImage* image,
+                                const RECT* src, const Transform2d& imageMatrix, int gray)
+{
+    unsigned char* target = pixels;
+    int format = pixelFormat;
+    if (shadow) {
+        allocShadowBuffer();
+        target = shadowBuffer;
+        format = PixelFormatBGRA32;
+        if (!target)
+            return;
+    }
+    BeginRasterizer();
+    addPathClamped(render->ras, source, &shape, yRange);
+    if (!rasterBoxValid(render->ras))
+        return;
+    agg::rendering_buffer area;
+    AttachBuffer(area, image->Buffer(), image->WidthPixel(), image->HeightPixel(), image->Stride());
+    int bytes = image->PixelBitCounts() / 8;
+    if (src && !attachSubRect(area, bytes, src->left, src->top, src->right - 1, src->bottom - 1))
+        return;
+    agg::rendering_buffer buffer;
+    AttachBuffer(buffer, target, width, height, stride);
+    renderImage(format, buffer, render->ras, render->scanline, render->spans, image->GetPixelFormat(), area,
+                ~imageMatrix, gray, RECT{0, 0, width - 1, height - 1});
+}
+
+void GSurface::DrawImage(const PathTransInfo& info, GImage* image, RECT* src, const ImageStyle* style)
+{
+    if (!Drawable(pixels, image) || !info.path || info.path->size() == 0)
+        return;
+    int gray = style ? style->grayConv : GrayConvNone;
+    Transform2d shape = DeviceTransform(0, 0);
+    if (shadow) {
+        if (shadow->useColour && shadow->colour.a == 0)
+            return;
+        gray = GrayConvLuminance;
+        BoundRect box = info.path->PathBox(0, true);
+        PlaceShadow(box.minX, box.minY, box.maxX, box.maxY, shape);
+    }
+    double sw, sh;
+    SourceSize(image, src, &sw, &sh);
+    Transform2d m = FlipMatrix(style, sw, sh);
+    m *= Transform2dScaling(get_pixel_buf_scale_value());
+    if (style)
+        m *= style->imageTransform;
+    m *= shape;
+    WithConvertedPath(*render, *info.path, info.conv,
+                      [&](auto& source) { RenderImageShape(source, shape, info.yRange, image, src, m, gray); });
+}
+
+void GSurface::DrawImageRect(int x, int y, int w, int h, RoundRectRadius* radius, GImage* image, RECT* src,
+                             const ImageStyle* style)
+{
+    if (!Drawable(pixels, image))
+        return;
+    double x1 = x + viewportX, y1 = y + viewportY, x2 = x1 + w, y2 = y1 + h;
+    agg::rounded_rect shapePath(x1, y1, x2, y2, 0);
+    if (radius)
+        SetRoundRectRadii(shapePath, *radius);
+    Transform2d shape = RatioTransform();
+    PlaceShadow(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), shape);
+    double sw, sh;
+    SourceSize(image, src, &sw, &sh);
+    Transform2d m = FlipMatrix(style, sw, sh);
+    if (style)
+        m *= style->imageTransform;
+    m *= Transform2dScaling(w / sw, h / sh);
+    m *= Transform2dTranslation(x1, y1);
+    m *= shape;
+    RenderImageShape(shapePath, shape, VecFloat2(), image, src, m, style ? style->grayConv : GrayConvNone);
+}
+
+void GSurface::DrawImageEllipse(int cx, int cy, int rx, int ry, GImage* image, RECT* src, const ImageStyle* style)
+{
+    if (!Drawable(pixels, image))
+        return;
+    int gray = style ? style->grayConv : GrayConvNone;
+    Transform2d shape = DeviceTransform(0, 0);
+    if (shadow) {
+        if (shadow->useColour && shadow->colour.a == 0)
+            return;
+        gray = GrayConvLuminance;
+        PlaceShadow(cx - rx, cy - ry, cx + rx, cy + ry, shape);
+    }
+    // AGG's own step count for an approximation scale of 1.
+    agg::ellipse ellipse(cx, cy, rx, ry, 0, false);
+    double sw, sh;
+    SourceSize(image, src, &sw, &sh);
+    Transform2d m = FlipMatrix(style, sw, sh);
+    m *= Transform2dTranslation(-std::trunc(sw / 2), -std::trunc(sh / 2));
+    if (style)
+        m *= style->imageTransform;
+    m *= Transform2dTranslation(cx, cy);
+    m *= shape;
+    RenderImageShape(ellipse, shape, VecFloat2(), image, src, m, gray);
+}
+
+void GSurface::GetImageRatioTransform2d(Transform2d* out, const ImageDrawInfo* info, int x, int y, int w, int h,
+                                        ImageRatioStyle style, double angle, double scale)
+{
+    if (!pixels || !out || !info)
+        return;
+    double pw = info->pixelWidth, ph = info->pixelHeight;
+    double sx = w / pw, sy = h / ph;
+    double k = style == ImageRatioMeet ? std::min(sx, sy) : (style == ImageRatioSlice ? std::max(sx, sy) : 1 / pixelRatio);
+    if (scale != 0)
+        k *= scale;
+    double hw = std::trunc(pw * 0.5), hh = std::trunc(ph * 0.5);
+    Transform2d m = Transform2dTranslation(-hw, -hh);
+    m *= Transform2dRotation(angle);
+    m *= Transform2dTranslation(hw, hh);
+    m *= Transform2dScaling(k);
+    m *= Transform2dTranslation(std::trunc((w + 2 * x - k * pw) * 0.5), std::trunc((h + 2 * y - k * ph) * 0.5));
+    if (activeRatioTransform)
+        m *= *activeRatioTransform;
+    *out = m;
+}
+
+void GSurface::GetImageDrawInfo(ImageDrawInfo* info, RECT* rect)
+{
+    if (!pixels || !info)
+        return;
+    info->bitsPerPixel = bitsPerPixel;
+    info->stride = stride;
+    info->pixelFormat = pixelFormat;
+    if (!rect) {
+        info->pixels = pixels;
+        info->drawWidth = info->pixelWidth = width;
+        info->drawHeight = info->pixelHeight = height;
+        return;
+    }
+    info->drawWidth = info->pixelWidth = rect->right - rect->left;
+    info->drawHeight = info->pixelHeight = rect->bottom - rect->top;
+    // The rectangle's lowest-addressed row: its top row, or its bottom row in a bottom-up buffer.
+    int column = rect->left * bitsPerPixel / 8;
+    int row = stride >= 0 ? rect->top : height - rect->bottom;
+    info->pixels = pixels + ptrdiff_t(row) * StrideAbs() + column;
+}
+
+void GSurface::DrawPathPattern(const PathTransInfo& info, GImage* image, int, int, double scale)
+{
+    if (!Drawable(pixels, image) || !info.path || info.path->size() == 0)
+        return;
+    double x1 = clipX + viewportX, y1 = clipY + viewportY, x2 = x1 + clipWidth, y2 = y1 + clipHeight;
+    if (activeRatioTransform) {
+        activeRatioTransform->transform(&x1, &y1);
+        activeRatioTransform->transform(&x2, &y2);
+    }
+    RECT clip{LONG(x1), LONG(y1), LONG(x2), LONG(y2)};
+    agg::rendering_buffer area;
+    AttachBuffer(area, image->Buffer(), image->WidthPixel(), image->HeightPixel(), image->Stride());
+    agg::rendering_buffer buffer;
+    AttachBuffer(buffer, pixels, width, height, stride);
+    Transform2d device = DeviceTransform(info.offsetX, info.offsetY);
+    WithConvertedPath(*render, *info.path, info.conv, [&](auto& source) {
+        TransformedSource<std::decay_t<decltype(source)>> mapped(source, device);
+        render->source.set(mapped);
+        renderPattern(pixelFormat, buffer, image->GetPixelFormat(), area, render->source, scale, clip);
+    });
+}
+
+}  // namespace TNC

@@ -1,0 +1,124 @@
+// Pixel-level operations of the surface: copies, clearing, saving and 1-bit glyphs. They work
+// in buffer pixels, without the pixel ratio or the shadow mode.
+#include "surface/GSurface.h"
+
+#include "graphics/GImage.h"
+#include "graphics/GRasterGlyph.h"
+#include "surface/SurfacePixelFormats.h"
+#include "surface/SurfaceRenderGlue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace TNC {
+
+namespace {
+
+// Copies the source rectangle (whole source when null; right and bottom included) moved by
+// (dx, dy), cut to both buffers. Rows move bottom first when the destination lies lower, so
+// a copy inside one buffer never reads a row it has already written.
+void CopyRows(agg::rendering_buffer& from, agg::rendering_buffer& to, const RECT* rect, int dx, int dy, int bytes)
+{
+    int sx1 = 0, sy1 = 0, sx2 = int(from.width()), sy2 = int(from.height());
+    if (rect) {
+        sx1 = std::max<int>(rect->left, 0);
+        sy1 = std::max<int>(rect->top, 0);
+        sx2 = std::min<int>(rect->right + 1, sx2);
+        sy2 = std::min<int>(rect->bottom + 1, sy2);
+    }
+    // Cut the destination to its buffer, carrying the cut back to the source.
+    sx1 = std::max(sx1, -dx);
+    sy1 = std::max(sy1, -dy);
+    sx2 = std::min(sx2, int(to.width()) - dx);
+    sy2 = std::min(sy2, int(to.height()) - dy);
+    if (sx1 >= sx2 || sy1 >= sy2)
+        return;
+    size_t rowBytes = size_t(sx2 - sx1) * size_t(bytes);
+    auto copyRow = [&](int y) {
+        memmove(to.row_ptr(y + dy) + (sx1 + dx) * bytes, from.row_ptr(y) + sx1 * bytes, rowBytes);
+    };
+    if (dy > 0)
+        for (int y = sy2 - 1; y >= sy1; --y)
+            copyRow(y);
+    else
+        for (int y = sy1; y < sy2; ++y)
+            copyRow(y);
+}
+
+}  // namespace
+
+void GSurface::CopyFrom(const ImageDrawInfo& area, RECT* rect, int dx, int dy)
+{
+    // An area of another pixel size would be read past its rows.
+    if (!pixels || !area.pixels || area.bitsPerPixel / 8 != BytesPerPixel(pixelFormat))
+        return;
+    agg::rendering_buffer from, to;
+    AttachBuffer(from, area.pixels, area.pixelWidth, area.pixelHeight, area.stride);
+    AttachBuffer(to, pixels, width, height, stride);
+    CopyRows(from, to, rect, dx, dy, BytesPerPixel(pixelFormat));
+}
+
+void GSurface::CopyTo(const ImageDrawInfo& area, RECT* rect, int dx, int dy)
+{
+    if (!pixels || !area.pixels || area.bitsPerPixel / 8 != BytesPerPixel(pixelFormat))
+        return;
+    agg::rendering_buffer from, to;
+    AttachBuffer(from, pixels, width, height, stride);
+    AttachBuffer(to, area.pixels, area.pixelWidth, area.pixelHeight, area.stride);
+    CopyRows(from, to, rect, dx, dy, BytesPerPixel(pixelFormat));
+}
+
+void GSurface::Clear(const GColor& colour)
+{
+    if (!pixels)
+        return;
+    agg::rendering_buffer buffer;
+    AttachBuffer(buffer, pixels, width, height, stride);
+    WithPixelFormat(pixelFormat, buffer, [&](auto& pf) {
+        // Written as given, alpha included, without blending.
+        agg::rgba8 c(colour.r, colour.g, colour.b, colour.a);
+        for (int y = 0; y < height; ++y)
+            pf.copy_hline(0, y, unsigned(width), c);
+    });
+}
+
+bool GSurface::SaveAsImageFile(const char* path, RECT& rect)
+{
+    int w = rect.right - rect.left, h = rect.bottom - rect.top;
+    if (!pixels || !path || !*path || w <= 0 || h <= 0)
+        return false;
+    GImage image;
+    // Zeroed, so parts of the rectangle outside the buffer never write stale heap bytes.
+    image.AllocImage(w, h, pixelFormat, 1);
+    if (!image.Buffer())
+        return false;
+    ImageDrawInfo info;
+    image.GetImageDrawInfo(&info);
+    RECT source{0, 0, rect.right, rect.bottom};
+    CopyTo(info, &source, -rect.left, -rect.top);
+    return image.SaveAsImageFile(path, "png");
+}
+
+void GSurface::GlyphRaster(int x, int y, const GRasterGlyph* glyph, const GColor& colour)
+{
+    if (!pixels || !glyph)
+        return;
+    agg::rendering_buffer buffer;
+    AttachBuffer(buffer, pixels, width, height, stride);
+    int cx = clipX + viewportX, cy = clipY + viewportY;
+    RECT clip{cx, cy, cx + clipWidth, cy + clipHeight};
+    glyphRasterByFormat(pixelFormat, x + viewportX, y + viewportY, *glyph, buffer, colour, clip);
+}
+
+void GSurface::GlyphRaster(const RECT& rect, const GRasterGlyph* glyph, const GColor& colour)
+{
+    if (!glyph)
+        return;
+    // Centred in the rectangle; the point form adds the origin again, so take it out here.
+    int x = int(std::trunc((rect.left + rect.right - double(glyph->width)) / 2 + viewportX));
+    int y = int(std::trunc((rect.top + rect.bottom + double(glyph->height)) / 2 + viewportY));
+    GlyphRaster(x - viewportX, y - viewportY, glyph, colour);
+}
+
+}  // namespace TNC

@@ -1,0 +1,59 @@
+// Gouraud triangles and image-pattern strokes for every pixel format.
+#include "surface/SurfacePixelFormats.h"
+#include "surface/SurfaceRenderGlue.h"
+#include "surface/SurfaceRenderState.h"
+
+#include <agg_pattern_filters_rgba.h>
+#include <agg_rasterizer_outline_aa.h>
+#include <agg_renderer_base.h>
+#include <agg_renderer_outline_image.h>
+#include <agg_renderer_scanline.h>
+#include <agg_span_gouraud_rgba.h>
+
+#include <type_traits>
+
+namespace TNC {
+
+void renderGouraud(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
+                   SurfaceSpanAllocator& spans, const double* xy, const GColor* c, double dilation,
+                   const RECT& clip)
+{
+    auto rgba = [](const GColor& k) { return agg::rgba8(k.r, k.g, k.b, k.a); };
+    agg::span_gouraud_rgba<agg::rgba8> span(rgba(c[0]), rgba(c[1]), rgba(c[2]), xy[0], xy[1], xy[2], xy[3], xy[4],
+                                           xy[5], dilation);
+    ras.add_path(span);
+    if (!rasterBoxValid(ras))
+        return;
+    WithPixelFormat(format, target, [&](auto& pf) {
+        agg::renderer_base<std::decay_t<decltype(pf)>> ren(pf);
+        if (ren.clip_box(clip.left, clip.top, clip.right, clip.bottom))
+            agg::render_scanlines_aa(ras, sl, ren, spans, span);
+    });
+}
+
+void renderPattern(int format, agg::rendering_buffer& target, int sourceFormat, agg::rendering_buffer& source,
+                   AnySource& path, double scale, const RECT& clip)
+{
+    WithPixelFormat(format, target, [&](auto& pf) {
+        typedef agg::renderer_base<std::decay_t<decltype(pf)>> BaseRenderer;
+        BaseRenderer base(pf);
+        if (!base.clip_box(clip.left, clip.top, clip.right, clip.bottom))
+            return;
+        WithPixelFormat(sourceFormat, source, [&](auto& src) {
+            // The pixel format answers width, height and pixel(x, y) as the pattern wants;
+            // three-byte sources read alpha 255.
+            agg::pattern_filter_bilinear_rgba8 filter;
+            agg::line_image_pattern<agg::pattern_filter_bilinear_rgba8> pattern(filter);
+            pattern.create(src);
+            agg::renderer_outline_image<BaseRenderer, decltype(pattern)> ren(base, pattern);
+            ren.scale_x(scale);
+            ren.start_x(0);
+            agg::rasterizer_outline_aa<decltype(ren)> ras(ren);
+            ras.line_join(agg::outline_miter_accurate_join);
+            ras.round_cap(false);
+            ras.add_path(path);
+        });
+    });
+}
+
+}  // namespace TNC

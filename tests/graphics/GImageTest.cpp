@@ -1,0 +1,158 @@
+#include "graphics/GImage.h"
+
+#include "../support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <vector>
+
+using namespace TNC;
+
+namespace {
+
+std::vector<uint8_t> PngOf(int w, int h, const std::vector<uint8_t>& rgba)
+{
+    std::vector<uint8_t> out;
+    stbi_write_png_to_func([](void* ctx, void* data, int size) {
+        auto* v = static_cast<std::vector<uint8_t>*>(ctx);
+        v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    }, &out, w, h, 4, rgba.data(), w * 4);
+    return out;
+}
+
+// Two 2 x 2 frames, red then blue, delays 10 and 5 hundredths of a second.
+const uint8_t kTwoFrameGif[] = {
+    0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x02, 0x00, 0x02, 0x00, 0x80, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00,
+    0xFF, 0x21, 0xFF, 0x0B, 0x4E, 0x45, 0x54, 0x53, 0x43, 0x41, 0x50, 0x45, 0x32, 0x2E, 0x30, 0x03, 0x01, 0x00,
+    0x00, 0x00, 0x21, 0xF9, 0x04, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00, 0x02,
+    0x00, 0x00, 0x02, 0x03, 0x04, 0x08, 0x14, 0x00, 0x21, 0xF9, 0x04, 0x00, 0x05, 0x00, 0x00, 0x00, 0x2C, 0x00,
+    0x00, 0x00, 0x00, 0x02, 0x00, 0x02, 0x00, 0x00, 0x02, 0x03, 0x4C, 0x98, 0x14, 0x00, 0x3B};
+
+struct CountingHost : IGIFHost {
+    void OnUpdataUI() override { ++updates; }
+    void OnFreeObject() override { ++freed; }
+    int updates = 0;
+    int freed = 0;
+};
+
+}  // namespace
+
+TEST(GImage, AllocPadsRowsAndRefusesEmptySizes)
+{
+    GImage image;
+    image.AllocImage(3, 2, PixelFormatBGR24, 1);
+    EXPECT_EQ(image.PixelBitCounts(), 24);
+    EXPECT_EQ(image.Stride(), 12);
+    EXPECT_EQ(image.Buffer()[23], 0);
+    image.AllocImage(0, 5, PixelFormatRGBA32, 1);
+    EXPECT_EQ(image.WidthPixel(), 3);
+
+    RECT r{-1, -1, -1, -1};
+    GImage strip;
+    strip.AllocImage(100, 20, PixelFormatRGBA32, 1);
+    strip.GetClientRectInFrames(&r, 1, 2, 4);
+    EXPECT_EQ(r.left, 50);
+    EXPECT_EQ(r.right, 75);
+    EXPECT_EQ(r.bottom, 20);
+    RECT untouched{7, 7, 7, 7};
+    strip.GetClientRectInFrames(&untouched, 1, 0, 0);
+    EXPECT_EQ(untouched.left, 7);
+}
+
+TEST(GImage, DecodesPngIntoRgbaAndRefusesBadFiles)
+{
+    std::vector<uint8_t> rgba = {10, 20, 30, 255, 40, 50, 60, 128};
+    std::vector<uint8_t> png = PngOf(2, 1, rgba);
+    GImage image;
+    ASSERT_TRUE(image.LoadBufferImage(png.data(), int(png.size())));
+    EXPECT_EQ(image.GetPixelFormat(), PixelFormatRGBA32);
+    EXPECT_EQ(image.Stride(), 8);
+    EXPECT_EQ(std::vector<uint8_t>(image.Buffer(), image.Buffer() + 8), rgba);
+
+    // A header claiming 20000 x 1 pixels, then nothing: refused before decoding.
+    const uint8_t huge[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                            0, 0, 0x4E, 0x20, 0, 0, 0, 1, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> truncated(png.begin(), png.begin() + long(png.size() / 2));
+    for (const auto& bad : {std::vector<uint8_t>(huge, huge + sizeof huge), truncated, std::vector<uint8_t>(9, 7)}) {
+        EXPECT_FALSE(image.LoadBufferImage(bad.data(), int(bad.size())));
+        EXPECT_EQ(image.WidthPixel(), 2);  // unchanged
+    }
+}
+
+TEST(GImage, GrayConversionTable)
+{
+    // (r, g, b) = (30, 20, 10) in bgra32 order.
+    const struct { GrayConv conv; uint8_t grey; } cases[] = {
+        {GrayConvLuminance, 21}, {GrayConvAverage, 20}, {GrayConvLightness, 20}, {GrayConvMax, 30},
+        {GrayConvMin, 10},       {GrayConvRed, 30},     {GrayConvGreen, 20},     {GrayConvBlue, 10},
+        {GrayConv(42), 21},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.conv));
+        uint8_t pixel[4] = {10, 20, 30, 77};
+        GImage image;
+        image.AttachOtherMemImage(pixel, 1, 1, 4, PixelFormatBGRA32);
+        image.ToGray(c.conv);
+        EXPECT_EQ(pixel[0], c.grey);
+        EXPECT_EQ(pixel[2], c.grey);
+        EXPECT_EQ(pixel[3], 77);
+    }
+}
+
+TEST(GImage, JpegIsWrittenTopRowFirstFromBottomUpRows)
+{
+    // 8 x 16 bgra32, stored bottom-up: the top 8 rows red, the bottom 8 blue.
+    const int w = 8, h = 16;
+    std::vector<uint8_t> memory(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = memory.data() + size_t(h - 1 - y) * w * 4;
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = row + x * 4;
+            p[0] = y < 8 ? 0 : 255, p[1] = 0, p[2] = y < 8 ? 255 : 0, p[3] = 255;
+        }
+    }
+    TempFolder folder;
+    std::string path = folder.File("out.jpg");
+    ASSERT_TRUE(GImage::SaveAsJPG(path.c_str(), memory.data(), w, h, PixelFormatBGRA32, -w * 4));
+    int rw, rh, comp;
+    unsigned char* back = stbi_load(path.c_str(), &rw, &rh, &comp, 3);
+    ASSERT_NE(back, nullptr);
+    EXPECT_GT(back[0], 200);             // top-left red
+    EXPECT_LT(back[2], 60);
+    EXPECT_GT(back[(15 * w) * 3 + 2], 200);  // bottom-left blue
+    stbi_image_free(back);
+    EXPECT_FALSE(GImage::SaveAsJPG("", memory.data(), w, h, PixelFormatBGRA32, w * 4));
+    EXPECT_FALSE(GImage::SaveAsJPG(path.c_str(), memory.data(), w, h, PixelFormatType(9), w * 4));
+}
+
+TEST(GImageGIF, FramesStackAndPlayOnTheWheel)
+{
+    CTimerWheel wheel(CTimerWheel::Drive::Manual);
+    InstallTimerManager(&wheel);
+    CountingHost host;
+    {
+        GImageGIF gif;
+        ASSERT_TRUE(gif.LoadBufferImage(kTwoFrameGif, int(sizeof kTwoFrameGif)));
+        EXPECT_EQ(gif.LayerCounts(), 2);
+        EXPECT_EQ(gif.WidthPixel(), 2);
+        EXPECT_EQ(gif.HeightPixel(), 4);
+        EXPECT_EQ(gif.Delay(0), 100);
+        EXPECT_EQ(gif.Delay(1), 50);
+        EXPECT_EQ(gif.Delay(2), 0);
+        EXPECT_EQ(gif.RowPtr(0, 2)[2], 255);  // frame 1 is blue
+        gif.AddHost(&host);
+        // The first change comes after delay 200 plus the first frame's 100, then every 100.
+        const struct { int step; int frame; int updates; } ticks[] = {{299, 0, 0}, {1, 1, 1}, {99, 1, 1}, {1, 0, 2}};
+        for (const auto& t : ticks) {
+            wheel.Advance(uint64_t(t.step));
+            EXPECT_EQ(gif.GetCurPos(), t.frame);
+            EXPECT_EQ(host.updates, t.updates);
+        }
+    }
+    EXPECT_EQ(host.freed, 1);
+    wheel.Advance(500);
+    EXPECT_EQ(host.updates, 2);  // the timer died with the image
+    InstallTimerManager(nullptr);
+}
