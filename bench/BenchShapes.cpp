@@ -2,6 +2,7 @@
 // through the surface and through raw AGG (its own pixel formats and scanline renderer), in
 // BGRA32 and RGB24. Prints the time of each side and how many times faster the surface is.
 // Raw AGG draws every shape, rectangles included, through its rasteriser and scanline renderer.
+// Times are the thread's CPU time, so that other load on the machine does not count.
 #include "surface/GSurface.h"
 
 #include "shapes.h"
@@ -11,7 +12,11 @@
 #include <agg_path_storage.h>
 #include <agg_pixfmt_rgb.h>
 #include <agg_pixfmt_rgba.h>
+// GCC 12 wrongly sees the rasteriser's vertex variables as unset once an ellipse is inlined.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <agg_rasterizer_scanline_aa.h>
+#pragma GCC diagnostic pop
 #include <agg_renderer_base.h>
 #include <agg_renderer_scanline.h>
 #include <agg_rounded_rect.h>
@@ -19,12 +24,23 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
 
 const int kShapes = 1000, kRepeats = 3, kStrokeWidth = 2;
 const int kSizes[] = {8, 16, 32, 64, 128, 256};
+
+template <class F>
+double CpuMs(F&& f)
+{
+    timespec t0, t1;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+    f();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+    return (t1.tv_sec - t0.tv_sec) * 1e3 + (t1.tv_nsec - t0.tv_nsec) / 1e6;
+}
 
 // Rounded corners as a GUI draws them: 8 px, less on small shapes.
 int CornerRadius(const Shape& s) { return std::min(8, int(s.w) / 4); }
@@ -132,7 +148,7 @@ void DrawWithAgg(agg::rendering_buffer& buffer, int kind, const std::vector<Shap
 template <class AggPixFmt>
 void Table(const char* formatName, int format, int bytes)
 {
-    std::printf("\n%s: milliseconds for %d shapes, best of %d\n", formatName, kShapes, kRepeats);
+    std::printf("\n%s: CPU milliseconds for %d shapes, best of %d\n", formatName, kShapes, kRepeats);
     std::printf("%-13s %5s %10s %10s %8s\n", "kind", "size", "surface", "agg", "speedup");
     int stride = W * bytes;
     std::vector<unsigned char> pixels(size_t(stride) * H);
@@ -151,8 +167,8 @@ void Table(const char* formatName, int format, int bytes)
             Paths paths(shapes);
             double toolkit = 1e300, agg = 1e300;
             for (int i = 0; i < kRepeats; ++i) {
-                toolkit = std::min(toolkit, time_ms([&] { DrawWithSurface(surface, kind, shapes, paths); }));
-                agg = std::min(agg, time_ms([&] { DrawWithAgg<AggPixFmt>(buffer, kind, shapes, paths, ras, sl); }));
+                toolkit = std::min(toolkit, CpuMs([&] { DrawWithSurface(surface, kind, shapes, paths); }));
+                agg = std::min(agg, CpuMs([&] { DrawWithAgg<AggPixFmt>(buffer, kind, shapes, paths, ras, sl); }));
             }
             std::printf("%-13s %5d %10.3f %10.3f %7.2fx\n", kind_name[kind], size, toolkit, agg, agg / toolkit);
         }

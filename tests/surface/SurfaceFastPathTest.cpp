@@ -103,7 +103,7 @@ TEST(SurfaceFastPath, RowFillsMatchTheBlenderForEveryLengthAndAlpha)
         // Lengths around the 16-pixel blocks; every alpha, so both formulas meet every weight.
         for (int a = 0; a < 256; ++a) {
             Pair p(format, false, rng);
-            GColor colour(uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), uint8_t(a));
+            GColor colour{uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), uint8_t(a)};
             unsigned n = 1 + rng() % 50, x = rng() % (kW - n);
             int y = int(rng() % kH);
             WithPixelFormat(format, p.fastView, [&](auto& pf) { solidRow(pf, x, y, n, ToAgg(colour)); });
