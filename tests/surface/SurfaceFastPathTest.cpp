@@ -93,6 +93,22 @@ void AddRandomShape(SurfaceRasterizer& ras, std::mt19937& rng)
     }
 }
 
+// Every format in both row orders, 40 random pictures, colours and clip boxes each; check draws
+// on the pair and says whether both copies agree.
+template <class Check>
+void ForEachCase(std::mt19937& rng, Check&& check)
+{
+    for (int format = PixelFormatRGB24; format <= PixelFormatARGB32; ++format)
+        for (bool bottomUp : {false, true})
+            for (int round = 0; round < 40; ++round) {
+                Pair p(format, bottomUp, rng);
+                GColor colour = RandomColour(rng);
+                RECT clip = RandomClip(rng);
+                ASSERT_TRUE(check(format, p, colour, clip))
+                    << "format " << format << " bottom-up " << bottomUp << " round " << round;
+            }
+}
+
 }  // namespace
 
 TEST(SurfaceFastPath, RowFillsMatchTheBlenderForEveryLengthAndAlpha)
@@ -120,50 +136,38 @@ TEST(SurfaceFastPath, ShapesMatchThePerPixelRenderer)
     SurfaceRasterizer ras;
     agg::scanline_p8 sl;
     agg::scanline_bin bin;
-    for (int format = PixelFormatRGB24; format <= PixelFormatARGB32; ++format)
-        for (bool bottomUp : {false, true})
-            for (int round = 0; round < 40; ++round) {
-                SCOPED_TRACE(testing::Message() << "format " << format << " bottom-up " << bottomUp << " round " << round);
-                Pair p(format, bottomUp, rng);
-                GColor colour = RandomColour(rng);
-                RECT clip = RandomClip(rng);
-                bool aliased = rng() % 4 == 0;
-                ras.reset();
-                AddRandomShape(ras, rng);
-                // The rasteriser keeps its cells, so both renderers sweep the same coverage.
-                if (aliased) {
-                    renderSolidAliased(format, p.fastView, ras, bin, colour, clip);
-                    RenderPerPixel(format, p.slowView, ras, bin, colour, clip);
-                } else {
-                    renderSolid(format, p.fastView, ras, sl, colour, clip);
-                    RenderPerPixel(format, p.slowView, ras, sl, colour, clip);
-                }
-                ASSERT_EQ(p.fast, p.slow);
-            }
+    ForEachCase(rng, [&](int format, Pair& p, const GColor& colour, const RECT& clip) {
+        bool aliased = rng() % 4 == 0;
+        ras.reset();
+        AddRandomShape(ras, rng);
+        // The rasteriser keeps its cells, so both renderers sweep the same coverage.
+        if (aliased) {
+            renderSolidAliased(format, p.fastView, ras, bin, colour, clip);
+            RenderPerPixel(format, p.slowView, ras, bin, colour, clip);
+        } else {
+            renderSolid(format, p.fastView, ras, sl, colour, clip);
+            RenderPerPixel(format, p.slowView, ras, sl, colour, clip);
+        }
+        return p.fast == p.slow;
+    });
 }
 
 TEST(SurfaceFastPath, BoxesMatchThePerPixelRenderer)
 {
     std::mt19937 rng(3);
-    for (int format = PixelFormatRGB24; format <= PixelFormatARGB32; ++format)
-        for (bool bottomUp : {false, true})
-            for (int round = 0; round < 40; ++round) {
-                SCOPED_TRACE(testing::Message() << "format " << format << " bottom-up " << bottomUp << " round " << round);
-                Pair p(format, bottomUp, rng);
-                GColor colour = RandomColour(rng);
-                RECT clip = RandomClip(rng);
-                // Corners anywhere around the buffer, left and right either way round.
-                RECT box{int(rng() % (kW + 20)) - 10, int(rng() % (kH + 20)) - 10, int(rng() % (kW + 20)) - 10,
-                         int(rng() % (kH + 20)) - 10};
-                fillSolidBox(format, p.fastView, box, colour, clip);
-                WithPixelFormat(format, p.slowView, [&](auto& pf) {
-                    agg::renderer_base<std::decay_t<decltype(pf)>> ren(pf);
-                    if (!ren.clip_box(clip.left, clip.top, clip.right, clip.bottom))
-                        return;
-                    int x1 = std::min(box.left, box.right - 1), x2 = std::max(box.left, box.right - 1);
-                    for (int y = box.top; y < box.bottom; ++y)
-                        ren.blend_hline(x1, y, x2, ToAgg(colour), agg::cover_full);
-                });
-                ASSERT_EQ(p.fast, p.slow);
-            }
+    ForEachCase(rng, [&](int format, Pair& p, const GColor& colour, const RECT& clip) {
+        // Corners anywhere around the buffer, left and right either way round.
+        RECT box{int(rng() % (kW + 20)) - 10, int(rng() % (kH + 20)) - 10, int(rng() % (kW + 20)) - 10,
+                 int(rng() % (kH + 20)) - 10};
+        fillSolidBox(format, p.fastView, box, colour, clip);
+        WithPixelFormat(format, p.slowView, [&](auto& pf) {
+            agg::renderer_base<std::decay_t<decltype(pf)>> ren(pf);
+            if (!ren.clip_box(clip.left, clip.top, clip.right, clip.bottom))
+                return;
+            int x1 = std::min(box.left, box.right - 1), x2 = std::max(box.left, box.right - 1);
+            for (int y = box.top; y < box.bottom; ++y)
+                ren.blend_hline(x1, y, x2, ToAgg(colour), agg::cover_full);
+        });
+        return p.fast == p.slow;
+    });
 }
