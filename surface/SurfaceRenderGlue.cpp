@@ -1,11 +1,12 @@
 #include "surface/SurfaceRenderGlue.h"
 
-#include "surface/SurfacePixelFormats.h"
+#include "surface/SurfaceSolidRows.h"
 
 #include <agg_renderer_base.h>
 #include <agg_renderer_scanline.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <type_traits>
 
 namespace TNC {
@@ -26,20 +27,48 @@ constexpr int kGlyphSpan = 64;
 
 }  // namespace
 
+// Pixels x1..x2 of row y at full coverage, cut to the renderer's clip box.
+template <class PixFmt>
+void SolidHline(agg::renderer_base<PixFmt>& ren, int x1, int x2, int y, const agg::rgba8& colour)
+{
+    if (y < ren.ymin() || y > ren.ymax())
+        return;
+    x1 = std::max(x1, ren.xmin());
+    x2 = std::min(x2, ren.xmax());
+    if (x1 <= x2)
+        solidRow(ren.ren(), x1, y, unsigned(x2 - x1 + 1), colour);
+}
+
+// The scanline loop of AGG's solid renderers, with runs at full coverage (the inside of every
+// shape, and every run of an aliased one) sent to the row fills.
 template <class Scanline>
 void RenderSolidScanlines(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, Scanline& sl,
                           const GColor& colour, const RECT& clip)
 {
     if (!rasterBoxValid(ras))
         return;
+    agg::rgba8 c = ToAgg(colour);
     WithPixelFormat(format, target, [&](auto& pf) {
         agg::renderer_base<std::decay_t<decltype(pf)>> ren(pf);
-        if (!ClipRenderer(ren, clip))
+        if (!ClipRenderer(ren, clip) || !ras.rewind_scanlines())
             return;
-        if constexpr (std::is_same_v<Scanline, agg::scanline_bin>)
-            agg::render_scanlines_bin_solid(ras, sl, ren, ToAgg(colour));
-        else
-            agg::render_scanlines_aa_solid(ras, sl, ren, ToAgg(colour));
+        sl.reset(ras.min_x(), ras.max_x());
+        while (ras.sweep_scanline(sl)) {
+            int y = sl.y();
+            auto span = sl.begin();
+            for (unsigned n = sl.num_spans(); n; --n, ++span) {
+                int x = span->x;
+                if constexpr (std::is_same_v<Scanline, agg::scanline_bin>) {
+                    SolidHline(ren, x, x + std::abs(int(span->len)) - 1, y, c);
+                } else if (span->len > 0) {
+                    ren.blend_solid_hspan(x, y, unsigned(span->len), c, span->covers);
+                } else if (*span->covers == agg::cover_full) {
+                    SolidHline(ren, x, x - span->len - 1, y, c);
+                } else {
+                    ren.blend_hline(x, y, unsigned(x - span->len - 1), c, *span->covers);
+                }
+            }
+        }
     });
 }
 
@@ -64,9 +93,8 @@ void fillSolidBox(int format, agg::rendering_buffer& target, const RECT& box, co
         agg::renderer_base<std::decay_t<decltype(pf)>> ren(pf);
         if (!ClipRenderer(ren, clip))
             return;
-        // The renderer cuts each row to its clip box; an opaque colour is copied.
         for (int y = std::max<int>(box.top, ren.ymin()); y < box.bottom && y <= ren.ymax(); ++y)
-            ren.blend_hline(x1, y, x2, ToAgg(colour), agg::cover_full);
+            SolidHline(ren, x1, x2, y, ToAgg(colour));
     });
 }
 
