@@ -124,7 +124,7 @@ void GSurface::PaintPathGradient(const PathTransInfo& info, GBrushGradient* brus
     PlacePathShadow(info, device);
     LineStyle pathStyle = style ? *style : LineStyle{PenSolid, lineCap, 0, 0};
     pathStyle.dashStart = 0;
-    WithConvertedPath(*render, *info.path, info.conv, [&](auto& source) {
+    ConvertPath(*info.path, info.conv, render->bspline, render->curve, [&](auto& source) {
         if (stroke) {
             RasterizeStroke(source, w, &pathStyle, &device);
         } else {

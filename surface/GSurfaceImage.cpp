@@ -90,7 +90,7 @@ void GSurface::DrawImage(const PathTransInfo& info, GImage* image, RECT* src, co
     if (style)
         m *= style->imageTransform;
     m *= shape;
-    WithConvertedPath(*render, *info.path, info.conv,
+    ConvertPath(*info.path, info.conv, render->bspline, render->curve,
                       [&](auto& source) { RenderImageShape(source, shape, info.yRange, image, src, m, gray); });
 }
 
@@ -198,7 +198,7 @@ void GSurface::DrawPathPattern(const PathTransInfo& info, GImage* image, int, in
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, pixels, width, height, stride);
     Transform2d device = DeviceTransform(info.offsetX, info.offsetY);
-    WithConvertedPath(*render, *info.path, info.conv, [&](auto& source) {
+    ConvertPath(*info.path, info.conv, render->bspline, render->curve, [&](auto& source) {
         TransformedSource<std::decay_t<decltype(source)>> mapped(source, device);
         render->source.set(mapped);
         renderPattern(pixelFormat, buffer, image->GetPixelFormat(), area, render->source, scale, clip);
