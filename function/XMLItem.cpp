@@ -350,11 +350,18 @@ void WriteJsonNumber(FILE* file, double value, int integer)
 
 }  // namespace
 
+// A node printed on its own is a whole value: the separator towards a next sibling would
+// leave a file that does not parse.
 template <typename C>
 void XMLItemBasic<C>::Print(FILE* file, int formatted, int depth) const
 {
-    if (file == nullptr)
-        return;
+    if (file)
+        PrintItem(file, formatted, depth, false);
+}
+
+template <typename C>
+void XMLItemBasic<C>::PrintItem(FILE* file, int formatted, int depth, bool separated) const
+{
     bool hasTag = !m_label.first.is_empty();
     if (hasTag) {
         if (formatted)
@@ -391,7 +398,7 @@ void XMLItemBasic<C>::Print(FILE* file, int formatted, int depth) const
                 fputc(',', file);
         }
         for (const XMLItemBasic* child = m_firstChild; child; child = child->m_nextSibling)
-            child->Print(file, formatted, inner);
+            child->PrintItem(file, formatted, inner, true);
         if (formatted) {
             fputc('\n', file);
             WriteIndent(file, depth);
@@ -410,7 +417,7 @@ void XMLItemBasic<C>::Print(FILE* file, int formatted, int depth) const
             WriteIndent(file, depth);
         fputs(formatted && nested ? "[\n" : "[ ", file);
         for (const XMLItemBasic* child = m_firstChild; child; child = child->m_nextSibling)
-            child->Print(file, formatted, inner);
+            child->PrintItem(file, formatted, inner, true);
         if (formatted && nested) {
             fputc('\n', file);
             WriteIndent(file, depth);
@@ -422,7 +429,7 @@ void XMLItemBasic<C>::Print(FILE* file, int formatted, int depth) const
     }
     default: break;
     }
-    if (m_nextSibling) {
+    if (separated && m_nextSibling) {
         fputs(", ", file);
         bool scalarInArray = m_parent && m_parent->m_kind == XMLItemKind_Array && m_kind != XMLItemKind_Object && m_kind != XMLItemKind_Array;
         if (formatted && !scalarInArray)

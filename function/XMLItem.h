@@ -87,7 +87,7 @@ public:
     // Folds leaf children into attributes, recursively. release, when given, takes ownership
     // of each folded child.
     void StandardizationItem(void (*release)(XMLItemBasic*));
-    // Writes the subtree as JSON text (UTF-8).
+    // Writes the subtree as JSON text (UTF-8): one value, without a separator behind it.
     void Print(FILE* file, int formatted, int depth) const;
 
 protected:
@@ -98,6 +98,7 @@ private:
     void LinkLast(XMLItemBasic* parent) { LinkAfter(parent, parent ? parent->m_lastChild : nullptr); }
     void Unlink();
     const Pair* FindPair(const C* name) const;
+    void PrintItem(FILE* file, int formatted, int depth, bool separated) const;
 
     XMLItemBasic* m_parent = nullptr;
     XMLItemBasic* m_firstChild = nullptr;

@@ -61,8 +61,9 @@ TEST(XMLItemA, KeyPathFindsNestedTagsWithAnySeparator)
         XMLItemA* found = top->FindObjectByKeyPath(c.path, c.create);
         EXPECT_EQ(c.expected, PathOf(found));
         EXPECT_EQ(c.topChildren, top->GetChildCounts());
-        if (found && c.create)
+        if (found && c.create) {
             EXPECT_EQ(found, top->FindObjectByKeyPath(c.path, 0)) << "a created path is found again";
+        }
     }
     XmlStorageA storage;
     XMLItemA* top = Top(storage, "<top/>");
@@ -307,8 +308,9 @@ TEST(XMLItemA, JsonNumbersReadBackAsTheSameValue)
         number.SetKind(XMLItemKind_Number);
         number.LabelPair().second = c.text;
         std::string written = PrintedJson(&number, 1);
-        if (c.written)
+        if (c.written) {
             EXPECT_EQ(c.written, written);
+        }
         EXPECT_EQ(StrtodC(c.text, nullptr), StrtodC(written.c_str(), nullptr)) << written;
     }
 }

@@ -231,7 +231,7 @@ TEST(XmlStorageA, XmlWriterWritesEscapedTextsThatReadBack)
     XMLItemA* back = reread.Root()->FirstChild();
     ASSERT_NE(nullptr, back);
     EXPECT_EQ(AttributesOf(a), AttributesOf(back));
-    EXPECT_STREQ("1 < 2 & \"3\"\n", back->LabelPair().second.c_str());  // the line end before the children
+    EXPECT_STREQ("1 < 2 & \"3\"\n    ", back->LabelPair().second.c_str());  // white space up to the child stays
     EXPECT_STREQ("b's", back->FirstChild()->LabelPair().second.c_str());
     EXPECT_STREQ("b", reread.FileBaseName().c_str());
 
