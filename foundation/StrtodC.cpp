@@ -2,8 +2,19 @@
 
 #include "win32/WinLocale.h"
 
-double StrtodC(const char* text, char** end)
+namespace {
+
+_locale_t CLocale()
 {
     static const _locale_t cLocale = _create_locale(LC_ALL, "C");
-    return _strtod_l(text, end, cLocale);
+    return cLocale;
+}
+
+}  // namespace
+
+double StrtodC(const char* text, char** end) { return _strtod_l(text, end, CLocale()); }
+
+int FormatDoubleC(char* buffer, size_t size, const char* format, double value)
+{
+    return _snprintf_l(buffer, size, format, CLocale(), value);
 }

@@ -1,5 +1,9 @@
-// strtod in the C locale: numbers in layout files and typed values read the same whatever
-// locale the host process has set.
+// strtod and printf of doubles in the C locale: numbers in layout files, typed values and
+// written documents read the same whatever locale the host process has set.
 #pragma once
 
+#include <cstddef>
+
 double StrtodC(const char* text, char** end);
+// snprintf of one double; returns the length of the full output.
+int FormatDoubleC(char* buffer, size_t size, const char* format, double value);

@@ -232,4 +232,12 @@ BOOL MoveFileA(LPCSTR from, LPCSTR to)
     return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0;
 }
 
+BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags)
+{
+    if (from == nullptr || to == nullptr)
+        return FALSE;
+    unsigned mode = (flags & MOVEFILE_REPLACE_EXISTING) ? 0 : RENAME_NOREPLACE;
+    return renameat2(AT_FDCWD, from, AT_FDCWD, to, mode) == 0;
+}
+
 BOOL DeleteFileA(LPCSTR path) { return path != nullptr && unlink(path) == 0; }

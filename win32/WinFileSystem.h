@@ -46,4 +46,8 @@ int _findclose(intptr_t handle);
 
 // Fails when the target exists: the move never replaces a file.
 BOOL MoveFileA(LPCSTR from, LPCSTR to);
+#define MOVEFILE_REPLACE_EXISTING 0x1
+// With MOVEFILE_REPLACE_EXISTING an existing target is replaced in one step; other flags
+// are not supported.
+BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags);
 BOOL DeleteFileA(LPCSTR path);

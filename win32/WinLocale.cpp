@@ -1,6 +1,8 @@
 #include "win32/WinLocale.h"
 
 #include <locale.h>
+#include <stdarg.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 namespace {
@@ -31,4 +33,17 @@ double _strtod_l(const char* text, char** end, _locale_t locale)
 long long _strtoi64_l(const char* text, char** end, int base, _locale_t locale)
 {
     return locale != nullptr ? strtoll_l(text, end, base, Native(locale)) : strtoll(text, end, base);
+}
+
+int _snprintf_l(char* buffer, size_t count, const char* format, _locale_t locale, ...)
+{
+    // uselocale changes only the calling thread's locale.
+    locale_t previous = locale != nullptr ? uselocale(Native(locale)) : static_cast<locale_t>(0);
+    va_list args;
+    va_start(args, locale);
+    int written = vsnprintf(buffer, count, format, args);
+    va_end(args);
+    if (locale != nullptr)
+        uselocale(previous);
+    return written;
 }

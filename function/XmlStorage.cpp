@@ -1,0 +1,291 @@
+#include "function/XmlStorage.h"
+
+#include <algorithm>
+#include <cJSON.h>
+#include <cstring>
+
+#include "foundation/StrtodC.h"
+#include "foundation/UtilsString.h"
+#include "function/DebugLoger.h"
+#include "function/DocumentText.h"
+#include "function/FileReader.h"
+#include "function/RapidXml.h"
+#include "function/XmlWriter.h"
+
+namespace TNC {
+
+namespace {
+
+// The XML parser descends once per open element; text nested deeper than this (a run of
+// unclosed tags, say) is refused before it can exhaust the stack. The JSON parser has the
+// same limit built in.
+constexpr int kMaxNesting = 1000;
+
+const char* SkipPast(const char* p, const char* end)
+{
+    const char* hit = strstr(p, end);
+    return hit ? hit + strlen(end) : p + strlen(p);
+}
+
+// Elements nested within the limit, counted roughly: comments, declarations, CDATA sections
+// and quoted attribute values are stepped over.
+bool NestingWithinLimit(const char* p)
+{
+    int depth = 0;
+    while ((p = strchr(p, '<')) != nullptr) {
+        if (strncmp(p, "<!--", 4) == 0) {
+            p = SkipPast(p + 4, "-->");
+        } else if (strncmp(p, "<![CDATA[", 9) == 0) {
+            p = SkipPast(p + 9, "]]>");
+        } else if (p[1] == '!' || p[1] == '?') {
+            p = SkipPast(p + 1, ">");
+        } else if (p[1] == '/') {
+            --depth;
+            ++p;
+        } else {
+            char last = 0;
+            for (++p; *p && *p != '>'; last = *p++)
+                if (*p == '"' || *p == '\'') {
+                    const char* close = strchr(p + 1, *p);
+                    p = close ? close : p + strlen(p) - 1;
+                }
+            if (last != '/' && ++depth > kMaxNesting)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Number text of a typed JSON value: "%f", unless that would not read back as the same
+// value (0.0000001 would become 0).
+TnStringA TypedNumberText(double value)
+{
+    char text[400];
+    FormatDoubleC(text, sizeof text, "%f", value);
+    if (StrtodC(text, nullptr) != value && value == value)
+        FormatDoubleC(text, sizeof text, "%.17g", value);
+    return TnStringA(text);
+}
+
+// Converts the parsed XML tree; elements only, since data nodes are not made.
+template <typename C>
+void ConvertElement(XmlStorageBasic<C>& storage, const rapidxml::xml_node<char>* element, XMLItemBasic<C>* parent)
+{
+    XMLItemBasic<C>* node = parent->AppendChild(nullptr, nullptr, XMLItemKind_Null, 1);
+    node->LabelPair().first = storage.AddShareLabel(element->name(), int(element->name_size()), 1);
+    node->LabelPair().second = storage.AddShareLabel(element->value(), int(element->value_size()), 0);
+    for (const rapidxml::xml_attribute<char>* a = element->first_attribute(); a; a = a->next_attribute())
+        node->AppendAttrbute(storage.AddShareLabel(a->name(), int(a->name_size()), 1),
+                             storage.AddShareLabel(a->value(), int(a->value_size()), 0));
+    for (const rapidxml::xml_node<char>* child = element->first_node(); child; child = child->next_sibling())
+        if (child->type() == rapidxml::node_element)
+            ConvertElement(storage, child, node);
+}
+
+template <typename C>
+void ConvertTyped(const cJSON* value, XMLItemBasic<C>* parent)
+{
+    XMLItemBasic<C>* node = parent->AppendChild(nullptr, nullptr, XMLItemKind_Null, 1);
+    if (value->string)
+        node->LabelPair().first = DocumentText::FromUtf8<C>(value->string);
+    TnStringBasic<C>& text = node->LabelPair().second;
+    if (cJSON_IsFalse(value)) {
+        node->SetKind(XMLItemKind_False);
+        text = DocumentText::FromUtf8<C>("False");
+    } else if (cJSON_IsTrue(value)) {
+        node->SetKind(XMLItemKind_True);
+        text = DocumentText::FromUtf8<C>("True");
+    } else if (cJSON_IsNumber(value)) {
+        node->SetKind(XMLItemKind_Number);
+        text = DocumentText::FromUtf8<C>(TypedNumberText(value->valuedouble).c_str());
+    } else if (cJSON_IsString(value)) {
+        node->SetKind(XMLItemKind_String);
+        text = DocumentText::FromUtf8<C>(value->valuestring);
+    } else if (cJSON_IsArray(value) || cJSON_IsObject(value)) {
+        node->SetKind(cJSON_IsArray(value) ? XMLItemKind_Array : XMLItemKind_Object);
+        for (int i = 0, n = cJSON_GetArraySize(value); i < n; ++i)
+            ConvertTyped(cJSON_GetArrayItem(value, i), node);
+    }
+}
+
+template <typename C>
+void ConvertAttributes(XmlStorageBasic<C>& storage, const cJSON* value, XMLItemBasic<C>* current, const TnStringBasic<C>& context)
+{
+    using String = TnStringBasic<C>;
+    String name = value->string ? storage.AddShareLabel(value->string, -1, 1) : context;
+    if (cJSON_IsObject(value)) {
+        if (value->string) {
+            current = current->AppendChild(nullptr, nullptr, XMLItemKind_Null, 1);
+            current->LabelPair().first = name;
+        }
+        for (int i = 0, n = cJSON_GetArraySize(value); i < n; ++i)
+            ConvertAttributes(storage, cJSON_GetArrayItem(value, i), current, value->string ? name : context);
+    } else if (cJSON_IsArray(value)) {
+        for (int i = 0, n = cJSON_GetArraySize(value); i < n; ++i) {
+            XMLItemBasic<C>* node = current->AppendChild(nullptr, nullptr, XMLItemKind_Null, 1);
+            node->LabelPair().first = name;
+            ConvertAttributes(storage, cJSON_GetArrayItem(value, i), node, name);
+        }
+    } else {
+        String text;
+        if (cJSON_IsString(value)) {
+            text = storage.AddShareLabel(value->valuestring, -1, 0);
+        } else if (cJSON_IsBool(value)) {
+            text = DocumentText::FromUtf8<C>(cJSON_IsTrue(value) ? "True" : "False");
+        } else if (cJSON_IsNumber(value)) {
+            TnStringA number = TypedNumberText(value->valuedouble);
+            number.remove_float_last_zero();
+            text = DocumentText::FromUtf8<C>(number.c_str());
+        }
+        current->AppendAttrbute(name, text);
+    }
+}
+
+TnStringA FileBaseNameOf(const char* path)
+{
+    TnStringShortA260 name;
+    UtilsString::GetFileBaseName(path, name, 0);
+    return TnStringA(name.c_str());
+}
+
+}  // namespace
+
+// Construction
+
+template <typename C>
+XmlStorageBasic<C>::XmlStorageBasic(const char* path, ValueCallback callback) : m_callback(callback)
+{
+    constexpr bool narrow = std::is_same_v<C, char>;
+    // The wide storage reads an empty path too, so that it is reported.
+    if (narrow && (path == nullptr || *path == 0))
+        return;
+    if (path && *path)
+        m_fileBaseName = DocumentText::FromUtf8<C>(FileBaseNameOf(path).c_str());
+    FileReader reader;
+    reader.LoadFileA(path);
+    DataBuffer data = reader.GetDataBuffer(0);
+    if (LoadBuffer(data.data, data.size, 0) == 0)
+        return;
+    if (narrow)
+        DebugLoger(__FILE__, 91, "TNC::XmlStorageA::XmlStorageA", true).printA("[FORMAT ERROR] %s", path);
+    else
+        DebugLoger(__FILE__, 85, "TNC::XmlStorageW::XmlStorageW", true).printA("[FORMAT ERROR] %s", path ? path : "");
+}
+
+template <typename C>
+XmlStorageBasic<C>::XmlStorageBasic(const char16_t* path, ValueCallback callback) : m_callback(callback)
+{
+    if (path == nullptr || *path == 0)
+        return;
+    m_fileBaseName = DocumentText::FromUtf8<C>(FileBaseNameOf(TnStringA(path, -1, CP_UTF8).c_str()).c_str());
+    FileReader reader;
+    reader.LoadFileW(path);
+    DataBuffer data = reader.GetDataBuffer(0);
+    LoadBuffer(data.data, data.size, 0);
+}
+
+template <typename C>
+void XmlStorageBasic<C>::Clear()
+{
+    m_root.BreakAway(1);
+    std::vector<String>().swap(m_labels);
+}
+
+// Labels
+
+template <typename C>
+typename XmlStorageBasic<C>::String XmlStorageBasic<C>::AddShareLabel(const char* text, int length, int noCallback)
+{
+    if (text == nullptr || *text == 0 || length == 0)
+        return String();
+    String label = DocumentText::FromUtf8<C>(text, length);
+    if (m_callback && !noCallback) {
+        String out;
+        if (m_callback(out, label.c_str()))
+            return out;
+    }
+    auto at = std::lower_bound(m_labels.begin(), m_labels.end(), label);
+    if (at == m_labels.end() || *at != label)
+        at = m_labels.insert(at, label);
+    return *at;
+}
+
+// Reading
+
+template <typename C>
+int XmlStorageBasic<C>::ParseXml(char* text)
+{
+    if (!NestingWithinLimit(text))
+        return 1;
+    // The document keeps its first pool inside itself; it lives on the heap so deep call
+    // chains keep their stack.
+    auto document = std::make_unique<rapidxml::xml_document<char>>();
+    try {
+        document->parse<rapidxml::parse_no_data_nodes>(text);
+    } catch (...) {
+        // A parse error or no memory: the message is not reported and the tree stays.
+        return 1;
+    }
+    if (document->first_node() == nullptr)
+        return 1;
+    for (const rapidxml::xml_node<char>* element = document->first_node(); element; element = element->next_sibling())
+        ConvertElement(*this, element, &m_root);
+    return 0;
+}
+
+template <typename C>
+int XmlStorageBasic<C>::LoadBuffer(const char* text, int length, int copy)
+{
+    bool lengthMatters = std::is_same_v<C, char>;
+    if (text == nullptr || *text == 0 || (lengthMatters && length == 0))
+        return 1;
+    if (copy == 0)
+        return ParseXml(const_cast<char*>(text));
+    char inlineBuffer[1024];
+    BasicStringBufferA buffer(inlineBuffer, int(sizeof inlineBuffer));
+    buffer.init(text);
+    return ParseXml(buffer.buffer());
+}
+
+template <typename C>
+int XmlStorageBasic<C>::LoadBufferJson(const char* text, int length, int attributeMode)
+{
+    if (text == nullptr || *text == 0 || length == 0)
+        return 1;
+    cJSON* json = cJSON_ParseWithLength(text, length < 0 ? strlen(text) : size_t(length));
+    if (json == nullptr)
+        return 1;
+    if (attributeMode) {
+        Node* top = m_root.AppendChild(nullptr, nullptr, XMLItemKind_Null, 1);
+        ConvertAttributes(*this, json, top, String());
+    } else {
+        ConvertTyped(json, &m_root);
+    }
+    cJSON_Delete(json);
+    return 0;
+}
+
+// Writing
+
+template <typename C>
+void XmlStorageBasic<C>::SaveAsXmlFile(const Node* node, const char* path)
+{
+    if (node == nullptr || path == nullptr || *path == 0)
+        return;
+    FILE* file = fopen(path, "w");
+    if (file == nullptr)
+        return;
+    fputs(kXmlDeclaration, file);
+    if (node->LabelPair().first.is_empty()) {
+        for (const Node* child = node->FirstChild(); child; child = child->NextSibling())
+            WriteXmlElement<C>(file, child, 0, false, nullptr);
+    } else {
+        WriteXmlElement<C>(file, node, 0, false, nullptr);
+    }
+    fclose(file);
+}
+
+template class XmlStorageBasic<char>;
+template class XmlStorageBasic<char16_t>;
+
+}  // namespace TNC
