@@ -25,6 +25,7 @@
 #include "function/SyntaxLexer.h"
 #include "graphics/GColor.h"
 #include "graphics/GPathStorage.h"
+#include "graphics/GShadowContain.h"
 #include "graphics/PolygonClip.h"
 #include "graphics/ShadowInfo.h"
 #include "graphics/ThemeColor.h"
