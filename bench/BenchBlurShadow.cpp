@@ -4,6 +4,8 @@
 #include "surface/GSurface.h"
 #include "graphics/ShadowInfo.h"
 
+// GCC 12 at -O3 mistakes the blur stack's pod_vector reallocation for a use after free.
+#pragma GCC diagnostic ignored "-Wuse-after-free"
 #include <agg_renderer_base.h>
 #include <agg_blur.h>
 #include <agg_pixfmt_rgba.h>

@@ -3,11 +3,10 @@
 #include "surface/SurfacePixelFormats.h"
 #include "surface/SurfaceRenderGlue.h"
 
-#include <agg_renderer_base.h>  // agg_blur.h uses it without including it
-#include <agg_blur.h>
-
 // GCC 12 at -O3 mistakes the blur stack's pod_vector reallocation for a use after free.
 #pragma GCC diagnostic ignored "-Wuse-after-free"
+#include <agg_renderer_base.h>  // agg_blur.h uses it without including it
+#include <agg_blur.h>
 
 #include <algorithm>
 #include <type_traits>
