@@ -39,6 +39,7 @@
 #include "graphics/GImage.h"
 #include "graphics/GPathStorage.h"
 #include "graphics/GRasterGlyph.h"
+#include "graphics/GShadowContain.h"
 #include "graphics/GStyleMarkShape.h"
 #include "graphics/GradientColors.h"
 #include "graphics/PolygonBoolean.h"

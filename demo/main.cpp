@@ -72,10 +72,46 @@ static void DrawCombinationsAndMarks(GSurface& surface, int top)
     }
 }
 
+// Soft and inset shadows, a blurred area and a grey-filtered area, in a band from `top` down.
+static void DrawShadowRow(GSurface& surface, int top)
+{
+    RoundRectRadius radius;
+    set_round_rect_radius(&radius, 10, 10);
+    const GColor card(255, 255, 255, 255);
+    ShadowInfo soft;
+    soft.offsetX = soft.offsetY = 4;
+    soft.blurX = soft.blurY = 8;
+    soft.colour = GColor(0, 0, 0, 160);
+    surface.BeginShadow(&soft);
+    surface.FillRoundRect(RECT{20, top + 10, 110, top + 80}, radius, card);
+    surface.EndShadow(nullptr);
+    surface.FillRoundRect(RECT{20, top + 10, 110, top + 80}, radius, card);
+
+    GPathStorage panel;
+    panel.PathRect(140, top + 10, 90, 70, 10, 10, 10, 10, 10, 10, 10, 10);
+    PathTransInfo panelInfo;
+    panelInfo.path = &panel;
+    surface.FillPath(panelInfo, GColor(230, 235, 245, 255), 0);
+    ShadowInfo inset;
+    inset.inset = 1;
+    inset.offsetX = inset.offsetY = 4;
+    inset.blurX = inset.blurY = 6;
+    inset.colour = GColor(20, 40, 90, 200);
+    surface.FillShadow(&inset, panelInfo);
+
+    // Stripes, then blurred on the right half; colours, then grey on the right half.
+    for (int x = 260; x < 360; x += 8)
+        surface.FillRect(RECT{x, top + 10, x + 4, top + 80}, GColor(40, 120, 220, 255));
+    surface.Blur(310, top + 10, 50, 70, 6);
+    surface.FillRect(RECT{380, top + 10, 420, top + 80}, GColor(220, 60, 50, 255));
+    surface.FillRect(RECT{420, top + 10, 460, top + 80}, GColor(60, 170, 90, 255));
+    surface.Gray(420, top + 10, 40, 70, 0);
+}
+
 // Filled and stroked shapes, dashes and widgets drawn by the surface, written as a PNG.
 static void DrawSurfaceDemo(const char* file)
 {
-    const int width = 480, height = 440;
+    const int width = 480, height = 530;
     std::vector<unsigned char> pixels(size_t(width) * height * 4);
     GSurface surface(pixels.data(), width, height, width * 4, 32, nullptr);
     surface.SetPixelFormat(PixelFormatRGBA32);  // the PNG writer's byte order
@@ -136,6 +172,8 @@ static void DrawSurfaceDemo(const char* file)
     // Rows 5 and 6: path shapes, boolean combinations and marks.
     DrawPathShapes(surface, 320);
     DrawCombinationsAndMarks(surface, 380);
+    // Row 7: shadows, blur and grey.
+    DrawShadowRow(surface, 440);
 
     int written = stbi_write_png(file, width, height, 4, pixels.data(), width * 4);
     std::printf("surface: %s %dx%d %s\n", file, width, height, written ? "written" : "not written");

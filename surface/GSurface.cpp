@@ -6,6 +6,7 @@
 #include "surface/SurfaceRenderState.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -64,7 +65,7 @@ void GSurface::allocShadowBuffer()
 {
     if (shadowBuffer)
         return;
-    int64_t size = int64_t(StrideAbs()) * height;
+    int64_t size = int64_t(std::abs(ShadowStride())) * height;
     if (size > 0)
         shadowBuffer = new (std::nothrow) unsigned char[size_t(size)]();
 }
@@ -78,10 +79,15 @@ void GSurface::clearShadowBuffer(int x, int y, int w, int h)
     if (x1 > x2 || y1 > y2)
         return;
     agg::rendering_buffer view;
-    AttachBuffer(view, shadowBuffer, width, height, stride);
-    int bytes = bitsPerPixel / 8;
+    AttachBuffer(view, shadowBuffer, width, height, ShadowStride());
     for (int row = y1; row <= y2; ++row)
-        std::memset(view.row_ptr(row) + x1 * bytes, 0, size_t(x2 - x1 + 1) * bytes);
+        std::memset(view.row_ptr(row) + x1 * 4, 0, size_t(x2 - x1 + 1) * 4);
+}
+
+int GSurface::ShadowStride() const
+{
+    int rowBytes = std::max(StrideAbs(), width * 4);
+    return stride < 0 ? -rowBytes : rowBytes;
 }
 
 // [SECTION] State
@@ -216,9 +222,11 @@ bool GSurface::BeginDraw(const GColor& colour, DrawTarget& target)
         allocShadowBuffer();
         target.pixels = shadowBuffer;
         target.format = PixelFormatBGRA32;
+        target.stride = ShadowStride();
     } else {
         target.pixels = pixels;
         target.format = pixelFormat;
+        target.stride = stride;
     }
     return target.pixels && target.format >= PixelFormatRGB24 && target.format <= PixelFormatARGB32;
 }
@@ -266,7 +274,7 @@ void GSurface::RenderRasterized(const DrawTarget& target, bool aliased)
     if (!rasterBoxValid(render->ras))
         return;
     agg::rendering_buffer buffer;
-    AttachBuffer(buffer, target.pixels, width, height, stride);
+    AttachBuffer(buffer, target.pixels, width, height, target.stride);
     RECT whole{0, 0, width - 1, height - 1};
     if (aliased)
         renderSolidAliased(target.format, buffer, render->ras, render->scanlineBin, target.colour, whole);

@@ -46,7 +46,11 @@ public:
     void DrawColorPicker(float, RECT) {}
     // Zeroes the inclusive logical rectangle of the shadow buffer, if there is one.
     void clearShadowBuffer(int x, int y, int w, int h);
+    // The whole buffer to grey by luminance, alpha kept.
+    void FilterGray();
 
+    // SurEventGray turns the buffer grey; every other code does nothing.
+    void DoDrawEvent(SurEvent* event) override;
     PixelFormatType GetPixelFormat() override { return pixelFormat; }
     double GetPixelRatio() override { return pixelRatio; }
     BlendCompType SetBlendCompType(BlendCompType mode) override;
@@ -102,6 +106,15 @@ public:
     void DrawExpandButton(POINT centre, int size, bool plus, const GColor& colour) override;
     void DrawExpandTriButton(POINT centre, int size, bool pointRight, const GColor& colour) override;
 
+    void FillShadow(ShadowInfo* shadow, const PathTransInfo& info) override;
+    void DrawShadow(ShadowInfo*, const PathTransInfo&, int, LineStyle*) override {}
+    void BlurPath(const PathTransInfo&, int) override {}
+    void Blur(int x, int y, int w, int h, int radius) override;
+    void BeginShadow(ShadowInfo* shadow) override;
+    void EndShadow(const PathTransInfo* info) override;
+    void GrayPath(const PathTransInfo&, int) override {}
+    void Gray(int x, int y, int w, int h, int mode) override;
+
     void DrawTextMono(unsigned char*, int, int, int, int, const GColor&) override {}
     void PaintFontTextOut(void*, int, int, const char*, int, uint32_t) override {}
 
@@ -115,6 +128,7 @@ private:
     struct DrawTarget {
         unsigned char* pixels = nullptr;
         int format = 0;
+        int stride = 0;
         GColor colour;
     };
 
@@ -135,6 +149,15 @@ private:
     // Resets the rasteriser and adds the stroke outline of the source.
     template <class Source>
     void RasterizeStroke(Source& source, int width, const LineStyle* style, const Transform2d* transform);
+    // The shadow buffer holds 4-byte pixels in rows of the surface's stride, or of width x 4 bytes
+    // when those are too short (24-bit surfaces); rows run in the surface's direction.
+    int ShadowStride() const;
+    // The clip box in buffer pixels, widened to whole pixels: inclusive left and top, exclusive
+    // right and bottom.
+    RECT DeviceClipBox() const;
+    // Blurs, composites and zeroes the inclusive area of the shadow buffer; composites through the
+    // rasteriser's coverage when `covered`, else every pixel of the area.
+    void ConsumeShadowArea(RECT area, int blurX, int blurY, bool covered);
     template <class Source>
     void StrokeSource(Source& source, const DrawTarget& target, int width, const LineStyle* style,
                       const Transform2d* transform, bool aliased);

@@ -301,7 +301,7 @@ void GSurface::FillRoundRect(RECT rect, const RoundRectRadius& radius, const GCo
     scale.transform(&r, &b);
     RECT box{LONG(l), LONG(t), LONG(r), LONG(b)};
     agg::rendering_buffer buffer;
-    AttachBuffer(buffer, target.pixels, width, height, stride);
+    AttachBuffer(buffer, target.pixels, width, height, target.stride);
     fillSolidBox(target.format, buffer, box, target.colour, GetClipRect());
 }
 

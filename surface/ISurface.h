@@ -98,6 +98,24 @@ public:
     virtual void DrawExpandButton(POINT centre, int size, bool plus, const GColor& colour) = 0;
     virtual void DrawExpandTriButton(POINT centre, int size, bool pointRight, const GColor& colour) = 0;
 
+    // Effects. Path filters and shadow outlines are not offered: DrawShadow, BlurPath and GrayPath
+    // do nothing.
+    // The shadow of one path, around it or, with the record's inset flag, inside its edge.
+    virtual void FillShadow(ShadowInfo* shadow, const PathTransInfo& info) = 0;
+    virtual void DrawShadow(ShadowInfo* shadow, const PathTransInfo& info, int width, LineStyle* style) = 0;
+    virtual void BlurPath(const PathTransInfo& info, int radius) = 0;
+    // Radii above 254 act as 254.
+    virtual void Blur(int x, int y, int w, int h, int radius) = 0;
+    // Until EndShadow, drawing goes into the shadow buffer, placed by the shadow; does nothing while
+    // a shadow is selected.
+    virtual void BeginShadow(ShadowInfo* shadow) = 0;
+    // Blurs what was drawn and composites it under the picture, only inside info's path when given.
+    virtual void EndShadow(const PathTransInfo* info) = 0;
+    virtual void GrayPath(const PathTransInfo& info, int mode) = 0;
+    // Mode 1 average, 2 (min + max) / 2, 3 maximum, 4 minimum, 5 red, 6 green, 7 blue, any other
+    // luminance (38 R + 75 G + 15 B) >> 7; alpha is kept.
+    virtual void Gray(int x, int y, int w, int h, int mode) = 0;
+
     // Draw nothing on this surface.
     virtual void DrawTextMono(unsigned char* bits, int x, int y, int w, int h, const GColor& colour) = 0;
     virtual void PaintFontTextOut(void* font, int x, int y, const char* text, int length, uint32_t colour) = 0;

@@ -1,5 +1,6 @@
 // Image spans for every (target, source) pair of pixel formats.
 #include "surface/SurfacePixelFormats.h"
+#include "surface/SurfaceGrey.h"
 #include "surface/SurfaceRenderGlue.h"
 
 #include <agg_renderer_base.h>
@@ -24,21 +25,10 @@ public:
     void prepare() {}
     void generate(agg::rgba8* span, int, int, unsigned len)
     {
-        for (; len; --len, ++span) {
-            unsigned r = span->r, g = span->g, b = span->b, v;
-            switch (kind) {
-            case 1: v = (38 * r + 75 * g + 15 * b) >> 7; break;
-            case 2: v = (r + g + b) / 3; break;
-            case 3: v = (std::min({r, g, b}) + std::max({r, g, b})) / 2; break;
-            case 4: v = std::max({r, g, b}); break;
-            case 5: v = std::min({r, g, b}); break;
-            case 6: v = r; break;
-            case 7: v = g; break;
-            case 8: v = b; break;
-            default: continue;
-            }
-            span->r = span->g = span->b = agg::int8u(v);
-        }
+        if (kind < 1 || kind > 8)
+            return;
+        for (; len; --len, ++span)
+            span->r = span->g = span->b = agg::int8u(GreyLevel(kind, span->r, span->g, span->b));
     }
 
 private:

@@ -74,4 +74,7 @@ struct SurEvent {
     int32_t code;
 };
 
+// The draw event that turns the whole buffer grey.
+constexpr int32_t SurEventGray = 40967;
+
 }  // namespace TNC

@@ -452,8 +452,8 @@ TEST(GSurface, ShadowModeDrawsIntoTheShadowBufferAndADisabledShadowDrawsNothing)
     EXPECT_TRUE(c.AllBlank());
     unsigned char* buffer = GSurfaceTestAccess::ShadowBuffer(c.surface);
     ASSERT_NE(buffer, nullptr);
-    // The shadow buffer is BGRA with the surface's stride; the shadow's own colour is used.
-    const unsigned char* p = buffer + 15 * c.rowBytes + 15 * 4;
+    // The shadow buffer is BGRA, in rows of 4-byte pixels; the shadow's own colour is used.
+    const unsigned char* p = buffer + 15 * GSurfaceTestAccess::ShadowStride(c.surface) + 15 * 4;
     EXPECT_EQ(p[3], 200);
     EXPECT_EQ(p[2], 0);
     RECT dirty = GSurfaceTestAccess::ShadowDirtyRect(c.surface);

@@ -3,6 +3,7 @@
 
 #include "surface/GSurface.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +13,16 @@ namespace TNC {
 struct GSurfaceTestAccess {
     static unsigned char* ShadowBuffer(GSurface& s) { return s.shadowBuffer; }
     static RECT ShadowDirtyRect(GSurface& s) { return s.shadowDirtyRect; }
+    static int ShadowStride(GSurface& s) { return s.ShadowStride(); }
+    // True when there is no shadow buffer or all of it is zero.
+    static bool ShadowBufferClear(GSurface& s)
+    {
+        size_t size = size_t(std::abs(s.ShadowStride())) * size_t(s.height);
+        for (size_t i = 0; s.shadowBuffer && i < size; ++i)
+            if (s.shadowBuffer[i])
+                return false;
+        return true;
+    }
 };
 
 struct SurfaceCanvas {

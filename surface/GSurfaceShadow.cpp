@@ -1,0 +1,240 @@
+// Shadows: the blur-and-composite step that ends shadow drawing mode, and the one-call shadow of a
+// path, around it or inside its edge.
+#include "surface/GSurface.h"
+
+#include "foundation/UtilsRect.h"
+#include "graphics/ShadowInfo.h"
+#include "surface/SurfaceBlur.h"
+#include "surface/SurfacePixelFormats.h"
+#include "surface/SurfaceRenderState.h"
+
+#include <agg_renderer_base.h>
+#include <agg_renderer_scanline.h>
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+namespace TNC {
+
+namespace {
+
+// Composites one shadow pixel (bytes B, G, R, A; premultiplied in effect, being a blend into
+// transparent black) under a target pixel of PixFmt, exact to the bit. AGG's premultiplied blender
+// rounds differently and skips empty source pixels, where these rules shift every pixel by 8 bits.
+template <class PixFmt>
+struct ShadowCompositor {
+    typedef typename PixFmt::order_type Order;
+
+    // k = 255 - sa; every colour channel c becomes ((c k) >> 8) + s.
+    static void Full(agg::int8u* p, const agg::int8u* s) { Mix(p, s, 256, 255 - s[3]); }
+    // k = 255 - sa cv / 256; every colour channel c becomes ((cv + 1) s + c k) >> 8.
+    static void Covered(agg::int8u* p, const agg::int8u* s, unsigned cv)
+    {
+        Mix(p, s, cv + 1, 255 - s[3] * cv / 256);
+    }
+
+private:
+    // Colour channels (t s + c k) >> 8, alpha 255 - (((255 - A) k) >> 8). A blurred shadow pixel
+    // keeps its colour at or below its alpha, so nothing exceeds 255; the cap only guards that.
+    static void Mix(agg::int8u* p, const agg::int8u* s, unsigned t, unsigned k)
+    {
+        p[Order::R] = agg::int8u(std::min((t * s[2] + p[Order::R] * k) >> 8, 255u));
+        p[Order::G] = agg::int8u(std::min((t * s[1] + p[Order::G] * k) >> 8, 255u));
+        p[Order::B] = agg::int8u(std::min((t * s[0] + p[Order::B] * k) >> 8, 255u));
+        if constexpr (PixFmt::num_components == 4)
+            p[Order::A] = agg::int8u(255 - (((255 - p[Order::A]) * k) >> 8));
+    }
+};
+
+// A scanline renderer for AGG's render_scanlines: composites the shadow under every pixel the
+// rasteriser covers inside the inclusive area, by the coverage rule.
+template <class PixFmt>
+class ShadowCoverageRenderer {
+public:
+    ShadowCoverageRenderer(PixFmt& target, agg::rendering_buffer& shadow, const RECT& area)
+        : target(target), shadow(shadow), area(area)
+    {
+    }
+    void prepare() {}
+    template <class Scanline>
+    void render(const Scanline& sl)
+    {
+        int y = sl.y();
+        if (y < area.top || y > area.bottom)
+            return;
+        const agg::int8u* shadowRow = shadow.row_ptr(y);
+        auto span = sl.begin();
+        for (unsigned n = sl.num_spans(); n; --n, ++span) {
+            // A negative length is a run of one coverage value.
+            bool run = span->len < 0;
+            int x = span->x, len = run ? -span->len : span->len;
+            for (int px = std::max(x, int(area.left)); px <= std::min(x + len - 1, int(area.right)); ++px) {
+                unsigned cv = run ? span->covers[0] : span->covers[px - x];
+                if (cv)
+                    ShadowCompositor<PixFmt>::Covered(target.pix_ptr(px, y), shadowRow + px * 4, cv);
+            }
+        }
+    }
+
+private:
+    PixFmt& target;
+    agg::rendering_buffer& shadow;
+    RECT area;
+};
+
+// A scanline renderer that writes one colour, unblended, into every pixel of each span whatever
+// its coverage, cut to the base renderer's clip box.
+template <class BaseRenderer>
+class SpanColourCopier {
+public:
+    SpanColourCopier(BaseRenderer& ren, const agg::rgba8& colour) : ren(ren), colour(colour) {}
+    void prepare() {}
+    template <class Scanline>
+    void render(const Scanline& sl)
+    {
+        auto span = sl.begin();
+        for (unsigned n = sl.num_spans(); n; --n, ++span) {
+            int len = span->len < 0 ? -span->len : span->len;
+            ren.copy_hline(span->x, sl.y(), span->x + len - 1, colour);
+        }
+    }
+
+private:
+    BaseRenderer& ren;
+    agg::rgba8 colour;
+};
+
+void ClipRasterizer(SurfaceRasterizer& ras, const RECT& clip)
+{
+    ras.reset();
+    ras.clip_box(clip.left, clip.top, clip.right, clip.bottom);
+}
+
+bool IsFinite(const Transform2d& t)
+{
+    return std::isfinite(t.sx) && std::isfinite(t.shy) && std::isfinite(t.shx) && std::isfinite(t.sy) &&
+           std::isfinite(t.tx) && std::isfinite(t.ty);
+}
+
+}  // namespace
+
+RECT GSurface::DeviceClipBox() const
+{
+    double x1 = clipX + viewportX, y1 = clipY + viewportY;
+    double x2 = x1 + clipWidth, y2 = y1 + clipHeight;
+    if (pixelRatio != 1.0) {
+        x1 = std::floor(x1 * pixelRatio);
+        y1 = std::floor(y1 * pixelRatio);
+        x2 = std::ceil(x2 * pixelRatio);
+        y2 = std::ceil(y2 * pixelRatio);
+    }
+    return RECT{LONG(x1), LONG(y1), LONG(x2), LONG(y2)};
+}
+
+void GSurface::ConsumeShadowArea(RECT area, int blurX, int blurY, bool covered)
+{
+    area.left = std::max<LONG>(area.left, 0);
+    area.top = std::max<LONG>(area.top, 0);
+    area.right = std::min<LONG>(area.right, width - 1);
+    area.bottom = std::min<LONG>(area.bottom, height - 1);
+    if (area.left > area.right || area.top > area.bottom)
+        return;
+    agg::rendering_buffer shadowView, target;
+    AttachBuffer(shadowView, shadowBuffer, width, height, ShadowStride());
+    AttachBuffer(target, pixels, width, height, stride);
+    blurByFormat(PixelFormatBGRA32, shadowView, blurX, blurY, area.left, area.top, area.right, area.bottom);
+    WithPixelFormat(pixelFormat, target, [&](auto& pf) {
+        typedef std::decay_t<decltype(pf)> PixFmt;
+        if (covered) {
+            ShadowCoverageRenderer<PixFmt> composite(pf, shadowView, area);
+            agg::render_scanlines(render->ras, render->scanline, composite);
+            return;
+        }
+        for (int y = area.top; y <= area.bottom; ++y) {
+            const agg::int8u* s = shadowView.row_ptr(y) + area.left * 4;
+            for (int x = area.left; x <= area.right; ++x, s += 4)
+                ShadowCompositor<PixFmt>::Full(pf.pix_ptr(x, y), s);
+        }
+    });
+    // The buffer is all zeros between uses.
+    clearShadowBuffer(area.left - viewportX, area.top - viewportY, area.right - area.left, area.bottom - area.top);
+}
+
+void GSurface::BeginShadow(ShadowInfo* s)
+{
+    if (shadow)
+        return;
+    SelectShadow(s);
+    UtilsRect::SetRectEmpty(&shadowDirtyRect);
+}
+
+void GSurface::EndShadow(const PathTransInfo* info)
+{
+    const RECT& dirty = shadowDirtyRect;
+    if (shadow && shadowBuffer && dirty.right > dirty.left && dirty.bottom > dirty.top) {
+        if (!pixels)
+            return;
+        RECT clip = DeviceClipBox();
+        RECT area{std::max(dirty.left, clip.left), std::max(dirty.top, clip.top),
+                  std::min(clip.right, dirty.right) - 1, std::min(clip.bottom, dirty.bottom) - 1};
+        bool covered = info && info->path;
+        if (covered) {
+            ClipRasterizer(render->ras, clip);
+            Transform2d device = DeviceTransform(info->offsetX, info->offsetY);
+            WithConvertedPath(*render, *info->path, info->conv,
+                              [&](auto& source) { addPathClamped(render->ras, source, &device, VecFloat2()); });
+        }
+        ConsumeShadowArea(area, shadow->blurX, shadow->blurY, covered);
+    }
+    SelectShadow(nullptr);
+}
+
+void GSurface::FillShadow(ShadowInfo* s, const PathTransInfo& info)
+{
+    if (!pixels || !info.path || !s)
+        return;
+    allocShadowBuffer();
+    if (!shadowBuffer)
+        return;
+    // The shape S, and the shape placed by the shadow F: the placement about the path's box first.
+    Transform2d shape = DeviceTransform(info.offsetX, info.offsetY), placed;
+    BoundRect box = info.path->PathBox(0, true);
+    shadowPlacementTransform(*s, box.minX, box.minY, box.maxX, box.maxY, placed);
+    placed.multiply(shape);
+    // A box of zero width or height casts no shadow.
+    if (!IsFinite(placed))
+        return;
+    bool inset = s->inset != 0;
+    RECT clip = DeviceClipBox();
+    ClipRasterizer(render->ras, clip);
+    WithConvertedPath(*render, *info.path, info.conv, [&](auto& source) {
+        addPathClamped(render->ras, source, inset ? &shape : &placed, VecFloat2());
+    });
+    if (!rasterBoxValid(render->ras))
+        return;
+    // The cells grown by the blur radii on every side, so that the whole blurred shadow, and with no
+    // blur the shape's last column and row, are composited and cleared.
+    const SurfaceRasterizer& ras = render->ras;
+    RECT area{std::max<LONG>(clip.left, ras.min_x() - s->blurX), std::max<LONG>(clip.top, ras.min_y() - s->blurY),
+              std::min<LONG>(clip.right - 1, ras.max_x() + s->blurX),
+              std::min<LONG>(clip.bottom - 1, ras.max_y() + s->blurY)};
+    agg::rendering_buffer shadowView;
+    AttachBuffer(shadowView, shadowBuffer, width, height, ShadowStride());
+    RECT whole{0, 0, width - 1, height - 1};
+    renderSolid(PixelFormatBGRA32, shadowView, render->ras, render->scanline, s->colour, whole);
+    if (inset) {
+        // Only the rim where the shape and the placed shape differ keeps the colour.
+        SurfaceRasterizer placedRas;
+        ClipRasterizer(placedRas, clip);
+        WithConvertedPath(*render, *info.path, info.conv,
+                          [&](auto& source) { addPathClamped(placedRas, source, &placed, VecFloat2()); });
+        SurfacePixfmtBGRA32 pf(shadowView);
+        agg::renderer_base<SurfacePixfmtBGRA32> ren(pf);
+        SpanColourCopier<agg::renderer_base<SurfacePixfmtBGRA32>> clear(ren, agg::rgba8(0, 0, 0, 0));
+        agg::render_scanlines(placedRas, render->scanline, clear);
+    }
+    ConsumeShadowArea(area, s->blurX, s->blurY, inset);
+}
+
+}  // namespace TNC

@@ -1,0 +1,266 @@
+#include "surface/GSurface.h"
+
+#include "graphics/ShadowInfo.h"
+#include "SurfaceCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace TNC;
+
+namespace {
+
+const GColor kWhite(255, 255, 255, 255);
+const GColor kBlack(0, 0, 0, 255);
+
+struct Layout {
+    int format;
+    bool bottomUp;
+};
+
+const Layout kLayouts[] = {{PixelFormatRGB24, false}, {PixelFormatBGR24, true},   {PixelFormatRGBA32, false},
+                           {PixelFormatBGRA32, true}, {PixelFormatABGR32, false}, {PixelFormatARGB32, true}};
+
+std::string LayoutName(const Layout& l)
+{
+    const char* const names[] = {"rgb24", "bgr24", "rgba32", "bgra32", "abgr32", "argb32"};
+    return std::string(names[l.format]) + (l.bottomUp ? " bottom-up" : " top-down");
+}
+
+void Paint(SurfaceCanvas& c, GColor colour)
+{
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            c.SetPixel(x, y, colour);
+}
+
+GPathStorage Box(double x1, double y1, double x2, double y2)
+{
+    GPathStorage p;
+    p.PathMoveTo(x1, y1);
+    p.PathLineTo(x2, y1);
+    p.PathLineTo(x2, y2);
+    p.PathLineTo(x1, y2);
+    p.ClosePath();
+    return p;
+}
+
+PathTransInfo Info(GPathStorage& path)
+{
+    PathTransInfo info;
+    info.path = &path;
+    return info;
+}
+
+ShadowInfo Shadow(int offset, int spread, int blurX, int blurY)
+{
+    ShadowInfo s;
+    s.offsetX = s.offsetY = offset;
+    s.spreadX = s.spreadY = spread;
+    s.blurX = blurX;
+    s.blurY = blurY;
+    s.colour = kBlack;
+    return s;
+}
+
+// The inclusive box of the pixels that differ from `background`, and how many they are.
+struct Changed {
+    RECT box{1000, 1000, -1, -1};
+    int count = 0;
+};
+
+Changed ChangedFrom(SurfaceCanvas& c, GColor background)
+{
+    Changed out;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) {
+            GColor p = c.Pixel(x, y);
+            if (p == background)
+                continue;
+            ++out.count;
+            out.box.left = std::min<LONG>(out.box.left, x);
+            out.box.top = std::min<LONG>(out.box.top, y);
+            out.box.right = std::max<LONG>(out.box.right, x);
+            out.box.bottom = std::max<LONG>(out.box.bottom, y);
+        }
+    return out;
+}
+
+void ExpectBox(const RECT& got, const RECT& want)
+{
+    EXPECT_EQ(got.left, want.left);
+    EXPECT_EQ(got.top, want.top);
+    EXPECT_EQ(got.right, want.right);
+    EXPECT_EQ(got.bottom, want.bottom);
+}
+
+}  // namespace
+
+TEST(GSurfaceShadow, DrawingModeCompositesThePlacedShapeWhenItEnds)
+{
+    struct Case {
+        const char* name;
+        int spread;
+        RECT square;  // the opaque black result, right and bottom exclusive
+    };
+    // The square (10, 10)-(20, 20) keeps its centre (15, 15), each side moves in by the spread,
+    // then everything moves by the offset (4, 4).
+    const Case cases[] = {{"no spread", 0, {14, 14, 24, 24}},
+                          {"spread 2", 2, {16, 16, 22, 22}},
+                          {"negative spread grows", -2, {12, 12, 26, 26}}};
+    for (const Case& k : cases)
+        for (const Layout& l : kLayouts) {
+            SCOPED_TRACE(std::string(k.name) + ", " + LayoutName(l));
+            SurfaceCanvas c(l.format, l.bottomUp, 40, 40);
+            Paint(c, kWhite);
+            ShadowInfo s = Shadow(4, k.spread, 0, 0);
+            GPathStorage square = Box(10, 10, 20, 20);
+            c.surface.BeginShadow(&s);
+            c.surface.FillPath(Info(square), GColor(200, 30, 30, 255), 0);
+            c.surface.EndShadow(nullptr);
+
+            Changed changed = ChangedFrom(c, kWhite);
+            ExpectBox(changed.box, RECT{k.square.left, k.square.top, k.square.right - 1, k.square.bottom - 1});
+            EXPECT_EQ(changed.count, (k.square.right - k.square.left) * (k.square.bottom - k.square.top));
+            EXPECT_EQ(c.Pixel(k.square.left, k.square.top), kBlack);
+            EXPECT_EQ(c.Pixel(k.square.right - 1, k.square.bottom - 1), kBlack);
+            EXPECT_TRUE(GSurfaceTestAccess::ShadowBufferClear(c.surface));
+            EXPECT_EQ(c.surface.SelectShadow(nullptr), nullptr);  // drawing mode has ended
+        }
+}
+
+TEST(GSurfaceShadow, BlurSoftensTheEdgesAcrossTheGrownArea)
+{
+    SurfaceCanvas c(PixelFormatBGRA32, false, 40, 40);
+    Paint(c, kWhite);
+    ShadowInfo s = Shadow(4, 0, 5, 5);
+    GPathStorage square = Box(10, 10, 20, 20);
+    c.surface.BeginShadow(&s);
+    c.surface.FillPath(Info(square), kBlack, 0);
+    c.surface.EndShadow(nullptr);
+
+    // The placed square (14, 14)-(24, 24) grown by 5: every pixel of it changes (even where the
+    // shadow is empty, the composite scales by 255 / 256), nothing outside it does.
+    Changed changed = ChangedFrom(c, kWhite);
+    ExpectBox(changed.box, RECT{9, 9, 28, 28});
+    EXPECT_EQ(changed.count, 20 * 20);
+    // Dark in the middle, lightening steadily over the edge.
+    EXPECT_LT(c.Pixel(19, 19).r, 40);
+    for (int x = 19; x < 28; ++x) {
+        SCOPED_TRACE(x);
+        EXPECT_LE(c.Pixel(x, 19).r, c.Pixel(x + 1, 19).r);
+    }
+    EXPECT_GT(c.Pixel(14, 19).r, 40);  // the edge itself is soft
+    EXPECT_LT(c.Pixel(14, 19).r, 220);
+    EXPECT_TRUE(GSurfaceTestAccess::ShadowBufferClear(c.surface));
+}
+
+TEST(GSurfaceShadow, EndingWithAPathCompositesOnlyInsideItAndDiscardsTheRest)
+{
+    SurfaceCanvas c(PixelFormatRGBA32, true, 40, 40);
+    Paint(c, kWhite);
+    ShadowInfo s = Shadow(4, 0, 3, 3);
+    GPathStorage square = Box(10, 10, 20, 20), leftHalf = Box(0, 0, 19, 40);
+    c.surface.BeginShadow(&s);
+    c.surface.FillPath(Info(square), kBlack, 0);
+    PathTransInfo clipTo = Info(leftHalf);
+    c.surface.EndShadow(&clipTo);
+
+    // Touched area (11, 11)-(26, 26); the path keeps columns 11 to 18 of it.
+    Changed changed = ChangedFrom(c, kWhite);
+    ExpectBox(changed.box, RECT{11, 11, 18, 26});
+    EXPECT_LT(c.Pixel(17, 19).r, 100);
+    EXPECT_TRUE(GSurfaceTestAccess::ShadowBufferClear(c.surface));
+}
+
+TEST(GSurfaceShadow, FillShadowBlursAroundTheShapesCells)
+{
+    struct Case {
+        const char* name;
+        int blurX, blurY;
+        RECT changed;  // inclusive
+    };
+    // The shape covers columns and rows 15 to 24 (its right and bottom edges half cover 24). The
+    // area runs the blur radius past them on every side; with no blur it is the covered cells.
+    const Case cases[] = {{"blur 10 by 2", 10, 2, {5, 13, 34, 26}}, {"no blur", 0, 0, {15, 15, 24, 24}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SurfaceCanvas c(PixelFormatBGRA32, false, 40, 40);
+        Paint(c, kWhite);
+        ShadowInfo s = Shadow(0, 0, k.blurX, k.blurY);
+        s.enabled = 0;       // only drawing mode reads the enabled flag
+        s.useColour = 0;     // and the colour rule
+        GPathStorage shape = Box(15, 15, 24.5, 24.5);
+        c.surface.FillShadow(&s, Info(shape));
+
+        Changed changed = ChangedFrom(c, kWhite);
+        ExpectBox(changed.box, k.changed);
+        EXPECT_EQ(changed.count, (k.changed.right - k.changed.left + 1) * (k.changed.bottom - k.changed.top + 1));
+        EXPECT_LT(c.Pixel(19, 19).r, 128);
+        EXPECT_TRUE(GSurfaceTestAccess::ShadowBufferClear(c.surface));
+    }
+}
+
+TEST(GSurfaceShadow, InsetShadowDarkensABandInsideTheEdgeOnly)
+{
+    for (const Layout& l : kLayouts) {
+        SCOPED_TRACE(LayoutName(l));
+        SurfaceCanvas c(l.format, l.bottomUp, 40, 40);
+        Paint(c, kWhite);
+        ShadowInfo s = Shadow(0, 0, 0, 0);
+        s.offsetY = 3;
+        s.inset = 1;
+        GPathStorage rect = Box(10, 10, 30, 30);
+        c.surface.FillShadow(&s, Info(rect));
+
+        // The rim left where the shape moved down by 3 misses it: rows 10 to 12 inside.
+        for (int y = 10; y < 13; ++y)
+            EXPECT_EQ(c.Pixel(20, y), kBlack) << "row " << y;
+        EXPECT_EQ(c.Pixel(20, 13), GColor(254, 254, 254, 255));  // empty shadow: scaled by 255 / 256
+        EXPECT_EQ(c.Pixel(29, 29), GColor(254, 254, 254, 255));
+        ExpectBox(ChangedFrom(c, kWhite).box, RECT{10, 10, 29, 29});
+        EXPECT_TRUE(GSurfaceTestAccess::ShadowBufferClear(c.surface));
+    }
+}
+
+TEST(GSurfaceShadow, SecondBeginKeepsTheFirstShadowAndDeselectingDropsTheDrawing)
+{
+    SurfaceCanvas c(PixelFormatBGRA32, false, 40, 40);
+    Paint(c, kWhite);
+    ShadowInfo a = Shadow(4, 0, 0, 0), b = Shadow(10, 0, 0, 0);
+    GPathStorage square = Box(10, 10, 20, 20);
+    c.surface.BeginShadow(&a);
+    c.surface.BeginShadow(&b);
+    c.surface.FillPath(Info(square), kBlack, 0);
+    EXPECT_EQ(c.surface.SelectShadow(nullptr), &a);
+    EXPECT_EQ(ChangedFrom(c, kWhite).count, 0);
+
+    // What was drawn, at a's offset, waits in the shadow buffer.
+    const unsigned char* buffer = GSurfaceTestAccess::ShadowBuffer(c.surface);
+    int stride = GSurfaceTestAccess::ShadowStride(c.surface);
+    EXPECT_EQ(buffer[14 * stride + 14 * 4 + 3], 255);
+    EXPECT_EQ(buffer[20 * stride + 20 * 4 + 3], 255);
+    EXPECT_EQ(buffer[24 * stride + 24 * 4 + 3], 0);
+}
+
+TEST(GSurfaceShadow, TwentyFourBitSurfacesGetFourBytePixelsInTheirOwnRows)
+{
+    for (const Layout& l : {Layout{PixelFormatRGB24, false}, Layout{PixelFormatBGR24, true}}) {
+        SCOPED_TRACE(LayoutName(l));
+        SurfaceCanvas c(l.format, l.bottomUp, 40, 40);
+        Paint(c, kWhite);
+        // Drawing and compositing reach the last pixel; the sanitizer sees any write past the end.
+        ShadowInfo s = Shadow(0, 0, 3, 3);
+        c.surface.BeginShadow(&s);
+        c.surface.FillRect(RECT{0, 0, 40, 40}, kBlack);
+        c.surface.EndShadow(nullptr);
+        GPathStorage corner = Box(30, 30, 40, 40);
+        c.surface.FillShadow(&s, Info(corner));
+
+        EXPECT_EQ(std::abs(GSurfaceTestAccess::ShadowStride(c.surface)), 40 * 4);
+        EXPECT_EQ(c.Pixel(39, 39), kBlack);
+        EXPECT_EQ(c.Pixel(20, 20), kBlack);
+        EXPECT_TRUE(GSurfaceTestAccess::ShadowBufferClear(c.surface));
+    }
+}
