@@ -182,7 +182,7 @@ void GSurface::EndShadow(const PathTransInfo* info)
         if (covered) {
             ClipRasterizer(render->ras, clip);
             Transform2d device = DeviceTransform(info->offsetX, info->offsetY);
-            WithConvertedPath(*render, *info->path, info->conv,
+            ConvertPath(*info->path, info->conv, render->bspline, render->curve,
                               [&](auto& source) { addPathClamped(render->ras, source, &device, VecFloat2()); });
         }
         ConsumeShadowArea(area, shadow->blurX, shadow->blurY, covered);
@@ -208,7 +208,7 @@ void GSurface::FillShadow(ShadowInfo* s, const PathTransInfo& info)
     bool inset = s->inset != 0;
     RECT clip = DeviceClipBox();
     ClipRasterizer(render->ras, clip);
-    WithConvertedPath(*render, *info.path, info.conv, [&](auto& source) {
+    ConvertPath(*info.path, info.conv, render->bspline, render->curve, [&](auto& source) {
         addPathClamped(render->ras, source, inset ? &shape : &placed, VecFloat2());
     });
     if (!rasterBoxValid(render->ras))
@@ -227,7 +227,7 @@ void GSurface::FillShadow(ShadowInfo* s, const PathTransInfo& info)
         // Only the rim where the shape and the placed shape differ keeps the colour.
         SurfaceRasterizer placedRas;
         ClipRasterizer(placedRas, clip);
-        WithConvertedPath(*render, *info.path, info.conv,
+        ConvertPath(*info.path, info.conv, render->bspline, render->curve,
                           [&](auto& source) { addPathClamped(placedRas, source, &placed, VecFloat2()); });
         SurfacePixfmtBGRA32 pf(shadowView);
         agg::renderer_base<SurfacePixfmtBGRA32> ren(pf);
