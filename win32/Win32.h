@@ -16,3 +16,7 @@
 #include "win32/WinWindow.h"
 #include "win32/WinMessage.h"
 #include "win32/WinInput.h"
+#include "win32/WinGdiTypes.h"
+#include "win32/WinFont.h"
+#include "win32/WinDC.h"
+#include "win32/WinText.h"

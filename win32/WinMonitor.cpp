@@ -1,5 +1,7 @@
 #include "win32/WinMonitor.h"
 
+#include "win32/WinGdiObjects.h"
+
 #include "win32/WinMonitorTest.h"
 
 #include <atomic>
@@ -158,7 +160,7 @@ int GetDeviceCaps(HDC dc, int index)
     }
 }
 
-BOOL DeleteDC(HDC dc)
+BOOL Win32Internal::DeleteDisplayContext(HDC dc)
 {
     std::lock_guard<std::mutex> lock(g_monitorsMutex);
     return g_displayContexts.erase(dc) != 0;

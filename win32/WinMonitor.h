@@ -53,4 +53,4 @@ HRESULT SetProcessDpiAwareness(PROCESS_DPI_AWARENESS awareness);
 HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR output, const void* deviceMode);
 // Sizes in millimetres, resolutions in pixels and DPI of a display context; 0 otherwise.
 int GetDeviceCaps(HDC dc, int index);
-BOOL DeleteDC(HDC dc);
+// DeleteDC (win32/WinDC.h) also releases these contexts.

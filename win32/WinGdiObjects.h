@@ -1,0 +1,122 @@
+// The GDI object table and the state of device contexts, shared by the GDI families of the
+// layer (fonts, DCs, text output). Not Win32 and not for toolkit code: it sees only handles.
+#pragma once
+
+#include "win32/WinGdiTypes.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_IMAGE_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace WinGdi {
+
+enum class Kind { Pen, Brush, Font, Bitmap, Region, DC };
+
+struct Object {
+    explicit Object(Kind k) : kind(k) {}
+    virtual ~Object() = default;
+    Kind kind;
+    bool stock = false;
+    int selections = 0;          // device contexts that have this object selected
+    bool deletePending = false;  // deleted while selected: freed when the last DC lets go
+};
+
+// Handles are object addresses. The table lets a stale or foreign handle fail cleanly, and
+// its lock also guards selections and deferred deletion.
+void Track(Object* object);
+Object* Find(const void* handle, Kind kind);
+Object* FindAny(const void* handle);
+
+struct Bitmap : Object {
+    Bitmap() : Object(Kind::Bitmap) {}
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 32;  // 24 or 32, blue first
+    int stride = 0;
+    bool bottomUp = false;
+    bool dibSection = false;     // GetObjectA reports the pixels only for DIB sections
+    std::vector<BYTE> storage;   // empty when the pixels belong to someone else
+    BYTE* bits = nullptr;
+    BYTE* Row(int y) const { return bits + static_cast<ptrdiff_t>(bottomUp ? height - 1 - y : y) * stride; }
+};
+
+// A region is a list of disjoint rectangles in device units.
+typedef std::vector<RECT> RectList;
+
+struct Region : Object {
+    Region() : Object(Kind::Region) {}
+    RectList rects;
+};
+
+RectList IntersectRects(const RectList& a, const RectList& b);
+RECT BoundsOf(const RectList& rects);
+int RegionType(const RectList& rects);
+
+struct DC : Object {
+    DC() : Object(Kind::DC) {}
+    bool screen = false;         // the measuring DC of GetDC(NULL): it has no pixels
+    Bitmap* bitmap = nullptr;
+    Object* font = nullptr;
+    Object* pen = nullptr;
+    Object* brush = nullptr;
+    COLORREF textColor = 0;
+    COLORREF bkColor = 0xFFFFFF;
+    int bkMode = OPAQUE;
+    int graphicsMode = GM_COMPATIBLE;
+    int stretchMode = BLACKONWHITE;
+    XFORM world = {1, 0, 0, 1, 0, 0};
+    POINT viewportOrg = {0, 0};
+    POINT windowOrg = {0, 0};
+    bool clipped = false;
+    RectList clip;  // device units, while clipped
+};
+
+DC* FindDC(HDC dc);
+// Logical to device coordinates: world transform (advanced mode), then window and viewport origins.
+void LogicalToDevice(const DC& dc, double x, double y, double* outX, double* outY);
+// Where the DC may write, in device units: its bitmap's bounds cut by its clip region.
+RectList DrawableArea(const DC& dc);
+
+// Fonts (WinFont.cpp)
+Object* StockFont();
+struct FontMetrics {
+    int ascent;
+    int descent;
+    int underlineOffset;  // below the baseline
+    int underlineThickness;
+    int strikeOffset;     // above the baseline
+    int strikeThickness;
+    bool underline;
+    bool strikeOut;
+};
+FontMetrics GetFontMetrics(Object* font);
+LOGFONTA LogFontOf(Object* font);
+// Advance of each UTF-16 unit (0 for the second unit of a pair); returns the total width.
+int LayoutText(Object* font, const WCHAR* text, int count, int* advances);
+// Calls back with each glyph's outline (26.6 pixels, y up, origin on the baseline) and the pen
+// position of its character; the outline may be changed by the callback.
+void ForEachGlyph(Object* font, const WCHAR* text, int count,
+                  const std::function<void(FT_Outline& outline, int penX)>& visit);
+// Anti-aliased scan conversion of an outline in FreeType's y-up device space, clipped to box.
+void RasterizeOutline(FT_Outline& outline, const FT_BBox& box, FT_SpanFunc spans, void* user);
+
+// UTF-8 to UTF-16; a negative count runs to the terminator.
+std::u16string Widen(LPCSTR text, int count);
+
+}  // namespace WinGdi
+
+namespace Win32Internal {
+
+// A device context over pixels owned by the caller (32-bit, top-down rows): the window
+// family uses it to hand BeginPaint and GetDC(window) a DC over a window's buffer.
+HDC CreateBufferDC(void* pixels, int width, int height, int stride);
+
+// Releases an information context of CreateDCA (WinMonitor.cpp); DeleteDC hands it what is
+// not a device context of the GDI families.
+BOOL DeleteDisplayContext(HDC dc);
+
+}  // namespace Win32Internal

@@ -1,0 +1,440 @@
+#include "win32/WinText.h"
+
+#include "win32/WinGdiObjects.h"
+
+#include FT_OUTLINE_H
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using WinGdi::DC;
+using WinGdi::RectList;
+
+// Where a DC's logical coordinates land in device space: origin, then the images of the
+// logical x and y unit vectors.
+struct Affine {
+    double ox, oy, ux, uy, vx, vy;
+    void Map(double x, double y, double* dx, double* dy) const
+    {
+        *dx = ox + x * ux + y * vx;
+        *dy = oy + x * uy + y * vy;
+    }
+};
+
+Affine DeviceAffine(const DC& dc)
+{
+    Affine a;
+    double x1, y1, x2, y2;
+    WinGdi::LogicalToDevice(dc, 0, 0, &a.ox, &a.oy);
+    WinGdi::LogicalToDevice(dc, 1, 0, &x1, &y1);
+    WinGdi::LogicalToDevice(dc, 0, 1, &x2, &y2);
+    a.ux = x1 - a.ox;
+    a.uy = y1 - a.oy;
+    a.vx = x2 - a.ox;
+    a.vy = y2 - a.oy;
+    return a;
+}
+
+// What a span callback paints into.
+struct Paint {
+    const WinGdi::Bitmap* bitmap;
+    const RectList* area;
+    int r, g, b;
+};
+
+Paint MakePaint(const DC& dc, const RectList& area, COLORREF color)
+{
+    return Paint{dc.bitmap, &area, GetRValue(color), GetGValue(color), GetBValue(color)};
+}
+
+// Coverage c of an opaque colour over a pixel. Pixels are non-premultiplied: over an opaque
+// pixel this is a plain mix and alpha stays 255; over a translucent one it is "source over".
+void Blend(BYTE* p, int bytes, const Paint& paint, int c)
+{
+    const int inverse = 255 - c;
+    const int source[3] = {paint.b, paint.g, paint.r};
+    if (bytes == 3 || p[3] == 255) {
+        for (int i = 0; i < 3; ++i)
+            p[i] = static_cast<BYTE>((source[i] * c + p[i] * inverse + 127) / 255);
+        return;
+    }
+    const int below = (p[3] * inverse + 127) / 255;
+    const int alpha = c + below;
+    for (int i = 0; i < 3; ++i)
+        p[i] = static_cast<BYTE>((source[i] * c + p[i] * below + alpha / 2) / alpha);
+    p[3] = static_cast<BYTE>(alpha);
+}
+
+void Spans(int y, int count, const FT_Span* spans, void* user)
+{
+    const Paint& paint = *static_cast<const Paint*>(user);
+    const int row = -y - 1;  // FreeType's rows grow upward
+    if (row < 0 || row >= paint.bitmap->height)
+        return;
+    BYTE* line = paint.bitmap->Row(row);
+    const int bytes = paint.bitmap->bitsPerPixel / 8;
+    for (const RECT& r : *paint.area) {
+        if (row < r.top || row >= r.bottom)
+            continue;
+        for (int i = 0; i < count; ++i) {
+            const int from = std::max<int>(spans[i].x, r.left), to = std::min<int>(spans[i].x + spans[i].len, r.right);
+            for (int x = from; x < to; ++x)
+                Blend(line + x * bytes, bytes, paint, spans[i].coverage);
+        }
+    }
+}
+
+// The raster's clip box: the area's bounds in FreeType's y-up pixels (span x is 16-bit).
+FT_BBox RasterBox(const RectList& area)
+{
+    RECT b = WinGdi::BoundsOf(area);
+    return FT_BBox{b.left, -b.bottom, std::min<FT_Pos>(b.right, 32767), -b.top};
+}
+
+bool Meets(const FT_Outline& outline, const FT_BBox& box)
+{
+    FT_BBox c;
+    FT_Outline_Get_CBox(&outline, &c);
+    return c.xMax > box.xMin * 64 && c.xMin < box.xMax * 64 && c.yMax > box.yMin * 64 && c.yMin < box.yMax * 64;
+}
+
+FT_Pos To26Dot6(double v) { return static_cast<FT_Pos>(std::lround(v * 64)); }
+
+// Fills a logical rectangle, turned with the DC's transform, through the same rasteriser.
+void FillLogicalRect(const Affine& a, double left, double top, double right, double bottom, Paint& paint)
+{
+    const double corners[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    FT_Vector points[4];
+    char tags[4];
+    for (int i = 0; i < 4; ++i) {
+        double x, y;
+        a.Map(corners[i][0], corners[i][1], &x, &y);
+        points[i] = FT_Vector{To26Dot6(x), To26Dot6(-y)};
+        tags[i] = FT_CURVE_TAG_ON;
+    }
+    short ends[1] = {3};
+    FT_Outline outline = {};
+    outline.n_contours = 1;
+    outline.n_points = 4;
+    outline.points = points;
+    outline.tags = tags;
+    outline.contours = ends;
+    FT_BBox box = RasterBox(*paint.area);
+    if (Meets(outline, box))
+        WinGdi::RasterizeOutline(outline, box, Spans, &paint);
+}
+
+// Draws count units with the cell's top-left corner at logical (x, y); underline, strike-out
+// and an opaque background follow the font and the DC.
+void DrawRun(const DC& dc, double x, double y, const WCHAR* text, int count, const RectList& area)
+{
+    if (dc.bitmap == nullptr || dc.font == nullptr || area.empty() || count <= 0)
+        return;
+    const WinGdi::FontMetrics m = WinGdi::GetFontMetrics(dc.font);
+    const Affine a = DeviceAffine(dc);
+    const double baseline = y + m.ascent;
+    const bool wholeRun = dc.bkMode == OPAQUE || m.underline || m.strikeOut;
+    const int width = wholeRun ? WinGdi::LayoutText(dc.font, text, count, nullptr) : 0;
+    if (dc.bkMode == OPAQUE) {
+        Paint back = MakePaint(dc, area, dc.bkColor);
+        FillLogicalRect(a, x, y, x + width, baseline + m.descent, back);
+    }
+    Paint paint = MakePaint(dc, area, dc.textColor);
+    const FT_BBox box = RasterBox(area);
+    WinGdi::ForEachGlyph(dc.font, text, count, [&](FT_Outline& outline, int pen) {
+        // Glyph space is y-up from the pen on the baseline; FreeType's device space is the
+        // DC's device space with y negated.
+        const double px = x + pen, py = baseline;
+        FT_Matrix matrix = {static_cast<FT_Fixed>(std::lround(a.ux * 65536)), static_cast<FT_Fixed>(std::lround(-a.vx * 65536)),
+                            static_cast<FT_Fixed>(std::lround(-a.uy * 65536)), static_cast<FT_Fixed>(std::lround(a.vy * 65536))};
+        FT_Outline_Transform(&outline, &matrix);
+        FT_Outline_Translate(&outline, To26Dot6(a.ox + px * a.ux + py * a.vx), To26Dot6(-(a.oy + px * a.uy + py * a.vy)));
+        if (Meets(outline, box))
+            WinGdi::RasterizeOutline(outline, box, Spans, &paint);
+    });
+    if (m.underline) {
+        const double top = baseline + m.underlineOffset - m.underlineThickness / 2;
+        FillLogicalRect(a, x, top, x + width, top + m.underlineThickness, paint);
+    }
+    if (m.strikeOut) {
+        const double top = baseline - m.strikeOffset;
+        FillLogicalRect(a, x, top, x + width, top + m.strikeThickness, paint);
+    }
+}
+
+// The device-space bounds of a logical rectangle.
+RectList DeviceRect(const DC& dc, const RECT& r)
+{
+    const Affine a = DeviceAffine(dc);
+    double xs[4], ys[4];
+    a.Map(r.left, r.top, &xs[0], &ys[0]);
+    a.Map(r.right, r.top, &xs[1], &ys[1]);
+    a.Map(r.right, r.bottom, &xs[2], &ys[2]);
+    a.Map(r.left, r.bottom, &xs[3], &ys[3]);
+    RECT box = {static_cast<LONG>(std::lround(*std::min_element(xs, xs + 4))), static_cast<LONG>(std::lround(*std::min_element(ys, ys + 4))),
+                static_cast<LONG>(std::lround(*std::max_element(xs, xs + 4))), static_cast<LONG>(std::lround(*std::max_element(ys, ys + 4)))};
+    return (box.left < box.right && box.top < box.bottom) ? RectList{box} : RectList{};
+}
+
+// [SECTION] DrawText layout
+
+struct Line {
+    std::u16string text;
+    int width;
+    int underline;  // index of the prefixed character in text, or -1
+};
+
+bool IsLowSurrogate(WCHAR c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Ideographs, kana, hangul, full-width forms and astral characters may break on either side.
+bool IsCjk(WCHAR c)
+{
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0xD800 && c <= 0xDFFF);
+}
+
+bool IsSpace(WCHAR c) { return c == u' ' || c == u'\t'; }
+
+// A line may start at i: after a run of spaces, or beside an ideograph (never inside a pair).
+bool IsBreak(const std::u16string& s, size_t i)
+{
+    if (IsLowSurrogate(s[i]))
+        return false;
+    return (IsSpace(s[i - 1]) && !IsSpace(s[i])) || IsCjk(s[i - 1]) || IsCjk(s[i]);
+}
+
+class Layout {
+public:
+    Layout(WinGdi::Object* font, const std::u16string& text, int underline, UINT format, int limit)
+        : font_(font), text_(text), underline_(underline), format_(format), limit_(limit)
+    {
+        advances_.assign(text.size(), 0);
+        WinGdi::LayoutText(font, text.data(), static_cast<int>(text.size()), advances_.data());
+    }
+
+    std::vector<Line> Run()
+    {
+        if ((format_ & DT_SINGLELINE) != 0) {
+            Add(0, text_.size());
+            return std::move(lines_);
+        }
+        // Paragraphs end at CR, LF or CR LF.
+        size_t start = 0;
+        for (size_t i = 0; i <= text_.size(); ++i) {
+            if (i < text_.size() && text_[i] != u'\r' && text_[i] != u'\n')
+                continue;
+            Paragraph(start, i);
+            if (i + 1 < text_.size() && text_[i] == u'\r' && text_[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+        return std::move(lines_);
+    }
+
+private:
+    int Width(size_t from, size_t to) const
+    {
+        int w = 0;
+        for (size_t i = from; i < to; ++i)
+            w += advances_[i];
+        return w;
+    }
+
+    void Paragraph(size_t start, size_t end)
+    {
+        if ((format_ & DT_WORDBREAK) == 0) {
+            Add(start, end);
+            return;
+        }
+        int width = 0;
+        size_t lastBreak = 0;
+        for (size_t i = start; i < end; ++i) {
+            if (i > start && IsBreak(text_, i))
+                lastBreak = i;
+            width += advances_[i];
+            if (width <= limit_ || i == start)
+                continue;
+            // A word wider than the box stays whole unless edit-control breaking is asked for.
+            size_t cut = lastBreak > start ? lastBreak
+                                           : ((format_ & DT_EDITCONTROL) != 0 && !IsLowSurrogate(text_[i]) ? i : 0);
+            if (cut == 0)
+                continue;
+            Add(start, cut);
+            start = cut;
+            while (start < end && IsSpace(text_[start]))
+                ++start;
+            lastBreak = 0;
+            width = Width(start, i + 1);
+            if (start > i)
+                i = start - 1, width = 0;
+        }
+        Add(start, end);
+    }
+
+    void Add(size_t from, size_t to)
+    {
+        size_t trimmed = to;
+        while ((format_ & DT_SINGLELINE) == 0 && trimmed > from && IsSpace(text_[trimmed - 1]))
+            --trimmed;
+        Line line = {text_.substr(from, trimmed - from), Width(from, trimmed), -1};
+        if (underline_ >= static_cast<int>(from) && underline_ < static_cast<int>(trimmed))
+            line.underline = underline_ - static_cast<int>(from);
+        if ((format_ & DT_END_ELLIPSIS) != 0 && line.width > limit_)
+            Ellipsis(line, from);
+        lines_.push_back(std::move(line));
+    }
+
+    // Keeps the longest head that fits with "..." after it.
+    void Ellipsis(Line& line, size_t from)
+    {
+        const std::u16string dots = u"...";
+        const int dotsWidth = WinGdi::LayoutText(font_, dots.data(), 3, nullptr);
+        size_t keep = 0;
+        int width = 0;
+        while (keep < line.text.size() && width + advances_[from + keep] + dotsWidth <= limit_)
+            width += advances_[from + keep++];
+        if (keep > 0 && keep < line.text.size() && IsLowSurrogate(line.text[keep]))
+            width -= advances_[from + --keep];
+        line.text = line.text.substr(0, keep) + dots;
+        line.width = width + dotsWidth;
+        if (line.underline >= static_cast<int>(keep))
+            line.underline = -1;
+    }
+
+    WinGdi::Object* font_;
+    const std::u16string& text_;
+    int underline_;
+    UINT format_;
+    int limit_;
+    std::vector<int> advances_;
+    std::vector<Line> lines_;
+};
+
+// Without DT_NOPREFIX "&x" underlines x and "&&" is a literal ampersand.
+std::u16string StripPrefixes(const WCHAR* text, int count, UINT format, int* underline)
+{
+    *underline = -1;
+    if ((format & DT_NOPREFIX) != 0)
+        return std::u16string(text, static_cast<size_t>(count));
+    std::u16string out;
+    for (int i = 0; i < count; ++i) {
+        if (text[i] != u'&') {
+            out += text[i];
+        } else if (i + 1 < count && text[i + 1] == u'&') {
+            out += u'&';
+            ++i;
+        } else if (i + 1 < count) {
+            *underline = static_cast<int>(out.size());
+        }
+    }
+    return out;
+}
+
+int Length(const WCHAR* text)
+{
+    int n = 0;
+    while (text[n] != 0)
+        ++n;
+    return n;
+}
+
+}  // namespace
+
+BOOL TextOutW(HDC handle, int x, int y, LPCWSTR text, int count)
+{
+    DC* dc = WinGdi::FindDC(handle);
+    if (dc == nullptr || count < 0 || (text == nullptr && count > 0))
+        return FALSE;
+    DrawRun(*dc, x, y, text, count, WinGdi::DrawableArea(*dc));
+    return TRUE;
+}
+
+BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count)
+{
+    if (count < 0 || (text == nullptr && count > 0))
+        return FALSE;
+    std::u16string wide = WinGdi::Widen(text, count);
+    return TextOutW(dc, x, y, wide.data(), static_cast<int>(wide.size()));
+}
+
+BOOL ExtTextOutA(HDC handle, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* advances)
+{
+    DC* dc = WinGdi::FindDC(handle);
+    if (dc == nullptr || advances != nullptr || (text == nullptr && count > 0) || count > 0x7FFFFFFF)
+        return FALSE;
+    RectList area = WinGdi::DrawableArea(*dc);
+    if (rect != nullptr && (options & ETO_OPAQUE) != 0) {
+        Paint back = MakePaint(*dc, area, dc->bkColor);
+        FillLogicalRect(DeviceAffine(*dc), rect->left, rect->top, rect->right, rect->bottom, back);
+    }
+    if (rect != nullptr && (options & ETO_CLIPPED) != 0)
+        area = WinGdi::IntersectRects(area, DeviceRect(*dc, *rect));
+    std::u16string wide = WinGdi::Widen(text, static_cast<int>(count));
+    DrawRun(*dc, x, y, wide.data(), static_cast<int>(wide.size()), area);
+    return TRUE;
+}
+
+int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format)
+{
+    DC* dc = WinGdi::FindDC(handle);
+    if (dc == nullptr || rect == nullptr || (text == nullptr && count != 0))
+        return 0;
+    if (count < 0)
+        count = Length(text);
+    const WinGdi::FontMetrics m = WinGdi::GetFontMetrics(dc->font);
+    const int lineHeight = m.ascent + m.descent;
+    int underline = -1;
+    const std::u16string shown = StripPrefixes(text, count, format, &underline);
+    const std::vector<Line> lines = Layout(dc->font, shown, underline, format, rect->right - rect->left).Run();
+    const int height = lineHeight * static_cast<int>(lines.size());
+
+    if ((format & DT_CALCRECT) != 0) {
+        int widest = 0;
+        for (const Line& line : lines)
+            widest = std::max(widest, line.width);
+        rect->right = rect->left + widest;
+        rect->bottom = rect->top + height;
+        return height;
+    }
+    // Vertical placement applies to single lines only, as on Windows.
+    int top = rect->top;
+    if ((format & DT_SINGLELINE) != 0 && (format & DT_VCENTER) != 0)
+        top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+    else if ((format & DT_SINGLELINE) != 0 && (format & DT_BOTTOM) != 0)
+        top = rect->bottom - lineHeight;
+
+    RectList area = WinGdi::DrawableArea(*dc);
+    if ((format & DT_NOCLIP) == 0)
+        area = WinGdi::IntersectRects(area, DeviceRect(*dc, *rect));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        int x = rect->left;
+        if ((format & DT_RIGHT) != 0)
+            x = rect->right - line.width;
+        else if ((format & DT_CENTER) != 0)
+            x = rect->left + (rect->right - rect->left - line.width) / 2;
+        const int y = top + static_cast<int>(i) * lineHeight;
+        DrawRun(*dc, x, y, line.text.data(), static_cast<int>(line.text.size()), area);
+        if (line.underline >= 0 && !area.empty()) {
+            std::vector<int> advances(line.text.size());
+            WinGdi::LayoutText(dc->font, line.text.data(), static_cast<int>(line.text.size()), advances.data());
+            int from = x;
+            for (int k = 0; k < line.underline; ++k)
+                from += advances[k];
+            Paint paint = MakePaint(*dc, area, dc->textColor);
+            const double under = y + m.ascent + m.underlineOffset - m.underlineThickness / 2;
+            FillLogicalRect(DeviceAffine(*dc), from, under, from + advances[line.underline], under + m.underlineThickness, paint);
+        }
+    }
+    return (top - rect->top) + height;
+}
+
+int DrawTextA(HDC dc, LPCSTR text, int count, LPRECT rect, UINT format)
+{
+    if (text == nullptr && count != 0)
+        return 0;
+    std::u16string wide = WinGdi::Widen(text, count);
+    return DrawTextW(dc, wide.data(), static_cast<int>(wide.size()), rect, format);
+}
