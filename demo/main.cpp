@@ -1,4 +1,5 @@
 // The demo: shows what the toolkit does so far.
+#include "platform/GSurfacePainterWin.h"
 #include "tarnic.h"
 
 #include <stb_image_write.h>
@@ -108,10 +109,52 @@ static void DrawShadowRow(GSurface& surface, int top)
     surface.Gray(420, top + 10, 40, 70, 0);
 }
 
+// Text in Latin and Chinese, aligned and rotated, drawn by the GDI painter into a DIB that a
+// surface also writes, then copied into rows [top, top + 80) of an RGBA picture.
+static void DrawTextDemo(unsigned char* picture, int width, int top)
+{
+    const int height = 80;
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    unsigned char* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+    SelectObject(dc, bitmap);
+    GSurfacePainterWin painter(dc);
+    GSurface surface(bits, width, height, width * 4, 32, &painter);
+    surface.FillRect(RECT{0, 0, width, height}, GColor(250, 250, 245, 255));
+    GFont font;
+    font.CreateFontObject("DejaVu Sans", 12, 0);
+    surface.SelectFontObject(&font);
+    RECT box{20, 10, 180, 70};
+    surface.Rect(box, 1, GColor(200, 200, 200, 255), nullptr);
+    surface.PaintText(&box, "Hello, 世界", -1, RGB(20, 40, 160), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    surface.PaintTextOut(190, 10, "左对齐 left", -1, RGB(0, 0, 0), 0);
+    surface.PaintTextOut(330, 30, "right 右", -1, RGB(160, 30, 30), 0x2);
+    surface.PaintTextOut(210, 36, "竖排", -1, RGB(0, 110, 0), 0x800000);
+    surface.PaintTextAngle(400, 40, float(-M_PI / 6), "Rotated 旋转", -1, RGB(120, 0, 120), 0x1 | 0x4, nullptr,
+                           VecFloat2());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* from = bits + (size_t(y) * width + x) * 4;
+            unsigned char* to = picture + (size_t(y + top) * width + x) * 4;
+            to[0] = from[2];
+            to[1] = from[1];
+            to[2] = from[0];
+            to[3] = 255;
+        }
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+}
+
 // Filled and stroked shapes, dashes and widgets drawn by the surface, written as a PNG.
 static void DrawSurfaceDemo(const char* file)
 {
-    const int width = 480, height = 530;
+    const int width = 480, height = 610;
     std::vector<unsigned char> pixels(size_t(width) * height * 4);
     GSurface surface(pixels.data(), width, height, width * 4, 32, nullptr);
     surface.SetPixelFormat(PixelFormatRGBA32);  // the PNG writer's byte order
@@ -174,6 +217,8 @@ static void DrawSurfaceDemo(const char* file)
     DrawCombinationsAndMarks(surface, 380);
     // Row 7: shadows, blur and grey.
     DrawShadowRow(surface, 440);
+    // Row 8: text.
+    DrawTextDemo(pixels.data(), width, 525);
 
     int written = stbi_write_png(file, width, height, 4, pixels.data(), width * 4);
     std::printf("surface: %s %dx%d %s\n", file, width, height, written ? "written" : "not written");

@@ -114,6 +114,25 @@ public:
     void EndShadow(const PathTransInfo* info) override;
     void GrayPath(const PathTransInfo&, int) override {}
     void Gray(int x, int y, int w, int h, int mode) override;
+    void PaintTextMultiLine(int x, int y, TextMultilineInfo* lines, unsigned long colour, unsigned format) override;
+    void PaintTextOutW(int x, int y, const char16_t* text, int length, unsigned long colour,
+                       unsigned format) override;
+    void PaintTextOutA(int x, int y, const char* text, int length, unsigned long colour, unsigned format) override;
+    void PaintTextW(RECT* box, const char16_t* text, int length, unsigned long colour, unsigned format) override;
+    void PaintTextA(RECT* box, const char* text, int length, unsigned long colour, unsigned format) override;
+    void PaintTextAngleW(int x, int y, float angle, const char16_t* text, int length, unsigned long colour,
+                         unsigned format, const GColor*, const VecFloat2&) override;
+    void PaintTextAngleA(int x, int y, float angle, const char* text, int length, unsigned long colour,
+                         unsigned format, const GColor*, const VecFloat2&) override;
+    void PaintTextAngle(int x, int y, float angle, const char* text, int length, unsigned long colour,
+                        unsigned format, const GColor*, const VecFloat2&) override;
+    void GetTextAnglePloygonW(int x, int y, float angle, const char16_t* text, int length, unsigned format,
+                              const VecFloat2& margin, VecFloat2 (*out)[4]) override;
+    void GetTextAnglePloygonA(int x, int y, float angle, const char* text, int length, unsigned format,
+                              const VecFloat2& margin, VecFloat2 (*out)[4]) override;
+    SIZE GetTextSize(const char* text, int length) override;
+    SIZE GetTextSizeA(const char* text, int length) override;
+    SIZE GetTextSizeW(const char16_t* text, int length) override;
 
     void DrawTextMono(unsigned char*, int, int, int, int, const GColor&) override {}
     void PaintFontTextOut(void*, int, int, const char*, int, uint32_t) override {}

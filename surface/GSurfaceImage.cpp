@@ -48,10 +48,12 @@ void GSurface::RenderImageShape(Source& source, const Transform2d& shape, const 
 {
     unsigned char* target = pixels;
     int format = pixelFormat;
+    int rowStride = stride;
     if (shadow) {
         allocShadowBuffer();
         target = shadowBuffer;
         format = PixelFormatBGRA32;
+        rowStride = ShadowStride();
         if (!target)
             return;
     }
@@ -65,7 +67,7 @@ void GSurface::RenderImageShape(Source& source, const Transform2d& shape, const 
     if (src && !attachSubRect(area, bytes, src->left, src->top, src->right - 1, src->bottom - 1))
         return;
     agg::rendering_buffer buffer;
-    AttachBuffer(buffer, target, width, height, stride);
+    AttachBuffer(buffer, target, width, height, rowStride);
     renderImage(format, buffer, render->ras, render->scanline, render->spans, image->GetPixelFormat(), area,
                 ~imageMatrix, gray, RECT{0, 0, width - 1, height - 1});
 }

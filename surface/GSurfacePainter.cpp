@@ -1,14 +1,22 @@
 #include "surface/GSurfacePainter.h"
 
+#include "graphics/GFont.h"
+
 namespace TNC {
 
 GFont* GSurfacePainter::GetPainterCurrentFont() { return currentFont; }
 
-// FIXME: measuring through the current font waits for the font class; until then no
-// painter can hold a font, so every measurement is (0, 0).
-SIZE GSurfacePainter::GetTextSize(const char*, int) { return SIZE{0, 0}; }
-SIZE GSurfacePainter::GetTextSizeW(const char16_t*, int) { return SIZE{0, 0}; }
-SIZE GSurfacePainter::GetTextSizeA(const char*, int) { return SIZE{0, 0}; }
+SIZE GSurfacePainter::GetTextSize(const char* text, int length) { return GetTextSizeA(text, length); }
+
+SIZE GSurfacePainter::GetTextSizeW(const char16_t* text, int length)
+{
+    return currentFont ? currentFont->GetTextSizeW(text, length) : SIZE{0, 0};
+}
+
+SIZE GSurfacePainter::GetTextSizeA(const char* text, int length)
+{
+    return currentFont ? currentFont->GetTextSizeA(text, length) : SIZE{0, 0};
+}
 
 GFont* GSurfacePainter::SelectPainterFont(GFont*) { return nullptr; }
 

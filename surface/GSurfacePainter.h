@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-struct TextMultilineInfo;
+class TextMultilineInfo;
 
 namespace TNC {
 

@@ -3,10 +3,13 @@
 #pragma once
 
 #include "foundation/GlobalScale.h"
+#include "foundation/VecMatrix.h"
 #include "graphics/GColor.h"
 #include "graphics/GImage.h"
 #include "surface/SurfaceTypes.h"
 #include "win32/WinTypes.h"
+
+class TextMultilineInfo;
 
 namespace TNC {
 
@@ -115,6 +118,44 @@ public:
     // Mode 1 average, 2 (min + max) / 2, 3 maximum, 4 minimum, 5 red, 6 green, 7 blue, any other
     // luminance (38 R + 75 G + 15 B) >> 7; alpha is kept.
     virtual void Gray(int x, int y, int w, int h, int mode) = 0;
+    // Text, drawn by the platform painter. Lengths are bytes (narrow, UTF-8) or units (wide),
+    // negative for NUL-terminated. Format bits: 0x1 centre, 0x2 right, 0x4 middle, 0x8 bottom,
+    // 0x800000 one character per row; the rest goes to the painter.
+    virtual void PaintTextMultiLine(int x, int y, TextMultilineInfo* lines, unsigned long colour,
+                                    unsigned format) = 0;
+    virtual void PaintTextOutW(int x, int y, const char16_t* text, int length, unsigned long colour,
+                               unsigned format) = 0;
+    virtual void PaintTextOutA(int x, int y, const char* text, int length, unsigned long colour, unsigned format) = 0;
+    void PaintTextOut(int x, int y, const char* text, int length, unsigned long colour, unsigned format)
+    {
+        PaintTextOutA(x, y, text, length, colour, format);
+    }
+    virtual void PaintTextW(RECT* box, const char16_t* text, int length, unsigned long colour, unsigned format) = 0;
+    virtual void PaintTextA(RECT* box, const char* text, int length, unsigned long colour, unsigned format) = 0;
+    void PaintText(RECT* box, const char* text, int length, unsigned long colour, unsigned format)
+    {
+        PaintTextA(box, text, length, colour, format);
+    }
+    // Radians about the placed point. The colour pointer and the vector are not used.
+    virtual void PaintTextAngleW(int x, int y, float angle, const char16_t* text, int length, unsigned long colour,
+                                 unsigned format, const GColor* unusedColour, const VecFloat2& unused) = 0;
+    virtual void PaintTextAngleA(int x, int y, float angle, const char* text, int length, unsigned long colour,
+                                 unsigned format, const GColor* unusedColour, const VecFloat2& unused) = 0;
+    virtual void PaintTextAngle(int x, int y, float angle, const char* text, int length, unsigned long colour,
+                                unsigned format, const GColor* unusedColour, const VecFloat2& unused) = 0;
+    // The four corners of the rotated text plus margin, in logical coordinates.
+    virtual void GetTextAnglePloygonW(int x, int y, float angle, const char16_t* text, int length, unsigned format,
+                                      const VecFloat2& margin, VecFloat2 (*out)[4]) = 0;
+    virtual void GetTextAnglePloygonA(int x, int y, float angle, const char* text, int length, unsigned format,
+                                      const VecFloat2& margin, VecFloat2 (*out)[4]) = 0;
+    void GetTextAnglePloygon(int x, int y, float angle, const char* text, int length, unsigned format,
+                             const VecFloat2& margin, VecFloat2 (*out)[4])
+    {
+        GetTextAnglePloygonA(x, y, angle, text, length, format, margin, out);
+    }
+    virtual SIZE GetTextSize(const char* text, int length) = 0;
+    virtual SIZE GetTextSizeA(const char* text, int length) = 0;
+    virtual SIZE GetTextSizeW(const char16_t* text, int length) = 0;
 
     // Draw nothing on this surface.
     virtual void DrawTextMono(unsigned char* bits, int x, int y, int w, int h, const GColor& colour) = 0;
