@@ -1,14 +1,16 @@
 #include "graphics/GImage.h"
 
 #include "foundation/GlobalScale.h"
+#include "win32/WinRuntime.h"
 
-#include <agg_renderer_base.h>
+// GCC 12 at -O3 mistakes the blur stack's pod_vector reallocation for a use after free.
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#include <agg_renderer_base.h>  // agg_blur.h uses it without including it
 #include <agg_blur.h>
 #include <agg_pixfmt_gray.h>
 #include <agg_rendering_buffer.h>
 #include <stb_image.h>
 #include <stb_image_write.h>
-#include <strings.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -392,7 +394,7 @@ bool GImage::SaveAsPNG(const char* path, const unsigned char* bits, int w, int h
 
 bool GImage::SaveAsImageFile(const char* path, const char* type) const
 {
-    if (type && strcasecmp(type, "png") == 0)
+    if (type && _stricmp(type, "png") == 0)
         return SaveAsPNG(path, pixels, width, height, pixelFormat, stride);
     return SaveAsJPG(path, pixels, width, height, pixelFormat, stride);
 }

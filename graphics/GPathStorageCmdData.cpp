@@ -61,7 +61,7 @@ static void SvgArcTo(GPathStorage& path, double rx, double ry, double angle, boo
         return;
     }
     // The arc starts on the last point, so joining it adds only its curve vertices.
-    double px, py;
+    double px = lx, py = ly;
     unsigned cmd;
     arc.rewind(0);
     arc.vertex(&px, &py);
