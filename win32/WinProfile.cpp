@@ -87,8 +87,9 @@ struct ProfileFile {
         if (file == nullptr)
             return false;
         bool ok = !byteOrderMark || std::fputs(kByteOrderMark, file) >= 0;
+        // Lines are written byte for byte: one holding a zero byte must not lose its tail.
         for (const std::string& line : lines)
-            ok = ok && std::fputs(line.c_str(), file) >= 0 && std::fputc('\n', file) != EOF;
+            ok = ok && std::fwrite(line.data(), 1, line.size(), file) == line.size() && std::fputc('\n', file) != EOF;
         return (std::fclose(file) == 0) && ok;
     }
 

@@ -114,6 +114,19 @@ TEST(WinProfile, WritesUpdatesAndRemovesKeepingOtherLines)
     EXPECT_FALSE(WritePrivateProfileStringA("Main", "a", "1", folder.File("no/such/dir.ini").c_str()));
 }
 
+// A line holding a zero byte used to lose its tail when the file was rewritten, turning
+// "[fuzz \0...=0" into a "[fuzz" header that hid the section written after it.
+TEST(WinProfile, RewriteKeepsLinesWithZeroBytes)
+{
+    TempFolder folder;
+    std::string file = folder.File("zero.ini");
+    const std::string odd("[fuzz \0\0=0", 11);
+    WriteText(file, odd + "\n[A]\nk=2\n");
+    ASSERT_TRUE(WritePrivateProfileStringA("fuzz", "key", "value", file.c_str()));
+    EXPECT_EQ(ReadString("fuzz", "key", "", file), "value");
+    EXPECT_EQ(ReadText(file).substr(0, odd.size() + 1), odd + "\n");
+}
+
 TEST(WinProfile, CutsValuesAndListsToTheBuffer)
 {
     TempFolder folder;
