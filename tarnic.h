@@ -54,3 +54,4 @@
 #include "surface/GSurfacePainter.h"
 #include "surface/ISurface.h"
 #include "surface/SurfaceTypes.h"
+#include "surface/TextGlyphEffect.h"

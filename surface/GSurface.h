@@ -192,6 +192,11 @@ private:
                           const RECT* src, const Transform2d& imageMatrix, int gray);
     template <class Curve>
     void StrokeCurve(Curve& curve, int width, const GColor& colour, LineStyle* style);
+    // The narrow and wide text paths share these (C is char or char16_t).
+    template <typename C>
+    void PaintTextAt(int x, int y, const C* text, int length, uint32_t colour, unsigned format);
+    template <typename C>
+    void PaintTextIn(RECT* box, const C* text, int length, uint32_t colour, unsigned format);
 
     GSurfacePainter* painter = nullptr;
     int32_t width = 0;

@@ -23,13 +23,21 @@ int CharLength(const char16_t* p) { return mbclen_utf16(p); }
 SIZE Measure(GSurface& s, const char* p, int n) { return s.GetTextSizeA(p, n); }
 SIZE Measure(GSurface& s, const char16_t* p, int n) { return s.GetTextSizeW(p, n); }
 
-void PaintOut(GSurfacePainter* p, int x, int y, const char* t, int n, uint32_t c, int ox, int oy)
+void PaintOut(GSurfacePainter* p, int x, int y, const char* t, int n, uint32_t c, unsigned f, int ox, int oy)
 {
-    p->DoPaintTextOutA(x, y, t, n, c, 0, ox, oy);
+    p->DoPaintTextOutA(x, y, t, n, c, f, ox, oy);
 }
-void PaintOut(GSurfacePainter* p, int x, int y, const char16_t* t, int n, uint32_t c, int ox, int oy)
+void PaintOut(GSurfacePainter* p, int x, int y, const char16_t* t, int n, uint32_t c, unsigned f, int ox, int oy)
 {
-    p->DoPaintTextOutW(x, y, t, n, c, 0, ox, oy);
+    p->DoPaintTextOutW(x, y, t, n, c, f, ox, oy);
+}
+void PaintIn(GSurfacePainter* p, RECT* box, const char* t, int n, uint32_t c, unsigned f, int ox, int oy)
+{
+    p->DoPaintTextA(box, t, n, c, f, ox, oy);
+}
+void PaintIn(GSurfacePainter* p, RECT* box, const char16_t* t, int n, uint32_t c, unsigned f, int ox, int oy)
+{
+    p->DoPaintTextW(box, t, n, c, f, ox, oy);
 }
 
 // Calls f(character, its length) for each character within length units, stopping at the
@@ -68,7 +76,8 @@ void PaintColumn(GSurface& s, GSurfacePainter* painter, int left, int top, const
 {
     ForEachChar(text, length, [&](const C* p, int n) {
         SIZE c = Measure(s, p, n);
-        PaintOut(painter, (2 * left + column.cx - c.cx) >> 1, top, p, n, colour, ox, oy);
+        // Each character alone, so the caller's format flags must not move it again.
+        PaintOut(painter, (2 * left + column.cx - c.cx) >> 1, top, p, n, colour, 0, ox, oy);
         top += c.cy;
     });
 }
@@ -136,48 +145,46 @@ void GSurface::PaintTextMultiLine(int x, int y, TextMultilineInfo* lines, unsign
         painter->DoPaintTextMultiLine(x, y, lines, static_cast<uint32_t>(colour), format, viewportX, viewportY);
 }
 
-void GSurface::PaintTextOutW(int x, int y, const char16_t* text, int length, unsigned long colour, unsigned format)
+template <typename C>
+void GSurface::PaintTextAt(int x, int y, const C* text, int length, uint32_t colour, unsigned format)
 {
     if (!painter || !HasText(text, length))
         return;
     if (format & kVertical)
-        PaintColumnAt(*this, painter, x, y, text, length, static_cast<uint32_t>(colour), format, viewportX,
-                      viewportY);
+        PaintColumnAt(*this, painter, x, y, text, length, colour, format, viewportX, viewportY);
     else
-        painter->DoPaintTextOutW(x, y, text, length, static_cast<uint32_t>(colour), format, viewportX, viewportY);
+        PaintOut(painter, x, y, text, length, colour, format, viewportX, viewportY);
+}
+
+template <typename C>
+void GSurface::PaintTextIn(RECT* box, const C* text, int length, uint32_t colour, unsigned format)
+{
+    if (!painter || !box || !HasText(text, length))
+        return;
+    if (format & kVertical)
+        PaintColumnIn(*this, painter, *box, text, length, colour, format, viewportX, viewportY);
+    else
+        PaintIn(painter, box, text, length, colour, format, viewportX, viewportY);
+}
+
+void GSurface::PaintTextOutW(int x, int y, const char16_t* text, int length, unsigned long colour, unsigned format)
+{
+    PaintTextAt(x, y, text, length, static_cast<uint32_t>(colour), format);
 }
 
 void GSurface::PaintTextOutA(int x, int y, const char* text, int length, unsigned long colour, unsigned format)
 {
-    if (!painter || !HasText(text, length))
-        return;
-    if (format & kVertical)
-        PaintColumnAt(*this, painter, x, y, text, length, static_cast<uint32_t>(colour), format, viewportX,
-                      viewportY);
-    else
-        painter->DoPaintTextOutA(x, y, text, length, static_cast<uint32_t>(colour), format, viewportX, viewportY);
+    PaintTextAt(x, y, text, length, static_cast<uint32_t>(colour), format);
 }
 
 void GSurface::PaintTextW(RECT* box, const char16_t* text, int length, unsigned long colour, unsigned format)
 {
-    if (!painter || !box || !HasText(text, length))
-        return;
-    if (format & kVertical)
-        PaintColumnIn(*this, painter, *box, text, length, static_cast<uint32_t>(colour), format, viewportX,
-                      viewportY);
-    else
-        painter->DoPaintTextW(box, text, length, static_cast<uint32_t>(colour), format, viewportX, viewportY);
+    PaintTextIn(box, text, length, static_cast<uint32_t>(colour), format);
 }
 
 void GSurface::PaintTextA(RECT* box, const char* text, int length, unsigned long colour, unsigned format)
 {
-    if (!painter || !box || !HasText(text, length))
-        return;
-    if (format & kVertical)
-        PaintColumnIn(*this, painter, *box, text, length, static_cast<uint32_t>(colour), format, viewportX,
-                      viewportY);
-    else
-        painter->DoPaintTextA(box, text, length, static_cast<uint32_t>(colour), format, viewportX, viewportY);
+    PaintTextIn(box, text, length, static_cast<uint32_t>(colour), format);
 }
 
 void GSurface::PaintTextAngleW(int x, int y, float angle, const char16_t* text, int length, unsigned long colour,
