@@ -46,6 +46,24 @@ agg::trans_affine ImageMatrix()
     return m;
 }
 
+// Fills the whole canvas with the span generator's colours, once per iteration.
+template <class Span>
+void RenderCanvas(benchmark::State& state, agg::renderer_base<agg::pixfmt_rgba32>& ren, Span& span)
+{
+    agg::span_allocator<agg::rgba8> allocator;
+    agg::rasterizer_scanline_aa<> ras;
+    agg::scanline_u8 sl;
+    for (auto _ : state) {
+        ras.reset();
+        ras.move_to_d(0, 0);
+        ras.line_to_d(kSize, 0);
+        ras.line_to_d(kSize, kSize);
+        ras.line_to_d(0, kSize);
+        agg::render_scanlines_aa(ras, sl, ren, allocator, span);
+        benchmark::ClobberMemory();
+    }
+}
+
 void SurfaceGradient(benchmark::State& state)
 {
     int kind = int(state.range(0));
@@ -93,18 +111,7 @@ void AggGradient(benchmark::State& state)
     Gradient function;
     agg::span_gradient<agg::rgba8, agg::span_interpolator_linear<>, Gradient, Colours> span(
         interpolator, function, colours, 0, 100);
-    agg::span_allocator<agg::rgba8> allocator;
-    agg::rasterizer_scanline_aa<> ras;
-    agg::scanline_u8 sl;
-    for (auto _ : state) {
-        ras.reset();
-        ras.move_to_d(0, 0);
-        ras.line_to_d(kSize, 0);
-        ras.line_to_d(kSize, kSize);
-        ras.line_to_d(0, kSize);
-        agg::render_scanlines_aa(ras, sl, ren, allocator, span);
-        benchmark::ClobberMemory();
-    }
+    RenderCanvas(state, ren, span);
 }
 
 void SurfaceImage(benchmark::State& state)
@@ -142,18 +149,7 @@ void AggImage(benchmark::State& state)
     agg::span_interpolator_linear<> interpolator(inverse);
     agg::span_image_filter_rgba_bilinear_clip<agg::pixfmt_rgba32, agg::span_interpolator_linear<>> span(
         sourceFormat, agg::rgba8(0, 0, 0, 0), interpolator);
-    agg::span_allocator<agg::rgba8> allocator;
-    agg::rasterizer_scanline_aa<> ras;
-    agg::scanline_u8 sl;
-    for (auto _ : state) {
-        ras.reset();
-        ras.move_to_d(0, 0);
-        ras.line_to_d(kSize, 0);
-        ras.line_to_d(kSize, kSize);
-        ras.line_to_d(0, kSize);
-        agg::render_scanlines_aa(ras, sl, ren, allocator, span);
-        benchmark::ClobberMemory();
-    }
+    RenderCanvas(state, ren, span);
 }
 
 }  // namespace
