@@ -109,6 +109,65 @@ static void DrawShadowRow(GSurface& surface, int top)
     surface.Gray(420, top + 10, 40, 70, 0);
 }
 
+// Linear, radial and conic gradient fills, a scaled and rotated image and a pattern stroke.
+static void DrawGradientImageRow(GSurface& surface, int top)
+{
+    GradientStopsColors ramp;
+    ramp.SetColorsSize(256);
+    ramp.AddColor(0, GColor(40, 120, 220, 255));
+    ramp.AddColor(0.5, GColor(250, 250, 245, 255));
+    ramp.AddColor(1, GColor(220, 60, 50, 255));
+    ramp.BuildLutColorBuffer();
+    GBrushGradientLinear linear(0, 0, 1, 1);
+    GBrushGradientRadial radial(0.5, 0.5, 0.5, 0.5, 0.5, 0);
+    GBrushGradientConic conic(0.5, 0.5, 0);
+    GBrushGradient* brushes[] = {&linear, &radial, &conic};
+    for (int i = 0; i < 3; ++i) {
+        RECT box{20 + i * 80, top + 10, 90 + i * 80, top + 80};
+        GPathStorage shape;
+        shape.PathRect(box.left, box.top, 70, 70, 8, 8, 8, 8, 8, 8, 8, 8);
+        PathTransInfo info;
+        info.path = &shape;
+        brushes[i]->SetGradientColors(&ramp);
+        brushes[i]->ApplyBrushRect(box);
+        surface.FillPathGradient(info, brushes[i]);
+    }
+
+    // A 12 x 12 checker, drawn three times larger and turned by 0.4 radians about its centre.
+    std::vector<unsigned char> checker(12 * 12 * 4);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+            unsigned char* p = &checker[size_t(y * 12 + x) * 4];
+            bool dark = ((x / 3) + (y / 3)) % 2;
+            p[0] = dark ? 150 : 240, p[1] = dark ? 80 : 180, p[2] = dark ? 200 : 30, p[3] = 255;
+        }
+    GImage image;
+    image.AttachOtherMemImage(checker.data(), 12, 12, 48, PixelFormatRGBA32);
+    GPathStorage frame;
+    frame.PathRect(260, top + 5, 80, 80, 0, 0, 0, 0, 0, 0, 0, 0);
+    PathTransInfo frameInfo;
+    frameInfo.path = &frame;
+    ImageStyle style;
+    style.imageTransform.translate(-6, -6).scale(3).rotate(0.4).translate(300, top + 45);
+    surface.DrawImage(frameInfo, &image, nullptr, &style);
+
+    // A wave stroked with a striped band.
+    std::vector<unsigned char> stripes(16 * 8 * 4);
+    for (int i = 0; i < 16 * 8; ++i) {
+        bool first = i % 16 < 8;
+        unsigned char* p = &stripes[size_t(i) * 4];
+        p[0] = first ? 60 : 240, p[1] = first ? 170 : 180, p[2] = first ? 90 : 30, p[3] = 255;
+    }
+    GImage band;
+    band.AttachOtherMemImage(stripes.data(), 16, 8, 64, PixelFormatRGBA32);
+    GPathStorage wave;
+    for (int x = 360; x <= 460; x += 4)
+        wave.PathLineTo(x, top + 45 + 25 * std::sin((x - 360) * M_PI / 50));
+    PathTransInfo waveInfo;
+    waveInfo.path = &wave;
+    surface.DrawPathPattern(waveInfo, &band, 8, 255, 1.0);
+}
+
 // Text in Latin and Chinese, aligned and rotated, drawn by the GDI painter into a DIB that a
 // surface also writes, then copied into rows [top, top + 80) of an RGBA picture.
 static void DrawTextDemo(unsigned char* picture, int width, int top)
@@ -154,7 +213,7 @@ static void DrawTextDemo(unsigned char* picture, int width, int top)
 // Filled and stroked shapes, dashes and widgets drawn by the surface, written as a PNG.
 static void DrawSurfaceDemo(const char* file)
 {
-    const int width = 480, height = 610;
+    const int width = 480, height = 700;
     std::vector<unsigned char> pixels(size_t(width) * height * 4);
     GSurface surface(pixels.data(), width, height, width * 4, 32, nullptr);
     surface.SetPixelFormat(PixelFormatRGBA32);  // the PNG writer's byte order
@@ -219,6 +278,8 @@ static void DrawSurfaceDemo(const char* file)
     DrawShadowRow(surface, 440);
     // Row 8: text.
     DrawTextDemo(pixels.data(), width, 525);
+    // Row 9: gradients, an image and a pattern stroke.
+    DrawGradientImageRow(surface, 610);
 
     int written = stbi_write_png(file, width, height, 4, pixels.data(), width * 4);
     std::printf("surface: %s %dx%d %s\n", file, width, height, written ? "written" : "not written");
