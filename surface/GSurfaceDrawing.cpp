@@ -97,8 +97,7 @@ void GSurface::DrawPathGradient(const PathTransInfo& info, GBrushGradient* brush
     PaintPathGradient(info, brush, true, w, style);
 }
 
-void GSurface::PaintPathGradient(const PathTransInfo& info, GBrushGradient* brush, bool stroke, int w,
-                                 LineStyle* style)
+void GSurface::PaintPathGradient(const PathTransInfo& info, GBrushGradient* brush, bool stroke, int w, LineStyle* style)
 {
     if (!brush)
         return;
@@ -137,8 +136,8 @@ void GSurface::PaintPathGradient(const PathTransInfo& info, GBrushGradient* brus
     inverse.invert();
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, target.pixels, width, height, stride);
-    renderGradient(target.format, buffer, render->ras, render->scanline, render->spans, gradient.kind, *ramp,
-                   opacity, inverse, RECT{0, 0, width - 1, height - 1});
+    renderGradient(target.format, buffer, render->ras, render->scanline, render->spans, gradient.kind, *ramp, opacity,
+                   inverse, RECT{0, 0, width - 1, height - 1});
 }
 
 void GSurface::GouraudRender(POINT p1, POINT p2, POINT p3, const GColor& c1, const GColor& c2, const GColor& c3)

@@ -72,19 +72,28 @@ void GSurface::RenderImageShape(Source& source, const Transform2d& shape, const 
                 ~imageMatrix, gray, RECT{0, 0, width - 1, height - 1});
 }
 
+// In shadow mode an image casts a grey silhouette placed by the shadow; a shadow of its own,
+// fully transparent colour casts nothing (false).
+bool GSurface::PlaceImageShadow(double x1, double y1, double x2, double y2, Transform2d& shape, int& gray)
+{
+    if (!shadow)
+        return true;
+    if (shadow->useColour && shadow->colour.a == 0)
+        return false;
+    gray = GrayConvLuminance;
+    PlaceShadow(x1, y1, x2, y2, shape);
+    return true;
+}
+
 void GSurface::DrawImage(const PathTransInfo& info, GImage* image, RECT* src, const ImageStyle* style)
 {
     if (!Drawable(pixels, image) || !info.path || info.path->size() == 0)
         return;
     int gray = style ? style->grayConv : GrayConvNone;
     Transform2d shape = DeviceTransform(0, 0);
-    if (shadow) {
-        if (shadow->useColour && shadow->colour.a == 0)
-            return;
-        gray = GrayConvLuminance;
-        BoundRect box = info.path->PathBox(0, true);
-        PlaceShadow(box.minX, box.minY, box.maxX, box.maxY, shape);
-    }
+    BoundRect box = shadow ? info.path->PathBox(0, true) : BoundRect();
+    if (!PlaceImageShadow(box.minX, box.minY, box.maxX, box.maxY, shape, gray))
+        return;
     double sw, sh;
     SourceSize(image, src, &sw, &sh);
     Transform2d m = FlipMatrix(style, sw, sh);
@@ -93,7 +102,7 @@ void GSurface::DrawImage(const PathTransInfo& info, GImage* image, RECT* src, co
         m *= style->imageTransform;
     m *= shape;
     ConvertPath(*info.path, info.conv, render->bspline, render->curve,
-                      [&](auto& source) { RenderImageShape(source, shape, info.yRange, image, src, m, gray); });
+                [&](auto& source) { RenderImageShape(source, shape, info.yRange, image, src, m, gray); });
 }
 
 void GSurface::DrawImageRect(int x, int y, int w, int h, RoundRectRadius* radius, GImage* image, RECT* src,
@@ -124,12 +133,8 @@ void GSurface::DrawImageEllipse(int cx, int cy, int rx, int ry, GImage* image, R
         return;
     int gray = style ? style->grayConv : GrayConvNone;
     Transform2d shape = DeviceTransform(0, 0);
-    if (shadow) {
-        if (shadow->useColour && shadow->colour.a == 0)
-            return;
-        gray = GrayConvLuminance;
-        PlaceShadow(cx - rx, cy - ry, cx + rx, cy + ry, shape);
-    }
+    if (!PlaceImageShadow(cx - rx, cy - ry, cx + rx, cy + ry, shape, gray))
+        return;
     // AGG's own step count for an approximation scale of 1.
     agg::ellipse ellipse(cx, cy, rx, ry, 0, false);
     double sw, sh;
@@ -150,7 +155,8 @@ void GSurface::GetImageRatioTransform2d(Transform2d* out, const ImageDrawInfo* i
         return;
     double pw = info->pixelWidth, ph = info->pixelHeight;
     double sx = w / pw, sy = h / ph;
-    double k = style == ImageRatioMeet ? std::min(sx, sy) : (style == ImageRatioSlice ? std::max(sx, sy) : 1 / pixelRatio);
+    double k =
+        style == ImageRatioMeet ? std::min(sx, sy) : (style == ImageRatioSlice ? std::max(sx, sy) : 1 / pixelRatio);
     if (scale != 0)
         k *= scale;
     double hw = std::trunc(pw * 0.5), hh = std::trunc(ph * 0.5);

@@ -29,10 +29,7 @@ struct ShadowCompositor {
     // k = 255 - sa; every colour channel c becomes ((c k) >> 8) + s.
     static void Full(agg::int8u* p, const agg::int8u* s) { Mix(p, s, 256, 255 - s[3]); }
     // k = 255 - sa cv / 256; every colour channel c becomes ((cv + 1) s + c k) >> 8.
-    static void Covered(agg::int8u* p, const agg::int8u* s, unsigned cv)
-    {
-        Mix(p, s, cv + 1, 255 - s[3] * cv / 256);
-    }
+    static void Covered(agg::int8u* p, const agg::int8u* s, unsigned cv) { Mix(p, s, cv + 1, 255 - s[3] * cv / 256); }
 
 private:
     // Colour channels (t s + c k) >> 8, alpha 255 - (((255 - A) k) >> 8). A blurred shadow pixel
@@ -176,14 +173,14 @@ void GSurface::EndShadow(const PathTransInfo* info)
         if (!pixels)
             return;
         RECT clip = DeviceClipBox();
-        RECT area{std::max(dirty.left, clip.left), std::max(dirty.top, clip.top),
-                  std::min(clip.right, dirty.right) - 1, std::min(clip.bottom, dirty.bottom) - 1};
+        RECT area{std::max(dirty.left, clip.left), std::max(dirty.top, clip.top), std::min(clip.right, dirty.right) - 1,
+                  std::min(clip.bottom, dirty.bottom) - 1};
         bool covered = info && info->path;
         if (covered) {
             ClipRasterizer(render->ras, clip);
             Transform2d device = DeviceTransform(info->offsetX, info->offsetY);
             ConvertPath(*info->path, info->conv, render->bspline, render->curve,
-                              [&](auto& source) { addPathClamped(render->ras, source, &device, VecFloat2()); });
+                        [&](auto& source) { addPathClamped(render->ras, source, &device, VecFloat2()); });
         }
         ConsumeShadowArea(area, shadow->blurX, shadow->blurY, covered);
     }
@@ -208,9 +205,8 @@ void GSurface::FillShadow(ShadowInfo* s, const PathTransInfo& info)
     bool inset = s->inset != 0;
     RECT clip = DeviceClipBox();
     ClipRasterizer(render->ras, clip);
-    ConvertPath(*info.path, info.conv, render->bspline, render->curve, [&](auto& source) {
-        addPathClamped(render->ras, source, inset ? &shape : &placed, VecFloat2());
-    });
+    ConvertPath(*info.path, info.conv, render->bspline, render->curve,
+                [&](auto& source) { addPathClamped(render->ras, source, inset ? &shape : &placed, VecFloat2()); });
     if (!rasterBoxValid(render->ras))
         return;
     // The cells grown by the blur radii on every side, so that the whole blurred shadow, and with no
@@ -228,7 +224,7 @@ void GSurface::FillShadow(ShadowInfo* s, const PathTransInfo& info)
         SurfaceRasterizer placedRas;
         ClipRasterizer(placedRas, clip);
         ConvertPath(*info.path, info.conv, render->bspline, render->curve,
-                          [&](auto& source) { addPathClamped(placedRas, source, &placed, VecFloat2()); });
+                    [&](auto& source) { addPathClamped(placedRas, source, &placed, VecFloat2()); });
         SurfacePixfmtBGRA32 pf(shadowView);
         agg::renderer_base<SurfacePixfmtBGRA32> ren(pf);
         SpanColourCopier<agg::renderer_base<SurfacePixfmtBGRA32>> clear(ren, agg::rgba8(0, 0, 0, 0));
