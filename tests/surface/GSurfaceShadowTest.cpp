@@ -35,24 +35,6 @@ void Paint(SurfaceCanvas& c, GColor colour)
             c.SetPixel(x, y, colour);
 }
 
-GPathStorage Box(double x1, double y1, double x2, double y2)
-{
-    GPathStorage p;
-    p.PathMoveTo(x1, y1);
-    p.PathLineTo(x2, y1);
-    p.PathLineTo(x2, y2);
-    p.PathLineTo(x1, y2);
-    p.ClosePath();
-    return p;
-}
-
-PathTransInfo Info(GPathStorage& path)
-{
-    PathTransInfo info;
-    info.path = &path;
-    return info;
-}
-
 ShadowInfo Shadow(int offset, int spread, int blurX, int blurY)
 {
     ShadowInfo s;
@@ -115,7 +97,7 @@ TEST(GSurfaceShadow, DrawingModeCompositesThePlacedShapeWhenItEnds)
             SurfaceCanvas c(l.format, l.bottomUp, 40, 40);
             Paint(c, kWhite);
             ShadowInfo s = Shadow(4, k.spread, 0, 0);
-            GPathStorage square = Box(10, 10, 20, 20);
+            GPathStorage square = BoxPath(10, 10, 20, 20);
             c.surface.BeginShadow(&s);
             c.surface.FillPath(Info(square), GColor(200, 30, 30, 255), 0);
             c.surface.EndShadow(nullptr);
@@ -135,7 +117,7 @@ TEST(GSurfaceShadow, BlurSoftensTheEdgesAcrossTheGrownArea)
     SurfaceCanvas c(PixelFormatBGRA32, false, 40, 40);
     Paint(c, kWhite);
     ShadowInfo s = Shadow(4, 0, 5, 5);
-    GPathStorage square = Box(10, 10, 20, 20);
+    GPathStorage square = BoxPath(10, 10, 20, 20);
     c.surface.BeginShadow(&s);
     c.surface.FillPath(Info(square), kBlack, 0);
     c.surface.EndShadow(nullptr);
@@ -161,7 +143,7 @@ TEST(GSurfaceShadow, EndingWithAPathCompositesOnlyInsideItAndDiscardsTheRest)
     SurfaceCanvas c(PixelFormatRGBA32, true, 40, 40);
     Paint(c, kWhite);
     ShadowInfo s = Shadow(4, 0, 3, 3);
-    GPathStorage square = Box(10, 10, 20, 20), leftHalf = Box(0, 0, 19, 40);
+    GPathStorage square = BoxPath(10, 10, 20, 20), leftHalf = BoxPath(0, 0, 19, 40);
     c.surface.BeginShadow(&s);
     c.surface.FillPath(Info(square), kBlack, 0);
     PathTransInfo clipTo = Info(leftHalf);
@@ -191,7 +173,7 @@ TEST(GSurfaceShadow, FillShadowBlursAroundTheShapesCells)
         ShadowInfo s = Shadow(0, 0, k.blurX, k.blurY);
         s.enabled = 0;       // only drawing mode reads the enabled flag
         s.useColour = 0;     // and the colour rule
-        GPathStorage shape = Box(15, 15, 24.5, 24.5);
+        GPathStorage shape = BoxPath(15, 15, 24.5, 24.5);
         c.surface.FillShadow(&s, Info(shape));
 
         Changed changed = ChangedFrom(c, kWhite);
@@ -211,7 +193,7 @@ TEST(GSurfaceShadow, InsetShadowDarkensABandInsideTheEdgeOnly)
         ShadowInfo s = Shadow(0, 0, 0, 0);
         s.offsetY = 3;
         s.inset = 1;
-        GPathStorage rect = Box(10, 10, 30, 30);
+        GPathStorage rect = BoxPath(10, 10, 30, 30);
         c.surface.FillShadow(&s, Info(rect));
 
         // The rim left where the shape moved down by 3 misses it: rows 10 to 12 inside.
@@ -229,7 +211,7 @@ TEST(GSurfaceShadow, SecondBeginKeepsTheFirstShadowAndDeselectingDropsTheDrawing
     SurfaceCanvas c(PixelFormatBGRA32, false, 40, 40);
     Paint(c, kWhite);
     ShadowInfo a = Shadow(4, 0, 0, 0), b = Shadow(10, 0, 0, 0);
-    GPathStorage square = Box(10, 10, 20, 20);
+    GPathStorage square = BoxPath(10, 10, 20, 20);
     c.surface.BeginShadow(&a);
     c.surface.BeginShadow(&b);
     c.surface.FillPath(Info(square), kBlack, 0);
@@ -255,7 +237,7 @@ TEST(GSurfaceShadow, TwentyFourBitSurfacesGetFourBytePixelsInTheirOwnRows)
         c.surface.BeginShadow(&s);
         c.surface.FillRect(RECT{0, 0, 40, 40}, kBlack);
         c.surface.EndShadow(nullptr);
-        GPathStorage corner = Box(30, 30, 40, 40);
+        GPathStorage corner = BoxPath(30, 30, 40, 40);
         c.surface.FillShadow(&s, Info(corner));
 
         EXPECT_EQ(std::abs(GSurfaceTestAccess::ShadowStride(c.surface)), 40 * 4);

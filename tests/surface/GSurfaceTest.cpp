@@ -41,24 +41,6 @@ void ExpectColour(const GColor& got, const GColor& want, bool hasAlpha)
     }
 }
 
-GPathStorage Square(double x1, double y1, double x2, double y2)
-{
-    GPathStorage p;
-    p.PathMoveTo(x1, y1);
-    p.PathLineTo(x2, y1);
-    p.PathLineTo(x2, y2);
-    p.PathLineTo(x1, y2);
-    p.ClosePath();
-    return p;
-}
-
-PathTransInfo Info(GPathStorage& path)
-{
-    PathTransInfo info;
-    info.path = &path;
-    return info;
-}
-
 // Lengths of the lit and unlit runs along one pixel row, from the first lit pixel to the last.
 std::vector<int> Runs(SurfaceCanvas& c, int y)
 {
@@ -119,7 +101,7 @@ TEST(GSurface, PartialCoverBlendsByTheExactFormula)
     // alpha 100 + 128 - ((100 * 128 + 255) >> 8) = 178. A rounding blend would give g 178.
     const GColor background(200, 100, 50, 100);
     const GColor want(100, 177, 75, 178);
-    GPathStorage half = Square(5, 5, 5.5, 6);
+    GPathStorage half = BoxPath(5, 5, 5.5, 6);
     for (auto [format, bottomUp] : AllLayouts()) {
         SCOPED_TRACE(LayoutName(format, bottomUp));
         SurfaceCanvas c(format, bottomUp);
@@ -142,7 +124,7 @@ TEST(GSurface, FullCoverOfATranslucentColourBlendsWithItsAlpha)
         ExpectColour(c.Pixel(3, 4), GColor(130, 100, 3, 255), c.bytes == 4);
         // The anti-aliased path of the same pixel blends the same way.
         c.SetPixel(3, 4, GColor(10, 200, 0, 255));
-        GPathStorage pixel = Square(3, 4, 4, 5);
+        GPathStorage pixel = BoxPath(3, 4, 4, 5);
         c.surface.FillPath(Info(pixel), GColor(250, 0, 7, 128), 0);
         ExpectColour(c.Pixel(3, 4), GColor(130, 100, 3, 255), c.bytes == 4);
     }
@@ -165,7 +147,7 @@ TEST(GSurface, ViewportOriginMovesDrawingAndTheClipBox)
     EXPECT_EQ(clip.bottom, 30);
 
     c.surface.FillRect(RECT{100, 50, 101, 51}, kRed);
-    GPathStorage p = Square(102, 50, 103, 51);
+    GPathStorage p = BoxPath(102, 50, 103, 51);
     c.surface.FillPath(Info(p), kRed, 0);
     EXPECT_EQ(c.Pixel(0, 0), kRed);
     EXPECT_EQ(c.Pixel(2, 0), kRed);
@@ -207,7 +189,7 @@ TEST(GSurface, PixelRatioTwoScalesClipAndDrawing)
 
     c.surface.ResetClipBox();
     c.surface.FillRect(RECT{1, 1, 2, 2}, kRed);
-    GPathStorage p = Square(5, 1, 6, 2);
+    GPathStorage p = BoxPath(5, 1, 6, 2);
     c.surface.FillPath(Info(p), kRed, 0);
     for (int x : {2, 3, 10, 11})
         for (int y : {2, 3})
@@ -217,7 +199,7 @@ TEST(GSurface, PixelRatioTwoScalesClipAndDrawing)
 
 TEST(GSurface, AliasedFillLeavesNoPartialEdgePixels)
 {
-    GPathStorage p = Square(2.3, 2.3, 7.7, 7.7);
+    GPathStorage p = BoxPath(2.3, 2.3, 7.7, 7.7);
     const GColor colour(40, 80, 120, 255);
     for (int aliased : {1, 0}) {
         SCOPED_TRACE(aliased ? "aliased" : "anti-aliased");

@@ -96,4 +96,23 @@ struct SurfaceCanvas {
     bool bottomUp;
 };
 
+// A closed axis-aligned box path, and the path argument that draws it as it stands.
+inline GPathStorage BoxPath(double x1, double y1, double x2, double y2)
+{
+    GPathStorage p;
+    p.PathMoveTo(x1, y1);
+    p.PathLineTo(x2, y1);
+    p.PathLineTo(x2, y2);
+    p.PathLineTo(x1, y2);
+    p.ClosePath();
+    return p;
+}
+
+inline PathTransInfo Info(GPathStorage& path)
+{
+    PathTransInfo info;
+    info.path = &path;
+    return info;
+}
+
 }  // namespace TNC
