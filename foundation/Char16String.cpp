@@ -1,6 +1,6 @@
 #include "foundation/Char16String.h"
 
-#include "win32/WinLocale.h"
+#include "foundation/StrtodC.h"
 
 #include <cstdint>
 
@@ -29,13 +29,6 @@ Char* FindIgnoringCase(const Char* text, const Char* sub, int count)
             return const_cast<Char*>(t);
     }
     return nullptr;
-}
-
-// Numbers are parsed in the C locale whatever the host set; the locale is made once.
-_locale_t CLocale()
-{
-    static _locale_t locale = _create_locale(LC_ALL, "C");
-    return locale;
 }
 
 // Copies the leading units below 128 (at most 127) into ascii; the run-time parser then works
@@ -170,12 +163,12 @@ char* stristr(const char* text, const char* sub, int count) { return FindIgnorin
 
 double wcstod_char16(const char16_t* text, char16_t** end)
 {
-    return ParseNumber<double>(text, end, [](const char* s, char** stop) { return _strtod_l(s, stop, CLocale()); });
+    return ParseNumber<double>(text, end, [](const char* s, char** stop) { return StrtodC(s, stop); });
 }
 
 long long wcstoll_char16(const char16_t* text, char16_t** end, int base)
 {
-    return ParseNumber<long long>(text, end, [base](const char* s, char** stop) { return _strtoi64_l(s, stop, base, CLocale()); });
+    return ParseNumber<long long>(text, end, [base](const char* s, char** stop) { return StrtollC(s, stop, base); });
 }
 
 int swscanf_char16(const char16_t* text, const char16_t* format, ...)
