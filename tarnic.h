@@ -39,6 +39,7 @@
 #include "graphics/GFont.h"
 #include "graphics/GImage.h"
 #include "graphics/GPathStorage.h"
+#include "graphics/GPathStorageSVG.h"
 #include "graphics/GRasterGlyph.h"
 #include "graphics/GShadowContain.h"
 #include "graphics/GStyleMarkShape.h"
