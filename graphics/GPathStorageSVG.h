@@ -116,11 +116,12 @@ protected:
     void AddMetaStyle(MetaPathStyle& style, int);
 
 private:
-    void LoadRoot(XMLItemA* root);
-    void OnParsingMetaMain(XMLItemA* element, const MetaPathStyle& inherited, int depth);
-    void OnParsingChildren(XMLItemA* element, const MetaPathStyle& inherited, int depth);
-    void OnParsingUse(XMLItemA* element, const MetaPathStyle& inherited, int depth);
-    void OnParsingShape(XMLItemA* element, const MetaPathStyle& inherited, int shape);
+    void LoadRoot(XMLItemA* element);
+    void OnParsingMetaMain(XMLItemA* element, const MetaPathStyle& inherited);
+    void OnParsingChildren(XMLItemA* element, const MetaPathStyle& style);
+    // False when the reference is missing or refused: the element's children are then skipped.
+    bool OnParsingUse(XMLItemA* element, const MetaPathStyle& inherited);
+    void OnParsingShape(XMLItemA* element, const MetaPathStyle& inherited, int kind);
     void OnParsingViewBox(XMLItemA* element);
     void OnParsingPath(XMLItemA* element);
     void OnParsingLine(XMLItemA* element);
@@ -130,9 +131,12 @@ private:
     void OnParsingPolygon(XMLItemA* element, bool close);
     void OnParsingPolyline(XMLItemA* element);
     void OnParsingMetaStyle(XMLItemA* element, MetaPathStyle& style);
+    // 1 for a recognised name.
     int OnParsingGraphStyle(MetaPathStyle* style, const char* name, const char* value);
+    // url is the text after "url(#".
     void OnParsingGradient(MetaPathStyle& style, const char* url);
-    XMLItemA* FindElementById(const char* id, int length) const;
+    // The first element below the root whose id is exactly the first length bytes of id.
+    XMLItemA* FindElementById(const char* id, size_t length) const;
 
     std::map<TnStringA, MetaGradient> gradients;
     std::vector<MetaPathStyle> styles;
@@ -154,6 +158,7 @@ private:
     XMLItemA* root = nullptr;
     // Elements whose references are being expanded, so that "use" cannot recurse.
     std::vector<const XMLItemA*> expanding;
+    int useElements = 0;
 };
 
 }  // namespace TNC
