@@ -351,7 +351,7 @@ bool GPathStorageSVG::OnParsingUse(XMLItemA* element, const MetaPathStyle& inher
     bool cycle = IsAncestorOrSelf(target, element);
     for (const XMLItemA* open : expanding)
         cycle = cycle || IsAncestorOrSelf(target, open);
-    if (cycle || int(expanding.size()) >= kMaxUseNesting)
+    if (cycle || int(expanding.size() / 2) >= kMaxUseNesting)
         return false;
 
     MetaPathStyle style = inherited;

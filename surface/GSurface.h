@@ -10,6 +10,7 @@
 
 namespace TNC {
 
+struct MetaPathStyle;
 struct SurfaceRenderState;
 
 class GSurface : public ISurface {
@@ -83,6 +84,7 @@ public:
     void FillPathGradient(const PathTransInfo& info, GBrushGradient* brush) override;
     void DrawPathGradient(const PathTransInfo& info, GBrushGradient* brush, int width, LineStyle* style) override;
     void DrawPathPattern(const PathTransInfo& info, GImage* image, int, int, double scale) override;
+    void PaintSVG(GPathStorageSVG* svg, VIEW_BOX* box, GrayConv gray) override;
     void GouraudRender(POINT p1, POINT p2, POINT p3, const GColor& c1, const GColor& c2, const GColor& c3) override;
 
     void DrawImage(const PathTransInfo& info, GImage* image, RECT* src, const ImageStyle* style) override;
@@ -192,6 +194,8 @@ private:
     template <class Source>
     void RenderImageShape(Source& source, const Transform2d& shape, const VecFloat2& yRange, GImage* image,
                           const RECT* src, const Transform2d& imageMatrix, int gray);
+    // One style of a document: its fill and stroke through t (document units to buffer pixels).
+    void PaintSVGStyle(GPathStorageSVG& svg, MetaPathStyle& style, const Transform2d& t, int gray);
     template <class Curve>
     void StrokeCurve(Curve& curve, int width, const GColor& colour, LineStyle* style);
     // The narrow and wide text paths share these (C is char or char16_t).

@@ -108,12 +108,6 @@ void ClipRasterizer(SurfaceRasterizer& ras, const RECT& clip)
     ras.clip_box(clip.left, clip.top, clip.right, clip.bottom);
 }
 
-bool IsFinite(const Transform2d& t)
-{
-    return std::isfinite(t.sx) && std::isfinite(t.shy) && std::isfinite(t.shx) && std::isfinite(t.sy) &&
-           std::isfinite(t.tx) && std::isfinite(t.ty);
-}
-
 }  // namespace
 
 RECT GSurface::DeviceClipBox() const
@@ -200,7 +194,7 @@ void GSurface::FillShadow(ShadowInfo* s, const PathTransInfo& info)
     shadowPlacementTransform(*s, box.minX, box.minY, box.maxX, box.maxY, placed);
     placed.multiply(shape);
     // A box of zero width or height casts no shadow.
-    if (!IsFinite(placed))
+    if (!IsFiniteTransform(placed))
         return;
     bool inset = s->inset != 0;
     RECT clip = DeviceClipBox();

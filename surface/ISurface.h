@@ -16,6 +16,7 @@ namespace TNC {
 class GBrushGradient;
 class GFont;
 class GImage;
+class GPathStorageSVG;
 class GRasterGlyph;
 class GSurfacePainter;
 struct ShadowInfo;
@@ -66,6 +67,9 @@ public:
     virtual void DrawPathGradient(const PathTransInfo& info, GBrushGradient* brush, int width, LineStyle* style) = 0;
     // Strokes the path with the image as a band as high as the image; the two ints are not read.
     virtual void DrawPathPattern(const PathTransInfo& info, GImage* image, int, int, double scale) = 0;
+    // The document stretched to the box (null: its own size at the origin), each colour through
+    // the grey conversion.
+    virtual void PaintSVG(GPathStorageSVG* svg, VIEW_BOX* box, GrayConv gray) = 0;
     // Colours interpolated between the three corners.
     virtual void GouraudRender(POINT p1, POINT p2, POINT p3, const GColor& c1, const GColor& c2, const GColor& c3) = 0;
 

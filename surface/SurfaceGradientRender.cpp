@@ -15,7 +15,40 @@ namespace TNC {
 
 namespace {
 
-typedef agg::span_interpolator_linear<agg::trans_affine, 8> GradientInterpolator;
+// Maps pixel centres into gradient space one pixel at a time, keeping the result within
+// kGradientReach units of the origin on each axis: far beyond the ramp's 0 to 100 every colour
+// function has settled, and the integer maths of AGG's functions stays within range.
+class GradientInterpolator {
+public:
+    enum { subpixel_shift = 8, subpixel_scale = 1 << subpixel_shift };
+    static constexpr double kGradientReach = 1000;
+
+    explicit GradientInterpolator(const agg::trans_affine& matrix) : matrix(matrix) {}
+    void begin(double x, double y, unsigned)
+    {
+        px = x;
+        py = y;
+    }
+    void operator++() { px += 1; }
+    void coordinates(int* x, int* y) const
+    {
+        double tx = px, ty = py;
+        matrix.transform(&tx, &ty);
+        *x = Subpixel(tx);
+        *y = Subpixel(ty);
+    }
+
+private:
+    static int Subpixel(double v)
+    {
+        v = v > kGradientReach ? kGradientReach : (v >= -kGradientReach ? v : -kGradientReach);
+        return agg::iround(v * subpixel_scale);
+    }
+
+    const agg::trans_affine& matrix;
+    double px = 0;
+    double py = 0;
+};
 
 // The angle from the negative x axis, once round the centre over 0 .. d. AGG's own conic
 // function folds the angle at the x axis instead.
@@ -45,9 +78,8 @@ private:
 template <class Function>
 void RenderWith(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
                 SurfaceSpanAllocator& spans, const RampColors& colours, GradientInterpolator& interpolator,
-                const RECT& clip)
+                const RECT& clip, Function function = Function())
 {
-    Function function;
     agg::span_gradient<agg::rgba8, GradientInterpolator, Function, const RampColors> span(interpolator, function,
                                                                                             colours, 0, 100);
     WithPixelFormat(format, target, [&](auto& pf) {
@@ -66,6 +98,8 @@ void renderGradient(int format, agg::rendering_buffer& target, SurfaceRasterizer
     if (!rasterBoxValid(ras) || ramp.Size() == 0)
         return;
     const Transform2d& m = gradientInverse;
+    if (!IsFiniteTransform(m))
+        return;
     agg::trans_affine inverse(m.sx, m.shy, m.shx, m.sy, m.tx, m.ty);
     GradientInterpolator interpolator(inverse);
     RampColors colours(ramp, opacity);
@@ -82,6 +116,27 @@ void renderGradient(int format, agg::rendering_buffer& target, SurfaceRasterizer
     default:
         break;
     }
+}
+
+void renderGradientFocus(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
+                         SurfaceSpanAllocator& spans, const GradientColors& ramp, double focusX, double focusY,
+                         const Transform2d& gradientInverse, const RECT& clip)
+{
+    const Transform2d& m = gradientInverse;
+    if (!rasterBoxValid(ras) || ramp.Size() == 0 || !IsFiniteTransform(m))
+        return;
+    // A focus outside the circle is moved onto its edge.
+    double d = std::hypot(focusX, focusY);
+    if (!(d <= 99)) {
+        double k = d > 0 && std::isfinite(d) ? 99 / d : 0;
+        focusX *= k;
+        focusY *= k;
+    }
+    agg::trans_affine inverse(m.sx, m.shy, m.shx, m.sy, m.tx, m.ty);
+    GradientInterpolator interpolator(inverse);
+    RampColors colours(ramp, 1.0);
+    RenderWith<agg::gradient_radial_focus>(format, target, ras, sl, spans, colours, interpolator, clip,
+                                           agg::gradient_radial_focus(100, focusX, focusY));
 }
 
 }  // namespace TNC

@@ -15,6 +15,8 @@
 #include <agg_scanline_bin.h>
 #include <agg_scanline_p.h>
 
+#include <cmath>
+
 namespace TNC {
 
 class AnySource;
@@ -26,6 +28,13 @@ typedef agg::rasterizer_scanline_aa_nogamma<> SurfaceRasterizer;
 inline void AttachBuffer(agg::rendering_buffer& buffer, unsigned char* lowest, int width, int height, int stride)
 {
     buffer.attach(lowest, unsigned(width), unsigned(height), stride);
+}
+
+// False for the inverse of a degenerate transform.
+inline bool IsFiniteTransform(const Transform2d& m)
+{
+    return std::isfinite(m.sx) && std::isfinite(m.shy) && std::isfinite(m.shx) && std::isfinite(m.sy) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty);
 }
 
 // False when nothing was rasterised: every operation then skips its renderer.
@@ -63,6 +72,11 @@ void renderImage(int format, agg::rendering_buffer& target, SurfaceRasterizer& r
 void renderGradient(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
                     SurfaceSpanAllocator& spans, int kind, const GradientColors& ramp, double opacity,
                     const Transform2d& gradientInverse, const RECT& clip);
+// The radial gradient of renderGradient with its focus at (focusX, focusY) in gradient space;
+// a focus outside the circle is moved onto its edge.
+void renderGradientFocus(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
+                         SurfaceSpanAllocator& spans, const GradientColors& ramp, double focusX, double focusY,
+                         const Transform2d& gradientInverse, const RECT& clip);
 // A triangle with its colours interpolated between the corners, each edge moved out by the
 // dilation so that neighbouring triangles leave no seam.
 void renderGouraud(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,

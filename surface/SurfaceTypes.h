@@ -70,6 +70,14 @@ struct ImageStyle {
     bool flipY = false;
 };
 
+// Where PaintSVG puts a document, in logical coordinates.
+struct VIEW_BOX {
+    int32_t boxX = 0;
+    int32_t boxY = 0;
+    int32_t boxWidth = 0;
+    int32_t boxHeight = 0;
+};
+
 struct SurEvent {
     int32_t code;
 };

@@ -1,0 +1,248 @@
+// SVG painting: every styled sub-path of a document filled and stroked in document order.
+#include "surface/GSurface.h"
+
+#include "graphics/GBrushGradient.h"
+#include "graphics/GPathStorageSVG.h"
+#include "surface/SurfaceGrey.h"
+#include "surface/SurfaceRenderState.h"
+
+#include <agg_conv_curve.h>
+#include <agg_conv_dash.h>
+#include <agg_conv_stroke.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace TNC {
+
+namespace {
+
+// Coordinates reach the rasteriser within this many pixels of the origin, where its fixed-point
+// cells cannot overflow; far outside any buffer, so what is visible does not change.
+constexpr double kPixelReach = 4194304.0;
+// Document coordinates before flattening and stroking, and stroke widths, stay within this many
+// units, which bounds the points the curve and stroke generators make.
+constexpr double kDocumentReach = 1e7;
+
+double Reach(double v, double reach) { return v > reach ? reach : (v >= -reach ? v : (v < 0 ? -reach : 0)); }
+
+// The sub-path that starts at one vertex of the document's storage, whatever id it is rewound to.
+class SubPathSource {
+public:
+    SubPathSource(GPathStorage& path, unsigned id) : path(path), id(id) {}
+    void rewind(unsigned) { path.rewind(id); }
+    unsigned vertex(double* x, double* y) { return path.vertex(x, y); }
+
+private:
+    GPathStorage& path;
+    unsigned id;
+};
+
+// Keeps every point within reach of the origin (NaN becomes 0) and records the box of the points.
+template <class Source>
+class ReachSource {
+public:
+    ReachSource(Source& source, double reach) : source(source), reach(reach) {}
+    void rewind(unsigned id) { source.rewind(id); }
+    unsigned vertex(double* x, double* y)
+    {
+        unsigned cmd = source.vertex(x, y);
+        if (agg::is_vertex(cmd)) {
+            *x = Reach(*x, reach);
+            *y = Reach(*y, reach);
+            box.minX = std::min(box.minX, *x);
+            box.minY = std::min(box.minY, *y);
+            box.maxX = std::max(box.maxX, *x);
+            box.maxY = std::max(box.maxY, *y);
+        }
+        return cmd;
+    }
+
+    BoundRect box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+
+private:
+    Source& source;
+    double reach;
+};
+
+template <class Source>
+void AddToRasterizer(SurfaceRasterizer& ras, Source& source)
+{
+    double x, y;
+    unsigned cmd;
+    source.rewind(0);
+    ras.close_polygon();
+    while (!agg::is_stop(cmd = source.vertex(&x, &y)))
+        ras.add_vertex(x, y, cmd);
+}
+
+// Kind 0 keeps the colour; 1 to 8 are the grey conversions and any other kind is luminance.
+GColor Grey(const GColor& c, int gray)
+{
+    if (gray == 0)
+        return c;
+    uint8_t level = uint8_t(GreyLevel(gray, c.r, c.g, c.b));
+    return GColor(level, level, level, c.a);
+}
+
+// A document's colour stops seen through a grey conversion.
+class GreyStops : public GradientColors {
+public:
+    GreyStops(const GradientStopsColors& stops, int gray) : stops(stops), gray(gray) {}
+    void SetColorsSize(int) override {}
+    unsigned Size() const override { return stops.Size(); }
+    GColor operator[](unsigned i) const override { return Grey(stops[i], gray); }
+    GColor GetColor(double t) const override { return Grey(stops.GetColor(t), gray); }
+
+private:
+    const GradientStopsColors& stops;
+    int gray;
+};
+
+// The pairs (dash, gap) of a style; a single length is its own gap and a trailing odd length is
+// not used. False when the pattern is unusable (a negative or non-finite length, or no length
+// at all): the line is then drawn solid.
+template <class Dash>
+bool SetDashes(Dash& dash, const std::vector<float>& lengths, double offset)
+{
+    double total = 0;
+    for (float d : lengths) {
+        if (!(d >= 0 && std::isfinite(d)))
+            return false;
+        total += d;
+    }
+    if (lengths.size() == 1)
+        total *= 2;
+    if (!(total > 0 && std::isfinite(total)))
+        return false;
+    dash.remove_all_dashes();
+    if (lengths.size() == 1)
+        dash.add_dash(lengths[0], lengths[0]);
+    for (size_t i = 0; i + 1 < lengths.size(); i += 2)
+        dash.add_dash(lengths[i], lengths[i + 1]);
+    // The pattern repeats, so only the offset's remainder matters; AGG would walk a long offset
+    // one dash at a time.
+    double start = std::isfinite(offset) ? std::fmod(offset, total) : 0;
+    dash.dash_start(start < 0 ? start + total : start);
+    return true;
+}
+
+// Fills the rasterised shape with a document's gradient, placed on the box of the shape's points;
+// the placement is written into the gradient's transform.
+void PaintGradient(int format, SurfaceRenderState& rs, agg::rendering_buffer& buffer, MetaGradient& gradient,
+                   const BoundRect& shape, int gray, const RECT& clip)
+{
+    // The five values are fractions of the filled shape's box in buffer pixels.
+    double minX = std::floor(shape.minX), minY = std::floor(shape.minY);
+    double w = std::floor(shape.maxX) - minX, h = std::floor(shape.maxY) - minY;
+    const double* f = gradient.values;
+    GreyStops ramp(*gradient.stops, gray);
+    double focusX = 0, focusY = 0;
+    if (gradient.kind == SvgGradientRadial) {
+        double cx = minX + w * f[0], cy = minY + h * f[1], r = w * f[2];
+        CalcRadialGradientTransform(cx, cy, r, r, 0, gradient.transform, 100);
+        // The focus in gradient units, where the radius is 100.
+        if (r != 0) {
+            focusX = (minX + w * f[3] - cx) * 100 / r;
+            focusY = (minY + h * f[4] - cy) * 100 / r;
+        }
+    } else {
+        CalcLinearGradientTransform(minX + w * f[0], minY + h * f[1], minX + w * f[2], minY + h * f[3],
+                                    gradient.transform, 100);
+    }
+    Transform2d inverse = ~gradient.transform.matrix;
+    // A gradient of no length or radius paints its last colour.
+    if (!IsFiniteTransform(inverse))
+        renderSolid(format, buffer, rs.ras, rs.scanline, ramp[ramp.Size() - 1], clip);
+    else if (gradient.kind == SvgGradientRadial)
+        renderGradientFocus(format, buffer, rs.ras, rs.scanline, rs.spans, ramp, focusX, focusY, inverse,
+                            clip);
+    else
+        renderGradient(format, buffer, rs.ras, rs.scanline, rs.spans, BrushStyleLinear, ramp, 1.0,
+                       inverse, clip);
+}
+
+}  // namespace
+
+void GSurface::PaintSVG(GPathStorageSVG* svg, VIEW_BOX* box, GrayConv gray)
+{
+    if (!pixels || !svg || svg->PathCounts() == 0)
+        return;
+    double docWidth = svg->Width(), docHeight = svg->Height();
+    double x = viewportX, y = viewportY, w = std::trunc(docWidth), h = std::trunc(docHeight);
+    if (box) {
+        x += box->boxX;
+        y += box->boxY;
+        w = box->boxWidth;
+        h = box->boxHeight;
+    }
+    // The document is stretched to the box; without a size of its own it is only moved there.
+    Transform2d base = svg->FitTransform();
+    if (docWidth != 0 && docHeight != 0)
+        base *= Transform2dScaling(w / docWidth, h / docHeight);
+    base *= Transform2dTranslation(x, y);
+    if (activeRatioTransform)
+        base *= *activeRatioTransform;
+    for (int i = 0; i < svg->PathCounts(); ++i) {
+        MetaPathStyle& style = svg->MetaStyle(i);
+        PaintSVGStyle(*svg, style, style.transform * base, gray);
+    }
+}
+
+void GSurface::PaintSVGStyle(GPathStorageSVG& svg, MetaPathStyle& style, const Transform2d& t, int gray)
+{
+    RECT device = GetClipRect();
+    RECT clip{device.left, device.top, device.right - 1, device.bottom - 1};
+    agg::rendering_buffer buffer;
+    AttachBuffer(buffer, pixels, width, height, stride);
+    SubPathSource path(svg, unsigned(style.pathId));
+    SurfaceRasterizer& ras = render->ras;
+
+    if (style.fillOn) {
+        // Mapped first and flattened in buffer pixels.
+        BeginRasterizer();
+        ras.filling_rule(style.evenOdd ? agg::fill_even_odd : agg::fill_non_zero);
+        TransformedSource<SubPathSource> mapped(path, t);
+        ReachSource<TransformedSource<SubPathSource>> reach(mapped, kPixelReach);
+        agg::conv_curve<ReachSource<TransformedSource<SubPathSource>>> curve(reach);
+        ReachSource<decltype(curve)> shape(curve, kPixelReach);
+        AddToRasterizer(ras, shape);
+        ras.filling_rule(agg::fill_non_zero);
+        MetaGradient& gradient = style.gradient;
+        if (gradient.stops && gradient.stops->ProfilePointSize() > 0)
+            PaintGradient(pixelFormat, *render, buffer, gradient, shape.box, gray, clip);
+        else
+            renderSolid(pixelFormat, buffer, ras, render->scanline, Grey(style.fillColor, gray), clip);
+    }
+
+    if (style.strokeOn && std::isfinite(style.strokeWidth)) {
+        // Flattened and stroked in document units, then mapped: the width scales with the document.
+        BeginRasterizer();
+        ReachSource<SubPathSource> reach(path, kDocumentReach);
+        agg::conv_curve<ReachSource<SubPathSource>> curve(reach);
+        double strokeWidth = Reach(style.strokeWidth, kDocumentReach);
+        agg::conv_dash<agg::conv_curve<ReachSource<SubPathSource>>> dash(curve);
+        if (style.dashed && SetDashes(dash, style.dashArray, style.dashOffset)) {
+            agg::conv_stroke<decltype(dash)> stroke(dash);
+            stroke.width(strokeWidth);
+            stroke.line_join(agg::round_join);
+            stroke.line_cap(agg::butt_cap);
+            TransformedSource<decltype(stroke)> mapped(stroke, t);
+            ReachSource<decltype(mapped)> pixelReach(mapped, kPixelReach);
+            AddToRasterizer(ras, pixelReach);
+        } else {
+            agg::conv_stroke<decltype(curve)> stroke(curve);
+            stroke.width(strokeWidth);
+            stroke.line_cap(agg::line_cap_e(std::clamp(style.lineCap, 0, 2)));
+            stroke.line_join(agg::line_join_e(std::clamp(style.lineJoin, 0, 4)));
+            stroke.miter_limit(style.miterLimit);
+            stroke.inner_join(agg::inner_bevel);
+            TransformedSource<decltype(stroke)> mapped(stroke, t);
+            ReachSource<decltype(mapped)> pixelReach(mapped, kPixelReach);
+            AddToRasterizer(ras, pixelReach);
+        }
+        renderSolid(pixelFormat, buffer, ras, render->scanline, Grey(style.strokeColor, gray), clip);
+    }
+}
+
+}  // namespace TNC

@@ -1,0 +1,197 @@
+#include "surface/GSurface.h"
+
+#include "graphics/GPathStorageSVG.h"
+#include "SurfaceCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace TNC;
+
+namespace {
+
+GPathStorageSVG Document(std::string text)
+{
+    GPathStorageSVG svg;
+    svg.LoadData(&text[0], int(text.size()));
+    return svg;
+}
+
+const GColor kRed(255, 0, 0, 255);
+
+// The box of the lit pixels, right and bottom included; {0, 0, -1, -1} when nothing is lit.
+RECT LitBox(SurfaceCanvas& c)
+{
+    RECT r{c.width, c.height, -1, -1};
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            if (!c.IsBlank(x, y)) {
+                r.left = std::min<LONG>(r.left, x);
+                r.top = std::min<LONG>(r.top, y);
+                r.right = std::max<LONG>(r.right, x);
+                r.bottom = std::max<LONG>(r.bottom, y);
+            }
+    return r.right < 0 ? RECT{0, 0, -1, -1} : r;
+}
+
+void ExpectBox(const RECT& r, LONG left, LONG top, LONG right, LONG bottom)
+{
+    EXPECT_EQ(r.left, left);
+    EXPECT_EQ(r.top, top);
+    EXPECT_EQ(r.right, right);
+    EXPECT_EQ(r.bottom, bottom);
+}
+
+}  // namespace
+
+TEST(GSurfaceSVG, DocumentIsStretchedToTheBox)
+{
+    const char* square = R"~(<svg width="10" height="10"><rect width="10" height="10" fill="red"/></svg>)~";
+    const struct {
+        const char* name;
+        const char* text;
+        bool hasBox;
+        VIEW_BOX box;
+        int originX, originY;
+        RECT lit;
+    } cases[] = {
+        {"scaled into the box", square, true, {2, 3, 5, 20}, 0, 0, {2, 3, 6, 22}},
+        {"own size at the origin", square, false, {}, 4, 6, {4, 6, 13, 15}},
+        {"box moved by the origin", square, true, {2, 3, 5, 20}, 1, 1, {3, 4, 7, 23}},
+        {"no size: moved only", R"~(<svg><rect x="1" width="3" height="2"/></svg>)~", true, {10, 10, 30, 30}, 0, 0,
+         {11, 10, 13, 11}},
+        {"viewBox scaled by the document's size",
+         R"~(<svg width="20" height="20" viewBox="0 0 10 10"><rect width="5" height="5"/></svg>)~", false, {}, 0, 0,
+         {0, 0, 9, 9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GPathStorageSVG svg = Document(c.text);
+        SurfaceCanvas canvas(PixelFormatBGRA32, true);
+        canvas.surface.SetViewportOrg(c.originX, c.originY);
+        VIEW_BOX box = c.box;
+        canvas.surface.PaintSVG(&svg, c.hasBox ? &box : nullptr, GrayConvNone);
+        ExpectBox(LitBox(canvas), c.lit.left, c.lit.top, c.lit.right, c.lit.bottom);
+    }
+}
+
+TEST(GSurfaceSVG, StrokeWidthScalesWithTheDocument)
+{
+    // A horizontal line of width 2 along y = 5, in a document scaled by 3: rows 12 to 17.
+    GPathStorageSVG svg =
+        Document(R"~(<svg width="10" height="10"><line x1="0" y1="5" x2="10" y2="5" stroke-width="2"/></svg>)~");
+    SurfaceCanvas canvas(PixelFormatRGBA32, false);
+    VIEW_BOX box{0, 0, 30, 30};
+    canvas.surface.PaintSVG(&svg, &box, GrayConvNone);
+    int rows = 0;
+    for (int y = 0; y < canvas.height; ++y)
+        rows += !canvas.IsBlank(15, y);
+    EXPECT_EQ(rows, 6);
+    EXPECT_EQ(canvas.Pixel(15, 12), GColor(0, 0, 0, 255));
+    EXPECT_EQ(canvas.Pixel(15, 17), GColor(0, 0, 0, 255));
+}
+
+TEST(GSurfaceSVG, ColoursGoThroughTheGreyConversion)
+{
+    const struct {
+        int gray;
+        uint8_t level;
+    } cases[] = {{3, 127}, {12, 75}, {-1, 75}, {6, 255}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gray);
+        GPathStorageSVG svg = Document(R"~(<svg width="4" height="4"><rect width="4" height="4" fill="red"
+            stroke="red" stroke-width="2"/></svg>)~");
+        SurfaceCanvas canvas(PixelFormatBGR24, true);
+        canvas.surface.PaintSVG(&svg, nullptr, GrayConv(c.gray));
+        EXPECT_EQ(canvas.Pixel(1, 1), GColor(c.level, c.level, c.level, 255));
+        EXPECT_EQ(canvas.Pixel(4, 1), GColor(c.level, c.level, c.level, 255));  // the stroke's outer half
+    }
+    GPathStorageSVG svg = Document(R"~(<svg width="4" height="4"><rect width="4" height="4" fill="red"/></svg>)~");
+    SurfaceCanvas canvas(PixelFormatBGR24, true);
+    canvas.surface.PaintSVG(&svg, nullptr, GrayConvNone);
+    EXPECT_EQ(canvas.Pixel(1, 1), kRed);
+}
+
+TEST(GSurfaceSVG, GradientsArePlacedOnTheShapesBox)
+{
+    const char* ramp = R"~(<stop offset="0" stop-color="black"/><stop offset="1" stop-color="white"/>)~";
+    // A linear ramp from the left edge to the right edge of a rotated, moved rectangle.
+    GPathStorageSVG linear = Document(std::string(R"~(<svg width="40" height="30"><defs><linearGradient id="g">)~") +
+                                      ramp + R"~(</linearGradient></defs>
+        <rect x="-20" width="20" height="10" transform="translate(30,0) scale(1,2)" fill="url(#g)"/></svg>)~");
+    SurfaceCanvas a(PixelFormatBGRA32, false);
+    a.surface.PaintSVG(&linear, nullptr, GrayConvNone);
+    EXPECT_LT(a.Pixel(10, 10).r, 20);
+    EXPECT_GT(a.Pixel(29, 10).r, 235);
+    for (int x = 11; x < 30; ++x)
+        EXPECT_GE(a.Pixel(x, 10).r, a.Pixel(x - 1, 10).r);
+    // A radial ramp on a 40 x 20 box: centred, radius half the box's width.
+    GPathStorageSVG radial = Document(std::string(R"~(<svg width="40" height="30"><defs><radialGradient id="g">)~") +
+                                      ramp + R"~(</radialGradient></defs>
+        <rect width="40" height="20" fill="url(#g)"/></svg>)~");
+    SurfaceCanvas b(PixelFormatBGRA32, false);
+    b.surface.PaintSVG(&radial, nullptr, GrayConvNone);
+    EXPECT_LT(b.Pixel(19, 9).r, 25);
+    EXPECT_NEAR(b.Pixel(29, 9).r, 127, 20);
+    EXPECT_NEAR(b.Pixel(19, 19).r, 127, 20);  // 10 below the centre: a quarter of the width
+    EXPECT_GT(b.Pixel(0, 9).r, 235);
+    // A gradient of no length or no radius paints its last colour.
+    for (const char* gradient : {R"~(<linearGradient id="g" x1="0.5" x2="0.5">)~", R"~(<radialGradient id="g" r="0">)~"}) {
+        SCOPED_TRACE(gradient);
+        std::string kind = std::string(gradient).substr(1, 14);
+        GPathStorageSVG flat = Document(std::string(R"~(<svg width="40" height="30"><defs>)~") + gradient + ramp + "</" +
+                                        kind + R"~(></defs><rect width="10" height="10" fill="url(#g)"/></svg>)~");
+        SurfaceCanvas c(PixelFormatBGRA32, false);
+        c.surface.PaintSVG(&flat, nullptr, GrayConvNone);
+        EXPECT_GT(c.Pixel(5, 5).r, 245);
+    }
+}
+
+TEST(GSurfaceSVG, DashesUseWholePairs)
+{
+    const struct {
+        const char* dashes;
+        int on, period;
+    } cases[] = {{"5 3 2", 5, 8}, {"4", 4, 8}, {"0 0", 40, 40}, {"3,-1", 40, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dashes);
+        GPathStorageSVG svg = Document(std::string(R"~(<svg width="40" height="10">
+            <line x1="0" y1="5" x2="40" y2="5" stroke-width="2" stroke-dasharray=")~") +
+                                       c.dashes + R"~("/></svg>)~");
+        SurfaceCanvas canvas(PixelFormatBGRA32, false);
+        canvas.surface.PaintSVG(&svg, nullptr, GrayConvNone);
+        for (int x = 0; x < 32; ++x)
+            EXPECT_EQ(!canvas.IsBlank(x, 5), x % c.period < c.on) << x;
+    }
+}
+
+TEST(GSurfaceSVG, NothingIsDrawnOutsideTheClipBox)
+{
+    GPathStorageSVG svg =
+        Document(R"~(<svg width="40" height="30"><rect width="40" height="30" stroke="blue" fill="red"/></svg>)~");
+    SurfaceCanvas canvas(PixelFormatBGRA32, false);
+    canvas.surface.SetClipBox(10, 5, 8, 6, false);
+    canvas.surface.PaintSVG(&svg, nullptr, GrayConvNone);
+    ExpectBox(LitBox(canvas), 10, 5, 17, 10);
+    GSurface detached;
+    detached.PaintSVG(&svg, nullptr, GrayConvNone);
+    canvas.surface.PaintSVG(nullptr, nullptr, GrayConvNone);
+}
+
+TEST(GSurfaceSVG, RepaintingDrawsTheSamePixels)
+{
+    GPathStorageSVG svg = Document(R"~(<svg width="40" height="30"><defs><radialGradient id="g" fx="0.2">
+        <stop offset="0" stop-color="yellow"/><stop offset="1" stop-color="blue"/></radialGradient></defs>
+        <circle cx="20" cy="15" r="12" fill="url(#g)" stroke="black" stroke-dasharray="3 1"/></svg>)~");
+    SurfaceCanvas a(PixelFormatRGBA32, false), b(PixelFormatRGBA32, false);
+    a.surface.PaintSVG(&svg, nullptr, GrayConvNone);
+    Transform2d first = svg.MetaStyle(0).gradient.transform.matrix;
+    b.surface.PaintSVG(&svg, nullptr, GrayConvNone);
+    b.surface.PaintSVG(&svg, nullptr, GrayConvNone);
+    EXPECT_EQ(svg.MetaStyle(0).gradient.transform.matrix, first);
+    SurfaceCanvas c(PixelFormatRGBA32, false);
+    c.surface.PaintSVG(&svg, nullptr, GrayConvNone);
+    EXPECT_EQ(a.memory, c.memory);
+    EXPECT_GT(a.CountLit(), 400);
+}
