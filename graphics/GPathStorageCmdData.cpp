@@ -146,9 +146,11 @@ void GPathStorage::ParseCmdData(const char* text)
         if (!command)
             continue;
         while (true) {
+            const char* group = p;
             UtilsString::ParseCsvDoubles(p, values, command->values, &p);
             RunPathDataGroup(*this, command->letter, relative, values);
-            if (!command->repeats)
+            // A sign that starts no number ("-a") reads nothing: repeating would never end.
+            if (!command->repeats || p == group)
                 break;
             while (IsCharSpace(*p))
                 ++p;
