@@ -18,8 +18,8 @@ namespace TNC {
 namespace {
 
 // Coordinates reach the rasteriser within this many pixels of the origin, where its fixed-point
-// cells cannot overflow; far outside any buffer, so what is visible does not change.
-constexpr double kPixelReach = 4194304.0;
+// cells and clipper cannot overflow; far outside any buffer, so what is visible does not change.
+constexpr double kPixelReach = 2097152.0;
 // Document coordinates before flattening and stroking, and stroke widths, stay within this many
 // units, which bounds the points the curve and stroke generators make.
 constexpr double kDocumentReach = 1e7;
@@ -99,11 +99,31 @@ private:
     int gray;
 };
 
+// A pattern that would cut one sub-path into more dashes than this draws it solid.
+constexpr double kMaxDashes = 100000;
+
+template <class Source>
+double PathLength(Source& source)
+{
+    double x, y, lastX = 0, lastY = 0, length = 0;
+    unsigned cmd;
+    source.rewind(0);
+    while (!agg::is_stop(cmd = source.vertex(&x, &y))) {
+        if (agg::is_line_to(cmd))
+            length += std::hypot(x - lastX, y - lastY);
+        if (agg::is_vertex(cmd)) {
+            lastX = x;
+            lastY = y;
+        }
+    }
+    return length;
+}
+
 // The pairs (dash, gap) of a style; a single length is its own gap and a trailing odd length is
-// not used. False when the pattern is unusable (a negative or non-finite length, or no length
-// at all): the line is then drawn solid.
+// not used. False when the pattern is unusable (a negative or non-finite length, no length at
+// all, or far too many dashes along the path): the line is then drawn solid.
 template <class Dash>
-bool SetDashes(Dash& dash, const std::vector<float>& lengths, double offset)
+bool SetDashes(Dash& dash, const std::vector<float>& lengths, double offset, double pathLength)
 {
     double total = 0;
     for (float d : lengths) {
@@ -113,7 +133,7 @@ bool SetDashes(Dash& dash, const std::vector<float>& lengths, double offset)
     }
     if (lengths.size() == 1)
         total *= 2;
-    if (!(total > 0 && std::isfinite(total)))
+    if (!(total > 0 && std::isfinite(total)) || pathLength / total > kMaxDashes)
         return false;
     dash.remove_all_dashes();
     if (lengths.size() == 1)
@@ -222,7 +242,7 @@ void GSurface::PaintSVGStyle(GPathStorageSVG& svg, MetaPathStyle& style, const T
         agg::conv_curve<ReachSource<SubPathSource>> curve(reach);
         double strokeWidth = Reach(style.strokeWidth, kDocumentReach);
         agg::conv_dash<agg::conv_curve<ReachSource<SubPathSource>>> dash(curve);
-        if (style.dashed && SetDashes(dash, style.dashArray, style.dashOffset)) {
+        if (style.dashed && SetDashes(dash, style.dashArray, style.dashOffset, PathLength(curve))) {
             agg::conv_stroke<decltype(dash)> stroke(dash);
             stroke.width(strokeWidth);
             stroke.line_join(agg::round_join);

@@ -195,3 +195,28 @@ TEST(GSurfaceSVG, RepaintingDrawsTheSamePixels)
     EXPECT_EQ(a.memory, c.memory);
     EXPECT_GT(a.CountLit(), 400);
 }
+
+TEST(GSurfaceSVG, HugeAndNonFiniteValuesDrawWithinTheBuffer)
+{
+    // Coordinates far beyond any buffer reach the rasteriser clamped; what is visible stays.
+    const char* cases[] = {
+        R"~(<svg width="40" height="30"><rect x="-1e30" y="-1e30" width="2e30" height="2e30"/></svg>)~",
+        R"~(<svg width="40" height="30"><rect x="-1e7" y="-1e7" width="2e7" height="2e7" stroke="red"
+            stroke-width="1e30" stroke-dasharray="1e-30 1e-30" stroke-dashoffset="1e30"/></svg>)~",
+        R"~(<svg width="40" height="30"><path d="M -5e6 -5e6 L 5e6 -5e6 L 5e6 5e6 C -5e6 5e6 -5e6 5e6 -5e6 -5e6"
+            transform="scale(1e300)" stroke="red" stroke-linejoin="round"/></svg>)~",
+        R"~(<svg width="40" height="30"><circle cx="20" cy="15" r="1e30" stroke="red"/></svg>)~",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        GPathStorageSVG svg = Document(text);
+        SurfaceCanvas canvas(PixelFormatBGRA32, false);
+        canvas.surface.PaintSVG(&svg, nullptr, GrayConvNone);
+        EXPECT_FALSE(canvas.IsBlank(20, 15));
+    }
+    // Not-a-number coordinates and widths draw nothing and do not fail.
+    GPathStorageSVG nan = Document(R"~(<svg width="40" height="30"><rect width="nan" height="10" stroke="red"
+        stroke-width="nan"/><circle r="inf" transform="rotate(nan)" stroke="red"/></svg>)~");
+    SurfaceCanvas canvas(PixelFormatBGRA32, false);
+    canvas.surface.PaintSVG(&nan, nullptr, GrayConvNone);
+}
