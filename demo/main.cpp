@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace TNC;
@@ -210,10 +211,47 @@ static void DrawTextDemo(unsigned char* picture, int width, int top)
     DeleteObject(bitmap);
 }
 
+// A small icon set as SVG text: fills, strokes, dashes, gradients, a symbol reused by "use".
+static const char* const kIcons[] = {
+    R"~(<svg width="24" height="24"><g fill="#2d6cdf">
+        <polygon points="12,3 2,12 5,12 5,21 10,21 10,15 14,15 14,21 19,21 19,12 22,12"/></g></svg>)~",
+    R"~(<svg viewBox="0 0 24 24"><g fill="none" stroke="#333" stroke-width="2.5" stroke-linecap="round">
+        <circle cx="10" cy="10" r="6"/><line x1="14.5" y1="14.5" x2="20.5" y2="20.5"/></g></svg>)~",
+    R"~(<svg viewBox="0 0 24 24"><path fill="#e0413a" d="M12 21 C5 15 2 12 2 8 C2 5 4.5 3 7 3
+        C9 3 11 4.5 12 6 C13 4.5 15 3 17 3 C19.5 3 22 5 22 8 C22 12 19 15 12 21"/></svg>)~",
+    R"~(<svg viewBox="0 0 24 24"><defs><linearGradient id="g" x2="0" y2="1"><stop offset="0" stop-color="#7be08a"/>
+        <stop offset="1" stop-color="#1f8a3a"/></linearGradient></defs><circle cx="12" cy="12" r="10" fill="url(#g)"/>
+        <polyline points="7,12.5 10.5,16 17,8.5" stroke="#fff" stroke-width="2.5" stroke-linejoin="round"
+        stroke-linecap="round"/></svg>)~",
+    R"~(<svg viewBox="0 0 24 24"><defs><radialGradient id="s" fx="0.4" fy="0.35"><stop offset="0" stop-color="#fff7b0"/>
+        <stop offset="1" stop-color="#f09a10"/></radialGradient></defs>
+        <polygon fill="url(#s)" points="12,2 14.9,8.6 22,9.3 16.6,14 18.2,21 12,17.3 5.8,21 7.4,14 2,9.3 9.1,8.6"/></svg>)~",
+    R"~(<svg viewBox="0 0 24 24"><circle cx="12" cy="12" r="8" fill="none" stroke="#556" stroke-width="4"
+        stroke-dasharray="3 3.28"/><circle cx="12" cy="12" r="6.5" fill="#556"/>
+        <circle cx="12" cy="12" r="2.5" fill="#fafaf5"/></svg>)~",
+    R"~(<svg viewBox="0 0 24 24"><defs><symbol id="dot" viewBox="0 0 2 2"><circle cx="1" cy="1" r="1"/></symbol></defs>
+        <rect x="1" y="5" width="22" height="14" rx="4" fill="#8a5cd0"/><g fill="#fff">
+        <use xlink:href="#dot" x="5" y="10" width="4" height="4"/><use xlink:href="#dot" x="10" y="10" width="4" height="4"/>
+        <use xlink:href="#dot" x="15" y="10" width="4" height="4"/></g></svg>)~",
+};
+
+// The icons at 48 x 48 in a row, the heart once more greyed as a disabled button draws it.
+static void DrawSvgIcons(GSurface& surface, int top)
+{
+    int count = int(sizeof kIcons / sizeof kIcons[0]);
+    for (int i = 0; i <= count; ++i) {
+        std::string text = kIcons[i < count ? i : 2];
+        GPathStorageSVG icon;
+        icon.LoadData(&text[0], int(text.size()));
+        VIEW_BOX box{20 + i * 56, top + 10, 48, 48};
+        surface.PaintSVG(&icon, &box, i < count ? GrayConvNone : GrayConvLightness);
+    }
+}
+
 // Filled and stroked shapes, dashes and widgets drawn by the surface, written as a PNG.
 static void DrawSurfaceDemo(const char* file)
 {
-    const int width = 480, height = 700;
+    const int width = 480, height = 770;
     std::vector<unsigned char> pixels(size_t(width) * height * 4);
     GSurface surface(pixels.data(), width, height, width * 4, 32, nullptr);
     surface.SetPixelFormat(PixelFormatRGBA32);  // the PNG writer's byte order
@@ -280,6 +318,8 @@ static void DrawSurfaceDemo(const char* file)
     DrawTextDemo(pixels.data(), width, 525);
     // Row 9: gradients, an image and a pattern stroke.
     DrawGradientImageRow(surface, 610);
+    // Row 10: SVG icons.
+    DrawSvgIcons(surface, 700);
 
     int written = stbi_write_png(file, width, height, 4, pixels.data(), width * 4);
     std::printf("surface: %s %dx%d %s\n", file, width, height, written ? "written" : "not written");

@@ -534,7 +534,10 @@ const StyleRow kStyleAttributes[] = {
          while (UtilsString::ParseCsvDoubles(v, &d, 1, &v))
              s.dashArray.push_back(float(d));
      }},
-    {"font-family", [](MetaPathStyle& s, const char* v) { std::strncpy(s.fontFamily, v, sizeof s.fontFamily); }},
+    {"font-family", [](MetaPathStyle& s, const char* v) {
+         std::memset(s.fontFamily, 0, sizeof s.fontFamily);
+         std::memcpy(s.fontFamily, v, strnlen(v, sizeof s.fontFamily));
+     }},
     {"font-size", [](MetaPathStyle& s, const char* v) {
          s.fontSize = int32_t(Clamp(std::trunc(ParseLength(v)), INT32_MIN, INT32_MAX));
      }},
