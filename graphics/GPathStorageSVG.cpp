@@ -58,7 +58,11 @@ const char* FindExact(const XMLItemA* e, const char* name)
     return nullptr;
 }
 
+// NaN gives lo.
 double Clamp(double v, double lo, double hi) { return v > hi ? hi : (v >= lo ? v : lo); }
+
+// Truncated, kept within 32 bits; NaN gives 0.
+int32_t TruncToInt(double v) { return std::isnan(v) ? 0 : int32_t(Clamp(std::trunc(v), INT32_MIN, INT32_MAX)); }
 
 // Opacity to an alpha byte; values outside 0-1 (and NaN) are clamped.
 uint8_t OpacityAlpha(double opacity) { return uint8_t(Clamp(opacity, 0, 1) * 255); }
@@ -256,8 +260,8 @@ void GPathStorageSVG::LoadRoot(XMLItemA* element)
 
 void GPathStorageSVG::GetSize(int& w, int& h) const
 {
-    w = int(Clamp(viewBoxWidth, INT32_MIN, INT32_MAX));
-    h = int(Clamp(viewBoxHeight, INT32_MIN, INT32_MAX));
+    w = TruncToInt(viewBoxWidth);
+    h = TruncToInt(viewBoxHeight);
 }
 
 void GPathStorageSVG::GetViewBox(double& x, double& y, double& w, double& h) const
@@ -426,8 +430,8 @@ void GPathStorageSVG::OnParsingRect(XMLItemA* element)
     // One radius given stands for both; corners larger than half the sides are cut to them.
     double rx = std::fabs(ParseLength(rxText ? rxText : ryText));
     double ry = std::fabs(ParseLength(ryText ? ryText : rxText));
-    rx = Clamp(rx, 0, std::min(std::fabs(w) / 2, kMaxCornerRadius));
-    ry = Clamp(ry, 0, std::min(std::fabs(h) / 2, kMaxCornerRadius));
+    rx = Clamp(rx, 0, Clamp(std::fabs(w) / 2, 0, kMaxCornerRadius));
+    ry = Clamp(ry, 0, Clamp(std::fabs(h) / 2, 0, kMaxCornerRadius));
     agg::rounded_rect rect(x, y, x + w, y + h, 0);
     rect.radius(rx, ry, rx, ry, rx, ry, rx, ry);
     AppendSource(rect, false);
@@ -538,9 +542,7 @@ const StyleRow kStyleAttributes[] = {
          std::memset(s.fontFamily, 0, sizeof s.fontFamily);
          std::memcpy(s.fontFamily, v, strnlen(v, sizeof s.fontFamily));
      }},
-    {"font-size", [](MetaPathStyle& s, const char* v) {
-         s.fontSize = int32_t(Clamp(std::trunc(ParseLength(v)), INT32_MIN, INT32_MAX));
-     }},
+    {"font-size", [](MetaPathStyle& s, const char* v) { s.fontSize = TruncToInt(ParseLength(v)); }},
     {"font-weight", [](MetaPathStyle& s, const char* v) { s.bold = std::strcmp(v, "bold") == 0; }},
 };
 

@@ -215,7 +215,7 @@ TEST(GSurfaceSVG, HugeAndNonFiniteValuesDrawWithinTheBuffer)
         EXPECT_FALSE(canvas.IsBlank(20, 15));
     }
     // Not-a-number coordinates and widths draw nothing and do not fail.
-    GPathStorageSVG nan = Document(R"~(<svg width="40" height="30"><rect width="nan" height="10" stroke="red"
+    GPathStorageSVG nan = Document(R"~(<svg width="40" height="30"><rect width="nan" height="10" rx="1e30" stroke="red"
         stroke-width="nan"/><circle r="inf" transform="rotate(nan)" stroke="red"/></svg>)~");
     SurfaceCanvas canvas(PixelFormatBGRA32, false);
     canvas.surface.PaintSVG(&nan, nullptr, GrayConvNone);
