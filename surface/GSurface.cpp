@@ -249,6 +249,11 @@ void GSurface::PlaceShadow(double x1, double y1, double x2, double y2, Transform
     device = combined;
     combined.transform(&x1, &y1);
     combined.transform(&x2, &y2);
+    TouchShadow(x1, y1, x2, y2);
+}
+
+void GSurface::TouchShadow(double x1, double y1, double x2, double y2)
+{
     RECT touched{std::max(LONG(x1) - shadow->blurX, 0), std::max(LONG(y1) - shadow->blurY, 0),
                  LONG(x2) + shadow->blurX, LONG(y2) + shadow->blurY};
     UtilsRect::UnionRectangle(&shadowDirtyRect, &shadowDirtyRect, &touched);

@@ -160,6 +160,8 @@ private:
     // In shadow mode: puts the shadow's placement of the box ahead of `device` and records the
     // touched area; otherwise nothing.
     void PlaceShadow(double x1, double y1, double x2, double y2, Transform2d& device);
+    // Adds the buffer box, grown by the blur, to the area EndShadow composites.
+    void TouchShadow(double x1, double y1, double x2, double y2);
     // PlaceShadow for image drawing: the silhouette turns grey; false when the shadow casts nothing.
     bool PlaceImageShadow(double x1, double y1, double x2, double y2, Transform2d& shape, int& gray);
     // Resets the rasteriser and clips it to the clip box in buffer pixels.

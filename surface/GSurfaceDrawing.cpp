@@ -26,6 +26,11 @@ void GSurface::RasterizeStroke(Source& source, int w, const LineStyle* style, co
     float dashes[6];
     int count = dashPatternFor(pen, w, dashes);
     strokePath(*render, source, w, cap, dashes, count, dashStart, transform, VecFloat2());
+    // The outline reaches past the vertices that PlaceShadow saw (half the width, further at
+    // miter joins and caps): its own cells are what the shadow must composite.
+    const SurfaceRasterizer& ras = render->ras;
+    if (shadow && rasterBoxValid(ras))
+        TouchShadow(ras.min_x(), ras.min_y(), ras.max_x() + 1, ras.max_y() + 1);
 }
 
 template <class Source>

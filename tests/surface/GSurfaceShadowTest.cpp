@@ -246,3 +246,39 @@ TEST(GSurfaceShadow, TwentyFourBitSurfacesGetFourBytePixelsInTheirOwnRows)
         EXPECT_TRUE(GSurfaceTestAccess::ShadowBufferClear(c.surface));
     }
 }
+
+TEST(GSurfaceShadow, StrokesInDrawingModeKeepTheShadowPastTheirVertices)
+{
+    struct Case {
+        const char* name;
+        void (*draw)(GSurface&);
+        POINT outside;  // a stroked pixel beyond the box of the shape's vertices
+    };
+    // Each shape's vertices lie in (12, 12)-(28, 28); a width of 6 reaches 3 pixels past them, a
+    // sharp miter join much further.
+    const Case cases[] = {
+        {"rectangle", [](GSurface& s) { s.Rect(RECT{12, 12, 28, 28}, 6, kBlack, nullptr); }, {10, 20}},
+        {"ellipse", [](GSurface& s) { s.Ellipse(20, 20, 8, 8, 6, kBlack, nullptr); }, {29, 20}},
+        {"miter join",
+         [](GSurface& s) {
+             GPathStorage wedge;
+             wedge.PathMoveTo(12, 16);
+             wedge.PathLineTo(28, 20);
+             wedge.PathLineTo(12, 24);
+             s.DrawPath(Info(wedge), kBlack, 4, nullptr);
+         },
+         {31, 20}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SurfaceCanvas c(PixelFormatBGRA32, false, 40, 40);
+        Paint(c, kWhite);
+        ShadowInfo s = Shadow(0, 0, 0, 0);
+        c.surface.BeginShadow(&s);
+        k.draw(c.surface);
+        c.surface.EndShadow(nullptr);
+
+        EXPECT_LT(c.Pixel(k.outside.x, k.outside.y).r, 128);
+        EXPECT_TRUE(GSurfaceTestAccess::ShadowBufferClear(c.surface));
+    }
+}
