@@ -158,6 +158,7 @@ private:
     XMLItemA* root = nullptr;
     // Elements whose references are being expanded, so that "use" cannot recurse.
     std::vector<const XMLItemA*> expanding;
+    // Elements walked through "use" in the current load.
     int useElements = 0;
 };
 

@@ -76,6 +76,15 @@ void AddToRasterizer(SurfaceRasterizer& ras, Source& source)
         ras.add_vertex(x, y, cmd);
 }
 
+// An outline made in document units, mapped to buffer pixels.
+template <class Stroke>
+void AddMapped(SurfaceRasterizer& ras, Stroke& stroke, const Transform2d& t)
+{
+    TransformedSource<Stroke> mapped(stroke, t);
+    ReachSource<TransformedSource<Stroke>> reach(mapped, kPixelReach);
+    AddToRasterizer(ras, reach);
+}
+
 // Kind 0 keeps the colour; 1 to 8 are the grey conversions and any other kind is luminance.
 GColor Grey(const GColor& c, int gray)
 {
@@ -247,9 +256,7 @@ void GSurface::PaintSVGStyle(GPathStorageSVG& svg, MetaPathStyle& style, const T
             stroke.width(strokeWidth);
             stroke.line_join(agg::round_join);
             stroke.line_cap(agg::butt_cap);
-            TransformedSource<decltype(stroke)> mapped(stroke, t);
-            ReachSource<decltype(mapped)> pixelReach(mapped, kPixelReach);
-            AddToRasterizer(ras, pixelReach);
+            AddMapped(ras, stroke, t);
         } else {
             agg::conv_stroke<decltype(curve)> stroke(curve);
             stroke.width(strokeWidth);
@@ -257,9 +264,7 @@ void GSurface::PaintSVGStyle(GPathStorageSVG& svg, MetaPathStyle& style, const T
             stroke.line_join(agg::line_join_e(std::clamp(style.lineJoin, 0, 4)));
             stroke.miter_limit(style.miterLimit);
             stroke.inner_join(agg::inner_bevel);
-            TransformedSource<decltype(stroke)> mapped(stroke, t);
-            ReachSource<decltype(mapped)> pixelReach(mapped, kPixelReach);
-            AddToRasterizer(ras, pixelReach);
+            AddMapped(ras, stroke, t);
         }
         renderSolid(pixelFormat, buffer, ras, render->scanline, Grey(style.strokeColor, gray), clip);
     }

@@ -19,14 +19,6 @@ GPathStorageSVG Document(const std::string& body, const std::string& svgAttribut
     return svg;
 }
 
-void ExpectColour(const GColor& c, int r, int g, int b, int a)
-{
-    EXPECT_EQ(c.r, r);
-    EXPECT_EQ(c.g, g);
-    EXPECT_EQ(c.b, b);
-    EXPECT_EQ(c.a, a);
-}
-
 }  // namespace
 
 TEST(GPathStorageSVG, GroupsPassTheirStyleAndShapesForceTheirFlags)
@@ -41,7 +33,7 @@ TEST(GPathStorageSVG, GroupsPassTheirStyleAndShapesForceTheirFlags)
       <ellipse rx="1" ry="1"/>)~");
     ASSERT_EQ(svg.PathCounts(), 5);  // the path without "d" adds nothing
     const MetaPathStyle& rect = svg.MetaStyle(0);
-    ExpectColour(rect.fillColor, 255, 0, 0, 255);
+    EXPECT_EQ(rect.fillColor, GColor(255, 0, 0, 255));
     EXPECT_TRUE(rect.fillOn && rect.strokeOn);
     EXPECT_EQ(rect.strokeWidth, 3);
     const MetaPathStyle& polygon = svg.MetaStyle(1);
@@ -51,10 +43,10 @@ TEST(GPathStorageSVG, GroupsPassTheirStyleAndShapesForceTheirFlags)
     EXPECT_FALSE(line.fillOn);
     EXPECT_TRUE(line.strokeOn);
     const MetaPathStyle& circle = svg.MetaStyle(3);
-    ExpectColour(circle.fillColor, 0, 255, 0, 255);
+    EXPECT_EQ(circle.fillColor, GColor(0, 255, 0, 255));
     EXPECT_FALSE(circle.strokeOn);
     const MetaPathStyle& outside = svg.MetaStyle(4);
-    ExpectColour(outside.fillColor, 0, 0, 0, 255);
+    EXPECT_EQ(outside.fillColor, GColor(0, 0, 0, 255));
     EXPECT_FALSE(outside.strokeOn);
     // Each style starts where its own sub-path does.
     EXPECT_EQ(svg.MetaStyle(0).pathId, 0);
@@ -72,7 +64,7 @@ TEST(GPathStorageSVG, StyleAttributesReadTheirValues)
     ASSERT_EQ(svg.PathCounts(), 2);
     const MetaPathStyle& s = svg.MetaStyle(0);
     EXPECT_EQ(s.fillColor.a, 127);
-    ExpectColour(s.strokeColor, 0, 0, 255, 255);  // opacity above 1 is clamped
+    EXPECT_EQ(s.strokeColor, GColor(0, 0, 255, 255));  // opacity above 1 is clamped
     EXPECT_EQ(s.lineCap, 2);
     EXPECT_EQ(s.lineJoin, 3);
     EXPECT_EQ(s.miterLimit, 7);
@@ -95,7 +87,7 @@ TEST(GPathStorageSVG, ColoursReadEveryForm)
 {
     const struct {
         const char* fill;
-        int r, g, b, a;
+        uint8_t r, g, b, a;
     } cases[] = {
         {"#fff", 255, 255, 255, 255},  // the short form doubles each digit
         {"#1a2B3c", 0x1a, 0x2b, 0x3c, 255},
@@ -111,7 +103,7 @@ TEST(GPathStorageSVG, ColoursReadEveryForm)
         SCOPED_TRACE(c.fill);
         GPathStorageSVG svg = Document(std::string("<rect fill=\"") + c.fill + "\"/>");
         ASSERT_EQ(svg.PathCounts(), 1);
-        ExpectColour(svg.MetaStyle(0).fillColor, c.r, c.g, c.b, c.a);
+        EXPECT_EQ(svg.MetaStyle(0).fillColor, GColor(c.r, c.g, c.b, c.a));
     }
 }
 
@@ -218,7 +210,7 @@ TEST(GPathStorageSVG, UseExpandsItsTargetAtItsPosition)
     // "#p" finds p exactly, not p1; the missing reference skips the use and its children.
     ASSERT_EQ(svg.PathCounts(), 2);
     const MetaPathStyle& circle = svg.MetaStyle(0);
-    ExpectColour(circle.fillColor, 255, 0, 0, 255);
+    EXPECT_EQ(circle.fillColor, GColor(255, 0, 0, 255));
     double x = 0, y = 0;
     circle.transform.transform(&x, &y);
     EXPECT_EQ(x, 5);
@@ -290,13 +282,13 @@ TEST(GPathStorageSVG, GradientsAreReadOnceAndShared)
     EXPECT_EQ(svg.MetaStyle(1).gradient.stops, linear.stops);  // the cached record
     const MetaGradient& radial = svg.MetaStyle(2).gradient;
     EXPECT_EQ(radial.kind, SvgGradientRadial);
-    ExpectColour((*radial.stops)[0], 255, 0, 0, 127);
+    EXPECT_EQ((*radial.stops)[0], GColor(255, 0, 0, 127));
     const double expected[5] = {0.25, 0.5, 0.4, 0.25, 0.5};  // the focus defaults to the centre
     for (int i = 0; i < 5; ++i)
         EXPECT_DOUBLE_EQ(radial.values[i], expected[i]);
     // Anything but a gradient, or nothing, leaves the fill as it was.
     EXPECT_FALSE(svg.MetaStyle(4).gradient.stops);
-    ExpectColour(svg.MetaStyle(5).fillColor, 0, 0, 0, 255);
+    EXPECT_EQ(svg.MetaStyle(5).fillColor, GColor(0, 0, 0, 255));
     EXPECT_TRUE(svg.MetaStyle(5).fillOn);
 }
 
