@@ -509,8 +509,8 @@ struct StyleRow {
     StyleSetter apply;
 };
 
-// The attributes that need nothing of the document; fill, text-anchor and transform are read
-// by the document itself.
+// The attributes that set the style alone, names ignoring case. Fill (which may look up a
+// gradient), text-anchor (matched exactly) and transform are read before these.
 const StyleRow kStyleAttributes[] = {
     {"id", [](MetaPathStyle& s, const char* v) { s.id = v; }},
     {"title", [](MetaPathStyle& s, const char* v) { s.title = v; }},
