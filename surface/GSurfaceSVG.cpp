@@ -134,21 +134,23 @@ double PathLength(Source& source)
 template <class Dash>
 bool SetDashes(Dash& dash, const std::vector<float>& lengths, double offset, double pathLength)
 {
+    // Only whole pairs are used, and at most the dash generator's 16, so only they count
+    // towards the pattern's length.
+    size_t count = lengths.size() > 1 ? std::min<size_t>(lengths.size() & ~size_t(1), 32) : lengths.size();
+    std::vector<float> used(lengths.begin(), lengths.begin() + long(count));
+    if (used.size() == 1)
+        used.push_back(used[0]);
     double total = 0;
-    for (float d : lengths) {
+    for (float d : used) {
         if (!(d >= 0 && std::isfinite(d)))
             return false;
         total += d;
     }
-    if (lengths.size() == 1)
-        total *= 2;
     if (!(total > 0 && std::isfinite(total)) || pathLength / total > kMaxDashes)
         return false;
     dash.remove_all_dashes();
-    if (lengths.size() == 1)
-        dash.add_dash(lengths[0], lengths[0]);
-    for (size_t i = 0; i + 1 < lengths.size(); i += 2)
-        dash.add_dash(lengths[i], lengths[i + 1]);
+    for (size_t i = 0; i + 1 < used.size(); i += 2)
+        dash.add_dash(used[i], used[i + 1]);
     // The pattern repeats, so only the offset's remainder matters; AGG would walk a long offset
     // one dash at a time.
     double start = std::isfinite(offset) ? std::fmod(offset, total) : 0;

@@ -153,7 +153,12 @@ TEST(GSurfaceSVG, DashesUseWholePairs)
     const struct {
         const char* dashes;
         int on, period;
-    } cases[] = {{"5 3 2", 5, 8}, {"4", 4, 8}, {"0 0", 40, 40}, {"3,-1", 40, 40}};
+    } cases[] = {{"5 3 2", 5, 8},
+                 {"4", 4, 8},
+                 {"0 0", 40, 40},
+                 {"3,-1", 40, 40},
+                 {"0 0 1", 40, 40},  // the unused length does not make the pattern long
+                 {"0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 2 2", 40, 40}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dashes);
         GPathStorageSVG svg = Document(std::string(R"~(<svg width="40" height="10">
