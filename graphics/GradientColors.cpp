@@ -98,9 +98,10 @@ void GradientStopsColors::BuildLutColorBuffer()
     if (stops.empty())
         return;
     table.assign(size_t(size), GColor(0, 0, 0, 255));
+    // A position that is not a number counts as the start.
     auto indexOf = [this](double p) {
         double i = std::trunc(size * (p - keyMin) / (keyMax - keyMin) + 0.5);
-        return int(std::clamp(i, 0.0, double(size)));
+        return i > size ? size : (i >= 0 ? int(i) : 0);
     };
     int a = indexOf(stops[0].position);
     GColor c0 = stops[0].colour;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace TNC;
 
 TEST(GradientStopsColors, BlackToWhiteTableSteps)
@@ -39,6 +41,13 @@ TEST(GradientStopsColors, StopEditsAndOddTables)
     same.SetRangeOfKey(1, 1);  // ignored
     same.BuildLutColorBuffer();
     EXPECT_EQ(same[0], GColor(9, 9, 9, 255));
+
+    // A position that is not a number counts as the start.
+    GradientStopsColors nan;
+    nan.AddColor(std::nan(""), GColor(7, 7, 7, 255));
+    nan.AddColor(1, GColor(8, 8, 8, 255));
+    nan.BuildLutColorBuffer();
+    EXPECT_EQ(nan[0], GColor(7, 7, 7, 255));
 }
 
 TEST(GradientLinearColors, BlendStepsBy256thsAndSegmentsStartAtTheSplit)
