@@ -125,12 +125,13 @@ void renderGradientFocus(int format, agg::rendering_buffer& target, SurfaceRaste
     const Transform2d& m = gradientInverse;
     if (!rasterBoxValid(ras) || ramp.Size() == 0 || !IsFiniteTransform(m))
         return;
-    // A focus outside the circle is moved onto its edge.
+    // A focus outside the circle is moved onto its edge; one that is not finite to the centre.
     double d = std::hypot(focusX, focusY);
-    if (!(d <= 99)) {
-        double k = d > 0 && std::isfinite(d) ? 99 / d : 0;
-        focusX *= k;
-        focusY *= k;
+    if (!std::isfinite(d)) {
+        focusX = focusY = 0;
+    } else if (d > 99) {
+        focusX *= 99 / d;
+        focusY *= 99 / d;
     }
     agg::trans_affine inverse(m.sx, m.shy, m.shx, m.sy, m.tx, m.ty);
     GradientInterpolator interpolator(inverse);

@@ -211,6 +211,8 @@ TEST(GSurfaceSVG, HugeAndNonFiniteValuesDrawWithinTheBuffer)
         R"~(<svg width="40" height="30"><path d="M -5e6 -5e6 L 5e6 -5e6 L 5e6 5e6 C -5e6 5e6 -5e6 5e6 -5e6 -5e6"
             transform="scale(1e300)" stroke="red" stroke-linejoin="round"/></svg>)~",
         R"~(<svg width="40" height="30"><circle cx="20" cy="15" r="1e30" stroke="red"/></svg>)~",
+        R"~(<svg width="40" height="30"><defs><radialGradient id="g" fx="inf"><stop stop-color="red"/>
+            </radialGradient></defs><rect width="40" height="30" fill="url(#g)"/></svg>)~",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
