@@ -276,6 +276,16 @@ TEST(XMLItemA, JsonWriterOutputParsesForEveryShape)
              for (int i = 0; i < 2; ++i)
                  rows->AppendChild(nullptr, nullptr, XMLItemKind_Object, 1)->AppendChild("v", "v", XMLItemKind_String, 1);
          }},
+        {"members with empty keys",
+         [](XMLItemA& top) {
+             top.AppendChild(nullptr, "x", XMLItemKind_String, 1);
+             top.AppendChild(nullptr, nullptr, XMLItemKind_Object, 1)->AppendChild(nullptr, "1", XMLItemKind_Number, 1);
+         }},
+        {"numbers beyond a double",
+         [](XMLItemA& top) {
+             top.AppendChild("big", "1e999", XMLItemKind_Number, 1);
+             top.AppendChild("small", "-1e999", XMLItemKind_Number, 1);
+         }},
     };
     for (const Case& c : cases) {
         for (int formatted = 0; formatted < 2; ++formatted) {
