@@ -381,7 +381,13 @@ void XMLItemBasic<C>::PrintItem(FILE* file, int formatted, int depth, bool separ
     case XMLItemKind_False: fputs("false", file); break;
     case XMLItemKind_True: fputs("true", file); break;
     case XMLItemKind_String: WriteJsonString(file, DocumentText::Utf8(m_label.second).c_str()); break;
-    case XMLItemKind_Number: WriteJsonNumber(file, m_label.second.tofloat(true), m_label.second.toInt(true)); break;
+    case XMLItemKind_Number: {
+        // Read through UTF-8: the wide reader sees only the first 63 characters, and "%f" texts
+        // of large numbers are longer.
+        const TnStringA& number = DocumentText::Utf8(m_label.second);
+        WriteJsonNumber(file, number.tofloat(true), number.toInt(true));
+        break;
+    }
     case XMLItemKind_Object:
         if (formatted && !hasTag)
             WriteIndent(file, depth);
