@@ -14,15 +14,19 @@ public:
     void Step() { OnTimerGif(); }
 };
 
-// A decoded image is rgba32, within the size limit, and every pixel can be read.
+// A decoded image is rgba32, within the size limits, and every pixel can be read.
 void CheckDecoded(GImage& image, GrayConv conv)
 {
     int w = image.WidthPixel(), h = image.HeightPixel();
-    FUZZ_CHECK(image.Buffer() != nullptr && w > 0 && h > 0 && w <= 16384);
+    FUZZ_CHECK(image.Buffer() != nullptr && w > 0 && h > 0 && w <= 16384 && int64_t(w) * h <= (1 << 25));
     FUZZ_CHECK(image.PixelBitCounts() == 32 && image.Stride() == 4 * w);
     SIZE raw = image.ImageSize(1);
     FUZZ_CHECK(raw.cx == w && raw.cy == h);
     image.ImageSize(0);
+    // Pixel loops run many times slower under coverage instrumentation; large images, which a
+    // few bytes can declare, are only decoded.
+    if (int64_t(w) * h > (1 << 20))
+        return;
     image.ToGray(conv);
     bool grey = conv >= GrayConvLuminance && conv <= GrayConvBlue;
     for (int y = 0; y < h; ++y) {

@@ -22,10 +22,10 @@ namespace TNC {
 namespace {
 
 // Decoding refuses anything larger on either side, or more pixels in all (all frames of a GIF
-// together), before a pixel is allocated: the decoder allocates and clears several buffers of
-// the whole size, however little data the file holds.
+// together, 8192 x 4096 for one), before a pixel is allocated: the decoder allocates, clears
+// and walks several buffers of the whole size, however little data the file holds.
 constexpr int kMaxImageSide = 16384;
-constexpr int64_t kMaxImagePixels = int64_t(1) << 26;
+constexpr int64_t kMaxImagePixels = int64_t(1) << 25;
 
 bool Is24Bit(PixelFormatType f) { return f == PixelFormatRGB24 || f == PixelFormatBGR24; }
 

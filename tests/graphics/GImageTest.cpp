@@ -161,11 +161,8 @@ TEST(GImageGIF, FramesStackAndPlayOnTheWheel)
 
 TEST(GImageGIF, RefusesFramesThatTogetherPassThePixelLimit)
 {
-    // Three 2 x 2 frames on an 8192 x 4096 screen: every frame is kept at the screen's size.
-    std::vector<uint8_t> gif(kTwoFrameGif, kTwoFrameGif + sizeof kTwoFrameGif - 1);  // without the trailer
-    std::vector<uint8_t> lastFrame(gif.end() - 24, gif.end());
-    gif.insert(gif.end(), lastFrame.begin(), lastFrame.end());
-    gif.push_back(0x3B);
+    // Two 2 x 2 frames on an 8192 x 4096 screen: every frame is kept at the screen's size.
+    std::vector<uint8_t> gif(kTwoFrameGif, kTwoFrameGif + sizeof kTwoFrameGif);
     gif[6] = 0, gif[7] = 0x20, gif[8] = 0, gif[9] = 0x10;
     GImageGIF frames;
     EXPECT_FALSE(frames.LoadBufferImage(gif.data(), int(gif.size())));
