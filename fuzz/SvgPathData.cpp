@@ -13,10 +13,7 @@ namespace {
 
 bool SameNumber(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
-bool KnownCommand(unsigned cmd)
-{
-    return cmd == PathCmdStop || IsVertexCommand(cmd) || (cmd & 0x0F) == PathCmdEndPoly;
-}
+bool KnownCommand(unsigned cmd) { return cmd == PathCmdStop || IsVertexCommand(cmd) || (cmd & 0x0F) == PathCmdEndPoly; }
 
 }  // namespace
 
@@ -36,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     lines.ParseCmdData(text.data());
     FUZZ_CHECK(lines.size() == path.size());
     for (unsigned i = 0; i < path.size(); ++i)
-        FUZZ_CHECK(SameNumber(lines[i].x, path[i].x) && SameNumber(lines[i].y, path[i].y) && lines[i].cmd == path[i].cmd);
+        FUZZ_CHECK(SameNumber(lines[i].x, path[i].x) && SameNumber(lines[i].y, path[i].y) &&
+                   lines[i].cmd == path[i].cmd);
 
     BoundRect box = path.PathBox(0, false);
     path.rewind(0);
@@ -50,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(path.vertex(&x, &y) == PathCmdStop);
 
     RECT rect = path.PathBoxToRect(0, false);
-    (void)rect;
+    FUZZ_CHECK(rect.left <= rect.right && rect.top <= rect.bottom);
     path.HitTestPoint((box.minX + box.maxX) / 2, (box.minY + box.maxY) / 2);
     path.IsClosed();
     path.PathIDCounts();
