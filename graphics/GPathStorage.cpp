@@ -4,6 +4,7 @@
 #include <agg_ellipse.h>
 #include <agg_rounded_rect.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -143,10 +144,20 @@ BoundRect GPathStorage::PathBox(unsigned start, bool transformed)
     return box;
 }
 
+// Edges beyond the LONG range (an empty path's box is the whole plane) stop at its ends; an
+// edge that is not a number gives 0.
+static LONG EdgeToLong(double edge)
+{
+    if (std::isnan(edge))
+        return 0;
+    return LONG(std::clamp(edge, double(INT32_MIN), double(INT32_MAX)));
+}
+
 RECT GPathStorage::PathBoxToRect(unsigned start, bool transformed)
 {
     BoundRect b = PathBox(start, transformed);
-    return RECT{LONG(std::floor(b.minX)), LONG(std::floor(b.minY)), LONG(std::ceil(b.maxX)), LONG(std::ceil(b.maxY))};
+    return RECT{EdgeToLong(std::floor(b.minX)), EdgeToLong(std::floor(b.minY)), EdgeToLong(std::ceil(b.maxX)),
+                EdgeToLong(std::ceil(b.maxY))};
 }
 
 int GPathStorage::HitTestPoint(double x, double y)
