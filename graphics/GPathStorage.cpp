@@ -112,12 +112,21 @@ void GPathStorage::RelToAbs(double* x, double* y)
     }
 }
 
+// Edges beyond the LONG range (an empty path's box is the whole plane) stop at its ends; an
+// edge that is not a number gives 0.
+static LONG EdgeToLong(double edge)
+{
+    if (std::isnan(edge))
+        return 0;
+    return LONG(std::clamp(edge, double(INT32_MIN), double(INT32_MAX)));
+}
+
 int GPathStorage::GetScreenPoint(POINT& p, unsigned i, int dx, int dy)
 {
     double x = 0, y = 0;
     unsigned cmd = get_transform_vertex(i, &x, &y);
-    p.x = dx + LONG(x);
-    p.y = dy + LONG(y);
+    p.x = EdgeToLong(dx + std::trunc(x));
+    p.y = EdgeToLong(dy + std::trunc(y));
     return IsVertexCommand(cmd) ? 1 : 0;
 }
 
@@ -142,15 +151,6 @@ BoundRect GPathStorage::PathBox(unsigned start, bool transformed)
     if (box.minY > box.maxY)
         std::swap(box.minY, box.maxY);
     return box;
-}
-
-// Edges beyond the LONG range (an empty path's box is the whole plane) stop at its ends; an
-// edge that is not a number gives 0.
-static LONG EdgeToLong(double edge)
-{
-    if (std::isnan(edge))
-        return 0;
-    return LONG(std::clamp(edge, double(INT32_MIN), double(INT32_MAX)));
 }
 
 RECT GPathStorage::PathBoxToRect(unsigned start, bool transformed)

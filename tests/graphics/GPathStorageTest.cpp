@@ -166,6 +166,12 @@ TEST(GPathStorage, BoxesOfEmptyAndFractionalPaths)
     EXPECT_EQ(cut.top, 5);
     EXPECT_EQ(cut.right, INT32_MAX);
     EXPECT_EQ(cut.bottom, INT32_MAX);
+    POINT screen;
+    far.GetScreenPoint(screen, 0, 10, -10);
+    EXPECT_EQ(screen.x, INT32_MIN);
+    EXPECT_EQ(screen.y, -5);
+    far.GetScreenPoint(screen, 1, INT32_MAX, 0);  // the offset cannot wrap either
+    EXPECT_EQ(screen.x, INT32_MAX);
 
     GPathStorage p;
     p.PathMoveTo(0.2, 0.7);
