@@ -4,7 +4,8 @@
 // Raw AGG draws every shape, rectangles included, through its rasteriser and scanline renderer;
 // gradients go through its span gradient with a prepared 256-colour array.
 // Times are the thread's CPU time, so that other load on the machine does not count.
-// Arguments, for profiling one case: a kind name and/or a format name (BGRA32, RGB24).
+// Arguments, for profiling one case: a kind name, a format name (BGRA32, RGB24), a size; with a
+// size, each side runs 100 times longer, for a profiler to sample.
 #include "graphics/GBrushGradient.h"
 #include "surface/GSurface.h"
 
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -204,7 +206,9 @@ void DrawWithAgg(agg::rendering_buffer& buffer, int kind, const std::vector<Shap
         }
         case StrokeRect:
         case StrokePoly10: {
-            agg::conv_stroke<agg::path_storage> stroke(paths.agg[i]);
+            // One stroke converter for all shapes, as the surface keeps its own between calls.
+            static agg::conv_stroke<agg::path_storage> stroke(paths.agg[i]);
+            stroke.attach(paths.agg[i]);
             stroke.width(kStrokeWidth);
             ras.add_path(stroke);
             break;
@@ -221,7 +225,7 @@ void DrawWithAgg(agg::rendering_buffer& buffer, int kind, const std::vector<Shap
 }
 
 template <class AggPixFmt>
-void Table(const char* formatName, int format, int bytes, const char* onlyKind)
+void Table(const char* formatName, int format, int bytes, const char* onlyKind, int onlySize)
 {
     std::printf("\n%s: CPU milliseconds for %d shapes, best of %d\n", formatName, kShapes, kRepeats);
     std::printf("%-13s %5s %10s %10s %8s\n", "kind", "size", "surface", "agg", "speedup");
@@ -234,13 +238,13 @@ void Table(const char* formatName, int format, int bytes, const char* onlyKind)
     agg::scanline_p8 sl;
     for (int kind = 0; kind < KindCount; ++kind)
         for (int size : kSizes) {
-            if (onlyKind && std::strcmp(onlyKind, kind_name[kind]) != 0)
+            if ((onlyKind && std::strcmp(onlyKind, kind_name[kind]) != 0) || (onlySize && size != onlySize))
                 continue;
             std::vector<Shape> shapes = make_shapes(kind, size, kShapes);
             Paths paths(shapes);
             Gradients gradients(kind, shapes);
             double toolkit = 1e300, agg = 1e300;
-            for (int i = 0; i < kRepeats; ++i) {
+            for (int i = 0; i < (onlySize ? 100 : 1) * kRepeats; ++i) {
                 toolkit = std::min(toolkit, CpuMs([&] { DrawWithSurface(surface, kind, shapes, paths, gradients); }));
                 agg = std::min(agg, CpuMs([&] {
                     DrawWithAgg<AggPixFmt>(buffer, kind, shapes, paths, gradients, ras, sl);
@@ -255,11 +259,16 @@ void Table(const char* formatName, int format, int bytes, const char* onlyKind)
 int main(int argc, char** argv)
 {
     const char *onlyKind = nullptr, *onlyFormat = nullptr;
-    for (int i = 1; i < argc; ++i)
-        (std::strcmp(argv[i], "BGRA32") == 0 || std::strcmp(argv[i], "RGB24") == 0 ? onlyFormat : onlyKind) = argv[i];
+    int onlySize = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::atoi(argv[i]) > 0)
+            onlySize = std::atoi(argv[i]);
+        else
+            (std::strcmp(argv[i], "BGRA32") == 0 || std::strcmp(argv[i], "RGB24") == 0 ? onlyFormat : onlyKind) = argv[i];
+    }
     if (!onlyFormat || std::strcmp(onlyFormat, "BGRA32") == 0)
-        Table<agg::pixfmt_bgra32>("BGRA32", PixelFormatBGRA32, 4, onlyKind);
+        Table<agg::pixfmt_bgra32>("BGRA32", PixelFormatBGRA32, 4, onlyKind, onlySize);
     if (!onlyFormat || std::strcmp(onlyFormat, "RGB24") == 0)
-        Table<agg::pixfmt_rgb24>("RGB24", PixelFormatRGB24, 3, onlyKind);
+        Table<agg::pixfmt_rgb24>("RGB24", PixelFormatRGB24, 3, onlyKind, onlySize);
     return 0;
 }
