@@ -67,7 +67,7 @@ public:
     // n pixels from (x, y); the caller has clipped them.
     void fill(PixFmt& pf, int x, int y, unsigned n)
     {
-        // Short rows go pixel by pixel: setting up a block costs more than it saves there.
+        // Short rows go pixel by pixel: setting up the blocks costs more than it saves there.
         if (n < kShortRow || c.a == 0) {
             pf.blend_hline(x, y, n, c, agg::cover_full);
             return;
@@ -89,15 +89,18 @@ public:
                 blendBlocks<kBlock, kPost>(p, whole / kBlock, add, post, keep);
         }
         // The rest, shorter than a block, through the same formulas.
-        for (size_t i = whole, k = 0; i < bytes; ++i, ++k)
-            p[i] = c.a == 255 ? pattern[k] : agg::int8u((uint16_t(p[i] * keep + add[k]) >> 8) + post[k]);
+        if (c.a == 255)
+            std::memcpy(p + whole, pattern, bytes - whole);
+        else
+            for (size_t i = whole, k = 0; i < bytes; ++i, ++k)
+                p[i] = agg::int8u((uint16_t(p[i] * keep + add[k]) >> 8) + post[k]);
     }
 
 private:
     typedef SolidRowLayout<PixFmt> L;
-    static constexpr unsigned kShortRow = 16;
-    // Thirty-two pixels a block: whole AVX2 registers for both pixel widths.
-    static constexpr int kBlock = 32 * L::kBytes;
+    static constexpr unsigned kShortRow = 8;
+    // Whole AVX2 registers: 16 pixels of 4 bytes, 32 of 3.
+    static constexpr int kBlock = L::kBytes == 4 ? 64 : 96;
 
     void setUp()
     {

@@ -132,7 +132,7 @@ TEST(SurfaceFastPath, RowFillsMatchTheBlenderForEveryLengthAndAlpha)
     std::mt19937 rng(1);
     for (int format = PixelFormatRGB24; format <= PixelFormatARGB32; ++format) {
         SCOPED_TRACE(format);
-        // Lengths around the 32-pixel blocks; every alpha, so both formulas meet every weight.
+        // Lengths around the 16-pixel blocks; every alpha, so both formulas meet every weight.
         for (int a = 0; a < 256; ++a) {
             Pair p(format, false, rng);
             GColor colour{uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), uint8_t(a)};
