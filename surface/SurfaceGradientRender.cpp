@@ -66,9 +66,8 @@ void RenderWith(int format, agg::rendering_buffer& target, SurfaceRasterizer& ra
                 SurfaceSpanAllocator& spans, const GradientInterpolator& interpolator, const GColor* table,
                 unsigned size, const RECT& clip)
 {
-    WithPixelFormat(format, target, [&](auto& pf) {
-        RenderSpans<Function>(pf, ras, sl, spans, interpolator, table, size, clip);
-    });
+    WithPixelFormat(format, target,
+                    [&](auto& pf) { RenderSpans<Function>(pf, ras, sl, spans, interpolator, table, size, clip); });
 }
 
 }  // namespace

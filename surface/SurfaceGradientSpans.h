@@ -47,16 +47,27 @@ template <class Function>
 void gradientSpan(const GradientInterpolator& interpolator, int x, int y, unsigned len, const GColor* table,
                   unsigned size, agg::rgba8* out)
 {
+    auto colourAt = [&](int gx, int gy) {
+        const GColor& c = table[rampIndex(
+            Function::calculate(gx >> kGradientDownscale, gy >> kGradientDownscale, kGradientEnd), size)];
+        return agg::rgba8(c.r, c.g, c.b, c.a);
+    };
+    if (len == 1) {
+        // The interpolator's first point is its start, rounded as begin() rounds it; the
+        // divisions that set up its steps are not needed for one pixel (an anti-aliased edge).
+        double tx = x + 0.5, ty = y + 0.5;
+        interpolator.transformer().transform(&tx, &ty);
+        *out = colourAt(agg::iround(tx * GradientInterpolator::subpixel_scale),
+                        agg::iround(ty * GradientInterpolator::subpixel_scale));
+        return;
+    }
     // A local copy keeps the stepping in registers, and drops the y steps a linear gradient ignores.
     GradientInterpolator in = interpolator;
     in.begin(x + 0.5, y + 0.5, len);
     for (unsigned i = 0; i < len; ++i, ++in) {
         int gx, gy;
         in.coordinates(&gx, &gy);
-        const GColor& c =
-            table[rampIndex(Function::calculate(gx >> kGradientDownscale, gy >> kGradientDownscale, kGradientEnd),
-                            size)];
-        out[i] = agg::rgba8(c.r, c.g, c.b, c.a);
+        out[i] = colourAt(gx, gy);
     }
 }
 

@@ -145,12 +145,12 @@ void colourRow(agg::int8u* p, unsigned n, const agg::rgba8* colours)
     if constexpr (L::kBytes == 4) {
         // Four pixels a step, two to a register of 16-bit channels. The colours come as r, g, b, a;
         // the word shuffle puts each channel where the format keeps it.
-        constexpr int kToFormat = (0 << (2 * Order::R)) | (1 << (2 * Order::G)) | (2 << (2 * Order::B)) |
-                                  (3 << (2 * Order::A));
+        constexpr int kToFormat =
+            (0 << (2 * Order::R)) | (1 << (2 * Order::G)) | (2 << (2 * Order::B)) | (3 << (2 * Order::A));
         const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi16(255), whole = _mm_set1_epi16(256);
         const __m128i alphaLane = _mm_set_epi16(0, 0, 0, 0, 0, 0, 0, -1);
-        const __m128i alphaLanes = _mm_or_si128(_mm_slli_si128(alphaLane, 2 * Order::A),
-                                                _mm_slli_si128(alphaLane, 2 * Order::A + 8));
+        const __m128i alphaLanes =
+            _mm_or_si128(_mm_slli_si128(alphaLane, 2 * Order::A), _mm_slli_si128(alphaLane, 2 * Order::A + 8));
         auto blendTwo = [&](__m128i src, __m128i dst) {
             __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
             src = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, kToFormat), kToFormat);

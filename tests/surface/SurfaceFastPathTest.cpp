@@ -144,11 +144,10 @@ TEST(SurfaceFastPath, RowFillsMatchTheBlenderForEveryLengthAndAlpha)
                 rows.fill(pf, int(x), y, n);
                 rows.fill(pf, int(x), (y + 1) % kH, n);
             });
-            WithPixelFormat(format, p.slowView,
-                            [&](auto& pf) {
-                                pf.blend_hline(int(x), y, n, ToAgg(colour), agg::cover_full);
-                                pf.blend_hline(int(x), (y + 1) % kH, n, ToAgg(colour), agg::cover_full);
-                            });
+            WithPixelFormat(format, p.slowView, [&](auto& pf) {
+                pf.blend_hline(int(x), y, n, ToAgg(colour), agg::cover_full);
+                pf.blend_hline(int(x), (y + 1) % kH, n, ToAgg(colour), agg::cover_full);
+            });
             ASSERT_EQ(p.fast, p.slow) << "alpha " << a << " length " << n;
         }
     }
