@@ -40,11 +40,19 @@ void RenderSpans(PixFmt& pf, SurfaceRasterizer& ras, agg::scanline_p8& sl, Surfa
                  const GradientInterpolator& interpolator, const GColor* table, unsigned size, const RECT& clip)
 {
     agg::renderer_base<PixFmt> ren(pf);
-    if (!ren.clip_box(clip.left, clip.top, clip.right, clip.bottom) || !ras.rewind_scanlines())
+    if (!ren.clip_box(clip.left, clip.top, clip.right, clip.bottom))
+        return;
+    int x1 = std::max(ras.min_x(), ren.xmin()), x2 = std::min(ras.max_x(), ren.xmax());
+    int y1 = std::max(ras.min_y(), ren.ymin()), y2 = std::min(ras.max_y(), ren.ymax());
+    if (x1 <= x2)
+        prefetchRows(pf, x1, x2, y1, std::min(y2, y1 + kPrefetchRows - 1));
+    if (!ras.rewind_scanlines())
         return;
     sl.reset(ras.min_x(), ras.max_x());
     while (ras.sweep_scanline(sl)) {
         int y = sl.y();
+        if (x1 <= x2 && y + kPrefetchRows <= y2)
+            prefetchRows(pf, x1, x2, y + kPrefetchRows, y + kPrefetchRows);
         auto span = sl.begin();
         for (unsigned n = sl.num_spans(); n; --n, ++span) {
             int x = span->x, len = std::abs(int(span->len));
@@ -54,9 +62,10 @@ void RenderSpans(PixFmt& pf, SurfaceRasterizer& ras, agg::scanline_p8& sl, Surfa
                 ren.blend_color_hspan(x, y, len, colours, span->len > 0 ? span->covers : nullptr, *span->covers);
                 continue;
             }
-            int x1 = std::max(x, ren.xmin()), x2 = std::min(x + len - 1, ren.xmax());
-            if (y >= ren.ymin() && y <= ren.ymax() && x1 <= x2)
-                colourRow<PixFmt>(pf.row_ptr(y) + x1 * PixFmt::pix_width, unsigned(x2 - x1 + 1), colours + (x1 - x));
+            int from = std::max(x, ren.xmin()), to = std::min(x + len - 1, ren.xmax());
+            if (y >= ren.ymin() && y <= ren.ymax() && from <= to)
+                colourRow<PixFmt>(pf.row_ptr(y) + from * PixFmt::pix_width, unsigned(to - from + 1),
+                                  colours + (from - x));
         }
     }
 }

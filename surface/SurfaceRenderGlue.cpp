@@ -51,12 +51,21 @@ void RenderSolidScanlines(int format, agg::rendering_buffer& target, SurfaceRast
     WithPixelFormat(format, target, [&](auto& pf) {
         typedef std::decay_t<decltype(pf)> PixFmt;
         agg::renderer_base<PixFmt> ren(pf);
-        if (!ClipRenderer(ren, clip) || !ras.rewind_scanlines())
+        if (!ClipRenderer(ren, clip))
+            return;
+        // The first rows load while the rasteriser sorts its cells.
+        int x1 = std::max(ras.min_x(), ren.xmin()), x2 = std::min(ras.max_x(), ren.xmax());
+        int y1 = std::max(ras.min_y(), ren.ymin()), y2 = std::min(ras.max_y(), ren.ymax());
+        if (x1 <= x2)
+            prefetchRows(pf, x1, x2, y1, std::min(y2, y1 + kPrefetchRows - 1));
+        if (!ras.rewind_scanlines())
             return;
         SolidRows<PixFmt> rows(c);
         sl.reset(ras.min_x(), ras.max_x());
         while (ras.sweep_scanline(sl)) {
             int y = sl.y();
+            if (x1 <= x2 && y + kPrefetchRows <= y2)
+                prefetchRows(pf, x1, x2, y + kPrefetchRows, y + kPrefetchRows);
             auto span = sl.begin();
             for (unsigned n = sl.num_spans(); n; --n, ++span) {
                 int x = span->x;
@@ -97,8 +106,15 @@ void fillSolidBox(int format, agg::rendering_buffer& target, const RECT& box, co
         if (!ClipRenderer(ren, clip))
             return;
         SolidRows<PixFmt> rows(ToAgg(colour));
-        for (int y = std::max<int>(box.top, ren.ymin()); y < box.bottom && y <= ren.ymax(); ++y)
+        int px1 = std::max(x1, ren.xmin()), px2 = std::min(x2, ren.xmax());
+        int y1 = std::max<int>(box.top, ren.ymin()), y2 = std::min<int>(box.bottom - 1, ren.ymax());
+        if (px1 <= px2)
+            prefetchRows(pf, px1, px2, y1, std::min(y2, y1 + kPrefetchRows - 1));
+        for (int y = y1; y <= y2; ++y) {
+            if (px1 <= px2 && y + kPrefetchRows <= y2)
+                prefetchRows(pf, px1, px2, y + kPrefetchRows, y + kPrefetchRows);
             SolidHline(ren, rows, x1, x2, y);
+        }
     });
 }
 

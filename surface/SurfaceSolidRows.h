@@ -31,6 +31,23 @@ struct SolidRowLayout {
     }
 };
 
+// Every row of a canvas lies a page or more from the next, where the processor's own prefetcher
+// does not follow, so the first touch of each row of a shape waits on memory. The renderers ask
+// for rows this far ahead, up to this many cache lines of each.
+constexpr int kPrefetchRows = 8, kPrefetchLines = 4;
+
+// Rows y1..y2, columns x1..x2 (inside the buffer) towards the cache, for writing.
+template <class PixFmt>
+void prefetchRows(PixFmt& pf, int x1, int x2, int y1, int y2)
+{
+    for (int y = y1; y <= y2; ++y) {
+        const agg::int8u* row = pf.row_ptr(y);
+        size_t from = size_t(x1) * PixFmt::pix_width, to = size_t(x2 + 1) * PixFmt::pix_width;
+        for (int k = 0; k < kPrefetchLines && from < to; ++k, from += 64)
+            __builtin_prefetch(row + from, 1);
+    }
+}
+
 // The block loop of a blend: every byte of a block has its own add and post, one keep for all.
 // Inlined into a baseline and an AVX2 copy; the AVX2 one runs where the processor has it.
 template <int kBlock, bool kPost>
