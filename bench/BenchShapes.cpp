@@ -109,8 +109,9 @@ struct Gradients {
                                             agg::trans_affine_translation(s.x + s.w / 2, s.y + s.h / 2);
             brushes.emplace_back(new TNC::GBrushGradientLinear);
             brushes.back()->SetGradientColors(&ramp);
-            brushes.back()->GradientTransMtx().kind = kind == FillLinear ? TNC::BrushStyleLinear : TNC::BrushStyleRadial;
-            brushes.back()->GradientTransMtx().matrix = TNC::Transform2d(m.sx, m.shy, m.shx, m.sy, m.tx, m.ty);
+            TNC::TransformGradient& gradient = brushes.back()->GradientTransMtx();
+            gradient.kind = kind == FillLinear ? TNC::BrushStyleLinear : TNC::BrushStyleRadial;
+            gradient.matrix = TNC::Transform2d(m.sx, m.shy, m.shx, m.sy, m.tx, m.ty);
             colours.emplace_back(256);
             for (unsigned i = 0; i < 256; ++i) {
                 GColor c = ramp[i];
@@ -264,7 +265,8 @@ int main(int argc, char** argv)
         if (std::atoi(argv[i]) > 0)
             onlySize = std::atoi(argv[i]);
         else
-            (std::strcmp(argv[i], "BGRA32") == 0 || std::strcmp(argv[i], "RGB24") == 0 ? onlyFormat : onlyKind) = argv[i];
+            (std::strcmp(argv[i], "BGRA32") == 0 || std::strcmp(argv[i], "RGB24") == 0 ? onlyFormat : onlyKind) =
+                argv[i];
     }
     if (!onlyFormat || std::strcmp(onlyFormat, "BGRA32") == 0)
         Table<agg::pixfmt_bgra32>("BGRA32", PixelFormatBGRA32, 4, onlyKind, onlySize);
