@@ -42,32 +42,18 @@ void RenderSpans(PixFmt& pf, SurfaceRasterizer& ras, agg::scanline_p8& sl, Surfa
     agg::renderer_base<PixFmt> ren(pf);
     if (!ren.clip_box(clip.left, clip.top, clip.right, clip.bottom))
         return;
-    int x1 = std::max(ras.min_x(), ren.xmin()), x2 = std::min(ras.max_x(), ren.xmax());
-    int y1 = std::max(ras.min_y(), ren.ymin()), y2 = std::min(ras.max_y(), ren.ymax());
-    if (x1 <= x2)
-        prefetchRows(pf, x1, x2, y1, std::min(y2, y1 + kPrefetchRows - 1));
-    if (!ras.rewind_scanlines())
-        return;
-    sl.reset(ras.min_x(), ras.max_x());
-    while (ras.sweep_scanline(sl)) {
-        int y = sl.y();
-        if (x1 <= x2 && y + kPrefetchRows <= y2)
-            prefetchRows(pf, x1, x2, y + kPrefetchRows, y + kPrefetchRows);
-        auto span = sl.begin();
-        for (unsigned n = sl.num_spans(); n; --n, ++span) {
-            int x = span->x, len = std::abs(int(span->len));
-            agg::rgba8* colours = spans.allocate(unsigned(len));
-            gradientSpan<Function>(interpolator, x, y, unsigned(len), table, size, colours);
-            if (span->len > 0 || *span->covers != agg::cover_full) {
-                ren.blend_color_hspan(x, y, len, colours, span->len > 0 ? span->covers : nullptr, *span->covers);
-                continue;
-            }
-            int from = std::max(x, ren.xmin()), to = std::min(x + len - 1, ren.xmax());
-            if (y >= ren.ymin() && y <= ren.ymax() && from <= to)
-                colourRow<PixFmt>(pf.row_ptr(y) + from * PixFmt::pix_width, unsigned(to - from + 1),
-                                  colours + (from - x));
+    sweepSpans(pf, ren, ras, sl, [&](int y, const agg::scanline_p8::span& span) {
+        int x = span.x, len = std::abs(int(span.len));
+        agg::rgba8* colours = spans.allocate(unsigned(len));
+        gradientSpan<Function>(interpolator, x, y, unsigned(len), table, size, colours);
+        if (span.len > 0 || *span.covers != agg::cover_full) {
+            ren.blend_color_hspan(x, y, len, colours, span.len > 0 ? span.covers : nullptr, *span.covers);
+            return;
         }
-    }
+        int from = std::max(x, ren.xmin()), to = std::min(x + len - 1, ren.xmax());
+        if (y >= ren.ymin() && y <= ren.ymax() && from <= to)
+            colourRow<PixFmt>(pf.row_ptr(y) + from * PixFmt::pix_width, unsigned(to - from + 1), colours + (from - x));
+    });
 }
 
 template <class Function>

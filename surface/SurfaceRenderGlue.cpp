@@ -53,33 +53,19 @@ void RenderSolidScanlines(int format, agg::rendering_buffer& target, SurfaceRast
         agg::renderer_base<PixFmt> ren(pf);
         if (!ClipRenderer(ren, clip))
             return;
-        // The first rows load while the rasteriser sorts its cells.
-        int x1 = std::max(ras.min_x(), ren.xmin()), x2 = std::min(ras.max_x(), ren.xmax());
-        int y1 = std::max(ras.min_y(), ren.ymin()), y2 = std::min(ras.max_y(), ren.ymax());
-        if (x1 <= x2)
-            prefetchRows(pf, x1, x2, y1, std::min(y2, y1 + kPrefetchRows - 1));
-        if (!ras.rewind_scanlines())
-            return;
         SolidRows<PixFmt> rows(c);
-        sl.reset(ras.min_x(), ras.max_x());
-        while (ras.sweep_scanline(sl)) {
-            int y = sl.y();
-            if (x1 <= x2 && y + kPrefetchRows <= y2)
-                prefetchRows(pf, x1, x2, y + kPrefetchRows, y + kPrefetchRows);
-            auto span = sl.begin();
-            for (unsigned n = sl.num_spans(); n; --n, ++span) {
-                int x = span->x;
-                if constexpr (std::is_same_v<Scanline, agg::scanline_bin>) {
-                    SolidHline(ren, rows, x, x + std::abs(int(span->len)) - 1, y);
-                } else if (span->len > 0) {
-                    ren.blend_solid_hspan(x, y, unsigned(span->len), c, span->covers);
-                } else if (*span->covers == agg::cover_full) {
-                    SolidHline(ren, rows, x, x - span->len - 1, y);
-                } else {
-                    ren.blend_hline(x, y, unsigned(x - span->len - 1), c, *span->covers);
-                }
+        sweepSpans(pf, ren, ras, sl, [&](int y, const typename Scanline::span& span) {
+            int x = span.x;
+            if constexpr (std::is_same_v<Scanline, agg::scanline_bin>) {
+                SolidHline(ren, rows, x, x + std::abs(int(span.len)) - 1, y);
+            } else if (span.len > 0) {
+                ren.blend_solid_hspan(x, y, unsigned(span.len), c, span.covers);
+            } else if (*span.covers == agg::cover_full) {
+                SolidHline(ren, rows, x, x - span.len - 1, y);
+            } else {
+                ren.blend_hline(x, y, unsigned(x - span.len - 1), c, *span.covers);
             }
-        }
+        });
     });
 }
 
@@ -106,13 +92,10 @@ void fillSolidBox(int format, agg::rendering_buffer& target, const RECT& box, co
         if (!ClipRenderer(ren, clip))
             return;
         SolidRows<PixFmt> rows(ToAgg(colour));
-        int px1 = std::max(x1, ren.xmin()), px2 = std::min(x2, ren.xmax());
         int y1 = std::max<int>(box.top, ren.ymin()), y2 = std::min<int>(box.bottom - 1, ren.ymax());
-        if (px1 <= px2)
-            prefetchRows(pf, px1, px2, y1, std::min(y2, y1 + kPrefetchRows - 1));
+        RowPrefetch<PixFmt> prefetch(pf, std::max(x1, ren.xmin()), std::min(x2, ren.xmax()), y1, y2);
         for (int y = y1; y <= y2; ++y) {
-            if (px1 <= px2 && y + kPrefetchRows <= y2)
-                prefetchRows(pf, px1, px2, y + kPrefetchRows, y + kPrefetchRows);
+            prefetch.drawing(y);
             SolidHline(ren, rows, x1, x2, y);
         }
     });

@@ -9,6 +9,7 @@
 
 #include "surface/SurfacePixelFormats.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #ifdef __SSE2__
@@ -45,6 +46,55 @@ void prefetchRows(PixFmt& pf, int x1, int x2, int y1, int y2)
         size_t from = size_t(x1) * PixFmt::pix_width, to = size_t(x2 + 1) * PixFmt::pix_width;
         for (int k = 0; k < kPrefetchLines && from < to; ++k, from += 64)
             __builtin_prefetch(row + from, 1);
+    }
+}
+
+// The rows of an area as a renderer draws them from the top: the first rows are asked for at once
+// (a rasterised shape's load while the rasteriser sorts its cells), each further one as the row
+// kPrefetchRows before it is drawn.
+template <class PixFmt>
+class RowPrefetch {
+public:
+    // Rows y1..y2, columns x1..x2, cut by the caller to the buffer.
+    RowPrefetch(PixFmt& pf, int x1, int x2, int y1, int y2) : pf(pf), x1(x1), x2(x2), y2(y2)
+    {
+        if (x1 <= x2)
+            prefetchRows(pf, x1, x2, y1, std::min(y2, y1 + kPrefetchRows - 1));
+    }
+    // The rasteriser's cells inside the renderer's clip box.
+    template <class Rasterizer, class Renderer>
+    RowPrefetch(PixFmt& pf, const Rasterizer& ras, const Renderer& ren)
+        : RowPrefetch(pf, std::max(ras.min_x(), ren.xmin()), std::min(ras.max_x(), ren.xmax()),
+                      std::max(ras.min_y(), ren.ymin()), std::min(ras.max_y(), ren.ymax()))
+    {
+    }
+    // Row y is being drawn.
+    void drawing(int y)
+    {
+        if (x1 <= x2 && y + kPrefetchRows <= y2)
+            prefetchRows(pf, x1, x2, y + kPrefetchRows, y + kPrefetchRows);
+    }
+
+private:
+    PixFmt& pf;
+    int x1, x2, y2;
+};
+
+// AGG's scanline loop over a rasteriser's coverage, with the rows prefetched ahead: calls
+// fn(y, span) for every span of every row.
+template <class PixFmt, class Renderer, class Rasterizer, class Scanline, class SpanFn>
+void sweepSpans(PixFmt& pf, const Renderer& ren, Rasterizer& ras, Scanline& sl, SpanFn&& fn)
+{
+    RowPrefetch<PixFmt> prefetch(pf, ras, ren);
+    if (!ras.rewind_scanlines())
+        return;
+    sl.reset(ras.min_x(), ras.max_x());
+    while (ras.sweep_scanline(sl)) {
+        int y = sl.y();
+        prefetch.drawing(y);
+        auto span = sl.begin();
+        for (unsigned n = sl.num_spans(); n; --n, ++span)
+            fn(y, *span);
     }
 }
 
