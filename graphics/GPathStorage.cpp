@@ -50,25 +50,6 @@ int GPathStorage::StartNewPath()
     return int(count);
 }
 
-unsigned GPathStorage::vertex(double* x, double* y)
-{
-    if (cursor >= count)
-        return PathCmdStop;
-    return get_transform_vertex(cursor++, x, y);
-}
-
-unsigned GPathStorage::get_transform_vertex(unsigned i, double* x, double* y)
-{
-    if (i >= count)
-        return PathCmdStop;
-    const Vertex& v = GetAt(i);
-    *x = v.x;
-    *y = v.y;
-    if (transform)
-        transform->Transform(x, y);
-    return v.cmd;
-}
-
 unsigned GPathStorage::last_vertex(double* x, double* y)
 {
     if (count == 0) {

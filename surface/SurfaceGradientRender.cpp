@@ -1,87 +1,89 @@
-// Gradient spans for every pixel format, on AGG's span gradient.
+// Gradient spans for every pixel format: AGG's span gradient, a span of colours at a time.
+#include "graphics/GradientColors.h"
+#include "surface/SurfaceGradientSpans.h"
 #include "surface/SurfacePixelFormats.h"
 #include "surface/SurfaceRenderGlue.h"
+#include "surface/SurfaceSolidRows.h"
 
 #include <agg_renderer_base.h>
-#include <agg_renderer_scanline.h>
-#include <agg_span_gradient.h>
-#include <agg_span_interpolator_linear.h>
-#include <agg_trans_affine.h>
 
-#include <cmath>
+#include <algorithm>
 #include <type_traits>
 
 namespace TNC {
 
 namespace {
 
-typedef agg::span_interpolator_linear<agg::trans_affine, 8> GradientInterpolator;
-
-// The angle from the negative x axis, once round the centre over 0 .. d. AGG's own conic
-// function folds the angle at the x axis instead.
-struct GradientConicSweep {
-    static int calculate(int x, int y, int d)
-    {
-        return int(agg::uround((std::atan2(double(y), double(x)) + agg::pi) * d / (2 * agg::pi)));
+// The ramp as a table: a built stops table is read in place; any other ramp, or any opacity but
+// 1, is copied into the scratch table with every alpha scaled by the opacity.
+const GColor* RampTable(const GradientColors& ramp, double opacity, std::vector<GColor>& scratch)
+{
+    unsigned size = ramp.Size();
+    if (opacity == 1.0) {
+        if (auto stops = dynamic_cast<const GradientStopsColors*>(&ramp))
+            if (stops->LutColorBuffer().size() >= size)
+                return stops->LutColorBuffer().data();
     }
-};
-
-// The ramp as AGG's colour function, alpha scaled by the opacity.
-class RampColors {
-public:
-    RampColors(const GradientColors& ramp, double opacity) : ramp(ramp), opacity(opacity) {}
-    unsigned size() const { return ramp.Size(); }
-    agg::rgba8 operator[](unsigned i) const
-    {
+    scratch.resize(size);
+    for (unsigned i = 0; i < size; ++i) {
         GColor c = ramp[i];
-        return agg::rgba8(c.r, c.g, c.b, agg::int8u(int(c.a * opacity)));
+        c.a = uint8_t(int(c.a * opacity));
+        scratch[i] = c;
     }
+    return scratch.data();
+}
 
-private:
-    const GradientColors& ramp;
-    double opacity;
-};
+// AGG's scanline loop for span generators, with the colours of a span made in one pass and runs
+// at full coverage blended a row at a time.
+template <class Function, class PixFmt>
+void RenderSpans(PixFmt& pf, SurfaceRasterizer& ras, agg::scanline_p8& sl, SurfaceSpanAllocator& spans,
+                 const GradientInterpolator& interpolator, const GColor* table, unsigned size, const RECT& clip)
+{
+    agg::renderer_base<PixFmt> ren(pf);
+    if (!ren.clip_box(clip.left, clip.top, clip.right, clip.bottom))
+        return;
+    sweepSpans(pf, ren, ras, sl, [&](int y, const agg::scanline_p8::span& span) {
+        int x = span.x, len = std::abs(int(span.len));
+        agg::rgba8* colours = spans.allocate(unsigned(len));
+        gradientSpan<Function>(interpolator, x, y, unsigned(len), table, size, colours);
+        if (span.len > 0 || *span.covers != agg::cover_full) {
+            ren.blend_color_hspan(x, y, len, colours, span.len > 0 ? span.covers : nullptr, *span.covers);
+            return;
+        }
+        int from = std::max(x, ren.xmin()), to = std::min(x + len - 1, ren.xmax());
+        if (y >= ren.ymin() && y <= ren.ymax() && from <= to)
+            colourRow<PixFmt>(pf.row_ptr(y) + from * PixFmt::pix_width, unsigned(to - from + 1), colours + (from - x));
+    });
+}
 
 template <class Function>
 void RenderWith(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
-                SurfaceSpanAllocator& spans, const RampColors& colours, GradientInterpolator& interpolator,
-                const RECT& clip)
+                SurfaceSpanAllocator& spans, const GradientInterpolator& interpolator, const GColor* table,
+                unsigned size, const RECT& clip)
 {
-    Function function;
-    agg::span_gradient<agg::rgba8, GradientInterpolator, Function, const RampColors> span(interpolator, function,
-                                                                                            colours, 0, 100);
-    WithPixelFormat(format, target, [&](auto& pf) {
-        agg::renderer_base<std::decay_t<decltype(pf)>> ren(pf);
-        if (ren.clip_box(clip.left, clip.top, clip.right, clip.bottom))
-            agg::render_scanlines_aa(ras, sl, ren, spans, span);
-    });
+    WithPixelFormat(format, target,
+                    [&](auto& pf) { RenderSpans<Function>(pf, ras, sl, spans, interpolator, table, size, clip); });
 }
 
 }  // namespace
 
 void renderGradient(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
-                    SurfaceSpanAllocator& spans, int kind, const GradientColors& ramp, double opacity,
-                    const Transform2d& gradientInverse, const RECT& clip)
+                    SurfaceSpanAllocator& spans, std::vector<GColor>& scratch, int kind, const GradientColors& ramp,
+                    double opacity, const Transform2d& gradientInverse, const RECT& clip)
 {
-    if (!rasterBoxValid(ras) || ramp.Size() == 0)
+    unsigned size = ramp.Size();
+    if (!rasterBoxValid(ras) || size == 0 || kind < 1 || kind > 3)
         return;
     const Transform2d& m = gradientInverse;
     agg::trans_affine inverse(m.sx, m.shy, m.shx, m.sy, m.tx, m.ty);
     GradientInterpolator interpolator(inverse);
-    RampColors colours(ramp, opacity);
-    switch (kind) {
-    case 1:
-        RenderWith<agg::gradient_x>(format, target, ras, sl, spans, colours, interpolator, clip);
-        break;
-    case 2:
-        RenderWith<agg::gradient_radial>(format, target, ras, sl, spans, colours, interpolator, clip);
-        break;
-    case 3:
-        RenderWith<GradientConicSweep>(format, target, ras, sl, spans, colours, interpolator, clip);
-        break;
-    default:
-        break;
-    }
+    const GColor* table = RampTable(ramp, opacity, scratch);
+    if (kind == 1)
+        RenderWith<agg::gradient_x>(format, target, ras, sl, spans, interpolator, table, size, clip);
+    else if (kind == 2)
+        RenderWith<agg::gradient_radial>(format, target, ras, sl, spans, interpolator, table, size, clip);
+    else
+        RenderWith<GradientConicSweep>(format, target, ras, sl, spans, interpolator, table, size, clip);
 }
 
 }  // namespace TNC

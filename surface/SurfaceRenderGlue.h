@@ -15,6 +15,8 @@
 #include <agg_scanline_bin.h>
 #include <agg_scanline_p.h>
 
+#include <vector>
+
 namespace TNC {
 
 class AnySource;
@@ -59,10 +61,11 @@ void renderImage(int format, agg::rendering_buffer& target, SurfaceRasterizer& r
 // Paints the rasterised area with a colour ramp: `gradientInverse` maps buffer pixels into
 // gradient space, where the ramp runs from 0 to 100. Kind 1 linear (x), 2 radial (distance
 // from the origin), 3 conic (angle from the negative x axis); any other kind draws nothing.
-// Every colour's alpha is scaled by the opacity.
+// Every colour's alpha is scaled by the opacity. `scratch` holds a copy of the ramp when one is
+// needed, kept by the caller so that its memory is reused.
 void renderGradient(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
-                    SurfaceSpanAllocator& spans, int kind, const GradientColors& ramp, double opacity,
-                    const Transform2d& gradientInverse, const RECT& clip);
+                    SurfaceSpanAllocator& spans, std::vector<GColor>& scratch, int kind, const GradientColors& ramp,
+                    double opacity, const Transform2d& gradientInverse, const RECT& clip);
 // A triangle with its colours interpolated between the corners, each edge moved out by the
 // dilation so that neighbouring triangles leave no seam.
 void renderGouraud(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
