@@ -1,8 +1,12 @@
 // The shared shape workload (ten kinds, sizes 8 to 256 px, 1000 translucent shapes each) drawn
 // through the surface and through raw AGG (its own pixel formats and scanline renderer), in
 // BGRA32 and RGB24. Prints the time of each side and how many times faster the surface is.
-// Raw AGG draws every shape, rectangles included, through its rasteriser and scanline renderer.
+// Raw AGG draws every shape, rectangles included, through its rasteriser and scanline renderer;
+// gradients go through its span gradient with a prepared 256-colour array.
 // Times are the thread's CPU time, so that other load on the machine does not count.
+// Arguments, for profiling one case: a kind name, a format name (BGRA32, RGB24), a size; with a
+// size, each side runs 100 times longer, for a profiler to sample.
+#include "graphics/GBrushGradient.h"
 #include "surface/GSurface.h"
 
 #include "shapes.h"
@@ -21,10 +25,17 @@
 #include <agg_renderer_scanline.h>
 #include <agg_rounded_rect.h>
 #include <agg_scanline_p.h>
+#include <agg_scanline_u.h>
+#include <agg_span_allocator.h>
+#include <agg_span_gradient.h>
+#include <agg_span_interpolator_linear.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -75,10 +86,70 @@ struct Paths {
     std::vector<agg::path_storage> agg;
 };
 
-// Gradient fills are not on the surface yet; both sides skip them.
-bool Measured(int kind) { return kind != FillLinear && kind != FillRadial; }
+// Gradients run from the shape's colour to its channels rotated and opaque, over a 256-entry
+// ramp: across the box for a linear one, from the centre to the half width for a radial one.
+// Gradient space is 0 to 100; each side gets the matrix from there to the canvas.
+struct Gradients {
+    Gradients(int kind, const std::vector<Shape>& shapes)
+    {
+        if (kind != FillLinear && kind != FillRadial)
+            return;
+        ramps.reserve(shapes.size());
+        for (const Shape& s : shapes) {
+            ramps.emplace_back();
+            TNC::GradientStopsColors& ramp = ramps.back();
+            ramp.SetColorsSize(256);
+            ramp.AddColor(0, GColor(s.r, s.g, s.b, s.a));
+            ramp.AddColor(1, GColor(s.g, s.b, s.r, 255));
+            ramp.BuildLutColorBuffer();
+            agg::trans_affine m = kind == FillLinear
+                                      ? agg::trans_affine_scaling(s.w / 100, s.h / 100) *
+                                            agg::trans_affine_translation(s.x, s.y)
+                                      : agg::trans_affine_scaling(s.w / 200) *
+                                            agg::trans_affine_translation(s.x + s.w / 2, s.y + s.h / 2);
+            brushes.emplace_back(new TNC::GBrushGradientLinear);
+            brushes.back()->SetGradientColors(&ramp);
+            TNC::TransformGradient& gradient = brushes.back()->GradientTransMtx();
+            gradient.kind = kind == FillLinear ? TNC::BrushStyleLinear : TNC::BrushStyleRadial;
+            gradient.matrix = TNC::Transform2d(m.sx, m.shy, m.shx, m.sy, m.tx, m.ty);
+            colours.emplace_back(256);
+            for (unsigned i = 0; i < 256; ++i) {
+                GColor c = ramp[i];
+                colours.back()[i] = agg::rgba8(c.r, c.g, c.b, c.a);
+            }
+            inverses.push_back(m);
+            inverses.back().invert();
+        }
+    }
+    std::vector<TNC::GradientStopsColors> ramps;
+    std::vector<std::unique_ptr<TNC::GBrushGradient>> brushes;
+    std::vector<std::vector<agg::rgba8>> colours;
+    std::vector<agg::trans_affine> inverses;
+};
 
-void DrawWithSurface(TNC::GSurface& surface, int kind, const std::vector<Shape>& shapes, Paths& paths)
+// AGG's span gradient reads colours through this.
+struct AggColours {
+    const std::vector<agg::rgba8>* c;
+    unsigned size() const { return unsigned(c->size()); }
+    const agg::rgba8& operator[](unsigned i) const { return (*c)[i]; }
+};
+
+template <class Function, class Renderer>
+void AggGradient(const Gradients& gradients, size_t i, agg::rasterizer_scanline_aa<>& ras, Renderer& ren)
+{
+    static agg::scanline_u8 sl;
+    static agg::span_allocator<agg::rgba8> allocator;
+    agg::trans_affine inverse = gradients.inverses[i];
+    agg::span_interpolator_linear<> interpolator(inverse);
+    Function function;
+    AggColours colours{&gradients.colours[i]};
+    agg::span_gradient<agg::rgba8, agg::span_interpolator_linear<>, Function, AggColours> span(
+        interpolator, function, colours, 0, 100);
+    agg::render_scanlines_aa(ras, sl, ren, allocator, span);
+}
+
+void DrawWithSurface(TNC::GSurface& surface, int kind, const std::vector<Shape>& shapes, Paths& paths,
+                     const Gradients& gradients)
 {
     for (size_t i = 0; i < shapes.size(); ++i) {
         const Shape& s = shapes[i];
@@ -87,6 +158,8 @@ void DrawWithSurface(TNC::GSurface& surface, int kind, const std::vector<Shape>&
         TNC::PathTransInfo info;
         info.path = &paths.toolkit[i];
         switch (kind) {
+        case FillLinear:
+        case FillRadial: surface.FillPathGradient(info, gradients.brushes[i].get()); break;
         case FillRectA: surface.FillRect(box, colour); break;
         case FillRound: {
             RoundRectRadius radius;
@@ -106,7 +179,7 @@ void DrawWithSurface(TNC::GSurface& surface, int kind, const std::vector<Shape>&
 
 template <class PixFmt>
 void DrawWithAgg(agg::rendering_buffer& buffer, int kind, const std::vector<Shape>& shapes, Paths& paths,
-                 agg::rasterizer_scanline_aa<>& ras, agg::scanline_p8& sl)
+                 const Gradients& gradients, agg::rasterizer_scanline_aa<>& ras, agg::scanline_p8& sl)
 {
     PixFmt pf(buffer);
     agg::renderer_base<PixFmt> ren(pf);
@@ -134,19 +207,26 @@ void DrawWithAgg(agg::rendering_buffer& buffer, int kind, const std::vector<Shap
         }
         case StrokeRect:
         case StrokePoly10: {
-            agg::conv_stroke<agg::path_storage> stroke(paths.agg[i]);
+            // One stroke converter for all shapes, as the surface keeps its own between calls.
+            static agg::conv_stroke<agg::path_storage> stroke(paths.agg[i]);
+            stroke.attach(paths.agg[i]);
             stroke.width(kStrokeWidth);
             ras.add_path(stroke);
             break;
         }
         default: ras.add_path(paths.agg[i]); break;
         }
-        agg::render_scanlines_aa_solid(ras, sl, ren, agg::rgba8(s.r, s.g, s.b, s.a));
+        if (kind == FillLinear)
+            AggGradient<agg::gradient_x>(gradients, i, ras, ren);
+        else if (kind == FillRadial)
+            AggGradient<agg::gradient_radial>(gradients, i, ras, ren);
+        else
+            agg::render_scanlines_aa_solid(ras, sl, ren, agg::rgba8(s.r, s.g, s.b, s.a));
     }
 }
 
 template <class AggPixFmt>
-void Table(const char* formatName, int format, int bytes)
+void Table(const char* formatName, int format, int bytes, const char* onlyKind, int onlySize)
 {
     std::printf("\n%s: CPU milliseconds for %d shapes, best of %d\n", formatName, kShapes, kRepeats);
     std::printf("%-13s %5s %10s %10s %8s\n", "kind", "size", "surface", "agg", "speedup");
@@ -159,16 +239,17 @@ void Table(const char* formatName, int format, int bytes)
     agg::scanline_p8 sl;
     for (int kind = 0; kind < KindCount; ++kind)
         for (int size : kSizes) {
-            if (!Measured(kind)) {
-                std::printf("%-13s %5d %10s %10s %8s\n", kind_name[kind], size, "-", "-", "-");
+            if ((onlyKind && std::strcmp(onlyKind, kind_name[kind]) != 0) || (onlySize && size != onlySize))
                 continue;
-            }
             std::vector<Shape> shapes = make_shapes(kind, size, kShapes);
             Paths paths(shapes);
+            Gradients gradients(kind, shapes);
             double toolkit = 1e300, agg = 1e300;
-            for (int i = 0; i < kRepeats; ++i) {
-                toolkit = std::min(toolkit, CpuMs([&] { DrawWithSurface(surface, kind, shapes, paths); }));
-                agg = std::min(agg, CpuMs([&] { DrawWithAgg<AggPixFmt>(buffer, kind, shapes, paths, ras, sl); }));
+            for (int i = 0; i < (onlySize ? 100 : 1) * kRepeats; ++i) {
+                toolkit = std::min(toolkit, CpuMs([&] { DrawWithSurface(surface, kind, shapes, paths, gradients); }));
+                agg = std::min(agg, CpuMs([&] {
+                    DrawWithAgg<AggPixFmt>(buffer, kind, shapes, paths, gradients, ras, sl);
+                }));
             }
             std::printf("%-13s %5d %10.3f %10.3f %7.2fx\n", kind_name[kind], size, toolkit, agg, agg / toolkit);
         }
@@ -176,9 +257,20 @@ void Table(const char* formatName, int format, int bytes)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    Table<agg::pixfmt_bgra32>("BGRA32", PixelFormatBGRA32, 4);
-    Table<agg::pixfmt_rgb24>("RGB24", PixelFormatRGB24, 3);
+    const char *onlyKind = nullptr, *onlyFormat = nullptr;
+    int onlySize = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::atoi(argv[i]) > 0)
+            onlySize = std::atoi(argv[i]);
+        else
+            (std::strcmp(argv[i], "BGRA32") == 0 || std::strcmp(argv[i], "RGB24") == 0 ? onlyFormat : onlyKind) =
+                argv[i];
+    }
+    if (!onlyFormat || std::strcmp(onlyFormat, "BGRA32") == 0)
+        Table<agg::pixfmt_bgra32>("BGRA32", PixelFormatBGRA32, 4, onlyKind, onlySize);
+    if (!onlyFormat || std::strcmp(onlyFormat, "RGB24") == 0)
+        Table<agg::pixfmt_rgb24>("RGB24", PixelFormatRGB24, 3, onlyKind, onlySize);
     return 0;
 }

@@ -332,9 +332,14 @@ void WriteJsonString(FILE* file, const char* text)
 }
 
 // The shortest of the usual forms, or 17 digits when that form would not read back as value
-// (tiny values would otherwise be written as 0).
+// (tiny values would otherwise be written as 0). JSON has no infinity or NaN: those (a number
+// too large for a double, say) are written as null, so the text stays readable.
 void WriteJsonNumber(FILE* file, double value, int integer)
 {
+    if (!std::isfinite(value)) {
+        fputs("null", file);
+        return;
+    }
     const double epsilon = 2.220446049250313e-16;
     char text[400];
     if (std::fabs(integer - value) <= epsilon && value >= -2147483648.0 && value <= 2147483647.0)
@@ -343,7 +348,7 @@ void WriteJsonNumber(FILE* file, double value, int integer)
         FormatDoubleC(text, sizeof text, "%.0f", value);
     else
         FormatDoubleC(text, sizeof text, std::fabs(value) < 1e-6 || std::fabs(value) > 1e9 ? "%e" : "%f", value);
-    if (std::isfinite(value) && StrtodC(text, nullptr) != value)
+    if (StrtodC(text, nullptr) != value)
         FormatDoubleC(text, sizeof text, "%.17g", value);
     fputs(text, file);
 }
@@ -362,7 +367,8 @@ void XMLItemBasic<C>::Print(FILE* file, int formatted, int depth) const
 template <typename C>
 void XMLItemBasic<C>::PrintItem(FILE* file, int formatted, int depth, bool separated) const
 {
-    bool hasTag = !m_label.first.is_empty();
+    // A member of an object writes its key even when it is empty, or the object would not parse.
+    bool hasTag = !m_label.first.is_empty() || (m_parent && m_parent->m_kind == XMLItemKind_Object);
     if (hasTag) {
         if (formatted)
             WriteIndent(file, depth);
@@ -375,7 +381,13 @@ void XMLItemBasic<C>::PrintItem(FILE* file, int formatted, int depth, bool separ
     case XMLItemKind_False: fputs("false", file); break;
     case XMLItemKind_True: fputs("true", file); break;
     case XMLItemKind_String: WriteJsonString(file, DocumentText::Utf8(m_label.second).c_str()); break;
-    case XMLItemKind_Number: WriteJsonNumber(file, m_label.second.tofloat(true), m_label.second.toInt(true)); break;
+    case XMLItemKind_Number: {
+        // Read through UTF-8: the wide reader sees only the first 63 characters, and "%f" texts
+        // of large numbers are longer.
+        const TnStringA& number = DocumentText::Utf8(m_label.second);
+        WriteJsonNumber(file, number.tofloat(true), number.toInt(true));
+        break;
+    }
     case XMLItemKind_Object:
         if (formatted && !hasTag)
             WriteIndent(file, depth);

@@ -1,5 +1,7 @@
 #include "function/XmlWriter.h"
 
+#include <cstring>
+
 #include "function/DocumentText.h"
 
 namespace TNC {
@@ -29,6 +31,18 @@ void WriteEscaped(FILE* file, const char* text)
         default: fputc(*text, file);
         }
     }
+}
+
+// Element text. The reader drops text made only of white space, so such a text starts with
+// a character reference, which it keeps.
+void WriteText(FILE* file, const TnStringA& text)
+{
+    const char* p = text.c_str();
+    if (*p && p[strspn(p, " \t\r\n")] == 0) {
+        fprintf(file, "&#%d;", *p);
+        ++p;
+    }
+    WriteEscaped(file, p);
 }
 
 // The node's own tag or text (first: tag), else with inheritLabels its nearest ancestor's.
@@ -87,13 +101,13 @@ void WriteXmlElement(FILE* file, const XMLItemBasic<C>* node, int depth, bool in
             fputs("/>\n", file);
         } else {
             fputc('>', file);
-            WriteEscaped(file, text.c_str());
+            WriteText(file, text);
             fprintf(file, "</%s>\n", tag.c_str());
         }
         return;
     }
     fputc('>', file);
-    WriteEscaped(file, text.c_str());
+    WriteText(file, text);
     fputc('\n', file);
     for (const XMLItemBasic<C>* child = node->FirstChild(); child; child = child->NextSibling())
         WriteXmlElement<C>(file, child, depth + 1, inheritLabels, nullptr);

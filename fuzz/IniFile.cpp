@@ -2,8 +2,6 @@
 #include "fuzz/FuzzCheck.h"
 #include "win32/WinProfile.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -11,13 +9,6 @@
 #include <vector>
 
 namespace {
-
-std::string g_path;
-
-void RemoveFile()
-{
-    std::remove(g_path.c_str());
-}
 
 // A buffer of size characters followed by a guard that must stay untouched.
 struct Guarded {
@@ -39,27 +30,18 @@ std::vector<std::string> Names(const char* list)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    // Memory-backed where possible: rewriting a file on disk thousands of times a second is slow.
-    const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    g_path = std::string(folder) + "/tarnic-fuzz-" + std::to_string(getpid()) + ".ini";
-    std::atexit(RemoveFile);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // Byte 0: the size of the small buffers; the rest: the file.
     if (size < 1)
         return 0;
     DWORD small = data[0] % 12;
-    FILE* file = std::fopen(g_path.c_str(), "wb");
+    const char* path = FuzzScratchPath().c_str();
+    FILE* file = std::fopen(path, "wb");
     if (file == nullptr)
         return 0;
     std::fwrite(data + 1, 1, size - 1, file);
     std::fclose(file);
-    const char* path = g_path.c_str();
 
     Guarded sections(8192);
     DWORD n = GetPrivateProfileStringA(nullptr, nullptr, "", sections.data(), sections.size, path);

@@ -21,8 +21,11 @@ namespace TNC {
 
 namespace {
 
-// Decoding refuses anything larger on either side, before a pixel is allocated.
+// Decoding refuses anything larger on either side, or more pixels in all (all frames of a GIF
+// together, 8192 x 4096 for one), before a pixel is allocated: the decoder allocates, clears
+// and walks several buffers of the whole size, however little data the file holds.
 constexpr int kMaxImageSide = 16384;
+constexpr int64_t kMaxImagePixels = int64_t(1) << 25;
 
 bool Is24Bit(PixelFormatType f) { return f == PixelFormatRGB24 || f == PixelFormatBGR24; }
 
@@ -35,6 +38,46 @@ void ChannelIndex(int format, int& r, int& g, int& b, int& a)
     case PixelFormatARGB32: r = 1, g = 2, b = 3, a = 0; break;
     default: r = 0, g = 1, b = 2, a = 3; break;
     }
+}
+
+// The image descriptors of a GIF, found by walking its blocks as the decoder does, up to the
+// trailer or a block it does not know; at least 1. The decoder keeps every frame it reads.
+int64_t GifFrameCount(const uint8_t* bytes, size_t size)
+{
+    if (size < 13 || memcmp(bytes, "GIF", 3) != 0)
+        return 1;
+    auto colourTable = [](uint8_t flags) { return flags & 0x80 ? size_t(3) << ((flags & 7) + 1) : 0; };
+    // Steps over data sub-blocks and their zero terminator.
+    auto skipSubBlocks = [&](size_t at) {
+        while (at < size && bytes[at] != 0)
+            at += size_t(bytes[at]) + 1;
+        return at + 1;
+    };
+    int64_t frames = 0;
+    size_t at = 13 + colourTable(bytes[10]);
+    while (at < size) {
+        if (bytes[at] == 0x21) {
+            at = skipSubBlocks(at + 2);
+        } else if (bytes[at] == 0x2C && at + 10 < size) {
+            ++frames;
+            at = skipSubBlocks(at + 10 + colourTable(bytes[at + 9]) + 1);  // behind the code size
+        } else {
+            break;
+        }
+    }
+    return std::max<int64_t>(frames, 1);
+}
+
+// The size the decoder reads, when decoding it (with allFrames every frame of a GIF) stays
+// within the limits.
+bool DecodableSize(const uint8_t* bytes, int size, bool allFrames, int& w, int& h)
+{
+    int comp = 0;
+    if (!bytes || size <= 0 || !stbi_info_from_memory(bytes, size, &w, &h, &comp) || w <= 0 || h <= 0 ||
+        w > kMaxImageSide || h > kMaxImageSide)
+        return false;
+    int64_t frames = allFrames ? GifFrameCount(bytes, size_t(size)) : 1;
+    return int64_t(w) * h * frames <= kMaxImagePixels;
 }
 
 SIZE Scaled(int w, int h)
@@ -160,8 +203,7 @@ void GImage::AdoptDecoded(unsigned char* bits, int w, int h)
 bool GImage::LoadBufferImage(const uint8_t* bytes, int size)
 {
     int w = 0, h = 0, comp = 0;
-    if (!bytes || size <= 0 || !stbi_info_from_memory(bytes, size, &w, &h, &comp) || w <= 0 || h <= 0 ||
-        w > kMaxImageSide || h > kMaxImageSide)
+    if (!DecodableSize(bytes, size, false, w, h))
         return false;
     unsigned char* decoded = stbi_load_from_memory(bytes, size, &w, &h, &comp, 4);
     if (!decoded)
@@ -436,8 +478,7 @@ GImageGIF::~GImageGIF()
 bool GImageGIF::LoadBufferImage(const uint8_t* bytes, int size)
 {
     int w = 0, h = 0, comp = 0, count = 0;
-    if (!bytes || size <= 0 || !stbi_info_from_memory(bytes, size, &w, &h, &comp) || w <= 0 || h <= 0 ||
-        w > kMaxImageSide || h > kMaxImageSide)
+    if (!DecodableSize(bytes, size, true, w, h))
         return false;
     int* frameDelays = nullptr;
     unsigned char* decoded = stbi_load_gif_from_memory(bytes, size, &frameDelays, &w, &h, &count, &comp, 4);

@@ -4,6 +4,7 @@
 #include <agg_ellipse.h>
 #include <agg_rounded_rect.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -49,25 +50,6 @@ int GPathStorage::StartNewPath()
     return int(count);
 }
 
-unsigned GPathStorage::vertex(double* x, double* y)
-{
-    if (cursor >= count)
-        return PathCmdStop;
-    return get_transform_vertex(cursor++, x, y);
-}
-
-unsigned GPathStorage::get_transform_vertex(unsigned i, double* x, double* y)
-{
-    if (i >= count)
-        return PathCmdStop;
-    const Vertex& v = GetAt(i);
-    *x = v.x;
-    *y = v.y;
-    if (transform)
-        transform->Transform(x, y);
-    return v.cmd;
-}
-
 unsigned GPathStorage::last_vertex(double* x, double* y)
 {
     if (count == 0) {
@@ -111,12 +93,21 @@ void GPathStorage::RelToAbs(double* x, double* y)
     }
 }
 
+// Edges beyond the LONG range (an empty path's box is the whole plane) stop at its ends; an
+// edge that is not a number gives 0.
+static LONG EdgeToLong(double edge)
+{
+    if (std::isnan(edge))
+        return 0;
+    return LONG(std::clamp(edge, double(INT32_MIN), double(INT32_MAX)));
+}
+
 int GPathStorage::GetScreenPoint(POINT& p, unsigned i, int dx, int dy)
 {
     double x = 0, y = 0;
     unsigned cmd = get_transform_vertex(i, &x, &y);
-    p.x = dx + LONG(x);
-    p.y = dy + LONG(y);
+    p.x = EdgeToLong(dx + std::trunc(x));
+    p.y = EdgeToLong(dy + std::trunc(y));
     return IsVertexCommand(cmd) ? 1 : 0;
 }
 
@@ -146,7 +137,8 @@ BoundRect GPathStorage::PathBox(unsigned start, bool transformed)
 RECT GPathStorage::PathBoxToRect(unsigned start, bool transformed)
 {
     BoundRect b = PathBox(start, transformed);
-    return RECT{LONG(std::floor(b.minX)), LONG(std::floor(b.minY)), LONG(std::ceil(b.maxX)), LONG(std::ceil(b.maxY))};
+    return RECT{EdgeToLong(std::floor(b.minX)), EdgeToLong(std::floor(b.minY)), EdgeToLong(std::ceil(b.maxX)),
+                EdgeToLong(std::ceil(b.maxY))};
 }
 
 int GPathStorage::HitTestPoint(double x, double y)

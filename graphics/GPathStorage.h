@@ -137,7 +137,11 @@ public:
     PathTransform* GetTransform() const { return transform; }
     // No bounds check.
     Vertex& operator[](unsigned i) { return GetAt(i); }
-    unsigned vertex(double* x, double* y);
+    // Inline: the rasteriser reads every vertex through it.
+    unsigned vertex(double* x, double* y)
+    {
+        return cursor < count ? get_transform_vertex(cursor++, x, y) : PathCmdStop;
+    }
     // Raw points, not transformed.
     unsigned last_vertex(double* x, double* y);
     unsigned prev_vertex(double* x, double* y);
@@ -228,7 +232,17 @@ public:
 protected:
     virtual Vertex& GetAt(unsigned index);
     virtual void push_back(const Vertex& v);
-    unsigned get_transform_vertex(unsigned i, double* x, double* y);
+    unsigned get_transform_vertex(unsigned i, double* x, double* y)
+    {
+        if (i >= count)
+            return PathCmdStop;
+        const Vertex& v = GetAt(i);
+        *x = v.x;
+        *y = v.y;
+        if (transform)
+            transform->Transform(x, y);
+        return v.cmd;
+    }
     // Appends a generator's output until its stop; end markers take the last point.
     template <class Source>
     void AppendSource(Source& source, bool joinFirst);

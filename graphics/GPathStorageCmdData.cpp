@@ -145,12 +145,15 @@ void GPathStorage::ParseCmdData(const char* text)
         ++p;
         if (!command)
             continue;
-        while (true) {
-            const char* group = p;
+        for (bool first = true;; first = false) {
+            const char* start = p;
             UtilsString::ParseCsvDoubles(p, values, command->values, &p);
+            // A sign or point that starts no number ("L 1 2 -") ends the repeats, which would
+            // otherwise add the last group for ever.
+            if (!first && p == start)
+                break;
             RunPathDataGroup(*this, command->letter, relative, values);
-            // A sign that starts no number ("-a") reads nothing: repeating would never end.
-            if (!command->repeats || p == group)
+            if (!command->repeats)
                 break;
             while (IsCharSpace(*p))
                 ++p;

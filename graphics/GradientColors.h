@@ -89,6 +89,8 @@ public:
     void SetRangeOfKey(double a, double b);
     void BuildLutColorBuffer();
     int IsColorEmpty() const { return table.empty(); }
+    // The built table (empty before a build); entry i is what [i] gives while i is below its size.
+    const std::vector<GColor>& LutColorBuffer() const { return table; }
 
 private:
     std::vector<Stop> stops;

@@ -259,7 +259,7 @@ void GSurface::TouchShadow(double x1, double y1, double x2, double y2)
     UtilsRect::UnionRectangle(&shadowDirtyRect, &shadowDirtyRect, &touched);
 }
 
-void GSurface::BeginRasterizer()
+void GSurface::BeginRasterizer(const BoundRect* box, const Transform2d* transform)
 {
     double x1 = clipX + viewportX, y1 = clipY + viewportY;
     double x2 = x1 + clipWidth, y2 = y1 + clipHeight;
@@ -270,7 +270,33 @@ void GSurface::BeginRasterizer()
         y2 *= pixelRatio;
     }
     render->ras.reset();
+    if (box) {
+        // The corners of the box through the transform bound every transformed vertex. Clipping
+        // changes no edge that lies inside the clip box, so the rasteriser can skip it.
+        const double xs[4] = {box->minX, box->maxX, box->minX, box->maxX};
+        const double ys[4] = {box->minY, box->minY, box->maxY, box->maxY};
+        bool inside = true;
+        for (int i = 0; i < 4 && inside; ++i) {
+            double x = xs[i], y = ys[i];
+            if (transform)
+                transform->transform(&x, &y);
+            inside = x >= x1 && x <= x2 && y >= y1 && y <= y2;
+        }
+        if (inside) {
+            render->ras.reset_clipping();
+            return;
+        }
+    }
     render->ras.clip_box(x1, y1, x2, y2);
+}
+
+bool GSurface::PathVertexBox(const PathTransInfo& info, BoundRect& box)
+{
+    // A B-spline may swing outside its points; a curve stays inside its control points' hull.
+    if (info.conv == PathConvBSpline || info.path->GetTransform() || info.yRange.y > info.yRange.x)
+        return false;
+    box = info.path->PathBox(0, false);
+    return box.minX <= box.maxX;
 }
 
 void GSurface::RenderRasterized(const DrawTarget& target, bool aliased)

@@ -164,16 +164,22 @@ private:
     void TouchShadow(double x1, double y1, double x2, double y2);
     // PlaceShadow for image drawing: the silhouette turns grey; false when the shadow casts nothing.
     bool PlaceImageShadow(double x1, double y1, double x2, double y2, Transform2d& shape, int& gray);
-    // Resets the rasteriser and clips it to the clip box in buffer pixels.
-    void BeginRasterizer();
+    // Resets the rasteriser and clips it to the clip box in buffer pixels. A box that holds every
+    // vertex to come (before `transform`) lets it skip clipping when it lies inside the clip box.
+    void BeginRasterizer(const BoundRect* box = nullptr, const Transform2d* transform = nullptr);
+    // The box of a path's vertices as the rasteriser will read them, before the device transform;
+    // false when it is not known cheaply (a spline, a path transform, a vertical clamp).
+    static bool PathVertexBox(const PathTransInfo& info, BoundRect& box);
     void RenderRasterized(const DrawTarget& target, bool aliased);
     // Pen, cap and dash start of a style; null is a solid pen with the surface's cap.
     void StrokeStyle(const LineStyle* style, int* pen, int* cap, double* dashStart) const;
     void PlacePathShadow(const PathTransInfo& info, Transform2d& device);
     void allocShadowBuffer();
-    // Resets the rasteriser and adds the stroke outline of the source.
+    // Resets the rasteriser and adds the stroke outline of the source; `box`, when given, holds
+    // the source's vertices.
     template <class Source>
-    void RasterizeStroke(Source& source, int width, const LineStyle* style, const Transform2d* transform);
+    void RasterizeStroke(Source& source, int width, const LineStyle* style, const Transform2d* transform,
+                         const BoundRect* box = nullptr);
     // The shadow buffer holds 4-byte pixels in rows of the surface's stride, or of width x 4 bytes
     // when those are too short (24-bit surfaces); rows run in the surface's direction.
     int ShadowStride() const;
@@ -185,10 +191,10 @@ private:
     void ConsumeShadowArea(RECT area, int blurX, int blurY, bool covered);
     template <class Source>
     void StrokeSource(Source& source, const DrawTarget& target, int width, const LineStyle* style,
-                      const Transform2d* transform, bool aliased);
+                      const Transform2d* transform, bool aliased, const BoundRect* box = nullptr);
     template <class Source>
     void FillSource(Source& source, const DrawTarget& target, const Transform2d* transform, const VecFloat2& yRange,
-                    bool aliased);
+                    bool aliased, const BoundRect* box = nullptr);
     void PaintPathGradient(const PathTransInfo& info, GBrushGradient* brush, bool stroke, int width,
                            LineStyle* style);
     // The image pipeline shared by the three image operations: `shape` is the shape transform,

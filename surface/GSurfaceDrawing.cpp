@@ -17,9 +17,17 @@
 namespace TNC {
 
 template <class Source>
-void GSurface::RasterizeStroke(Source& source, int w, const LineStyle* style, const Transform2d* transform)
+void GSurface::RasterizeStroke(Source& source, int w, const LineStyle* style, const Transform2d* transform,
+                               const BoundRect* box)
 {
-    BeginRasterizer();
+    if (box) {
+        // No join reaches further than twice the width (miter limit 4 times the half width).
+        double pad = 2.0 * std::abs(w) + 1;
+        BoundRect outline{box->minX - pad, box->minY - pad, box->maxX + pad, box->maxY + pad};
+        BeginRasterizer(&outline, transform);
+    } else {
+        BeginRasterizer();
+    }
     int pen, cap;
     double dashStart;
     StrokeStyle(style, &pen, &cap, &dashStart);
@@ -35,17 +43,17 @@ void GSurface::RasterizeStroke(Source& source, int w, const LineStyle* style, co
 
 template <class Source>
 void GSurface::StrokeSource(Source& source, const DrawTarget& target, int w, const LineStyle* style,
-                            const Transform2d* transform, bool aliased)
+                            const Transform2d* transform, bool aliased, const BoundRect* box)
 {
-    RasterizeStroke(source, w, style, transform);
+    RasterizeStroke(source, w, style, transform, box);
     RenderRasterized(target, aliased);
 }
 
 template <class Source>
 void GSurface::FillSource(Source& source, const DrawTarget& target, const Transform2d* transform,
-                          const VecFloat2& yRange, bool aliased)
+                          const VecFloat2& yRange, bool aliased, const BoundRect* box)
 {
-    BeginRasterizer();
+    BeginRasterizer(box, transform);
     addPathClamped(render->ras, source, transform, yRange);
     RenderRasterized(target, aliased);
 }
@@ -72,8 +80,10 @@ void GSurface::FillPath(const PathTransInfo& info, const GColor& colour, int ali
         return;
     Transform2d device = DeviceTransform(info.offsetX, info.offsetY);
     PlacePathShadow(info, device);
+    BoundRect box;
+    const BoundRect* known = PathVertexBox(info, box) ? &box : nullptr;
     ConvertPath(*info.path, info.conv, render->bspline, render->curve,
-                [&](auto& source) { FillSource(source, target, &device, info.yRange, aliased != 0); });
+                [&](auto& source) { FillSource(source, target, &device, info.yRange, aliased != 0, known); });
 }
 
 void GSurface::DrawPath(const PathTransInfo& info, const GColor& colour, int w, LineStyle* style)
@@ -86,8 +96,10 @@ void GSurface::DrawPath(const PathTransInfo& info, const GColor& colour, int w, 
     // Paths always start their dash pattern at 0.
     LineStyle pathStyle = style ? *style : LineStyle{PenSolid, lineCap, 0, 0};
     pathStyle.dashStart = 0;
+    BoundRect box;
+    const BoundRect* known = PathVertexBox(info, box) ? &box : nullptr;
     ConvertPath(*info.path, info.conv, render->bspline, render->curve,
-                [&](auto& source) { StrokeSource(source, target, w, &pathStyle, &device, false); });
+                [&](auto& source) { StrokeSource(source, target, w, &pathStyle, &device, false, known); });
 }
 
 // [SECTION] Gradient fills
@@ -128,11 +140,13 @@ void GSurface::PaintPathGradient(const PathTransInfo& info, GBrushGradient* brus
     PlacePathShadow(info, device);
     LineStyle pathStyle = style ? *style : LineStyle{PenSolid, lineCap, 0, 0};
     pathStyle.dashStart = 0;
+    BoundRect box;
+    const BoundRect* known = PathVertexBox(info, box) ? &box : nullptr;
     ConvertPath(*info.path, info.conv, render->bspline, render->curve, [&](auto& source) {
         if (stroke) {
-            RasterizeStroke(source, w, &pathStyle, &device);
+            RasterizeStroke(source, w, &pathStyle, &device, known);
         } else {
-            BeginRasterizer();
+            BeginRasterizer(known, &device);
             addPathClamped(render->ras, source, &device, info.yRange);
         }
     });
@@ -141,8 +155,8 @@ void GSurface::PaintPathGradient(const PathTransInfo& info, GBrushGradient* brus
     inverse.invert();
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, target.pixels, width, height, stride);
-    renderGradient(target.format, buffer, render->ras, render->scanline, render->spans, gradient.kind, *ramp, opacity,
-                   inverse, RECT{0, 0, width - 1, height - 1});
+    renderGradient(target.format, buffer, render->ras, render->scanline, render->spans, render->rampTable,
+                   gradient.kind, *ramp, opacity, inverse, RECT{0, 0, width - 1, height - 1});
 }
 
 void GSurface::GouraudRender(POINT p1, POINT p2, POINT p3, const GColor& c1, const GColor& c2, const GColor& c3)
@@ -191,7 +205,8 @@ void GSurface::Line(int x1, int y1, int x2, int y2, int w, const GColor& colour,
         transform = nullptr;
     }
     LineSource line(ax, ay, bx, by);
-    StrokeSource(line, target, w, style, transform, x1 == x2 || y1 == y2);
+    BoundRect box{std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
+    StrokeSource(line, target, w, style, transform, x1 == x2 || y1 == y2, &box);
 }
 
 void GSurface::Arc(double cx, double cy, double rx, double ry, double a1, double a2, int w, const GColor& colour,
@@ -205,7 +220,8 @@ void GSurface::Arc(double cx, double cy, double rx, double ry, double a1, double
     agg::arc arc(cx, cy, rx, ry, a1, a2, true);
     Transform2d device = DeviceTransform(0, 0);
     PlaceShadow(cx - rx, cy - ry, cx + rx, cy + ry, device);
-    StrokeSource(arc, target, w, style, &device, false);
+    BoundRect box{cx - std::abs(rx), cy - std::abs(ry), cx + std::abs(rx), cy + std::abs(ry)};
+    StrokeSource(arc, target, w, style, &device, false, &box);
 }
 
 // Strokes a flattened curve; in shadow mode its placement box is the flattened vertices' box.
@@ -273,8 +289,9 @@ void GSurface::RoundRect(RECT rect, const RoundRectRadius& radius, int w, const 
     agg::rounded_rect shape(l, t, r, b, 0);
     SetRoundRectRadii(shape, radius);
     Transform2d scale = RatioTransform();
-    PlaceShadow(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b), scale);
-    StrokeSource(shape, target, w, style, &scale, false);
+    BoundRect box{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+    PlaceShadow(box.minX, box.minY, box.maxX, box.maxY, scale);
+    StrokeSource(shape, target, w, style, &scale, false, &box);
 }
 
 void GSurface::FillRect(RECT rect, const GColor& colour)
@@ -297,7 +314,8 @@ void GSurface::FillRoundRect(RECT rect, const RoundRectRadius& radius, const GCo
     if (rounded) {
         agg::rounded_rect shape(l, t, r, b, 0);
         SetRoundRectRadii(shape, radius);
-        FillSource(shape, target, &scale, VecFloat2(), false);
+        BoundRect box{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+        FillSource(shape, target, &scale, VecFloat2(), false, &box);
         return;
     }
     // Square corners: whole pixels row by row, without the rasteriser.
@@ -318,7 +336,8 @@ void GSurface::Ellipse(int cx, int cy, int rx, int ry, int w, const GColor& colo
     agg::ellipse shape(x, y, rx, ry, 0, false);
     Transform2d scale = RatioTransform();
     PlaceShadow(x - rx, y - ry, x + rx, y + ry, scale);
-    StrokeSource(shape, target, w, style, &scale, false);
+    BoundRect box{x - std::abs(rx), y - std::abs(ry), x + std::abs(rx), y + std::abs(ry)};
+    StrokeSource(shape, target, w, style, &scale, false, &box);
 }
 
 void GSurface::FillEllipse(int cx, int cy, int rx, int ry, const GColor& colour)
@@ -330,7 +349,8 @@ void GSurface::FillEllipse(int cx, int cy, int rx, int ry, const GColor& colour)
     agg::ellipse shape(x, y, rx, ry, 0, false);
     Transform2d scale = RatioTransform();
     PlaceShadow(x - rx, y - ry, x + rx, y + ry, scale);
-    FillSource(shape, target, &scale, VecFloat2(), false);
+    BoundRect box{x - rx, y - ry, x + rx, y + ry};
+    FillSource(shape, target, &scale, VecFloat2(), false, &box);
 }
 
 // [SECTION] Widgets

@@ -185,12 +185,9 @@ void PaintGradient(int format, SurfaceRenderState& rs, agg::rendering_buffer& bu
     // A gradient of no length or radius paints its last colour.
     if (!IsFiniteTransform(inverse))
         renderSolid(format, buffer, rs.ras, rs.scanline, ramp[ramp.Size() - 1], clip);
-    else if (gradient.kind == SvgGradientRadial)
-        renderGradientFocus(format, buffer, rs.ras, rs.scanline, rs.spans, ramp, focusX, focusY, inverse,
-                            clip);
     else
-        renderGradient(format, buffer, rs.ras, rs.scanline, rs.spans, BrushStyleLinear, ramp, 1.0,
-                       inverse, clip);
+        renderGradientClamped(format, buffer, rs.ras, rs.scanline, rs.spans, ramp,
+                            gradient.kind == SvgGradientRadial ? 2 : 1, focusX, focusY, inverse, clip);
 }
 
 }  // namespace

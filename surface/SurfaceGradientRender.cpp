@@ -1,13 +1,14 @@
-// Gradient spans for every pixel format, on AGG's span gradient.
+// Gradient spans for every pixel format: AGG's span gradient, a span of colours at a time.
+#include "graphics/GradientColors.h"
+#include "surface/SurfaceGradientSpans.h"
 #include "surface/SurfacePixelFormats.h"
 #include "surface/SurfaceRenderGlue.h"
+#include "surface/SurfaceSolidRows.h"
 
 #include <agg_renderer_base.h>
 #include <agg_renderer_scanline.h>
-#include <agg_span_gradient.h>
-#include <agg_span_interpolator_linear.h>
-#include <agg_trans_affine.h>
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -15,15 +16,66 @@ namespace TNC {
 
 namespace {
 
+// The ramp as a table: a built stops table is read in place; any other ramp, or any opacity but
+// 1, is copied into the scratch table with every alpha scaled by the opacity.
+const GColor* RampTable(const GradientColors& ramp, double opacity, std::vector<GColor>& scratch)
+{
+    unsigned size = ramp.Size();
+    if (opacity == 1.0) {
+        if (auto stops = dynamic_cast<const GradientStopsColors*>(&ramp))
+            if (stops->LutColorBuffer().size() >= size)
+                return stops->LutColorBuffer().data();
+    }
+    scratch.resize(size);
+    for (unsigned i = 0; i < size; ++i) {
+        GColor c = ramp[i];
+        c.a = uint8_t(int(c.a * opacity));
+        scratch[i] = c;
+    }
+    return scratch.data();
+}
+
+// AGG's scanline loop for span generators, with the colours of a span made in one pass and runs
+// at full coverage blended a row at a time.
+template <class Function, class PixFmt>
+void RenderSpans(PixFmt& pf, SurfaceRasterizer& ras, agg::scanline_p8& sl, SurfaceSpanAllocator& spans,
+                 const GradientInterpolator& interpolator, const GColor* table, unsigned size, const RECT& clip)
+{
+    agg::renderer_base<PixFmt> ren(pf);
+    if (!ren.clip_box(clip.left, clip.top, clip.right, clip.bottom))
+        return;
+    sweepSpans(pf, ren, ras, sl, [&](int y, const agg::scanline_p8::span& span) {
+        int x = span.x, len = std::abs(int(span.len));
+        agg::rgba8* colours = spans.allocate(unsigned(len));
+        gradientSpan<Function>(interpolator, x, y, unsigned(len), table, size, colours);
+        if (span.len > 0 || *span.covers != agg::cover_full) {
+            ren.blend_color_hspan(x, y, len, colours, span.len > 0 ? span.covers : nullptr, *span.covers);
+            return;
+        }
+        int from = std::max(x, ren.xmin()), to = std::min(x + len - 1, ren.xmax());
+        if (y >= ren.ymin() && y <= ren.ymax() && from <= to)
+            colourRow<PixFmt>(pf.row_ptr(y) + from * PixFmt::pix_width, unsigned(to - from + 1), colours + (from - x));
+    });
+}
+
+template <class Function>
+void RenderWith(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
+                SurfaceSpanAllocator& spans, const GradientInterpolator& interpolator, const GColor* table,
+                unsigned size, const RECT& clip)
+{
+    WithPixelFormat(format, target,
+                    [&](auto& pf) { RenderSpans<Function>(pf, ras, sl, spans, interpolator, table, size, clip); });
+}
+
 // Maps pixel centres into gradient space one pixel at a time, keeping the result within
 // kGradientReach units of the origin on each axis: far beyond the ramp's 0 to 100 every colour
 // function has settled, and the integer maths of AGG's functions stays within range.
-class GradientInterpolator {
+class ClampedGradientInterpolator {
 public:
     enum { subpixel_shift = 8, subpixel_scale = 1 << subpixel_shift };
     static constexpr double kGradientReach = 1000;
 
-    explicit GradientInterpolator(const agg::trans_affine& matrix) : matrix(matrix) {}
+    explicit ClampedGradientInterpolator(const agg::trans_affine& matrix) : matrix(matrix) {}
     void begin(double x, double y, unsigned)
     {
         px = x;
@@ -50,38 +102,31 @@ private:
     double py = 0;
 };
 
-// The angle from the negative x axis, once round the centre over 0 .. d. AGG's own conic
-// function folds the angle at the x axis instead.
-struct GradientConicSweep {
-    static int calculate(int x, int y, int d)
-    {
-        return int(agg::uround((std::atan2(double(y), double(x)) + agg::pi) * d / (2 * agg::pi)));
-    }
-};
-
-// The ramp as AGG's colour function, alpha scaled by the opacity.
+// The ramp as AGG's colour function.
 class RampColors {
 public:
-    RampColors(const GradientColors& ramp, double opacity) : ramp(ramp), opacity(opacity) {}
+    explicit RampColors(const GradientColors& ramp) : ramp(ramp) {}
     unsigned size() const { return ramp.Size(); }
     agg::rgba8 operator[](unsigned i) const
     {
         GColor c = ramp[i];
-        return agg::rgba8(c.r, c.g, c.b, agg::int8u(int(c.a * opacity)));
+        return agg::rgba8(c.r, c.g, c.b, c.a);
     }
 
 private:
     const GradientColors& ramp;
-    double opacity;
 };
 
 template <class Function>
-void RenderWith(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
-                SurfaceSpanAllocator& spans, const RampColors& colours, GradientInterpolator& interpolator,
-                const RECT& clip, Function function = Function())
+void RenderClamped(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
+                   SurfaceSpanAllocator& spans, const GradientColors& ramp, const Transform2d& m, Function function,
+                   const RECT& clip)
 {
-    agg::span_gradient<agg::rgba8, GradientInterpolator, Function, const RampColors> span(interpolator, function,
-                                                                                            colours, 0, 100);
+    agg::trans_affine inverse(m.sx, m.shy, m.shx, m.sy, m.tx, m.ty);
+    ClampedGradientInterpolator interpolator(inverse);
+    const RampColors colours(ramp);
+    agg::span_gradient<agg::rgba8, ClampedGradientInterpolator, Function, const RampColors> span(
+        interpolator, function, colours, 0, 100);
     WithPixelFormat(format, target, [&](auto& pf) {
         agg::renderer_base<std::decay_t<decltype(pf)>> ren(pf);
         if (ren.clip_box(clip.left, clip.top, clip.right, clip.bottom))
@@ -91,41 +136,16 @@ void RenderWith(int format, agg::rendering_buffer& target, SurfaceRasterizer& ra
 
 }  // namespace
 
-void renderGradient(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
-                    SurfaceSpanAllocator& spans, int kind, const GradientColors& ramp, double opacity,
-                    const Transform2d& gradientInverse, const RECT& clip)
+void renderGradientClamped(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
+                         SurfaceSpanAllocator& spans, const GradientColors& ramp, int kind, double focusX,
+                         double focusY, const Transform2d& gradientInverse, const RECT& clip)
 {
-    if (!rasterBoxValid(ras) || ramp.Size() == 0)
+    if (!rasterBoxValid(ras) || ramp.Size() == 0 || !IsFiniteTransform(gradientInverse))
         return;
-    const Transform2d& m = gradientInverse;
-    if (!IsFiniteTransform(m))
+    if (kind == 1) {
+        RenderClamped(format, target, ras, sl, spans, ramp, gradientInverse, agg::gradient_x(), clip);
         return;
-    agg::trans_affine inverse(m.sx, m.shy, m.shx, m.sy, m.tx, m.ty);
-    GradientInterpolator interpolator(inverse);
-    RampColors colours(ramp, opacity);
-    switch (kind) {
-    case 1:
-        RenderWith<agg::gradient_x>(format, target, ras, sl, spans, colours, interpolator, clip);
-        break;
-    case 2:
-        RenderWith<agg::gradient_radial>(format, target, ras, sl, spans, colours, interpolator, clip);
-        break;
-    case 3:
-        RenderWith<GradientConicSweep>(format, target, ras, sl, spans, colours, interpolator, clip);
-        break;
-    default:
-        break;
     }
-}
-
-void renderGradientFocus(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
-                         SurfaceSpanAllocator& spans, const GradientColors& ramp, double focusX, double focusY,
-                         const Transform2d& gradientInverse, const RECT& clip)
-{
-    const Transform2d& m = gradientInverse;
-    if (!rasterBoxValid(ras) || ramp.Size() == 0 || !IsFiniteTransform(m))
-        return;
-    // A focus outside the circle is moved onto its edge; one that is not finite to the centre.
     double d = std::hypot(focusX, focusY);
     if (!std::isfinite(d)) {
         focusX = focusY = 0;
@@ -133,11 +153,27 @@ void renderGradientFocus(int format, agg::rendering_buffer& target, SurfaceRaste
         focusX *= 99 / d;
         focusY *= 99 / d;
     }
+    RenderClamped(format, target, ras, sl, spans, ramp, gradientInverse,
+                  agg::gradient_radial_focus(100, focusX, focusY), clip);
+}
+
+void renderGradient(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
+                    SurfaceSpanAllocator& spans, std::vector<GColor>& scratch, int kind, const GradientColors& ramp,
+                    double opacity, const Transform2d& gradientInverse, const RECT& clip)
+{
+    unsigned size = ramp.Size();
+    if (!rasterBoxValid(ras) || size == 0 || kind < 1 || kind > 3)
+        return;
+    const Transform2d& m = gradientInverse;
     agg::trans_affine inverse(m.sx, m.shy, m.shx, m.sy, m.tx, m.ty);
     GradientInterpolator interpolator(inverse);
-    RampColors colours(ramp, 1.0);
-    RenderWith<agg::gradient_radial_focus>(format, target, ras, sl, spans, colours, interpolator, clip,
-                                           agg::gradient_radial_focus(100, focusX, focusY));
+    const GColor* table = RampTable(ramp, opacity, scratch);
+    if (kind == 1)
+        RenderWith<agg::gradient_x>(format, target, ras, sl, spans, interpolator, table, size, clip);
+    else if (kind == 2)
+        RenderWith<agg::gradient_radial>(format, target, ras, sl, spans, interpolator, table, size, clip);
+    else
+        RenderWith<GradientConicSweep>(format, target, ras, sl, spans, interpolator, table, size, clip);
 }
 
 }  // namespace TNC

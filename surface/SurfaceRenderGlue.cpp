@@ -29,14 +29,14 @@ constexpr int kGlyphSpan = 64;
 
 // Pixels x1..x2 of row y at full coverage, cut to the renderer's clip box.
 template <class PixFmt>
-void SolidHline(agg::renderer_base<PixFmt>& ren, int x1, int x2, int y, const agg::rgba8& colour)
+void SolidHline(agg::renderer_base<PixFmt>& ren, SolidRows<PixFmt>& rows, int x1, int x2, int y)
 {
     if (y < ren.ymin() || y > ren.ymax())
         return;
     x1 = std::max(x1, ren.xmin());
     x2 = std::min(x2, ren.xmax());
     if (x1 <= x2)
-        solidRow(ren.ren(), x1, y, unsigned(x2 - x1 + 1), colour);
+        rows.fill(ren.ren(), x1, y, unsigned(x2 - x1 + 1));
 }
 
 // The scanline loop of AGG's solid renderers, with runs at full coverage (the inside of every
@@ -49,26 +49,23 @@ void RenderSolidScanlines(int format, agg::rendering_buffer& target, SurfaceRast
         return;
     agg::rgba8 c = ToAgg(colour);
     WithPixelFormat(format, target, [&](auto& pf) {
-        agg::renderer_base<std::decay_t<decltype(pf)>> ren(pf);
-        if (!ClipRenderer(ren, clip) || !ras.rewind_scanlines())
+        typedef std::decay_t<decltype(pf)> PixFmt;
+        agg::renderer_base<PixFmt> ren(pf);
+        if (!ClipRenderer(ren, clip))
             return;
-        sl.reset(ras.min_x(), ras.max_x());
-        while (ras.sweep_scanline(sl)) {
-            int y = sl.y();
-            auto span = sl.begin();
-            for (unsigned n = sl.num_spans(); n; --n, ++span) {
-                int x = span->x;
-                if constexpr (std::is_same_v<Scanline, agg::scanline_bin>) {
-                    SolidHline(ren, x, x + std::abs(int(span->len)) - 1, y, c);
-                } else if (span->len > 0) {
-                    ren.blend_solid_hspan(x, y, unsigned(span->len), c, span->covers);
-                } else if (*span->covers == agg::cover_full) {
-                    SolidHline(ren, x, x - span->len - 1, y, c);
-                } else {
-                    ren.blend_hline(x, y, unsigned(x - span->len - 1), c, *span->covers);
-                }
+        SolidRows<PixFmt> rows(c);
+        sweepSpans(pf, ren, ras, sl, [&](int y, const typename Scanline::span& span) {
+            int x = span.x;
+            if constexpr (std::is_same_v<Scanline, agg::scanline_bin>) {
+                SolidHline(ren, rows, x, x + std::abs(int(span.len)) - 1, y);
+            } else if (span.len > 0) {
+                ren.blend_solid_hspan(x, y, unsigned(span.len), c, span.covers);
+            } else if (*span.covers == agg::cover_full) {
+                SolidHline(ren, rows, x, x - span.len - 1, y);
+            } else {
+                ren.blend_hline(x, y, unsigned(x - span.len - 1), c, *span.covers);
             }
-        }
+        });
     });
 }
 
@@ -90,11 +87,17 @@ void fillSolidBox(int format, agg::rendering_buffer& target, const RECT& box, co
         return;
     int x1 = std::min(box.left, box.right - 1), x2 = std::max(box.left, box.right - 1);
     WithPixelFormat(format, target, [&](auto& pf) {
-        agg::renderer_base<std::decay_t<decltype(pf)>> ren(pf);
+        typedef std::decay_t<decltype(pf)> PixFmt;
+        agg::renderer_base<PixFmt> ren(pf);
         if (!ClipRenderer(ren, clip))
             return;
-        for (int y = std::max<int>(box.top, ren.ymin()); y < box.bottom && y <= ren.ymax(); ++y)
-            SolidHline(ren, x1, x2, y, ToAgg(colour));
+        SolidRows<PixFmt> rows(ToAgg(colour));
+        int y1 = std::max<int>(box.top, ren.ymin()), y2 = std::min<int>(box.bottom - 1, ren.ymax());
+        RowPrefetch<PixFmt> prefetch(pf, std::max(x1, ren.xmin()), std::min(x2, ren.xmax()), y1, y2);
+        for (int y = y1; y <= y2; ++y) {
+            prefetch.drawing(y);
+            SolidHline(ren, rows, x1, x2, y);
+        }
     });
 }
 

@@ -16,6 +16,7 @@
 #include <agg_scanline_p.h>
 
 #include <cmath>
+#include <vector>
 
 namespace TNC {
 
@@ -68,15 +69,18 @@ void renderImage(int format, agg::rendering_buffer& target, SurfaceRasterizer& r
 // Paints the rasterised area with a colour ramp: `gradientInverse` maps buffer pixels into
 // gradient space, where the ramp runs from 0 to 100. Kind 1 linear (x), 2 radial (distance
 // from the origin), 3 conic (angle from the negative x axis); any other kind draws nothing.
-// Every colour's alpha is scaled by the opacity.
+// Every colour's alpha is scaled by the opacity. `scratch` holds a copy of the ramp when one is
+// needed, kept by the caller so that its memory is reused.
 void renderGradient(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
-                    SurfaceSpanAllocator& spans, int kind, const GradientColors& ramp, double opacity,
-                    const Transform2d& gradientInverse, const RECT& clip);
-// The radial gradient of renderGradient with its focus at (focusX, focusY) in gradient space;
-// a focus outside the circle is moved onto its edge.
-void renderGradientFocus(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
-                         SurfaceSpanAllocator& spans, const GradientColors& ramp, double focusX, double focusY,
-                         const Transform2d& gradientInverse, const RECT& clip);
+                    SurfaceSpanAllocator& spans, std::vector<GColor>& scratch, int kind, const GradientColors& ramp,
+                    double opacity, const Transform2d& gradientInverse, const RECT& clip);
+// A document's gradient: linear (kind 1, along x) or radial with its focus at (focusX, focusY)
+// (any other kind); the ramp runs from 0 to 100 in gradient space. Gradient coordinates are kept
+// within reach of the ramp, so that a transform however steep stays in integer range; a focus
+// outside the circle is moved onto its edge, one that is not finite to the centre.
+void renderGradientClamped(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
+                         SurfaceSpanAllocator& spans, const GradientColors& ramp, int kind, double focusX,
+                         double focusY, const Transform2d& gradientInverse, const RECT& clip);
 // A triangle with its colours interpolated between the corners, each edge moved out by the
 // dilation so that neighbouring triangles leave no seam.
 void renderGouraud(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,

@@ -61,6 +61,7 @@ struct SurfaceRenderState {
     agg::scanline_p8 scanline;
     agg::scanline_bin scanlineBin;
     SurfaceSpanAllocator spans;
+    std::vector<GColor> rampTable;
     AnySource source;
     agg::conv_stroke<AnySource> stroke{source};
     agg::conv_dash<AnySource> dash{source};
@@ -79,6 +80,10 @@ void addPathClamped(SurfaceRasterizer& ras, Source& source, const Transform2d* t
     double x, y;
     unsigned cmd;
     bool clamp = range.y > range.x;
+    // The identity (no origin, no ratio, no shadow) leaves every vertex as it is.
+    if (transform && transform->sx == 1 && transform->shy == 0 && transform->shx == 0 && transform->sy == 1 &&
+        transform->tx == 0 && transform->ty == 0)
+        transform = nullptr;
     source.rewind(0);
     ras.close_polygon();
     while (!agg::is_stop(cmd = source.vertex(&x, &y))) {

@@ -8,6 +8,7 @@
 #include "foundation/StrtodC.h"
 #include "function/DocumentTestText.h"
 #include "function/XmlStorage.h"
+#include "win32/WinTypes.h"
 
 using namespace TNC;
 
@@ -276,6 +277,16 @@ TEST(XMLItemA, JsonWriterOutputParsesForEveryShape)
              for (int i = 0; i < 2; ++i)
                  rows->AppendChild(nullptr, nullptr, XMLItemKind_Object, 1)->AppendChild("v", "v", XMLItemKind_String, 1);
          }},
+        {"members with empty keys",
+         [](XMLItemA& top) {
+             top.AppendChild(nullptr, "x", XMLItemKind_String, 1);
+             top.AppendChild(nullptr, nullptr, XMLItemKind_Object, 1)->AppendChild(nullptr, "1", XMLItemKind_Number, 1);
+         }},
+        {"numbers beyond a double",
+         [](XMLItemA& top) {
+             top.AppendChild("big", "1e999", XMLItemKind_Number, 1);
+             top.AppendChild("small", "-1e999", XMLItemKind_Number, 1);
+         }},
     };
     for (const Case& c : cases) {
         for (int formatted = 0; formatted < 2; ++formatted) {
@@ -297,10 +308,11 @@ TEST(XMLItemA, JsonNumbersReadBackAsTheSameValue)
         const char* text;
         const char* written;  // nullptr: any form that reads back
     };
+    const std::string large = "1" + std::string(99, '0') + ".000000";  // "%f" of 1e99
     const Case cases[] = {
         {"12.000000", "12"},     {"-3", "-3"},       {"2.500000", "2.500000"}, {"4294967296", "4294967296"},
         {"0.0000001", nullptr},  {"1e-300", nullptr}, {"0.1", "0.100000"},     {"3.141592653589793", nullptr},
-        {"12345678901.5", nullptr},
+        {"12345678901.5", nullptr}, {large.c_str(), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -312,6 +324,10 @@ TEST(XMLItemA, JsonNumbersReadBackAsTheSameValue)
             EXPECT_EQ(c.written, written);
         }
         EXPECT_EQ(StrtodC(c.text, nullptr), StrtodC(written.c_str(), nullptr)) << written;
+        XMLItemW wide;
+        wide.SetKind(XMLItemKind_Number);
+        wide.LabelPair().second = TnStringW(c.text, -1, CP_UTF8);
+        EXPECT_EQ(written, PrintedJson(&wide, 1));
     }
 }
 

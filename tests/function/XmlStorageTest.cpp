@@ -235,6 +235,14 @@ TEST(XmlStorageA, XmlWriterWritesEscapedTextsThatReadBack)
     EXPECT_STREQ("b's", back->FirstChild()->LabelPair().second.c_str());
     EXPECT_STREQ("b", reread.FileBaseName().c_str());
 
+    // Text of white space alone, which the reader would drop, begins with a reference.
+    a->LastChild()->LabelPair().second = " \t";
+    XmlStorageA::SaveAsXmlFile(a, folder.File("c.xml").c_str());
+    EXPECT_NE(std::string::npos, ReadFileText(folder.File("c.xml")).find("<b>&#32;\t</b>"));
+    XmlStorageA spaces(folder.File("c.xml").c_str(), nullptr);
+    ASSERT_NE(nullptr, spaces.Root()->FindObjectByKeyPath("a.b", 0));
+    EXPECT_STREQ(" \t", spaces.Root()->FindObjectByKeyPath("a.b", 0)->LabelPair().second.c_str());
+
     // Long attribute lists wrap before the column passes 151.
     XMLItemA wide;
     wide.LabelPair().first = "w";

@@ -71,11 +71,13 @@ TEST(GImage, DecodesPngIntoRgbaAndRefusesBadFiles)
     EXPECT_EQ(image.Stride(), 8);
     EXPECT_EQ(std::vector<uint8_t>(image.Buffer(), image.Buffer() + 8), rgba);
 
-    // A header claiming 20000 x 1 pixels, then nothing: refused before decoding.
-    const uint8_t huge[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+    // Headers claiming 20000 x 1 and 16000 x 16000 pixels, then nothing: refused before decoding.
+    const uint8_t wide[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R',
                             0, 0, 0x4E, 0x20, 0, 0, 0, 1, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<uint8_t> large(wide, wide + sizeof wide);
+    large[18] = large[22] = 0x3E, large[19] = large[23] = 0x80;
     std::vector<uint8_t> truncated(png.begin(), png.begin() + long(png.size() / 2));
-    for (const auto& bad : {std::vector<uint8_t>(huge, huge + sizeof huge), truncated, std::vector<uint8_t>(9, 7)}) {
+    for (const auto& bad : {std::vector<uint8_t>(wide, wide + sizeof wide), large, truncated, std::vector<uint8_t>(9, 7)}) {
         EXPECT_FALSE(image.LoadBufferImage(bad.data(), int(bad.size())));
         EXPECT_EQ(image.WidthPixel(), 2);  // unchanged
     }
@@ -155,4 +157,14 @@ TEST(GImageGIF, FramesStackAndPlayOnTheWheel)
     wheel.Advance(500);
     EXPECT_EQ(host.updates, 2);  // the timer died with the image
     InstallTimerManager(nullptr);
+}
+
+TEST(GImageGIF, RefusesFramesThatTogetherPassThePixelLimit)
+{
+    // Two 2 x 2 frames on an 8192 x 4096 screen: every frame is kept at the screen's size.
+    std::vector<uint8_t> gif(kTwoFrameGif, kTwoFrameGif + sizeof kTwoFrameGif);
+    gif[6] = 0, gif[7] = 0x20, gif[8] = 0, gif[9] = 0x10;
+    GImageGIF frames;
+    EXPECT_FALSE(frames.LoadBufferImage(gif.data(), int(gif.size())));
+    EXPECT_EQ(frames.Buffer(), nullptr);
 }

@@ -44,8 +44,8 @@ TEST(GPathStorageCmdData, CommandsAppendTheirVertices)
          {{0, 0, M}, {0, 5, C}, {10, 5, C}, {10, 0, C}, {10, -5, C}, {20, -5, C}, {20, 0, C}}},
         {"M 2 2 q 1 1 2 0 t 2 0", false, {{2, 2, M}, {3, 3, Q}, {4, 2, Q}, {5, 1, Q}, {6, 2, Q}}},
         {"M 0 0 x7 L 3 4 ?", false, {{0, 0, M}, {3, 4, L}}},  // stray characters are skipped
-        // A sign that starts no number repeats the last group once, not without end.
-        {"M 0 0 L 1 1 -a", false, {{0, 0, M}, {1, 1, L}, {1, 1, L}}},
+        {"M 0 0 L 1 2 - 3 4", false, {{0, 0, M}, {1, 2, L}}},  // a sign that starts no number ends it
+        {"M 0 0 c 1 1 2 2 3 3 .", false, {{0, 0, M}, {1, 1, C}, {2, 2, C}, {3, 3, C}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);

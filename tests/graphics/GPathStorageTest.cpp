@@ -154,6 +154,24 @@ TEST(GPathStorage, BoxesOfEmptyAndFractionalPaths)
     BoundRect b = empty.PathBox(0, false);
     EXPECT_EQ(b.minX, -DBL_MAX);
     EXPECT_EQ(b.maxY, DBL_MAX);
+    RECT whole = empty.PathBoxToRect(0, false);  // the plane, cut to what a RECT holds
+    EXPECT_EQ(whole.left, INT32_MIN);
+    EXPECT_EQ(whole.bottom, INT32_MAX);
+
+    GPathStorage far;
+    far.PathMoveTo(-1e20, 5);
+    far.PathLineTo(3e9, 1e38);
+    RECT cut = far.PathBoxToRect(0, false);
+    EXPECT_EQ(cut.left, INT32_MIN);
+    EXPECT_EQ(cut.top, 5);
+    EXPECT_EQ(cut.right, INT32_MAX);
+    EXPECT_EQ(cut.bottom, INT32_MAX);
+    POINT screen;
+    far.GetScreenPoint(screen, 0, 10, -10);
+    EXPECT_EQ(screen.x, INT32_MIN);
+    EXPECT_EQ(screen.y, -5);
+    far.GetScreenPoint(screen, 1, INT32_MAX, 0);  // the offset cannot wrap either
+    EXPECT_EQ(screen.x, INT32_MAX);
 
     GPathStorage p;
     p.PathMoveTo(0.2, 0.7);

@@ -176,6 +176,37 @@ TEST(GSurface, ClipBoxLimitsRasterisedAndRowFills)
     EXPECT_EQ(d.Pixel(15, 15), kRed);
 }
 
+// Every vertex lies inside the clip box while the stroke outline reaches past its top edge (a
+// miter spike, a wide pen): the part outside is still clipped.
+TEST(GSurface, StrokesReachingPastTheClipBoxAreClipped)
+{
+    GPathStorage spike;
+    spike.PathMoveTo(12, 19);
+    spike.PathLineTo(20, 11);
+    spike.PathLineTo(28, 19);
+    const struct {
+        const char* name;
+        void (*draw)(GSurface&, GPathStorage&);
+    } cases[] = {
+        {"miter join", [](GSurface& s, GPathStorage& p) { s.DrawPath(Info(p), kRed, 4, nullptr); }},
+        {"wide pen", [](GSurface& s, GPathStorage&) { s.Rect(RECT{12, 11, 28, 19}, 7, kRed, nullptr); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        SurfaceCanvas free(PixelFormatBGRA32, false), clipped(PixelFormatBGRA32, false);
+        clipped.surface.SetClipBox(10, 10, 20, 10, false);
+        k.draw(free.surface, spike);
+        k.draw(clipped.surface, spike);
+        bool reaches = false;
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 40; ++x) {
+                reaches = reaches || !free.IsBlank(x, y);
+                EXPECT_TRUE(clipped.IsBlank(x, y)) << x << "," << y;
+            }
+        EXPECT_TRUE(reaches);
+    }
+}
+
 TEST(GSurface, PixelRatioTwoScalesClipAndDrawing)
 {
     SurfaceCanvas c(PixelFormatBGR24, false);

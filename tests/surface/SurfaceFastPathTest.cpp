@@ -1,4 +1,7 @@
-// The surface's row fills against AGG's per-pixel renderers over the same blenders: same bytes.
+// The surface's row fills and gradient spans against AGG's per-pixel renderers and span
+// generator over the same blenders: same bytes.
+#include "graphics/GradientColors.h"
+#include "surface/SurfaceGradientSpans.h"
 #include "surface/SurfaceRenderGlue.h"
 #include "surface/SurfaceSolidRows.h"
 
@@ -8,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -67,6 +72,17 @@ void RenderPerPixel(int format, agg::rendering_buffer& view, SurfaceRasterizer& 
     });
 }
 
+// Colours with the alphas the blend formulas treat apart (0, 1, 254, 255) often.
+std::vector<agg::rgba8> RandomColours(std::mt19937& rng, unsigned n)
+{
+    std::vector<agg::rgba8> colours(n);
+    for (auto& c : colours) {
+        GColor g = RandomColour(rng);
+        c = ToAgg(g);
+    }
+    return colours;
+}
+
 // A random ellipse, polygon or fractional rectangle, partly outside the buffer at times.
 void AddRandomShape(SurfaceRasterizer& ras, std::mt19937& rng)
 {
@@ -122,9 +138,16 @@ TEST(SurfaceFastPath, RowFillsMatchTheBlenderForEveryLengthAndAlpha)
             GColor colour{uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), uint8_t(a)};
             unsigned n = 1 + rng() % 50, x = rng() % (kW - n);
             int y = int(rng() % kH);
-            WithPixelFormat(format, p.fastView, [&](auto& pf) { solidRow(pf, x, y, n, ToAgg(colour)); });
-            WithPixelFormat(format, p.slowView,
-                            [&](auto& pf) { pf.blend_hline(x, y, n, ToAgg(colour), agg::cover_full); });
+            WithPixelFormat(format, p.fastView, [&](auto& pf) {
+                // Two rows through one filler: the second reuses the blocks the first set up.
+                SolidRows<std::decay_t<decltype(pf)>> rows(ToAgg(colour));
+                rows.fill(pf, int(x), y, n);
+                rows.fill(pf, int(x), (y + 1) % kH, n);
+            });
+            WithPixelFormat(format, p.slowView, [&](auto& pf) {
+                pf.blend_hline(int(x), y, n, ToAgg(colour), agg::cover_full);
+                pf.blend_hline(int(x), (y + 1) % kH, n, ToAgg(colour), agg::cover_full);
+            });
             ASSERT_EQ(p.fast, p.slow) << "alpha " << a << " length " << n;
         }
     }
@@ -168,6 +191,129 @@ TEST(SurfaceFastPath, BoxesMatchThePerPixelRenderer)
             for (int y = box.top; y < box.bottom; ++y)
                 ren.blend_hline(x1, y, x2, ToAgg(colour), agg::cover_full);
         });
+        return p.fast == p.slow;
+    });
+}
+
+TEST(SurfaceFastPath, ColourRowsMatchTheBlenderForEveryLength)
+{
+    std::mt19937 rng(4);
+    for (int format = PixelFormatRGB24; format <= PixelFormatARGB32; ++format) {
+        SCOPED_TRACE(format);
+        for (int round = 0; round < 200; ++round) {
+            Pair p(format, false, rng);
+            unsigned n = 1 + rng() % 50, x = rng() % (kW - n);
+            int y = int(rng() % kH);
+            std::vector<agg::rgba8> colours = RandomColours(rng, n);
+            WithPixelFormat(format, p.fastView, [&](auto& pf) {
+                typedef std::decay_t<decltype(pf)> PixFmt;
+                colourRow<PixFmt>(pf.row_ptr(y) + x * PixFmt::pix_width, n, colours.data());
+            });
+            WithPixelFormat(format, p.slowView, [&](auto& pf) {
+                pf.blend_color_hspan(int(x), y, n, colours.data(), nullptr, agg::cover_full);
+            });
+            ASSERT_EQ(p.fast, p.slow) << "round " << round << " length " << n;
+        }
+    }
+}
+
+namespace {
+
+// The ramp as AGG's span gradient reads it, one virtual lookup a pixel.
+struct RampReference {
+    const GradientColors& ramp;
+    double opacity;
+    unsigned size() const { return ramp.Size(); }
+    agg::rgba8 operator[](unsigned i) const
+    {
+        GColor c = ramp[i];
+        return agg::rgba8(c.r, c.g, c.b, agg::int8u(int(c.a * opacity)));
+    }
+};
+
+template <class Function>
+void RenderGradientReference(int format, agg::rendering_buffer& view, SurfaceRasterizer& ras, agg::scanline_p8& sl,
+                             const RampReference& colours, const agg::trans_affine& inverse, const RECT& clip)
+{
+    agg::trans_affine m = inverse;
+    GradientInterpolator interpolator(m);
+    Function function;
+    agg::span_gradient<agg::rgba8, GradientInterpolator, Function, const RampReference> span(interpolator, function,
+                                                                                             colours, 0, 100);
+    SurfaceSpanAllocator spans;
+    WithPixelFormat(format, view, [&](auto& pf) {
+        agg::renderer_base<std::decay_t<decltype(pf)>> ren(pf);
+        if (ren.clip_box(clip.left, clip.top, clip.right, clip.bottom))
+            agg::render_scanlines_aa(ras, sl, ren, spans, span);
+    });
+}
+
+// A ramp of unrelated colours, so that any index off by one shows.
+class NoiseRamp : public GradientColors {
+public:
+    NoiseRamp(std::mt19937& rng, unsigned size)
+    {
+        for (unsigned i = 0; i < size; ++i)
+            colours.push_back(RandomColour(rng));
+    }
+    void SetColorsSize(int) override {}
+    unsigned Size() const override { return unsigned(colours.size()); }
+    GColor operator[](unsigned i) const override { return colours[i]; }
+    GColor GetColor(double) const override { return GColor(); }
+
+private:
+    std::vector<GColor> colours;
+};
+
+// Noise; stops ramps built, unbuilt, or resized after the build (a table shorter than the ramp);
+// a two-colour ramp computed per entry.
+std::unique_ptr<GradientColors> RandomRamp(std::mt19937& rng)
+{
+    if (rng() % 3 == 0)
+        return std::make_unique<NoiseRamp>(rng, 1 + rng() % 400);
+    if (rng() % 5 == 0)
+        return std::make_unique<GradientLinearColors>(RandomColour(rng), RandomColour(rng));
+    auto ramp = std::make_unique<GradientStopsColors>();
+    ramp->SetColorsSize(1 + int(rng() % 400));
+    for (int i = 0, n = 1 + int(rng() % 3); i < n; ++i)
+        ramp->AddColor((rng() % 101) / 100.0, RandomColour(rng));
+    if (rng() % 6)
+        ramp->BuildLutColorBuffer();
+    if (rng() % 6 == 0)
+        ramp->SetColorsSize(1 + int(rng() % 400));
+    return ramp;
+}
+
+}  // namespace
+
+TEST(SurfaceFastPath, GradientsMatchAggsSpanGradient)
+{
+    std::mt19937 rng(5);
+    SurfaceRasterizer ras;
+    agg::scanline_p8 sl;
+    SurfaceSpanAllocator spans;
+    std::vector<GColor> scratch;
+    ForEachCase(rng, [&](int format, Pair& p, const GColor&, const RECT& clip) {
+        int kind = 1 + int(rng() % 3);
+        std::unique_ptr<GradientColors> ramp = RandomRamp(rng);
+        double opacity = rng() % 2 ? 1.0 : (rng() % 256) / 255.0;
+        // Gradient space is 0-100; rotated, sheared and scaled, at times by far, at times by little.
+        auto unit = [&] { return (int(rng() % 2001) - 1000) / 500.0; };
+        agg::trans_affine m(unit() * 40, unit() * 10, unit() * 10, unit() * 40, unit() * 30, unit() * 30);
+        if (std::fabs(m.determinant()) < 1e-3)
+            m = agg::trans_affine_scaling(0.7);
+        agg::trans_affine inverse = ~m;
+        Transform2d inverseT(inverse.sx, inverse.shy, inverse.shx, inverse.sy, inverse.tx, inverse.ty);
+        ras.reset();
+        AddRandomShape(ras, rng);
+        renderGradient(format, p.fastView, ras, sl, spans, scratch, kind, *ramp, opacity, inverseT, clip);
+        RampReference colours{*ramp, opacity};
+        if (kind == 1)
+            RenderGradientReference<agg::gradient_x>(format, p.slowView, ras, sl, colours, inverse, clip);
+        else if (kind == 2)
+            RenderGradientReference<agg::gradient_radial>(format, p.slowView, ras, sl, colours, inverse, clip);
+        else
+            RenderGradientReference<GradientConicSweep>(format, p.slowView, ras, sl, colours, inverse, clip);
         return p.fast == p.slow;
     });
 }
