@@ -42,6 +42,7 @@
 #include "graphics/GImage.h"
 #include "graphics/GImageIconInfo.h"
 #include "graphics/GPathStorage.h"
+#include "graphics/GPathStorageSVG.h"
 #include "graphics/GRasterGlyph.h"
 #include "graphics/GShadowContain.h"
 #include "graphics/GStyleMarkShape.h"
