@@ -3,6 +3,7 @@
 #include "graphics/GBrushGradient.h"
 #include "graphics/GImage.h"
 #include "graphics/GImageIconInfo.h"
+#include "graphics/GPathStorageSVG.h"
 #include "graphics/GradientColors.h"
 #include "win32/WinRuntime.h"
 
@@ -64,6 +65,7 @@ CResourceGraphics::~CResourceGraphics()
         g_registry = nullptr;
     images.Clear();
     gifImages.Clear();
+    svgImages.Clear();
     ramps.Clear();
     brushes.Clear();
     iconSets.Clear();
@@ -124,9 +126,25 @@ GImageGIF* CResourceGraphics::LoadSGImageGIFFromBuffer(const TnStringA& name, co
     return image.release();
 }
 
+GPathStorageSVG* CResourceGraphics::LoadSVGFromBuffer(const TnStringA& name, const char* text, int size)
+{
+    if (text == nullptr || size <= 0)
+        return nullptr;
+    // The reader parses in place and needs a terminator; the caller's text may have neither.
+    std::vector<char> copy(text, text + size);
+    copy.push_back('\0');
+    auto document = std::make_unique<GPathStorageSVG>();
+    if (document->LoadData(copy.data(), size) != 1)
+        return nullptr;
+    svgImages.Put(name, document.get());
+    return document.release();
+}
+
 GImage* CResourceGraphics::GetSGImage(const TnStringA& name) const { return images.Get(name); }
 
 GImageGIF* CResourceGraphics::GetSGImageGIF(const TnStringA& name) const { return gifImages.Get(name); }
+
+GPathStorageSVG* CResourceGraphics::GetSVGImage(const TnStringA& name) const { return svgImages.Get(name); }
 
 GradientColors* CResourceGraphics::GetGradientColors(const TnStringA& name) const { return ramps.Get(name); }
 

@@ -50,10 +50,14 @@ public:
     // when the bytes do not decode. The GIF form accepts an empty name.
     GImage* LoadSGImageFromBuffer(const TnStringA& name, const uint8_t* bytes, int size);
     GImageGIF* LoadSGImageGIFFromBuffer(const TnStringA& name, const uint8_t* bytes, int size);
+    // Always parses a copy of the text; a document already under the name is replaced (and
+    // kept alive as above). Null for null text or a size of 0.
+    GPathStorageSVG* LoadSVGFromBuffer(const TnStringA& name, const char* text, int size);
 
     // Borrowed; null or empty for a name not registered.
     GImage* GetSGImage(const TnStringA& name) const;
     GImageGIF* GetSGImageGIF(const TnStringA& name) const;
+    GPathStorageSVG* GetSVGImage(const TnStringA& name) const;
     GradientColors* GetGradientColors(const TnStringA& name) const;
     GBrushGradient* GetGradientBrush(const TnStringA& name) const;
     GImageIconInfo* GetSGImageIconInfo(const TnStringA& name) const;
@@ -83,6 +87,7 @@ private:
     std::map<TnStringA, std::map<TnStringA, uint32_t>> colourSets;
     OwnedByName<GImage> images;
     OwnedByName<GImageGIF> gifImages;
+    OwnedByName<GPathStorageSVG> svgImages;
     OwnedByName<GradientColors> ramps;
     OwnedByName<GBrushGradient> brushes;
     OwnedByName<GImageIconInfo> iconSets;

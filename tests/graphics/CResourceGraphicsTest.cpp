@@ -3,6 +3,7 @@
 #include "graphics/GBrushGradient.h"
 #include "graphics/GImage.h"
 #include "graphics/GImageIconInfo.h"
+#include "graphics/GPathStorageSVG.h"
 #include "graphics/GradientColors.h"
 
 #include "../support/ImageBytes.h"
@@ -85,6 +86,24 @@ TEST(CResourceGraphics, ReplacedObjectsStayAliveUntilTheRegistryGoes)
     registry->AddGradientBrush("swap", back);
     EXPECT_EQ(registry->GetGradientBrush("swap"), back);
     registry.reset();
+}
+
+TEST(CResourceGraphics, SvgUnderARegisteredNameIsReplacedAndTheOldOneKept)
+{
+    CResourceGraphics registry;
+    // The size stops before the junk: the caller's text needs no terminator.
+    const char one[] = "<svg viewBox='0 0 10 10'><rect width='4' height='4'/></svg>junk";
+    const char two[] = "<svg viewBox='0 0 20 20'><circle r='3'/><circle r='4'/></svg>";
+    GPathStorageSVG* first = registry.LoadSVGFromBuffer("icon", one, int(sizeof one - 5));
+    ASSERT_NE(first, nullptr);
+    GPathStorageSVG* second = registry.LoadSVGFromBuffer("icon", two, int(sizeof two - 1));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(registry.GetSVGImage("icon"), second);
+    EXPECT_EQ(second->PathCounts(), 2);
+    EXPECT_EQ(first->PathCounts(), 1);  // a control drawing the old document still can
+    EXPECT_EQ(registry.LoadSVGFromBuffer("icon", nullptr, 10), nullptr);
+    EXPECT_EQ(registry.GetSVGImage("icon"), second);
 }
 
 TEST(CResourceGraphics, NamesDifferingInCaseAreDifferentEntries)
