@@ -56,6 +56,20 @@ void CResourceGraphics::OwnedByName<T>::Clear()
     retired.clear();
 }
 
+template <typename T>
+T* CResourceGraphics::OwnedByName<T>::Decode(const TnStringA& name, const uint8_t* bytes, int size)
+{
+    if (bytes == nullptr || size <= 0)
+        return nullptr;
+    if (T* known = Get(name))
+        return known;
+    auto image = std::make_unique<T>();
+    if (!image->LoadBufferImage(bytes, size))
+        return nullptr;
+    Put(name, image.get());
+    return image.release();
+}
+
 CResourceGraphics::CResourceGraphics() = default;
 
 CResourceGraphics::~CResourceGraphics()
@@ -102,28 +116,12 @@ void CResourceGraphics::AddStyleSheet(const TnStringA& name, const std::vector<T
 
 GImage* CResourceGraphics::LoadSGImageFromBuffer(const TnStringA& name, const uint8_t* bytes, int size)
 {
-    if (name.is_empty() || bytes == nullptr || size <= 0)
-        return nullptr;
-    if (GImage* known = images.Get(name))
-        return known;
-    auto image = std::make_unique<GImage>();
-    if (!image->LoadBufferImage(bytes, size))
-        return nullptr;
-    images.Put(name, image.get());
-    return image.release();
+    return name.is_empty() ? nullptr : images.Decode(name, bytes, size);
 }
 
 GImageGIF* CResourceGraphics::LoadSGImageGIFFromBuffer(const TnStringA& name, const uint8_t* bytes, int size)
 {
-    if (bytes == nullptr || size <= 0)
-        return nullptr;
-    if (GImageGIF* known = gifImages.Get(name))
-        return known;
-    auto image = std::make_unique<GImageGIF>();
-    if (!image->LoadBufferImage(bytes, size))
-        return nullptr;
-    gifImages.Put(name, image.get());
-    return image.release();
+    return gifImages.Decode(name, bytes, size);
 }
 
 GPathStorageSVG* CResourceGraphics::LoadSVGFromBuffer(const TnStringA& name, const char* text, int size)

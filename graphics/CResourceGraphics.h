@@ -81,6 +81,8 @@ private:
 
         T* Get(const TnStringA& name) const;
         void Put(const TnStringA& name, T* object);
+        // The image registered under the name, else a new one decoded from the bytes.
+        T* Decode(const TnStringA& name, const uint8_t* bytes, int size);
         void Clear();
     };
 

@@ -39,7 +39,19 @@ ImageStyle StyleOf(const Transform2d* transform, int gray)
     return style;
 }
 
-// (w, h) scaled by (sx, sy) and centred in rect.
+void DrawThroughPath(ISurface* surface, int x, int y, GPathStorage* path, PathConvType conv,
+                     const Transform2d* transform, int gray, GImage* image, RECT* source)
+{
+    PathTransInfo info;
+    info.offsetX = x;
+    info.offsetY = y;
+    info.path = path;
+    info.conv = conv;
+    ImageStyle style = StyleOf(transform, gray);
+    surface->DrawImage(info, image, source, &style);
+}
+
+// The size scaled by (sx, sy) and centred in rect.
 void DrawCentred(ISurface* surface, const RECT& rect, SIZE size, double sx, double sy, GImage* image, RECT* source,
                  const ImageStyle* style)
 {
@@ -103,9 +115,9 @@ int GImageIconMulti::IsEmpty()
 
 void GImageIconMulti::ExtentSize(unsigned state, SIZE& size, int raw)
 {
-    size = SIZE{0, 0};
-    if (state < kShowStatusCount && images[state] != nullptr)
-        size = images[state]->ImageSize(raw);
+    // States of 4 or more measure the normal image, as they paint it.
+    GImage* image = images[ClampState(state)];
+    size = image != nullptr ? image->ImageSize(raw) : SIZE{0, 0};
 }
 
 void GImageIconMulti::ShellImageAttribute(const TnStringA& name, const TnStringA& value)
@@ -122,15 +134,8 @@ void GImageIconMulti::DoPaintImage(ISurface* surface, unsigned state, int x, int
                                    PathConvType conv, Transform2d* transform, GrayConv gray)
 {
     GImage* image = images[ClampState(state)];
-    if (surface == nullptr || image == nullptr)
-        return;
-    PathTransInfo info;
-    info.offsetX = x;
-    info.offsetY = y;
-    info.path = path;
-    info.conv = conv;
-    ImageStyle style = StyleOf(transform, gray);
-    surface->DrawImage(info, image, nullptr, &style);
+    if (surface != nullptr && image != nullptr)
+        DrawThroughPath(surface, x, y, path, conv, transform, gray, image, nullptr);
 }
 
 void GImageIconMulti::DoPaintImageRect(ISurface* surface, unsigned state, const RECT& rect, double sx, double sy)
@@ -210,15 +215,8 @@ void GImageIconSingle::DoPaintImage(ISurface* surface, unsigned state, int x, in
 {
     int index;
     RECT source;
-    if (surface == nullptr || !FrameOf(state, index, source))
-        return;
-    PathTransInfo info;
-    info.offsetX = x;
-    info.offsetY = y;
-    info.path = path;
-    info.conv = conv;
-    ImageStyle style = StyleOf(transform, gray);
-    surface->DrawImage(info, strip, &source, &style);
+    if (surface != nullptr && FrameOf(state, index, source))
+        DrawThroughPath(surface, x, y, path, conv, transform, gray, strip, &source);
 }
 
 void GImageIconSingle::DoPaintImageRect(ISurface* surface, unsigned state, const RECT& rect, double sx, double sy)

@@ -168,6 +168,9 @@ TEST_F(ImageSetTest, SmallRectangleShrinksTheStripButNotThePerStateImage)
     single.SetFrames(4);
     GImageIconMulti multi;
     multi.SetImageAllSame(Register("square", SolidPng(20, 20, 0, 0, 255)));
+    SIZE size{0, 0};
+    multi.ExtentSize(7, size, 1);  // measured as the normal state, which it paints
+    EXPECT_EQ(size.cx, 20);
 
     const RECT small{10, 10, 20, 18};
     single.DoPaintImageRect(&surface, 0, small, 1.0, 1.0);
