@@ -1,5 +1,9 @@
 #include "graphics/GBrushGradient.h"
 
+#include "foundation/UtilsString.h"
+#include "graphics/CResourceGraphics.h"
+#include "win32/WinRuntime.h"
+
 #include <cmath>
 
 namespace TNC {
@@ -43,6 +47,43 @@ void GBrushGradient::SetParams(double a, double b, double c, double d, double e,
     const double values[6] = {a, b, c, d, e, f};
     for (int i = 0; i < 6; ++i)
         params[i] = float(values[i]);
+}
+
+void GBrushGradient::ShellGradientAttribute(const TnStringA&, const TnStringA&) {}
+
+namespace {
+
+// A coordinate as a fraction or a path-transform coordinate; "50%" is 0.5.
+float ToCoordinate(const TnStringA& value)
+{
+    double number = UtilsString::ParserToDoubleA(value.c_str(), false);
+    return float(value.find('%') >= 0 ? number / 100.0 : number);
+}
+
+}  // namespace
+
+void GBrushGradientLinear::ShellGradientAttribute(const TnStringA& name, const TnStringA& value)
+{
+    const struct {
+        const char* name;
+        float VecFloat2::*field;
+        bool isEnd;
+    } kPoints[] = {
+        {"x1", &VecFloat2::x, false},
+        {"y1", &VecFloat2::y, false},
+        {"x2", &VecFloat2::x, true},
+        {"y2", &VecFloat2::y, true},
+    };
+    for (const auto& row : kPoints) {
+        if (_stricmp(name.c_str(), row.name) == 0) {
+            // Through a reference: g++ 12 applies ".*" to a copy of a parenthesised "?:".
+            VecFloat2& point = row.isEnd ? end : start;
+            point.*row.field = ToCoordinate(value);
+            return;
+        }
+    }
+    if (_stricmp(name.c_str(), "color") == 0 && ResourceGraphics() != nullptr)
+        SetGradientColors(ResourceGraphics()->GetGradientColors(value));
 }
 
 void GBrushGradientLinear::Apply(double x1, double y1, double x2, double y2)

@@ -2,6 +2,7 @@
 // a rectangle or a coordinate system. The surface fills paths with them.
 #pragma once
 
+#include "foundation/TnString.h"
 #include "foundation/Transform2d.h"
 #include "foundation/VecMatrix.h"
 #include "graphics/GPathStorage.h"
@@ -28,6 +29,8 @@ public:
     virtual BrushStyle GetBrushStyle() = 0;
     virtual void ApplyBrushTransform(PathTransform*) {}
     virtual void ApplyBrushRect(RECT rect) = 0;
+    // A resource-file attribute; the base takes none.
+    virtual void ShellGradientAttribute(const TnStringA& name, const TnStringA& value);
 
     // Borrowed; null is ignored.
     void SetGradientColors(GradientColors* colours)
@@ -62,6 +65,8 @@ public:
     BrushStyle GetBrushStyle() override { return BrushStyleLinear; }
     void ApplyBrushTransform(PathTransform* t) override;
     void ApplyBrushRect(RECT rect) override;
+    // "x1", "y1", "x2", "y2" (a number, or a percentage with "%"), "color" (a registered ramp).
+    void ShellGradientAttribute(const TnStringA& name, const TnStringA& value) override;
     void SetPosition(const VecFloat2& s, const VecFloat2& e)
     {
         start = s;

@@ -2,6 +2,8 @@
 
 #include "win32/WinRuntime.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -50,7 +52,25 @@ std::deque<Resource> g_resources;
 
 Resource* FromHandle(const void* handle) { return static_cast<Resource*>(const_cast<void*>(handle)); }
 
+// The handle of a module that stays loaded; dropping the reference dlopen took keeps it stable.
+HMODULE LoadedModule(const char* name)
+{
+    void* handle = dlopen(name, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle != nullptr)
+        dlclose(handle);
+    return static_cast<HMODULE>(handle);
+}
+
+// The program's own handle and null both name the program.
+HMODULE Canonical(HMODULE module)
+{
+    static const HMODULE program = LoadedModule(nullptr);
+    return module == program ? nullptr : module;
+}
+
 }  // namespace
+
+HMODULE GetModuleHandleA(LPCSTR name) { return LoadedModule(name); }
 
 bool Win32Resource::Register(HMODULE module, LPCSTR name, LPCSTR type, const void* bytes, DWORD size)
 {
@@ -58,7 +78,7 @@ bool Win32Resource::Register(HMODULE module, LPCSTR name, LPCSTR type, const voi
         return false;
     const BYTE* begin = static_cast<const BYTE*>(bytes);
     std::lock_guard<std::mutex> lock(g_resourcesMutex);
-    g_resources.push_back(Resource{module, ResourceKey(name), ResourceKey(type), std::vector<BYTE>(begin, begin + size)});
+    g_resources.push_back(Resource{Canonical(module), ResourceKey(name), ResourceKey(type), std::vector<BYTE>(begin, begin + size)});
     return true;
 }
 
@@ -67,6 +87,7 @@ HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type)
     if (name == nullptr || type == nullptr)
         return nullptr;
     ResourceKey nameKey(name), typeKey(type);
+    module = Canonical(module);
     std::lock_guard<std::mutex> lock(g_resourcesMutex);
     for (auto it = g_resources.rbegin(); it != g_resources.rend(); ++it) {
         if (it->module == module && it->name.Matches(nameKey) && it->type.Matches(typeKey))

@@ -7,6 +7,10 @@
 inline LPSTR MAKEINTRESOURCEA(WORD id) { return reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(id)); }
 inline bool IS_INTRESOURCE(LPCSTR name) { return (reinterpret_cast<ULONG_PTR>(name) >> 16) == 0; }
 
+// Null gives the program's handle, which the resource functions take as the program, like a
+// null module; a name gives a loaded shared library (dlopen's name rules), else null.
+HMODULE GetModuleHandleA(LPCSTR name);
+
 // Names and types are integer ids (MAKEINTRESOURCEA) or texts; texts compare without regard to
 // ASCII case and "#123" stands for the id 123. A null module is the program itself.
 HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);

@@ -1,5 +1,6 @@
 #include "win32/WinShell.h"
 
+#include "win32/WinResource.h"
 #include "win32/WinShellTest.h"
 
 #include <pwd.h>
@@ -211,7 +212,7 @@ BOOL SHGetSpecialFolderPathA(HWND, LPSTR path, int csidl, BOOL create)
 
 DWORD GetModuleFileNameA(HMODULE module, LPSTR path, DWORD size)
 {
-    if (module != nullptr || path == nullptr || size == 0)
+    if ((module != nullptr && module != GetModuleHandleA(nullptr)) || path == nullptr || size == 0)
         return 0;
     char target[4096];
     ssize_t length = readlink("/proc/self/exe", target, sizeof(target));

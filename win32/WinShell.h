@@ -83,5 +83,6 @@ void CoTaskMemFree(LPVOID block);
 // ~/Desktop, whether or not it exists; create makes it when missing. Other ids fail.
 BOOL SHGetSpecialFolderPathA(HWND owner, LPSTR path, int csidl, BOOL create);
 
-// The executable's path for a null module; 0 for any other. A path cut to fit returns size.
+// The executable's path for a null module or the program's handle; 0 for any other. A path cut to
+// fit returns size.
 DWORD GetModuleFileNameA(HMODULE module, LPSTR path, DWORD size);

@@ -62,3 +62,23 @@ TEST(WinResource, LaterRegistrationWinsAndEarlierBytesStayValid)
     EXPECT_EQ(ReadResource(module, "skin", "XML"), "<newer/>");
     EXPECT_EQ(std::string(old, 6), "<old/>");
 }
+
+TEST(WinResource, ModuleHandlesNameTheProgramAndLoadedLibraries)
+{
+    HMODULE program = GetModuleHandleA(nullptr);
+    ASSERT_NE(program, nullptr);
+    // The program's handle and null are one module, both ways round.
+    ASSERT_TRUE(Win32Resource::Register(program, "HANDLE_TEST", "TXT", "by handle", 9));
+    ASSERT_TRUE(Win32Resource::Register(nullptr, "NULL_TEST", "TXT", "by null", 7));
+    EXPECT_EQ(ReadResource(nullptr, "HANDLE_TEST", "TXT"), "by handle");
+    EXPECT_EQ(ReadResource(program, "NULL_TEST", "TXT"), "by null");
+    char path[4096];
+    EXPECT_GT(GetModuleFileNameA(program, path, sizeof path), 0u);
+
+    HMODULE library = GetModuleHandleA("libtarnic.so");
+    ASSERT_NE(library, nullptr);
+    EXPECT_NE(library, program);
+    EXPECT_EQ(GetModuleHandleA("libtarnic.so"), library);
+    EXPECT_EQ(ReadResource(library, "NULL_TEST", "TXT"), "<none>");
+    EXPECT_EQ(GetModuleHandleA("libnot-loaded-here.so"), nullptr);
+}
