@@ -65,24 +65,13 @@ private:
     double reach;
 };
 
-template <class Source>
-void AddToRasterizer(SurfaceRasterizer& ras, Source& source)
-{
-    double x, y;
-    unsigned cmd;
-    source.rewind(0);
-    ras.close_polygon();
-    while (!agg::is_stop(cmd = source.vertex(&x, &y)))
-        ras.add_vertex(x, y, cmd);
-}
-
 // An outline made in document units, mapped to buffer pixels.
 template <class Stroke>
 void AddMapped(SurfaceRasterizer& ras, Stroke& stroke, const Transform2d& t)
 {
     TransformedSource<Stroke> mapped(stroke, t);
     ReachSource<TransformedSource<Stroke>> reach(mapped, kPixelReach);
-    AddToRasterizer(ras, reach);
+    addPathClamped(ras, reach, nullptr, VecFloat2());
 }
 
 // Kind 0 keeps the colour; 1 to 8 are the grey conversions and any other kind is luminance.
@@ -234,7 +223,7 @@ void GSurface::PaintSVGStyle(GPathStorageSVG& svg, MetaPathStyle& style, const T
         ReachSource<TransformedSource<SubPathSource>> reach(mapped, kPixelReach);
         agg::conv_curve<ReachSource<TransformedSource<SubPathSource>>> curve(reach);
         ReachSource<decltype(curve)> shape(curve, kPixelReach);
-        AddToRasterizer(ras, shape);
+        addPathClamped(ras, shape, nullptr, VecFloat2());
         ras.filling_rule(agg::fill_non_zero);
         MetaGradient& gradient = style.gradient;
         if (gradient.stops && gradient.stops->ProfilePointSize() > 0)
