@@ -23,6 +23,7 @@
 #pragma once
 
 #include <new>
+#include <type_traits>
 
 enum class RuntimeHierarchy : int {
     Any = 0,  // for lookups only: accepts every class
@@ -65,10 +66,11 @@ public:
 };
 
 // Creates a class by name as the root Root of its hierarchy; null when the name is unknown or
-// names a class of another hierarchy.
+// names a class of another hierarchy. Casting to a derived class is the caller's dynamic_cast.
 template <class Root>
 Root* CreateRuntimeObject(const char* name)
 {
+    static_assert(std::is_same<Root, typename Root::RuntimeRoot>::value, "creators hand out the hierarchy root");
     return static_cast<Root*>(RuntimeInfo::CreateObject(name, Root::kRuntimeHierarchy));
 }
 

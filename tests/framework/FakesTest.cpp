@@ -4,6 +4,7 @@
 
 #include "support/FakePlatformAdapter.h"
 #include "support/RecordingTextPainter.h"
+#include "support/StubManageHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ TEST(RecordingTextPainter, MeasuresCellsAndRecordsThroughASurface)
 
 namespace {
 
-struct RoutingManager : IManageHandler {
+struct RoutingManager : StubManageHandler {
     std::vector<std::string> route;
     int focusAnswer = 0;
     int OnMessageHandler(UINT, WPARAM, LPARAM) override
@@ -51,21 +52,6 @@ struct RoutingManager : IManageHandler {
         route.push_back("hot");
         return 1;
     }
-    ILayout* LayoutBox() override { return nullptr; }
-    double GetFPS() override { return 0; }
-    void SetDockHandler(IDockHandler*) override {}
-    void SetPaintOptions(unsigned) override {}
-    unsigned GetPaintOptions() override { return 1; }
-    void ClientPointToScreen(POINT*) override {}
-    void ScreenPointToClient(POINT*) override {}
-    void NeedUpdate(RECT*, int) override {}
-    int IsWindowFullMax() override { return 0; }
-    int SendMsg(UINT, WPARAM, LPARAM) override { return 0; }
-    int PostMsg(UINT, WPARAM, LPARAM) override { return 0; }
-    void ModifyManagerFlags(unsigned, unsigned) override {}
-    unsigned IsHasManagerFlags(unsigned) override { return 0; }
-    unsigned GetManagerFlags() override { return 0; }
-    SIZE GetManagerWndSize() override { return SIZE{0, 0}; }
 };
 
 }  // namespace

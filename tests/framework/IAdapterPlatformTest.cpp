@@ -2,6 +2,7 @@
 #include "framework/UIMessage.h"
 
 #include "support/FakePlatformAdapter.h"
+#include "support/StubManageHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -18,33 +19,12 @@ public:
     }
 };
 
-class NullManager : public IManageHandler {
-public:
-    ILayout* LayoutBox() override { return nullptr; }
-    double GetFPS() override { return 0; }
-    void SetDockHandler(IDockHandler*) override {}
-    void SetPaintOptions(unsigned) override {}
-    unsigned GetPaintOptions() override { return 1; }
-    void ClientPointToScreen(POINT*) override {}
-    void ScreenPointToClient(POINT*) override {}
-    void NeedUpdate(RECT*, int) override {}
-    int IsWindowFullMax() override { return 0; }
-    int SendMsg(UINT, WPARAM, LPARAM) override { return 0; }
-    int PostMsg(UINT, WPARAM, LPARAM) override { return 0; }
-    int ToFocusHandler(UINT, WPARAM, LPARAM) override { return 0; }
-    int ToHotHandler(UINT, WPARAM, LPARAM) override { return 0; }
-    void ModifyManagerFlags(unsigned, unsigned) override {}
-    unsigned IsHasManagerFlags(unsigned) override { return 0; }
-    unsigned GetManagerFlags() override { return 0; }
-    SIZE GetManagerWndSize() override { return SIZE{0, 0}; }
-};
-
 }  // namespace
 
 TEST(IAdapterPlatform, OnlyManagerDestroyedIsHandledByTheInterface)
 {
     BareAdapter adapter;
-    NullManager manager;
+    StubManageHandler manager;
     EXPECT_EQ(adapter.ManageHandler(), nullptr);
     EXPECT_EQ(adapter.LastShowCommand(), 0u);
     adapter.SetManageHandler(&manager);
