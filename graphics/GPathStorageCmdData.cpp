@@ -52,18 +52,32 @@ int ReadGroup(const char*& p, const PathDataCommand& command, double* v)
     return read;
 }
 
-// Index of the move-to that starts the last sub-path, or -1 when there is none.
-long LastMoveTo(GPathStorage& path)
-{
-    for (long i = long(path.size()) - 1; i >= 0; --i) {
-        unsigned cmd = path[unsigned(i)].cmd;
-        if (cmd == PathCmdMoveTo)
-            return i;
-        if (cmd == PathCmdStop)
-            break;
+// The move-to that starts the last sub-path. Each vertex is looked at once over a whole text, so
+// that many "Z" in long data stay linear.
+class SubPathStart {
+public:
+    // False when the last sub-path has no move-to.
+    bool Find(GPathStorage& path, double* x, double* y)
+    {
+        for (unsigned i = path.size(); i-- > scanned;) {
+            unsigned cmd = path[i].cmd;
+            if (cmd == PathCmdMoveTo || cmd == PathCmdStop) {
+                found = cmd == PathCmdMoveTo ? long(i) : -1;
+                break;
+            }
+        }
+        scanned = path.size();
+        if (found < 0)
+            return false;
+        *x = path[unsigned(found)].x;
+        *y = path[unsigned(found)].y;
+        return true;
     }
-    return -1;
-}
+
+private:
+    unsigned scanned = 0;
+    long found = -1;
+};
 
 }  // namespace
 
@@ -173,6 +187,7 @@ void GPathStorage::ParseCmdData(const char* text)
     // begins: a relative move counts from it and any other command first moves there.
     bool closed = false;
     double startX = 0, startY = 0;
+    SubPathStart start;
     const char* p = text;
     while (*p) {
         const PathDataCommand* command = FindCommand(*p);
@@ -181,12 +196,9 @@ void GPathStorage::ParseCmdData(const char* text)
         if (!command)
             continue;
         if (command->letter == 'Z') {
-            long start = IsVertexCommand(last_command()) ? LastMoveTo(*this) : -1;
-            if (start >= 0) {
+            if (IsVertexCommand(last_command()) && start.Find(*this, &startX, &startY)) {
                 ClosePath();
                 closed = true;
-                startX = GetAt(unsigned(start)).x;
-                startY = GetAt(unsigned(start)).y;
             }
             continue;
         }

@@ -86,7 +86,9 @@ GColor Grey(const GColor& c, int gray)
 // A document's colour stops seen through a grey conversion and the fill's opacity.
 class GreyStops : public GradientColors {
 public:
-    GreyStops(const GradientStopsColors& stops, int gray, double opacity) : stops(stops), gray(gray), opacity(opacity)
+    // Opacity outside 0 to 1 is clamped; not a number is 0.
+    GreyStops(const GradientStopsColors& stops, int gray, double opacity)
+        : stops(stops), gray(gray), opacity(opacity > 0 ? std::min(opacity, 1.0) : 0.0)
     {
     }
     void SetColorsSize(int) override {}
@@ -98,7 +100,7 @@ private:
     GColor Paint(GColor c) const
     {
         c = Grey(c, gray);
-        c.a = uint8_t(c.a * std::clamp(opacity, 0.0, 1.0));
+        c.a = uint8_t(c.a * opacity);
         return c;
     }
 
