@@ -184,8 +184,9 @@ public:
     // Copies the sub-path that starts at id, read through other's transform.
     void ConcatPath(GPathStorage& other, unsigned id);
 
-    // SVG path data: "Z" is skipped without closing, and pairs after "M" without a letter are
-    // ignored. Malformed text never stops the reader.
+    // SVG path data: every command repeats for further groups, pairs after "M" are lines, and
+    // "Z" closes the sub-path and returns to its start. Malformed text never stops the reader:
+    // stray characters are skipped and missing values keep the last group's.
     void ParseCmdData(const char* text);
 
     // Shapes

@@ -1,7 +1,7 @@
 // The reader of SVG path data (the "d" attribute of a path element).
 #include "foundation/CharClass.h"
-#include "foundation/UtilsStringNumeric.h"
 #include "graphics/GPathStorage.h"
+#include "graphics/SvgNumber.h"
 
 #include <agg_bezier_arc.h>
 
@@ -13,14 +13,11 @@ namespace {
 
 struct PathDataCommand {
     char letter;  // upper case; the lower-case letter is the relative form
-    int values;   // numbers in one group
-    bool repeats; // further groups may follow without the letter
+    int values;   // numbers in one group; further groups may follow without the letter
 };
 
-// "Z" is not here: it is skipped like any other character, so it closes nothing.
 const PathDataCommand kCommands[] = {
-    {'M', 2, false}, {'L', 2, true}, {'H', 1, false}, {'V', 1, false}, {'C', 6, true},
-    {'S', 4, true},  {'Q', 4, true}, {'T', 2, true},  {'A', 7, true},
+    {'M', 2}, {'L', 2}, {'H', 1}, {'V', 1}, {'C', 6}, {'S', 4}, {'Q', 4}, {'T', 2}, {'A', 7}, {'Z', 0},
 };
 
 const PathDataCommand* FindCommand(char c)
@@ -33,6 +30,54 @@ const PathDataCommand* FindCommand(char c)
 }
 
 bool StartsNumber(char c) { return IsCharDigit(c) || c == '.' || c == '-' || c == '+'; }
+
+// Reads up to the command's count of values into v, stopping at the first that is missing, and
+// returns how many were read. An arc's two flags are single digits, so "001" is two flags and 1.
+int ReadGroup(const char*& p, const PathDataCommand& command, double* v)
+{
+    int read = 0;
+    for (; read < command.values; ++read) {
+        const char* q = SkipSvgSeparators(p);
+        bool flag = command.letter == 'A' && (read == 3 || read == 4);
+        if (flag && (*q == '0' || *q == '1')) {
+            v[read] = *q - '0';
+            p = q + 1;
+            continue;
+        }
+        const char* end = ReadSvgNumber(q, &v[read]);
+        if (end == q)
+            break;
+        p = end;
+    }
+    return read;
+}
+
+// The move-to that starts the last sub-path. Each vertex is looked at once over a whole text, so
+// that many "Z" in long data stay linear.
+class SubPathStart {
+public:
+    // False when the last sub-path has no move-to.
+    bool Find(GPathStorage& path, double* x, double* y)
+    {
+        for (unsigned i = path.size(); i-- > scanned;) {
+            unsigned cmd = path[i].cmd;
+            if (cmd == PathCmdMoveTo || cmd == PathCmdStop) {
+                found = cmd == PathCmdMoveTo ? long(i) : -1;
+                break;
+            }
+        }
+        scanned = path.size();
+        if (found < 0)
+            return false;
+        *x = path[unsigned(found)].x;
+        *y = path[unsigned(found)].y;
+        return true;
+    }
+
+private:
+    unsigned scanned = 0;
+    long found = -1;
+};
 
 }  // namespace
 
@@ -138,6 +183,11 @@ void GPathStorage::ParseCmdData(const char* text)
         return;
     // Shared by every command: values a group does not supply keep what the last one read.
     double values[7] = {};
+    // After "Z" the current point is the closed sub-path's start, where the next command
+    // begins: a relative move counts from it and any other command first moves there.
+    bool closed = false;
+    double startX = 0, startY = 0;
+    SubPathStart start;
     const char* p = text;
     while (*p) {
         const PathDataCommand* command = FindCommand(*p);
@@ -145,18 +195,32 @@ void GPathStorage::ParseCmdData(const char* text)
         ++p;
         if (!command)
             continue;
+        if (command->letter == 'Z') {
+            if (IsVertexCommand(last_command()) && start.Find(*this, &startX, &startY)) {
+                ClosePath();
+                closed = true;
+            }
+            continue;
+        }
         for (bool first = true;; first = false) {
-            const char* start = p;
-            UtilsString::ParseCsvDoubles(p, values, command->values, &p);
+            int read = ReadGroup(p, *command, values);
             // A sign or point that starts no number ("L 1 2 -") ends the repeats, which would
             // otherwise add the last group for ever.
-            if (!first && p == start)
+            if (!first && read == 0)
                 break;
-            RunPathDataGroup(*this, command->letter, relative, values);
-            if (!command->repeats)
-                break;
-            while (IsCharSpace(*p))
-                ++p;
+            char letter = command->letter;
+            bool offset = relative;
+            if (closed && letter == 'M' && relative) {
+                values[0] += startX;
+                values[1] += startY;
+                offset = false;
+            } else if (closed && letter != 'M') {
+                PathMoveTo(startX, startY);
+            }
+            closed = false;
+            // Pairs after a move are lines, relative after a relative move.
+            RunPathDataGroup(*this, letter == 'M' && !first ? 'L' : letter, offset, values);
+            p = SkipSvgSeparators(p);
             if (!StartsNumber(*p))
                 break;
         }

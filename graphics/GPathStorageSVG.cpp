@@ -6,10 +6,10 @@
 #include "foundation/StrtodC.h"
 #include "foundation/UtilsStringNumeric.h"
 #include "function/XmlStorage.h"
+#include "graphics/SvgNumber.h"
 #include "win32/WinRuntime.h"
 
-#include <agg_ellipse.h>
-#include <agg_rounded_rect.h>
+#include <agg_bezier_arc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,9 +27,6 @@ namespace {
 constexpr int kMaxUseNesting = 16;
 constexpr int kMaxUseElements = 10000;
 constexpr unsigned kMaxUseVertices = 1u << 22;
-// Curved shapes get at most this many points; radii this large would need more.
-constexpr unsigned kMaxEllipsePoints = 8192;
-constexpr double kMaxCornerRadius = 1e6;
 // Names and values of a "style" item are cut at this many bytes.
 constexpr size_t kStyleItemLimit = 128;
 
@@ -93,6 +90,19 @@ double ParseLength(const char* text)
 }
 
 double LengthAttribute(const XMLItemA* e, const char* name) { return ParseLength(FindExact(e, name)); }
+
+// A colour read later keeps the opacity read before it, on the element or inherited.
+GColor WithOpacity(GColor c, double opacity)
+{
+    c.a = uint8_t(c.a * opacity);
+    return c;
+}
+
+void SetOpacity(double& opacity, GColor& colour, const char* text)
+{
+    opacity = Clamp(ParseLength(text), 0, 1);
+    colour.a = OpacityAlpha(opacity);
+}
 
 struct NamedColour {
     const char* name;
@@ -207,15 +217,16 @@ Transform2d ParseTransform(const char* text)
         double v[6] = {0, 0, 0, 0, 0, 0};
         int n = 0;
         while (*p && *p != ')') {
-            size_t run = std::strspn(p, "0123456789+-.eE");
-            if (run == 0) {
+            double number;
+            const char* end = ReadSvgNumber(p, &number);
+            if (end == p) {
                 ++p;
                 continue;
             }
             if (n < kMaxNumbers[op])
-                v[n] = StrtodC(std::string(p, run).c_str(), nullptr);
+                v[n] = number;
             ++n;
-            p += run;
+            p = end;
         }
         bool ok;
         int used = std::min(n, kMaxNumbers[op]);
@@ -377,9 +388,14 @@ bool GPathStorageSVG::OnParsingUse(XMLItemA* element, const MetaPathStyle& inher
     own *= Transform2dTranslation(x, y);
     style.transform.premultiply(own);
 
+    // A symbol (or a nested document) lends its content; any other element is drawn itself,
+    // with its own transform and style.
     expanding.push_back(element);
     expanding.push_back(target);
-    OnParsingChildren(target, style);
+    if (SameName(TagOf(target), "symbol") || SameName(TagOf(target), "svg"))
+        OnParsingChildren(target, style);
+    else
+        OnParsingMetaMain(target, style);
     expanding.pop_back();
     expanding.pop_back();
     return true;
@@ -430,34 +446,50 @@ void GPathStorageSVG::OnParsingRect(XMLItemA* element)
     // One radius given stands for both; corners larger than half the sides are cut to them.
     double rx = std::fabs(ParseLength(rxText ? rxText : ryText));
     double ry = std::fabs(ParseLength(ryText ? ryText : rxText));
-    rx = Clamp(rx, 0, Clamp(std::fabs(w) / 2, 0, kMaxCornerRadius));
-    ry = Clamp(ry, 0, Clamp(std::fabs(h) / 2, 0, kMaxCornerRadius));
-    agg::rounded_rect rect(x, y, x + w, y + h, 0);
-    rect.radius(rx, ry, rx, ry, rx, ry, rx, ry);
-    AppendSource(rect, false);
+    rx = Clamp(rx, 0, std::fabs(w) / 2);
+    ry = Clamp(ry, 0, std::fabs(h) / 2);
+    double x1 = std::min(x, x + w), x2 = std::max(x, x + w);
+    double y1 = std::min(y, y + h), y2 = std::max(y, y + h);
+    // Each corner's centre and the angle its quarter starts at, from the top left onwards.
+    const double corners[4][3] = {
+        {x1 + rx, y1 + ry, kPi}, {x2 - rx, y1 + ry, kPi * 1.5}, {x2 - rx, y2 - ry, 0}, {x1 + rx, y2 - ry, kPi / 2}};
+    for (const auto& c : corners) {
+        agg::bezier_arc arc(c[0], c[1], rx, ry, c[2], kPi / 2);
+        const double* v = arc.vertices();
+        add_vertex(v[0], v[1], &c == &corners[0] ? PathCmdMoveTo : PathCmdLineTo);
+        if (rx > 0 && ry > 0)
+            for (unsigned i = 2; i < arc.num_vertices(); i += 2)
+                add_vertex(v[i], v[i + 1], PathCmdCurve4);
+    }
+    CloseShape();
 }
 
-// AGG's ellipse with its own point count for the radii, kept within kMaxEllipsePoints.
-static agg::ellipse EllipseOf(double cx, double cy, double rx, double ry)
+// Curved outlines are kept as cubic arcs, so that the painter flattens them for the size they
+// are drawn at.
+void GPathStorageSVG::AppendEllipse(double cx, double cy, double rx, double ry)
 {
-    double ra = (std::fabs(rx) + std::fabs(ry)) / 2;
-    double steps = 2 * kPi / (std::acos(ra / (ra + 0.125)) * 2);
-    unsigned count = steps < kMaxEllipsePoints ? unsigned(std::lround(steps)) : kMaxEllipsePoints;
-    return agg::ellipse(cx, cy, rx, ry, count);
+    agg::bezier_arc arc(cx, cy, rx, ry, 0, 2 * kPi);
+    AppendSource(arc, false);
+    CloseShape();
 }
 
 void GPathStorageSVG::OnParsingCircle(XMLItemA* element)
 {
     double r = LengthAttribute(element, "r");
-    agg::ellipse ellipse = EllipseOf(LengthAttribute(element, "cx"), LengthAttribute(element, "cy"), r, r);
-    AppendSource(ellipse, false);
+    AppendEllipse(LengthAttribute(element, "cx"), LengthAttribute(element, "cy"), r, r);
 }
 
 void GPathStorageSVG::OnParsingEllipse(XMLItemA* element)
 {
-    agg::ellipse ellipse = EllipseOf(LengthAttribute(element, "cx"), LengthAttribute(element, "cy"),
-                                     LengthAttribute(element, "rx"), LengthAttribute(element, "ry"));
-    AppendSource(ellipse, false);
+    AppendEllipse(LengthAttribute(element, "cx"), LengthAttribute(element, "cy"), LengthAttribute(element, "rx"),
+                  LengthAttribute(element, "ry"));
+}
+
+void GPathStorageSVG::CloseShape()
+{
+    double x, y;
+    last_vertex(&x, &y);
+    add_vertex(x, y, PathCmdEndPoly | PathFlagClose | PathFlagCcw);
 }
 
 void GPathStorageSVG::OnParsingPolygon(XMLItemA* element, bool close)
@@ -515,13 +547,13 @@ const StyleRow kStyleAttributes[] = {
     {"id", [](MetaPathStyle& s, const char* v) { s.id = v; }},
     {"title", [](MetaPathStyle& s, const char* v) { s.title = v; }},
     {"fill-rule", [](MetaPathStyle& s, const char* v) { s.evenOdd |= std::strcmp(v, "evenodd") == 0; }},
-    {"fill-opacity", [](MetaPathStyle& s, const char* v) { s.fillColor.a = OpacityAlpha(ParseLength(v)); }},
+    {"fill-opacity", [](MetaPathStyle& s, const char* v) { SetOpacity(s.fillOpacity, s.fillColor, v); }},
     {"stroke", [](MetaPathStyle& s, const char* v) {
          s.strokeOn = std::strcmp(v, "none") != 0;
          if (s.strokeOn)
-             s.strokeColor = ParseColor(v);
+             s.strokeColor = WithOpacity(ParseColor(v), s.strokeOpacity);
      }},
-    {"stroke-opacity", [](MetaPathStyle& s, const char* v) { s.strokeColor.a = OpacityAlpha(ParseLength(v)); }},
+    {"stroke-opacity", [](MetaPathStyle& s, const char* v) { SetOpacity(s.strokeOpacity, s.strokeColor, v); }},
     {"stroke-width", [](MetaPathStyle& s, const char* v) { s.strokeWidth = ParseLength(v); }},
     {"stroke-linecap", [](MetaPathStyle& s, const char* v) { FindKeyword(kLineCaps, v, s.lineCap); }},
     {"stroke-linejoin", [](MetaPathStyle& s, const char* v) { FindKeyword(kLineJoins, v, s.lineJoin); }},
@@ -569,7 +601,7 @@ int GPathStorageSVG::OnParsingGraphStyle(MetaPathStyle* style, const char* name,
         if (std::strncmp(value, "url(#", 5) == 0)
             OnParsingGradient(*style, value + 5);
         else
-            style->fillColor = ParseColor(value);
+            style->fillColor = WithOpacity(ParseColor(value), style->fillOpacity);
         return 1;
     }
     for (const StyleRow& row : kStyleAttributes)

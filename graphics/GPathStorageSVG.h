@@ -45,6 +45,7 @@ struct MetaPathStyle {
     TnStringA title;
     // Document units to the document's own coordinates, inherited transforms included.
     Transform2d transform;
+    // Their alpha is the colour's own times the opacity.
     GColor fillColor;
     GColor strokeColor;
     int32_t lineJoin = 0;  // 0 miter, 2 round, 3 bevel
@@ -62,6 +63,10 @@ struct MetaPathStyle {
     uint8_t evenOdd = 0;
     uint8_t dashed = 0;
     MetaGradient gradient;
+    // "fill-opacity" and "stroke-opacity", 0 to 1: kept apart so that a colour read after them
+    // keeps them, and so that a gradient fill is painted with its fill opacity.
+    double fillOpacity = 1.0;
+    double strokeOpacity = 1.0;
 };
 
 class GPathStorageSVG : public GPathStorage {
@@ -128,6 +133,10 @@ private:
     void OnParsingRect(XMLItemA* element);
     void OnParsingCircle(XMLItemA* element);
     void OnParsingEllipse(XMLItemA* element);
+    // Four cubic arcs, closed.
+    void AppendEllipse(double cx, double cy, double rx, double ry);
+    // The close marker of a whole shape, at its last point.
+    void CloseShape();
     void OnParsingPolygon(XMLItemA* element, bool close);
     void OnParsingPolyline(XMLItemA* element);
     void OnParsingMetaStyle(XMLItemA* element, MetaPathStyle& style);

@@ -83,19 +83,51 @@ GColor Grey(const GColor& c, int gray)
     return GColor(level, level, level, c.a);
 }
 
-// A document's colour stops seen through a grey conversion.
+// A document's colour stops seen through a grey conversion and the fill's opacity.
 class GreyStops : public GradientColors {
 public:
-    GreyStops(const GradientStopsColors& stops, int gray) : stops(stops), gray(gray) {}
+    // Opacity outside 0 to 1 is clamped; not a number is 0.
+    GreyStops(const GradientStopsColors& stops, int gray, double opacity)
+        : stops(stops), gray(gray), opacity(opacity > 0 ? std::min(opacity, 1.0) : 0.0)
+    {
+    }
     void SetColorsSize(int) override {}
     unsigned Size() const override { return stops.Size(); }
-    GColor operator[](unsigned i) const override { return Grey(stops[i], gray); }
-    GColor GetColor(double t) const override { return Grey(stops.GetColor(t), gray); }
+    GColor operator[](unsigned i) const override { return Paint(stops[i]); }
+    GColor GetColor(double t) const override { return Paint(stops.GetColor(t)); }
 
 private:
+    GColor Paint(GColor c) const
+    {
+        c = Grey(c, gray);
+        c.a = uint8_t(c.a * opacity);
+        return c;
+    }
+
     const GradientStopsColors& stops;
     int gray;
+    double opacity;
 };
+
+// The approximation scale for flattening and stroking in document units: the transform's largest
+// stretch, lowered so that no sub-path or stroke width flattens as if it spanned more than
+// kPixelReach pixels (further out the points are clamped anyway).
+template <class Source>
+double FlatteningScale(const Transform2d& t, ReachSource<Source>& source, double strokeWidth)
+{
+    double x, y;
+    source.rewind(0);
+    while (!agg::is_stop(source.vertex(&x, &y))) {
+    }
+    const BoundRect& box = source.box;
+    double extent = std::max({box.maxX - box.minX, box.maxY - box.minY, strokeWidth, 1.0});
+    double sx, sy;
+    t.scaling_abs(&sx, &sy);
+    double scale = std::max(sx, sy);
+    if (!(scale * extent <= kPixelReach))
+        scale = kPixelReach / extent;
+    return std::max(scale, 1e-6);
+}
 
 // A pattern that would cut one sub-path into more dashes than this draws it solid.
 constexpr double kMaxDashes = 100000;
@@ -150,13 +182,13 @@ bool SetDashes(Dash& dash, const std::vector<float>& lengths, double offset, dou
 // Fills the rasterised shape with a document's gradient, placed on the box of the shape's points;
 // the placement is written into the gradient's transform.
 void PaintGradient(int format, SurfaceRenderState& rs, agg::rendering_buffer& buffer, MetaGradient& gradient,
-                   const BoundRect& shape, int gray, const RECT& clip)
+                   double opacity, const BoundRect& shape, int gray, const RECT& clip)
 {
     // The five values are fractions of the filled shape's box in buffer pixels.
     double minX = std::floor(shape.minX), minY = std::floor(shape.minY);
     double w = std::floor(shape.maxX) - minX, h = std::floor(shape.maxY) - minY;
     const double* f = gradient.values;
-    GreyStops ramp(*gradient.stops, gray);
+    GreyStops ramp(*gradient.stops, gray, opacity);
     double focusX = 0, focusY = 0;
     if (gradient.kind == SvgGradientRadial) {
         double cx = minX + w * f[0], cy = minY + h * f[1], r = w * f[2];
@@ -224,34 +256,42 @@ void GSurface::PaintSVGStyle(GPathStorageSVG& svg, MetaPathStyle& style, const T
         agg::conv_curve<ReachSource<TransformedSource<SubPathSource>>> curve(reach);
         ReachSource<decltype(curve)> shape(curve, kPixelReach);
         addPathClamped(ras, shape, nullptr, VecFloat2());
-        ras.filling_rule(agg::fill_non_zero);
         MetaGradient& gradient = style.gradient;
         if (gradient.stops && gradient.stops->ProfilePointSize() > 0)
-            PaintGradient(pixelFormat, *render, buffer, gradient, shape.box, gray, clip);
+            PaintGradient(pixelFormat, *render, buffer, gradient, style.fillOpacity, shape.box, gray, clip);
         else
             renderSolid(pixelFormat, buffer, ras, render->scanline, Grey(style.fillColor, gray), clip);
+        // The rule is read while the cells are swept; other drawing expects the default back.
+        ras.filling_rule(agg::fill_non_zero);
     }
 
     if (style.strokeOn && std::isfinite(style.strokeWidth)) {
         // Flattened and stroked in document units, then mapped: the width scales with the document.
         BeginRasterizer();
         ReachSource<SubPathSource> reach(path, kDocumentReach);
-        agg::conv_curve<ReachSource<SubPathSource>> curve(reach);
         double strokeWidth = Reach(style.strokeWidth, kDocumentReach);
+        // Curves, round joins and caps are flattened for the size they are drawn at.
+        double scale = FlatteningScale(t, reach, strokeWidth);
+        agg::conv_curve<ReachSource<SubPathSource>> curve(reach);
+        curve.approximation_scale(scale);
         agg::conv_dash<agg::conv_curve<ReachSource<SubPathSource>>> dash(curve);
         if (style.dashed && SetDashes(dash, style.dashArray, style.dashOffset, PathLength(curve))) {
             agg::conv_stroke<decltype(dash)> stroke(dash);
             stroke.width(strokeWidth);
             stroke.line_join(agg::round_join);
             stroke.line_cap(agg::butt_cap);
+            stroke.approximation_scale(scale);
             AddMapped(ras, stroke, t);
         } else {
             agg::conv_stroke<decltype(curve)> stroke(curve);
             stroke.width(strokeWidth);
             stroke.line_cap(agg::line_cap_e(std::clamp(style.lineCap, 0, 2)));
-            stroke.line_join(agg::line_join_e(std::clamp(style.lineJoin, 0, 4)));
+            // A miter longer than the limit becomes a bevel, not a cut-off spike.
+            int join = std::clamp(style.lineJoin, 0, 4);
+            stroke.line_join(join == agg::miter_join ? agg::miter_join_revert : agg::line_join_e(join));
             stroke.miter_limit(style.miterLimit);
             stroke.inner_join(agg::inner_bevel);
+            stroke.approximation_scale(scale);
             AddMapped(ras, stroke, t);
         }
         renderSolid(pixelFormat, buffer, ras, render->scanline, Grey(style.strokeColor, gray), clip);

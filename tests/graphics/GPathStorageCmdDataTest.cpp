@@ -16,6 +16,7 @@ using Stored = StoredVertex;
 std::vector<Stored> Dump(GPathStorage& p) { return StoredVertices(p); }
 
 const unsigned M = PathCmdMoveTo, L = PathCmdLineTo, Q = PathCmdCurve3, C = PathCmdCurve4;
+const Stored Z{0, 0, PathCmdEndPoly | PathFlagClose};
 
 }  // namespace
 
@@ -27,10 +28,7 @@ TEST(GPathStorageCmdData, CommandsAppendTheirVertices)
         std::vector<Stored> appended;
     } cases[] = {
         {"M 10 10 L 20 10 20 20", false, {{10, 10, M}, {20, 10, L}, {20, 20, L}}},
-        {"M 10 10 20 20", false, {{10, 10, M}}},  // no implicit line-to after M
-        {"L 1,2,3,4", true, {{1, 2, L}}},         // a comma ends the repetition
         {"M10-5L20-5", false, {{10, -5, M}, {20, -5, L}}},
-        {"M 0 0 L 10 0 Z L 10 10", false, {{0, 0, M}, {10, 0, L}, {10, 10, L}}},  // Z closes nothing
         {"m 5 5 l 10 0", false, {{5, 5, M}, {15, 5, L}}},
         {"M 0 0 h 10 v 10 h -10", false, {{0, 0, M}, {10, 0, L}, {10, 10, L}, {0, 10, L}}},
         {"V 10", false, {}},
@@ -57,6 +55,67 @@ TEST(GPathStorageCmdData, CommandsAppendTheirVertices)
         std::vector<Stored> v = Dump(p);
         EXPECT_EQ(std::vector<Stored>(v.begin() + before, v.end()), c.appended);
     }
+}
+
+// The forms of the SVG grammar that files are written with, compact ones included.
+TEST(GPathStorageCmdData, GrammarFormsAppendTheirVertices)
+{
+    struct Case {
+        const char* data;
+        std::vector<Stored> appended;
+    } cases[] = {
+        // Z closes the sub-path and the current point goes back to its start.
+        {"M 10 10 l 10 0 l 0 10 z l 5 5", {{10, 10, M}, {20, 10, L}, {20, 20, L}, Z, {10, 10, M}, {15, 15, L}}},
+        {"M 0 0 L 10 0 Z L 10 10", {{0, 0, M}, {10, 0, L}, Z, {0, 0, M}, {10, 10, L}}},
+        {"m 10 10 l 5 0 z m 1 1 l 1 0", {{10, 10, M}, {15, 10, L}, Z, {11, 11, M}, {12, 11, L}}},
+        {"M 0 0 L 1 0 Z M 5 5 z z", {{0, 0, M}, {1, 0, L}, Z, {5, 5, M}, Z}},
+        {"M 0 0 h 4 v 4 z h 2", {{0, 0, M}, {4, 0, L}, {4, 4, L}, Z, {0, 0, M}, {2, 0, L}}},
+        // Pairs after a move are lines, relative after a relative move.
+        {"M 10 10 20 20 30 10", {{10, 10, M}, {20, 20, L}, {30, 10, L}}},
+        {"m 1 1 2 0 0 2", {{1, 1, M}, {3, 1, L}, {3, 3, L}}},
+        // Commas and blanks separate; every command repeats.
+        {"M1,2,3,4", {{1, 2, M}, {3, 4, L}}},
+        {"M 0 0 L 1,2,3,4 , 5 6", {{0, 0, M}, {1, 2, L}, {3, 4, L}, {5, 6, L}}},
+        {"M 0 0 H 5 10 V 3,4", {{0, 0, M}, {5, 0, L}, {10, 0, L}, {10, 3, L}, {10, 4, L}}},
+        {"M 0 0 h 1 2 v 1 2", {{0, 0, M}, {1, 0, L}, {3, 0, L}, {3, 1, L}, {3, 3, L}}},
+        // A sign or a second point starts the next number; exponents need digits.
+        {"M0-1030.36", {{0, -1030.36f, M}}},
+        {"M.5.5L1.5e1-2E-1", {{0.5f, 0.5f, M}, {15, -0.2f, L}}},
+        {"M-.5+.25l1e+1.5", {{-0.5f, 0.25f, M}, {9.5f, 0.75f, L}}},
+        // Not numbers: hexadecimal, "inf", an exponent letter without digits.
+        {"M 1 2 L 0x10 3", {{1, 2, M}, {0, 2, L}}},
+        {"M 1 2 L inf 3", {{1, 2, M}, {1, 2, L}}},  // runs once with the last values
+        {"M 1e 4", {{1, 0, M}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        GPathStorage p;
+        p.ParseCmdData(c.data);
+        EXPECT_EQ(Dump(p), c.appended);
+    }
+}
+
+TEST(GPathStorageCmdData, ArcFlagsNeedNoSeparators)
+{
+    const struct {
+        const char* compact;
+        const char* spaced;
+    } cases[] = {
+        {"M 0 0 a6.9 6.9 0 001 8", "M 0 0 a 6.9 6.9 0 0 0 1 8"},
+        {"M 0 0 a5 5 0 1110 0", "M 0 0 a 5 5 0 1 1 10 0"},
+        {"M 0 0 A5,5,0,0,1,10,0,5,5,0,1,0,0,0", "M 0 0 A 5 5 0 0 1 10 0 A 5 5 0 1 0 0 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.compact);
+        GPathStorage compact, spaced;
+        compact.ParseCmdData(c.compact);
+        spaced.ParseCmdData(c.spaced);
+        EXPECT_GT(compact.size(), 3u);
+        EXPECT_EQ(Dump(compact), Dump(spaced));
+    }
+    GPathStorage p;
+    p.ParseCmdData("M 0 0 a6.9 6.9 0 001 8");
+    EXPECT_EQ(Dump(p).back(), (Stored{1, 8, C}));
 }
 
 TEST(GPathStorageCmdData, RelativeMoveAfterAnEndMarkerCountsFromTheOrigin)

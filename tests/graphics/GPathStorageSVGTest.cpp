@@ -145,6 +145,10 @@ TEST(GPathStorageSVG, TransformListsActLastWrittenFirst)
         {"", "skewY(45)", 1, 0, 1, 1},
         {"", "scale(2,3)", 1, 1, 2, 3},
         {"translate(100,0)", "scale(2)", 1, 1, 102, 2},  // the element's own list acts first
+        // Numbers as in path data: a sign or a second point starts the next one.
+        {"", "translate(10-5)", 0, 0, 10, -5},
+        {"", "scale(.5.5)", 2, 4, 1, 2},
+        {"", "translate(1e1,2E-1)", 0, 0, 10, 0.2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.outer) + " | " + c.inner);

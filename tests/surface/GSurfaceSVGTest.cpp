@@ -35,6 +35,37 @@ RECT LitBox(SurfaceCanvas& c)
     return r.right < 0 ? RECT{0, 0, -1, -1} : r;
 }
 
+// A pixel of a 16-unit document drawn at 16 px, and the colour it must have; blank is black.
+struct Probe {
+    int x, y;
+    GColor colour;
+};
+
+// Paints a 16 x 16 document at 16 and at 256 px and checks each probe: at 256 px the centre of
+// the probe's 16 x 16 block. Probes lie well inside or outside shapes, so only mixed colours
+// (opacity) need the tolerance.
+void ExpectProbes(const std::string& body, const std::vector<Probe>& probes, int tolerance = 0)
+{
+    std::string text = R"~(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"
+        width="16" height="16" viewBox="0 0 16 16">)~" + body + "</svg>";
+    for (int size : {16, 256}) {
+        SCOPED_TRACE(size);
+        GPathStorageSVG svg = Document(text);
+        SurfaceCanvas canvas(PixelFormatBGR24, false, size, size);
+        VIEW_BOX box{0, 0, size, size};
+        canvas.surface.PaintSVG(&svg, &box, GrayConvNone);
+        int s = size / 16;
+        for (const Probe& p : probes) {
+            GColor c = canvas.Pixel(p.x * s + s / 2, p.y * s + s / 2);
+            EXPECT_NEAR(c.r, p.colour.r, tolerance) << p.x << "," << p.y;
+            EXPECT_NEAR(c.g, p.colour.g, tolerance) << p.x << "," << p.y;
+            EXPECT_NEAR(c.b, p.colour.b, tolerance) << p.x << "," << p.y;
+        }
+    }
+}
+
+const GColor kBlank(0, 0, 0, 255), kBlue(0, 0, 255, 255), kLime(0, 255, 0, 255);
+
 void ExpectBox(const RECT& r, LONG left, LONG top, LONG right, LONG bottom)
 {
     EXPECT_EQ(r.left, left);
@@ -226,4 +257,109 @@ TEST(GSurfaceSVG, HugeAndNonFiniteValuesDrawWithinTheBuffer)
         stroke-width="nan"/><circle r="inf" transform="rotate(nan)" stroke="red"/></svg>)~");
     SurfaceCanvas canvas(PixelFormatBGRA32, false);
     canvas.surface.PaintSVG(&nan, nullptr, GrayConvNone);
+}
+
+TEST(GSurfaceSVG, FillRuleOpacityAndMiterLimitShowAtEverySize)
+{
+    const char* ramp = R"~(<defs><linearGradient id="g"><stop stop-color="red"/><stop offset="1" stop-color="red"/>
+        </linearGradient></defs>)~";
+    const GColor halfRed(127, 0, 0, 255);
+    const struct {
+        const char* name;
+        std::string body;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"even-odd leaves a hole", R"~(<path fill="red" fill-rule="evenodd" d="M2 2h12v12H2z M5 5h6v6H5z"/>)~",
+         {{3, 3, kRed}, {8, 8, kBlank}}},
+        {"non-zero fills it", R"~(<path fill="red" d="M2 2h12v12H2z M5 5h6v6H5z"/>)~", {{3, 3, kRed}, {8, 8, kRed}}},
+        {"opacity before the colour, inherited or not",
+         R"~(<g fill-opacity="0.5"><rect x="1" y="1" width="6" height="6" fill="red"/></g>
+             <rect x="9" y="1" width="6" height="6" fill-opacity="0.5" fill="red"/>
+             <g stroke-opacity="0.5"><path stroke="lime" stroke-width="2" d="M1 12H15"/></g>)~",
+         {{3, 3, halfRed}, {11, 3, halfRed}, {8, 11, GColor(0, 127, 0, 255)}}},
+        {"opacity after an inherited colour",
+         R"~(<g fill="red" stroke="blue"><rect x="1" y="1" width="6" height="6" fill-opacity="0.5"/>
+             <path stroke-opacity="0.5" stroke-width="2" fill="none" d="M1 12H15"/></g>)~",
+         {{3, 3, halfRed}, {8, 11, GColor(0, 0, 127, 255)}}},
+        {"opacity of a gradient fill",
+         std::string(ramp) + R"~(<rect x="1" y="1" width="14" height="14" fill="url(#g)" fill-opacity="0.5"/>)~",
+         {{8, 8, halfRed}}},
+        // A join whose miter is 5.1 times the half width: a bevel under the default limit of 4.
+        {"miter over the limit is a bevel", R"~(<path d="M6 15L8 5l2 10" fill="none" stroke="red" stroke-width="3"/>)~",
+         {{6, 10, kRed}, {8, 3, kBlank}}},
+        {"miter within the limit", R"~(<path d="M6 15L8 5l2 10" fill="none" stroke="red" stroke-width="3"
+             stroke-miterlimit="10"/>)~",
+         {{6, 10, kRed}, {8, 3, kRed}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectProbes(c.body, c.probes, 3);
+    }
+}
+
+TEST(GSurfaceSVG, CurvesStayRoundWhenScaledUp)
+{
+    // Painted at 256 px (16 per unit): every pixel well inside the true outline is red and every
+    // one well outside is blank, which a polygon made for 16 px fails by about two pixels.
+    const struct {
+        const char* name;
+        const char* shape;
+        double cx, cy, inner, outer;  // in pixels; the red band runs between the two radii
+        bool cornerOnly;              // only the quarter up and to the left of the centre
+    } cases[] = {
+        {"filled circle", R"~(<circle cx="8" cy="8" r="7" fill="red"/>)~", 128, 128, 0, 112, false},
+        {"stroked circle", R"~(<circle cx="8" cy="8" r="5" fill="none" stroke="red" stroke-width="2"/>)~", 128, 128,
+         64, 96, false},
+        {"stroked arc", R"~(<path d="M3 8a5 5 0 1 0 10 0a5 5 0 1 0-10 0z" fill="none" stroke="red" stroke-width="2"/>)~",
+         128, 128, 64, 96, false},
+        {"rounded corner", R"~(<rect x="1" y="1" width="14" height="14" rx="6" fill="red"/>)~", 112, 112, 0, 96, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GPathStorageSVG svg = Document(std::string(R"~(<svg width="16" height="16">)~") + c.shape + "</svg>");
+        SurfaceCanvas canvas(PixelFormatBGR24, false, 256, 256);
+        VIEW_BOX box{0, 0, 256, 256};
+        canvas.surface.PaintSVG(&svg, &box, GrayConvNone);
+        int wrong = 0;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                double dx = x + 0.5 - c.cx, dy = y + 0.5 - c.cy, d = std::hypot(dx, dy);
+                if (c.cornerOnly && (dx > 0 || dy > 0))
+                    continue;
+                bool in = d > c.inner + 1.5 && d < c.outer - 1.5;
+                bool out = d < c.inner - 1.5 || d > c.outer + 1.5;
+                GColor p = canvas.Pixel(x, y);
+                wrong += (in && p != kRed) || (out && p != kBlank);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(GSurfaceSVG, SmallIconsDrawAsWritten)
+{
+    const struct {
+        const char* name;
+        const char* body;
+        std::vector<Probe> probes;
+    } icons[] = {
+        // Two closed frames; the inner one is placed relative to the outer one's start.
+        {"frames", R"~(<title>frames</title><path fill="none" stroke="#f00" stroke-width="2" d="m3 3h10v10h-10zm2 2h6v6h-6z"/>)~",
+         {{2, 2, kRed}, {3, 8, kRed}, {8, 12, kRed}, {5, 8, kRed}, {8, 8, kBlank}, {8, 7, kBlank}}},
+        // A ring of two circles drawn the same way round, written as compact arcs.
+        {"ring", R"~(<path fill="#00f" fill-rule="evenodd" d="M8 1a7 7 0 100 14A7 7 0 008 1zm0 3a4 4 0 100 8A4 4 0 008 4z"/>)~",
+         {{2, 7, kBlue}, {13, 8, kBlue}, {7, 2, kBlue}, {8, 8, kBlank}, {0, 0, kBlank}}},
+        // A dot in a circle, as written for 16 px and shown larger.
+        {"target", R"~(<circle cx="8" cy="8" r="6.5" fill="none" stroke="#0f0" stroke-width="2"/>
+             <circle cx="8" cy="8" r="2.5" fill="#0f0"/>)~",
+         {{8, 1, kLime}, {1, 8, kLime}, {7, 7, kLime}, {8, 4, kBlank}, {0, 0, kBlank}}},
+        // One square used three times: alone, and twice through a group with its own place and fill.
+        {"used squares", R"~(<defs><path id="sq" d="M0 0h5v5H0z"/>
+             <g id="pair" transform="translate(0 9)" fill="#f00"><use xlink:href="#sq"/><use xlink:href="#sq" x="9"/></g>
+             </defs><use xlink:href="#sq" x="1" y="1" fill="#00f"/><use xlink:href="#pair" x="1"/>)~",
+         {{3, 3, kBlue}, {3, 11, kRed}, {12, 11, kRed}, {8, 3, kBlank}, {8, 11, kBlank}, {12, 3, kBlank}}},
+    };
+    for (const auto& icon : icons) {
+        SCOPED_TRACE(icon.name);
+        ExpectProbes(icon.body, icon.probes);
+    }
 }
