@@ -334,7 +334,9 @@ CControlUI* CControlUI::Clone()
         return nullptr;
     copy->Create(m_manager, nullptr, nullptr, 0, m_rect, m_parent, m_id);
     copy->CloneAttribute(this);
-    for (CControlUI* child = m_firstChild; child; child = child->m_nextSibling)
+    // From the last child to the first: each copy goes to the front, so the copies stand in the
+    // order of the originals.
+    for (CControlUI* child = m_lastChild; child; child = child->m_prevSibling)
         if (CControlUI* childCopy = child->Clone())
             childCopy->SetParent(copy);
     // Broken-away children are cloned as well and broken away from the copy.
