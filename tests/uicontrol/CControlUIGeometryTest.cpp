@@ -254,3 +254,46 @@ TEST(CControlUIGeometry, TheLayoutLinkMakesAnItemAndLaysOutThroughTheControl)
     EXPECT_FALSE(loose.IsVisibleLayout());
     InstallControlLayoutItemHook(nullptr);
 }
+
+TEST(CControlUIGeometry, CentringAndFramesOfOtherRectangles)
+{
+    Pair p;
+    p.child.MoveCenterByPercent(nullptr, 0.5f, 0.25f, 20, 11, 0);
+    EXPECT_TRUE(SameRect(p.child.GetControlRect(), RECT{50, 39, 70, 50})) << "centred on (50, 25) of the parent";
+    p.parent.MoveCenterByPercent(nullptr, 1.0f, 1.0f, 0, 0, 0);
+    EXPECT_TRUE(SameRect(p.parent.GetControlRect(), RECT{150, 50, 250, 150})) << "on the client area's corner";
+    RECT base{0, 0, 10, 10};
+    p.child.MoveCenterByPercent(&base, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(SameRect(p.child.GetControlRect(), RECT{140, 45, 160, 56}));
+
+    p.manager.windowRect = RECT{300, 400, 700, 800};
+    EXPECT_TRUE(SameRect(p.parent.GetControlScreenRect(), RECT{450, 450, 550, 550}));
+    const POINT quarter = p.parent.GetClientPoint(0.25, 0.5);
+    EXPECT_EQ(quarter.x, 175);
+    EXPECT_EQ(quarter.y, 100);
+    EXPECT_TRUE(SameRect(CControlUI::GetOppositePosition(RECT{10, 10, 50, 50}, RECT{20, 30, 60, 70}), RECT{10, 20, 50, 60}));
+    EXPECT_TRUE(SameRect(CControlUI::GetOppositePosition(RECT{10, 10, 50, 50}, RECT{50, 10, 60, 20}), RECT{0, 0, 0, 0}));
+}
+
+TEST(CControlUIGeometry, ChangingParentOrManagerReRegisters)
+{
+    Pair p;
+    ControlProbe other;
+    other.Create(&p.manager, "other", "", 0, RECT{40, 40, 90, 90}, nullptr, 0);
+    p.child.MoveControl(35, 30, 50, 50, 0);  // at (45, 50) in the client area
+    p.manager.messages.clear();
+    CControlUI::ChangeParent(&p.child, &other, nullptr);
+    EXPECT_EQ(p.manager.About(UIMSG_REGISTER_CONTROL, &p.child), (std::vector<LPARAM>{0, 1}));
+    EXPECT_EQ(other.FirstChild(), &p.child);
+    EXPECT_EQ(p.parent.FirstChild(), nullptr);
+    EXPECT_TRUE(SameRect(p.child.GetControlRect(), RECT{45, 50, 95, 100})) << "stays where it was";
+
+    RecordingManager second;
+    p.child.ModifyControlFlags(SupportTabKey, 0);
+    p.child.ChangeManager(&second);
+    EXPECT_EQ(p.manager.About(UIMSG_REGISTER_TABSTOP, &p.child), std::vector<LPARAM>{0});
+    EXPECT_EQ(second.About(UIMSG_REGISTER_CONTROL, &p.child), std::vector<LPARAM>{1});
+    EXPECT_EQ(second.About(UIMSG_REGISTER_TABSTOP, &p.child), std::vector<LPARAM>{1});
+    p.child.OnDestory();
+    EXPECT_EQ(second.About(UIMSG_REGISTER_TABSTOP, &p.child), (std::vector<LPARAM>{1, 0}));
+}
