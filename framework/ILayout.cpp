@@ -2,6 +2,7 @@
 
 namespace TNC {
 
+ILayout::~ILayout() = default;
 bool ILayout::IsVaild() { return false; }
 bool ILayout::IsVisibleLayout() { return false; }
 void ILayout::SetLayoutInfo(int, int, SizeMode, SizeMode) {}

@@ -503,6 +503,7 @@ private:
     friend class CControlGC;
 
     void doShowChanged(bool show);
+    void SetDisabledBit(uint8_t bit, bool enable, bool refresh);
     void doThemeChanged(int theme);
     void updateChildColors(uint64_t bits);
     int updateForceParentColors(uint64_t bits);

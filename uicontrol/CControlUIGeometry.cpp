@@ -345,20 +345,13 @@ void CControlUI::SetVisibleWhenMouseHover(int on)
     m_hiddenBits = on ? uint8_t(m_hiddenBits | HiddenUntilParentHot) : uint8_t(m_hiddenBits & ~HiddenUntilParentHot);
 }
 
-void CControlUI::EnableControl(bool enable, bool refresh)
-{
-    const uint8_t bits = ReturnBitFlag(m_disabledBits, DisabledSelf, enable);
-    if (bits == m_disabledBits)
-        return;
-    m_disabledBits = bits;
-    NotifyChildControlEnableChange(m_disabledBits == 0);
-    if (refresh)
-        Refresh(0);
-}
+void CControlUI::EnableControl(bool enable, bool refresh) { SetDisabledBit(DisabledSelf, enable, refresh); }
 
-void CControlUI::EnableNodeFlagControl(bool enable, bool refresh)
+void CControlUI::EnableNodeFlagControl(bool enable, bool refresh) { SetDisabledBit(DisabledAsNode, enable, refresh); }
+
+void CControlUI::SetDisabledBit(uint8_t bit, bool enable, bool refresh)
 {
-    const uint8_t bits = ReturnBitFlag(m_disabledBits, DisabledAsNode, enable);
+    const uint8_t bits = ReturnBitFlag(m_disabledBits, bit, enable);
     if (bits == m_disabledBits)
         return;
     m_disabledBits = bits;
