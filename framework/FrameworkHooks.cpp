@@ -9,6 +9,7 @@ namespace {
 std::atomic<ApplyThemeHook> g_applyTheme{nullptr};
 std::atomic<ParseControlHook> g_parseControl{nullptr};
 std::atomic<TipEditorSetupHook> g_tipEditorSetup{nullptr};
+std::atomic<ControlLayoutItemHook> g_controlLayoutItem{nullptr};
 
 }  // namespace
 
@@ -35,6 +36,14 @@ void SetupTipEditor(CControlUI* editor)
     TipEditorSetupHook hook = g_tipEditorSetup.load();
     if (hook && editor)
         hook(editor);
+}
+
+void InstallControlLayoutItemHook(ControlLayoutItemHook hook) { g_controlLayoutItem.store(hook); }
+
+ILayout* CreateControlLayoutItem(IControlUI* control)
+{
+    ControlLayoutItemHook hook = g_controlLayoutItem.load();
+    return hook && control ? hook(control) : nullptr;
 }
 
 }  // namespace TNC

@@ -9,6 +9,8 @@
 namespace TNC {
 
 class CControlUI;
+class IControlUI;
+class ILayout;
 class IManageHandler;
 
 // Re-themes every live control (the control registry installs it). Called by ChangeThemeNo.
@@ -27,5 +29,11 @@ CControlUI* ParseControlWithBuilder(XMLItemA* element, IManageHandler* manager, 
 using TipEditorSetupHook = void (*)(CControlUI* editor);
 void InstallTipEditorSetupHook(TipEditorSetupHook hook);
 void SetupTipEditor(CControlUI* editor);
+
+// Makes the layout item that places a control inside its parent's box (the layout engine's
+// control item; CControlUI::SetLauoutInfo calls it). Null until installed: no item is made.
+using ControlLayoutItemHook = ILayout* (*)(IControlUI* control);
+void InstallControlLayoutItemHook(ControlLayoutItemHook hook);
+ILayout* CreateControlLayoutItem(IControlUI* control);
 
 }  // namespace TNC

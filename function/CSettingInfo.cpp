@@ -52,19 +52,19 @@ void CSettingInfo::LoadBuffer(const char* text, int copy, unsigned int format)
         m_storage.LoadBufferJson(text, -1, 0);
 }
 
-void CSettingInfo::SaveAsFile(const char* path, int formatted, XMLItemA* extra)
+bool CSettingInfo::SaveAsFile(const char* path, int formatted, XMLItemA* extra)
 {
     TnStringA target = path && *path ? TnStringA(path) : m_defaultSavePath.is_empty() ? m_filePath : m_defaultSavePath;
     const XMLItemA* top = m_storage.Root()->FirstChild();
     if (top == nullptr || target.is_empty())
-        return;
+        return true;
 
     // Written beside the old file and renamed over it, so a crash while saving leaves the
     // old settings whole.
     TnStringA temporary = target + ".saving";
     FILE* file = fopen(temporary.c_str(), "w");
     if (file == nullptr)
-        return;
+        return false;
     if (IsXmlPath(target.c_str())) {
         fputs(kXmlDeclaration, file);
         WriteXmlElement<char>(file, top, 0, true, extra);
@@ -72,8 +72,11 @@ void CSettingInfo::SaveAsFile(const char* path, int formatted, XMLItemA* extra)
         top->Print(file, formatted, 0);
     }
     bool written = !ferror(file);
-    if (fclose(file) != 0 || !written || !MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
+    if (fclose(file) != 0 || !written || !MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         DeleteFileA(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 void CSettingInfo::UpdateWithDom(XMLItemA* target, XMLItemA* source, int add)

@@ -25,8 +25,9 @@ public:
     // format 1 reads XML, 0 JSON; the text is parsed in place unless copy is non-zero.
     void LoadBuffer(const char* text, int copy, unsigned int format);
     // Writes the root's first node; an empty path means the default save path, else the
-    // loaded file's. The old file is replaced only by a completely written one.
-    void SaveAsFile(const char* path, int formatted, XMLItemA* extra);
+    // loaded file's. The old file is replaced only by a completely written one. False when the
+    // file could not be written; true also when there was nothing to write.
+    bool SaveAsFile(const char* path, int formatted, XMLItemA* extra);
     // Merges source into target by tag and "id"; with add, missing attributes and children
     // are added.
     static void UpdateWithDom(XMLItemA* target, XMLItemA* source, int add);

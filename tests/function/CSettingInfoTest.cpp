@@ -139,7 +139,7 @@ TEST(CSettingInfo, SavePathFallsBackToDefaultThenLoadedFile)
     std::string loaded = folder.File("missing.json"), fallback = folder.File("default.json");
     CSettingInfo settings;
     settings.LoadFile(loaded.c_str());
-    settings.SaveAsFile("", 1, nullptr);
+    EXPECT_TRUE(settings.SaveAsFile("", 1, nullptr)) << "nothing to write is no failure";
     EXPECT_FALSE(std::filesystem::exists(loaded)) << "no top node, no file";
 
     settings.LoadBuffer("{}", 1, 0);
@@ -148,10 +148,10 @@ TEST(CSettingInfo, SavePathFallsBackToDefaultThenLoadedFile)
     EXPECT_EQ("{}", ReadFileText(loaded));  // only the first top node is written
 
     settings.SetSaveDefalutPath(fallback.c_str());
-    settings.SaveAsFile(nullptr, 1, nullptr);
+    EXPECT_TRUE(settings.SaveAsFile(nullptr, 1, nullptr));
     EXPECT_TRUE(std::filesystem::exists(fallback));
 
-    settings.SaveAsFile(folder.File("no-folder/x.json").c_str(), 1, nullptr);
+    EXPECT_FALSE(settings.SaveAsFile(folder.File("no-folder/x.json").c_str(), 1, nullptr));
     EXPECT_FALSE(std::filesystem::exists(folder.File("no-folder")));
 }
 
