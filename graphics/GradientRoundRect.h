@@ -14,7 +14,7 @@ class GBrushGradient;
 class GradientRoundRect {
 public:
     // The brush is borrowed and may be null; the solid colour is then opaque black.
-    explicit GradientRoundRect(GBrushGradient* gradient = nullptr) : gradient(gradient) {}
+    explicit GradientRoundRect(GBrushGradient* brush = nullptr) : gradient(brush) {}
     explicit GradientRoundRect(GColor colour) : solidColor(colour) {}
 
     void SetGraientColor(GBrushGradient* brush) { gradient = brush; }
