@@ -6,7 +6,6 @@
 #include "graphics/CResourceGraphics.h"
 #include "surface/ISurface.h"
 #include "win32/WinResource.h"
-#include "win32/WinRuntime.h"
 
 #include <algorithm>
 #include <string>
