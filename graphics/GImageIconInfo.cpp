@@ -4,7 +4,7 @@
 #include "foundation/UtilsFileSystem.h"
 #include "function/FileReader.h"
 #include "graphics/CResourceGraphics.h"
-#include "surface/ISurface.h"
+#include "graphics/ISurface.h"
 #include "win32/WinResource.h"
 
 #include <algorithm>

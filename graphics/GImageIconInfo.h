@@ -8,7 +8,7 @@
 #include "graphics/GImage.h"
 #include "graphics/GPathStorage.h"
 #include "graphics/ShowStatus.h"
-#include "surface/SurfaceTypes.h"
+#include "graphics/SurfaceTypes.h"
 #include "win32/WinTypes.h"
 
 namespace TNC {

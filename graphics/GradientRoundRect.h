@@ -4,7 +4,7 @@
 
 #include "foundation/GlobalScale.h"
 #include "graphics/GColor.h"
-#include "surface/ISurface.h"
+#include "graphics/ISurface.h"
 #include "win32/WinTypes.h"
 
 namespace TNC {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "foundation/Transform2d.h"
-#include "surface/ISurface.h"
+#include "graphics/ISurface.h"
 
 #include <cstdint>
 #include <memory>
