@@ -1,7 +1,13 @@
 // Tarnic: every public header, for hosts.
 #pragma once
 
+#define TARNIC_VERSION_MAJOR 0
+#define TARNIC_VERSION_MINOR 1
+#define TARNIC_VERSION_PATCH 0
+#define TARNIC_VERSION_STRING "0.1.0"
+
 #include "win32/Win32.h"
+#include "foundation/AttributeTable.h"
 #include "foundation/BSpline.h"
 #include "foundation/Char16Printf.h"
 #include "foundation/Char16String.h"
@@ -76,7 +82,9 @@
 #include "surface/ClipBoxSurface.h"
 #include "surface/GSurface.h"
 #include "surface/GSurfacePainter.h"
-#include "surface/ISurface.h"
-#include "surface/SurfaceTypes.h"
+#include "graphics/ISurface.h"
+#include "graphics/SurfaceTypes.h"
 #include "surface/TextGlyphEffect.h"
 #include "uicontrol/CControlUI.h"
+#include "platform/GSurfacePainterWin.h"
+#include "platform/GMemorySurface.h"

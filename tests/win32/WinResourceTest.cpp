@@ -75,10 +75,11 @@ TEST(WinResource, ModuleHandlesNameTheProgramAndLoadedLibraries)
     char path[4096];
     EXPECT_GT(GetModuleFileNameA(program, path, sizeof path), 0u);
 
-    HMODULE library = GetModuleHandleA("libtarnic.so");
+    // A library the tests load (they link the toolkit's objects, not its shared library).
+    HMODULE library = GetModuleHandleA("libfreetype.so.6");
     ASSERT_NE(library, nullptr);
     EXPECT_NE(library, program);
-    EXPECT_EQ(GetModuleHandleA("libtarnic.so"), library);
+    EXPECT_EQ(GetModuleHandleA("libfreetype.so.6"), library);
     EXPECT_EQ(ReadResource(library, "NULL_TEST", "TXT"), "<none>");
     EXPECT_EQ(GetModuleHandleA("libnot-loaded-here.so"), nullptr);
 }
