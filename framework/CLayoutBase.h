@@ -130,6 +130,7 @@ protected:
     int m_splitAdjust = 0;   // correction from neighbouring split bars
     int m_adaptWidth = -1;   // last measured adaptive sizes of an item
     int m_adaptHeight = -1;
+    bool m_visibleInPass = false;  // the parent box asks once per pass and reuses the answer
 };
 
 }  // namespace TNC

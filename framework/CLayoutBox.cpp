@@ -477,7 +477,12 @@ void CLayoutBox::Layout(int x, int y, int w, int h, unsigned flags)
 {
     if (w <= 0 || h <= 0)
         return;
-    int n = GetCounts(1);
+    // A box child answers visibility from its own children, so each child is asked once a pass.
+    int n = 0;
+    for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
+        child->m_visibleInPass = child->IsVisibleLayout();
+        n += child->m_visibleInPass;
+    }
     if (n == 0)
         return;
     m_scale = get_system_point_dpi_scale();
@@ -496,21 +501,33 @@ void CLayoutBox::Layout(int x, int y, int w, int h, unsigned flags)
         child->Layout(innerX, innerY, innerWidth, innerHeight, flags);
 }
 
-// Sets every visible child's placed main and cross size. "Main" is the box's axis: widths in a
-// horizontal box, heights in a vertical one.
+// Sets every visible child's placed main and cross size and its split adjustment. "Main" is the
+// box's axis: widths in a horizontal box, heights in a vertical one.
 void CLayoutBox::ShareSpace(bool vertical, int n, int innerWidth, int innerHeight)
 {
     const int mainExtent = vertical ? innerHeight : innerWidth;
     const int crossExtent = vertical ? innerWidth : innerHeight;
     const int space = static_cast<int>(mainExtent - (n - 1) * m_interval * m_scale);
 
-    // Pass 1: sizes that need no sharing; fill children are counted.
+    // Pass 1: sizes that need no sharing; fill children are counted. The split adjustment of a
+    // child is the next visible sibling's split offset minus the previous one's.
     int fixedSum = 0;
     int fills = 0;
     bool limited = false;
+    CLayoutBase* previous = nullptr;
+    int beforePrevious = 0;
+    int previousOffset = 0;
     for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
-        if (!child->IsVisibleLayout())
+        if (!child->m_visibleInPass)
             continue;
+        int offset = vertical ? child->GetSplitOffsetH() : child->GetSplitOffsetW();
+        if (previous) {
+            previous->m_splitAdjust = offset - beforePrevious;
+            beforePrevious = previousOffset;
+        }
+        previous = child;
+        previousOffset = offset;
+
         SizeMode mainMode = vertical ? child->m_heightMode : child->m_widthMode;
         int mainValue = vertical ? child->m_height : child->m_width;
         int main = 0;
@@ -546,6 +563,8 @@ void CLayoutBox::ShareSpace(bool vertical, int n, int innerWidth, int innerHeigh
         const SizeValue& maximum = vertical ? child->m_heightMax : child->m_widthMax;
         limited = limited || minimum.value > 0 || maximum.value > 0;
     }
+    if (previous)
+        previous->m_splitAdjust = -beforePrevious;
     if (fills == 0)
         return;
 
@@ -564,7 +583,7 @@ void CLayoutBox::ShareSpace(bool vertical, int n, int innerWidth, int innerHeigh
         return false;
     };
     auto isFill = [&](CLayoutBase* child) {
-        return (vertical ? child->m_heightMode : child->m_widthMode) == SizeMode_Fill && child->IsVisibleLayout();
+        return (vertical ? child->m_heightMode : child->m_widthMode) == SizeMode_Fill && child->m_visibleInPass;
     };
 
     // Pass 2: the equal share, then clamping rounds that share what the clamped children leave.
@@ -612,29 +631,12 @@ void CLayoutBox::ShareSpace(bool vertical, int n, int innerWidth, int innerHeigh
 }
 
 // Places the visible children along the main axis from the near end, or from the far end when
-// reversed; split bars widen the child before them and narrow the one after.
+// reversed; split bars (the adjustments of the sharing pass) widen the child before them and
+// narrow the one after.
 void CLayoutBox::PlaceChildren(bool vertical, int x, int y, int innerWidth, int innerHeight, unsigned flags)
 {
     const int gap = static_cast<int>(m_interval * m_scale);
     const int step = m_reverse ? m_crossOffset : -m_crossOffset;
-
-    // Split adjustment: the next visible sibling's offset minus the previous one's.
-    CLayoutBase* previous = nullptr;
-    int beforePrevious = 0;
-    int previousOffset = 0;
-    for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
-        if (!child->IsVisibleLayout())
-            continue;
-        int offset = vertical ? child->GetSplitOffsetH() : child->GetSplitOffsetW();
-        if (previous) {
-            previous->m_splitAdjust = offset - beforePrevious;
-            beforePrevious = previousOffset;
-        }
-        previous = child;
-        previousOffset = offset;
-    }
-    if (previous)
-        previous->m_splitAdjust = -beforePrevious;
 
     auto mainSize = [&](CLayoutBase* child) {
         return std::max(0, (vertical ? child->m_placedHeight : child->m_placedWidth) + child->m_splitAdjust);
@@ -648,7 +650,7 @@ void CLayoutBox::PlaceChildren(bool vertical, int x, int y, int innerWidth, int 
     if (m_autoScroll && m_autoScrollOffset > 0) {
         int length = 0;
         for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
-            if (child->IsVisibleLayout()) {
+            if (child->m_visibleInPass) {
                 int size = mainSize(child);
                 length += size + (size > 0 ? gap : 0) - m_crossOffset;
             }
@@ -662,7 +664,7 @@ void CLayoutBox::PlaceChildren(bool vertical, int x, int y, int innerWidth, int 
     }
 
     for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
-        if (!child->IsVisibleLayout())
+        if (!child->m_visibleInPass)
             continue;
         int size = mainSize(child);
         int cross = vertical ? child->m_placedWidth : child->m_placedHeight;
