@@ -39,7 +39,7 @@ int DeclaredSize(SizeMode mode, int value, double scale, int available, int fill
     case SizeMode_Fixed:
         return static_cast<int>(value * scale);
     case SizeMode_Percent:
-        return static_cast<int>(value * available * 0.01);
+        return static_cast<int>(static_cast<double>(value) * available * 0.01);
     default:
         return 0;
     }
@@ -507,7 +507,7 @@ void CLayoutBox::ShareSpace(bool vertical, int n, int innerWidth, int innerHeigh
 {
     const int mainExtent = vertical ? innerHeight : innerWidth;
     const int crossExtent = vertical ? innerWidth : innerHeight;
-    const int space = static_cast<int>(mainExtent - (n - 1) * m_interval * m_scale);
+    const int space = static_cast<int>(mainExtent - (n - 1) * static_cast<double>(m_interval) * m_scale);
 
     // Pass 1: sizes that need no sharing; fill children are counted. The split adjustment of a
     // child is the next visible sibling's split offset minus the previous one's.
@@ -714,7 +714,7 @@ int CLayoutBox::MeasureContent(bool measureHeight, int availableWidth, int avail
     m_scale = get_system_point_dpi_scale();
     const int n = GetCounts(1);
     const bool vertical = m_layoutType == LayoutType_Vertical;
-    const double gaps = n > 1 ? (n - 1) * m_interval * m_scale : 0.0;
+    const double gaps = n > 1 ? (n - 1) * static_cast<double>(m_interval) * m_scale : 0.0;
     if (gaps != 0.0) {
         if (vertical)
             availableHeight = static_cast<int>(availableHeight - gaps);

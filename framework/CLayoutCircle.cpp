@@ -16,7 +16,7 @@ int ItemSize(SizeMode mode, int declared, double scale, int extent)
     case SizeMode_Fill:
         return extent;
     case SizeMode_Percent:
-        return static_cast<int>(declared * extent * 0.01);
+        return static_cast<int>(static_cast<double>(declared) * extent * 0.01);
     default:
         return 0;
     }

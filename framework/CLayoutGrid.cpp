@@ -15,7 +15,7 @@ int CellSize(SizeMode mode, int value, double scale, int inner, int count, int g
     case SizeMode_Fixed:
         return static_cast<int>(value * scale);
     case SizeMode_Percent:
-        return static_cast<int>(value * inner * 0.01);
+        return static_cast<int>(static_cast<double>(value) * inner * 0.01);
     default:
         return 0;
     }
