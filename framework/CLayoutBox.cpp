@@ -89,13 +89,12 @@ void ParsePadding(const char* text, int out[4])
     }
 }
 
-template <class Box>
 struct BoxAttributeRow {
     const char* name;
-    void (*apply)(Box& box, const char* value);
+    void (*apply)(CLayoutBox& box, const char* value);
 };
 
-const BoxAttributeRow<CLayoutBox> kBoxAttributes[] = {
+const BoxAttributeRow kBoxAttributes[] = {
     {"box-type",
      [](CLayoutBox& box, const char* v) {
          if (_stricmp(v, "horizontal") == 0 || _stricmp(v, "x") == 0)
