@@ -24,8 +24,8 @@ namespace {
 constexpr int kDepth = 6;
 constexpr int kFanOut = 6;
 
-// Every fourth child is fixed, percent (with a minimum and a maximum), adaptive or fill; every
-// other fill child has a maximum below the share, so the clamping rounds run each pass.
+// Every fourth child is fixed, percent (1 % of the row, held to its maximum), adaptive or fill;
+// every other fill child has a maximum below the share, so two clamping rounds run each pass.
 struct FlatBox {
     explicit FlatBox(int n) : box(LayoutBox_Horizontal), controls(n)
     {
@@ -37,7 +37,7 @@ struct FlatBox {
             case 1: {
                 CLayoutControl* item = box.AddLayoutCtrl(&control, 1, 80, SizeMode_Percent, SizeMode_Percent);
                 item->SetWidthMin(SizeValue(SizeMode_Fixed, 2));
-                item->SetWidthMax(SizeValue(SizeMode_Fixed, 50));
+                item->SetWidthMax(SizeValue(SizeMode_Fixed, 4));
                 break;
             }
             case 2: box.AddLayoutCtrl(&control, 1, 0, SizeMode_Adapt, SizeMode_Adapt); break;

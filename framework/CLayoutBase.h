@@ -131,6 +131,7 @@ protected:
     int m_adaptWidth = -1;   // last measured adaptive sizes of an item
     int m_adaptHeight = -1;
     bool m_visibleInPass = false;  // the parent box asks once per pass and reuses the answer
+    CLayoutBase* m_nextFill = nullptr;  // the parent box's chain of visible fill children in a pass
 };
 
 }  // namespace TNC

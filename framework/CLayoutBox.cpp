@@ -508,14 +508,17 @@ void CLayoutBox::ShareSpace(bool vertical, int n, int innerWidth, int innerHeigh
     const int crossExtent = vertical ? innerWidth : innerHeight;
     const int space = static_cast<int>(mainExtent - (n - 1) * static_cast<double>(m_interval) * m_scale);
 
-    // Pass 1: sizes that need no sharing; fill children are counted. The split adjustment of a
-    // child is the next visible sibling's split offset minus the previous one's.
+    // Pass 1: sizes that need no sharing; fill children are counted and chained in list order for
+    // the later passes. The split adjustment of a child is the next visible sibling's split
+    // offset minus the previous one's.
     int fixedSum = 0;
     int fills = 0;
     bool limited = false;
     CLayoutBase* previous = nullptr;
     int beforePrevious = 0;
     int previousOffset = 0;
+    CLayoutBase* firstFill = nullptr;
+    CLayoutBase** fillTail = &firstFill;
     for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
         if (!child->m_visibleInPass)
             continue;
@@ -558,12 +561,15 @@ void CLayoutBox::ShareSpace(bool vertical, int n, int innerWidth, int innerHeigh
             continue;
         }
         ++fills;
+        *fillTail = child;
+        fillTail = &child->m_nextFill;
         const SizeValue& minimum = vertical ? child->m_heightMin : child->m_widthMin;
         const SizeValue& maximum = vertical ? child->m_heightMax : child->m_widthMax;
         limited = limited || minimum.value > 0 || maximum.value > 0;
     }
     if (previous)
         previous->m_splitAdjust = -beforePrevious;
+    *fillTail = nullptr;
     if (fills == 0)
         return;
 
@@ -581,10 +587,6 @@ void CLayoutBox::ShareSpace(bool vertical, int n, int innerWidth, int innerHeigh
         }
         return false;
     };
-    auto isFill = [&](CLayoutBase* child) {
-        return (vertical ? child->m_heightMode : child->m_widthMode) == SizeMode_Fill && child->m_visibleInPass;
-    };
-
     // Pass 2: the equal share, then clamping rounds that share what the clamped children leave.
     // Two clamped sets can alternate for ever, so the rounds are capped at fills + 1.
     int share = 0;
@@ -599,9 +601,9 @@ void CLayoutBox::ShareSpace(bool vertical, int n, int innerWidth, int innerHeigh
         for (int round = 0; round <= fills; ++round) {
             int total = 0;
             int count = 0;
-            for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
+            for (CLayoutBase* child = firstFill; child; child = child->m_nextFill) {
                 int size = 0;
-                if (isFill(child) && clamped(child, share, size)) {
+                if (clamped(child, share, size)) {
                     total += size;
                     ++count;
                 }
@@ -617,9 +619,7 @@ void CLayoutBox::ShareSpace(bool vertical, int n, int innerWidth, int innerHeigh
     }
 
     // Pass 3: clamped children take their limit, the first unclamped ones one leftover pixel each.
-    for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
-        if (!isFill(child))
-            continue;
+    for (CLayoutBase* child = firstFill; child; child = child->m_nextFill) {
         int size = 0;
         if (!clamped(child, share, size)) {
             size = rest > 0 ? share + 1 : share;
