@@ -1,3 +1,5 @@
+// Sections: building the list, settings, queries and messages, layered selection, layout pass
+// (sharing and placing), measuring.
 #include "framework/CLayoutBox.h"
 
 #include <algorithm>
