@@ -1,5 +1,7 @@
 #include "framework/FrameworkHooks.h"
 
+#include "framework/CLayoutControl.h"
+
 #include <atomic>
 
 namespace TNC {
@@ -42,8 +44,10 @@ void InstallControlLayoutItemHook(ControlLayoutItemHook hook) { g_controlLayoutI
 
 ILayout* CreateControlLayoutItem(IControlUI* control)
 {
+    if (!control)
+        return nullptr;
     ControlLayoutItemHook hook = g_controlLayoutItem.load();
-    return hook && control ? hook(control) : nullptr;
+    return hook ? hook(control) : new CLayoutControl(control);
 }
 
 }  // namespace TNC
