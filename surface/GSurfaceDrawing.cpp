@@ -5,6 +5,7 @@
 #include "foundation/UtilsRect.h"
 #include "graphics/GBrushGradient.h"
 #include "graphics/ShadowInfo.h"
+#include "surface/SurfaceRectilinear.h"
 #include "surface/SurfaceRenderState.h"
 
 #include <agg_arc.h>
@@ -42,9 +43,34 @@ void GSurface::RasterizeStroke(Source& source, int w, const LineStyle* style, co
 }
 
 template <class Source>
+bool GSurface::StrokeAsBands(Source& source, const DrawTarget& target, int w, const LineStyle* style,
+                             const Transform2d* transform)
+{
+    // Round joins and dashes are not rectilinear; a shadow needs the rasteriser's cells.
+    int pen, cap;
+    double dashStart;
+    StrokeStyle(style, &pen, &cap, &dashStart);
+    float dashes[6];
+    if (shadow || cap == 1 || dashPatternFor(pen, w, dashes) > 0)
+        return false;
+    RectilinearOutline outline;
+    if (!collectRectilinear(solidStroke(*render, source, w, cap), transform, outline))
+        return false;
+    double x1, y1, x2, y2;
+    RasterClipBox(x1, y1, x2, y2);
+    clipRectilinear(outline, x1, y1, x2, y2);
+    agg::rendering_buffer buffer;
+    AttachBuffer(buffer, target.pixels, width, height, target.stride);
+    renderRectilinear(target.format, buffer, outline, target.colour, RECT{0, 0, width - 1, height - 1});
+    return true;
+}
+
+template <class Source>
 void GSurface::StrokeSource(Source& source, const DrawTarget& target, int w, const LineStyle* style,
                             const Transform2d* transform, bool aliased, const BoundRect* box)
 {
+    if (!aliased && StrokeAsBands(source, target, w, style, transform))
+        return;
     RasterizeStroke(source, w, style, transform, box);
     RenderRasterized(target, aliased);
 }
