@@ -191,8 +191,11 @@ private:
     // Blurs, composites and zeroes the inclusive area of the shadow buffer; composites through the
     // rasteriser's coverage when `covered`, else every pixel of the area.
     void ConsumeShadowArea(RECT area, int blurX, int blurY, bool covered);
-    // A solid stroke whose outline runs along the axes, filled in bands with the rasteriser's
-    // coverage; false, with nothing drawn, for any other stroke.
+    // An outline whose edges all run along the axes, filled in bands with the rasteriser's
+    // coverage (non-zero rule); false, with nothing drawn, for any other outline.
+    template <class Source>
+    bool PaintAsBands(Source& outline, const DrawTarget& target, const Transform2d* transform);
+    // The same for a solid stroke with miter joins.
     template <class Source>
     bool StrokeAsBands(Source& source, const DrawTarget& target, int width, const LineStyle* style,
                        const Transform2d* transform);

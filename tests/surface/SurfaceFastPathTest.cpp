@@ -304,6 +304,8 @@ TEST(SurfaceFastPath, GradientsMatchAggsSpanGradient)
         // Gradient space is 0-100; rotated, sheared and scaled, at times by far, at times by little.
         auto unit = [&] { return (int(rng() % 2001) - 1000) / 500.0; };
         agg::trans_affine m(unit() * 40, unit() * 10, unit() * 10, unit() * 40, unit() * 30, unit() * 30);
+        if (rng() % 3 == 0)
+            m.shx = 0;  // rows repeat their colours: a linear gradient reuses them
         if (std::fabs(m.determinant()) < 1e-3)
             m = agg::trans_affine_scaling(0.7);
         agg::trans_affine inverse = ~m;
@@ -322,8 +324,9 @@ TEST(SurfaceFastPath, GradientsMatchAggsSpanGradient)
     });
 }
 
-// Stroked rectangles and lines with miter joins under axis-aligned transforms, at fractional
-// positions, widths and rasteriser clip boxes: the bands give every pixel the rasteriser's coverage.
+// Stroked rectangles and lines with miter joins, and filled rectangles, under axis-aligned
+// transforms, at fractional positions, widths and rasteriser clip boxes: the bands give every
+// pixel the rasteriser's coverage.
 TEST(SurfaceFastPath, RectilinearStrokesMatchTheRasteriser)
 {
     std::mt19937 rng(6);
@@ -356,20 +359,24 @@ TEST(SurfaceFastPath, RectilinearStrokesMatchTheRasteriser)
         Transform2d m(sx, 0, 0, sy, sx < 0 ? kW : 0, sy < 0 ? kH : 0);
         double cx1 = coord(kW), cy1 = coord(kH), cx2 = coord(kW), cy2 = coord(kH);
 
-        RectilinearOutline outline;
-        ++cases;
-        if (!collectRectilinear(stroke, &m, outline))
-            return true;  // a reverted inner join is slanted: the rasteriser draws it
-        ++banded;
-        clipRectilinear(outline, cx1, cy1, cx2, cy2);
-        renderRectilinear(format, p.fastView, outline, colour, clip);
+        // The stroke's outline, or at times the path itself filled.
+        auto compare = [&](auto& source) {
+            RectilinearOutline outline;
+            ++cases;
+            if (!collectRectilinear(source, &m, outline))
+                return true;  // a reverted inner join is slanted: the rasteriser draws it
+            ++banded;
+            clipRectilinear(outline, cx1, cy1, cx2, cy2);
+            renderRectilinear(format, p.fastView, outline, colour, clip);
 
-        ras.reset();
-        ras.clip_box(cx1, cy1, cx2, cy2);
-        TransformedSource<agg::conv_stroke<agg::path_storage>> transformed(stroke, m);
-        ras.add_path(transformed);
-        renderSolid(format, p.slowView, ras, sl, colour, clip);
-        return p.fast == p.slow;
+            ras.reset();
+            ras.clip_box(cx1, cy1, cx2, cy2);
+            TransformedSource<std::decay_t<decltype(source)>> transformed(source, m);
+            ras.add_path(transformed);
+            renderSolid(format, p.slowView, ras, sl, colour, clip);
+            return p.fast == p.slow;
+        };
+        return rng() % 5 ? compare(stroke) : compare(path);
     });
     EXPECT_GT(banded, cases * 3 / 4) << "most of these strokes are rectilinear";
 }
