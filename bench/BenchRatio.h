@@ -1,7 +1,8 @@
 // Prints, after the usual table, each measured row's time as a ratio to its baseline row.
 // A program names its pairs with TNC_BENCH_RATIO(subject, baseline): every row named subject,
 // or subject followed by '/' and arguments, is set beside the baseline row with the same
-// arguments. The program's main comes from TNC_BENCH_RATIO_MAIN().
+// arguments. Rows named by case first and side last (".../Toolkit" beside ".../Agg") pair with
+// BenchRatio::AddSuffix. The program's main comes from TNC_BENCH_RATIO_MAIN().
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -14,16 +15,40 @@
 
 namespace BenchRatio {
 
-inline std::vector<std::pair<std::string, std::string>>& Pairs()
+struct Pair {
+    std::string subject, baseline;
+    bool suffix;
+};
+
+inline std::vector<Pair>& Pairs()
 {
-    static std::vector<std::pair<std::string, std::string>> pairs;
+    static std::vector<Pair> pairs;
     return pairs;
 }
 
 inline int Add(const char* subject, const char* baseline)
 {
-    Pairs().emplace_back(subject, baseline);
+    Pairs().push_back({subject, baseline, false});
     return 0;
+}
+
+inline int AddSuffix(const char* subject, const char* baseline)
+{
+    Pairs().push_back({std::string("/") + subject, std::string("/") + baseline, true});
+    return 0;
+}
+
+// The baseline row of name under the pair, or an empty text when name is not its subject.
+inline std::string BaselineOf(const Pair& pair, const std::string& name)
+{
+    const std::string& s = pair.subject;
+    if (pair.suffix)
+        return name.size() > s.size() && name.compare(name.size() - s.size(), s.size(), s) == 0
+                   ? name.substr(0, name.size() - s.size()) + pair.baseline
+                   : std::string();
+    if (name.compare(0, s.size(), s) != 0 || (name.size() > s.size() && name[s.size()] != '/'))
+        return std::string();
+    return pair.baseline + name.substr(s.size());
 }
 
 // Keeps the CPU time per iteration of every row, the median one when repetitions are asked for.
@@ -51,18 +76,16 @@ public:
         for (const auto& [name, time] : m_medians)
             times[name] = time;
         bool header = false;
-        for (const auto& [subject, baseline] : Pairs()) {
+        for (const Pair& pair : Pairs()) {
             for (const auto& [name, time] : times) {
-                if (name.compare(0, subject.size(), subject) != 0 || (name.size() > subject.size() && name[subject.size()] != '/'))
-                    continue;
-                std::string rest = name.substr(subject.size());
-                auto base = times.find(baseline + rest);
+                std::string baseline = BaselineOf(pair, name);
+                auto base = baseline.empty() ? times.end() : times.find(baseline);
                 if (base == times.end() || base->second <= 0)
                     continue;
                 if (!header)
                     printf("\nRatio to baseline (CPU time, above 1 is slower):\n");
                 header = true;
-                printf("  %-48s / %-32s %7.2f\n", name.c_str(), base->first.c_str(), time / base->second);
+                printf("  %-48s / %-40s %7.2f\n", name.c_str(), base->first.c_str(), time / base->second);
             }
         }
     }

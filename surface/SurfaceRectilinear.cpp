@@ -15,6 +15,12 @@ namespace {
 constexpr int kShift = agg::poly_subpixel_shift, kScale = agg::poly_subpixel_scale;
 // Runs up to this many pixels wide are drawn a column at a time.
 constexpr int kNarrowRun = 4;
+// Narrow runs side by side go down together, up to this many pixels.
+constexpr int kNarrowGroup = 8;
+// Bands of at least this many rows blend their narrow groups with weights worked out once.
+constexpr int kWeightedRows = 8;
+// A column costs a few instructions a row: its pixels are asked for this many rows ahead.
+constexpr int kColumnAhead = 24;
 
 // Signed rows (1/256 units) of pixel row py that the edge crosses, positive downwards.
 int RowCrossing(const RectilinearOutline::Edge& e, int py)
@@ -116,6 +122,8 @@ void renderRectilinear(int format, agg::rendering_buffer& target, const Rectilin
         if (!ren.clip_box(clip.left, clip.top, clip.right, clip.bottom))
             return;
         SolidRows<PixFmt> rows(c);
+        // Keeps its memory from shape to shape on this thread.
+        static thread_local RepeatedColourRow<PixFmt> group;
         Run runs[2 * RectilinearOutline::kMaxEdges];
         int dy[RectilinearOutline::kMaxEdges];
         auto paint = [&](int y1, int y2) {
@@ -131,20 +139,39 @@ void renderRectilinear(int format, agg::rendering_buffer& target, const Rectilin
                 runs[k].x2 = std::min(runs[k].x2, ren.xmax());
             }
             // Rows of a band lie a page or more apart, beyond the processor's own prefetcher:
-            // narrow runs (the sides of a frame) go down their column, asking for the pixel some
-            // rows ahead; wide ones go along their rows.
-            for (int k = 0; k < n; ++k) {
-                const Run& r = runs[k];
-                if (r.x1 > r.x2 || r.x2 - r.x1 >= kNarrowRun)
+            // narrow runs side by side (the side of a frame) go down their columns together,
+            // asking for their pixels some rows ahead; wide runs go along their rows.
+            for (int k = 0; k < n;) {
+                if (runs[k].x1 > runs[k].x2 || runs[k].x2 - runs[k].x1 >= kNarrowRun) {
+                    ++k;
                     continue;
-                int offset = r.x1 * PixFmt::pix_width;
-                for (int y = y1; y <= std::min(y2, y1 + kPrefetchRows - 1); ++y)
+                }
+                // The colour at each pixel's coverage, as the pixel formats weaken it, so that
+                // every row is one weighted blend.
+                agg::rgba8 colours[kNarrowGroup];
+                int gx = runs[k].x1, width = 0;
+                for (; k < n && runs[k].x1 == gx + width && runs[k].x2 - runs[k].x1 < kNarrowRun &&
+                       runs[k].x2 - gx < kNarrowGroup;
+                     ++k)
+                    for (; gx + width <= runs[k].x2; ++width) {
+                        colours[width] = c;
+                        colours[width].a = agg::int8u(((runs[k].alpha + 1) * c.a) >> 8);
+                    }
+                int offset = gx * PixFmt::pix_width;
+                if (y2 - y1 < kWeightedRows) {
+                    // Too few rows to repay the weights.
+                    for (int y = y1; y <= y2; ++y)
+                        for (int i = 0; i < width; ++i)
+                            pf.blend_pixel(gx + i, y, colours[i], agg::cover_full);
+                    continue;
+                }
+                group.setUp(colours, unsigned(width));
+                for (int y = y1; y <= std::min(y2, y1 + kColumnAhead - 1); ++y)
                     __builtin_prefetch(pf.row_ptr(y) + offset, 1);
                 for (int y = y1; y <= y2; ++y) {
-                    if (y + kPrefetchRows <= y2)
-                        __builtin_prefetch(pf.row_ptr(y + kPrefetchRows) + offset, 1);
-                    for (int x = r.x1; x <= r.x2; ++x)
-                        pf.blend_pixel(x, y, c, agg::int8u(r.alpha));
+                    if (y + kColumnAhead <= y2)
+                        __builtin_prefetch(pf.row_ptr(y + kColumnAhead) + offset, 1);
+                    group.blend(pf.row_ptr(y) + offset, 0, unsigned(width));
                 }
             }
             int wideX1 = INT_MAX, wideX2 = INT_MIN;
