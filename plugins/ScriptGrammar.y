@@ -108,6 +108,10 @@ void Free(std::initializer_list<syntax_tree_node*> nodes)
 %token <token> STR_QUOTE_S 258 STR_QUOTE_D 259 COMMENT_S 260 COMMENT_D 261 IDENTIFIER 262
 %token <token> FUNCCALL 263 NUMBER 264 TOKEN_AND 265 TOKEN_OR 266 TOKEN_IF 267 TOKEN_SPACE 268
 %token UMINUS 269 TOKEN_NOT 270
+/* Named as the messages name them; the scanner also returns characters the grammar never
+   accepts, which are reported by their own names too. */
+%token END 0 "$end"
+%token '.' '[' ']'
 
 /* A comma list is flat; "+" "-" bind weakest, then "*" "/", then the comparisons (grouping to
    the right, so a * b > c is a * (b > c)). AND and OR join values below every leaf operator. */
