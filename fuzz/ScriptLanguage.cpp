@@ -22,7 +22,7 @@ struct FakeControl {
     void ShowControl(bool show, bool) { visible = show; }
     int OnMessageHandler(UINT message, WPARAM wparam, LPARAM)
     {
-        if (message == UIMSG_QUERY_SELECTED && selected)
+        if (message == TNC::UIMSG_QUERY_SELECTED && selected)
             *reinterpret_cast<int*>(wparam) = 1;
         return 0;
     }
