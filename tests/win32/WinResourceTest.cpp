@@ -83,3 +83,16 @@ TEST(WinResource, ModuleHandlesNameTheProgramAndLoadedLibraries)
     EXPECT_EQ(ReadResource(library, "NULL_TEST", "TXT"), "<none>");
     EXPECT_EQ(GetModuleHandleA("libnot-loaded-here.so"), nullptr);
 }
+
+TEST(WinResource, LoadsLibrariesAndTheirExports)
+{
+    EXPECT_EQ(LoadLibraryA(nullptr), nullptr);
+    EXPECT_EQ(LoadLibraryA("libno-such-module.so"), nullptr);
+    HMODULE math = LoadLibraryA("libm.so.6");
+    ASSERT_NE(math, nullptr);
+    EXPECT_NE(GetProcAddress(math, "sqrt"), nullptr);
+    EXPECT_EQ(GetProcAddress(math, "no_such_function"), nullptr);
+    EXPECT_EQ(GetProcAddress(nullptr, "sqrt"), nullptr);
+    EXPECT_NE(FreeLibrary(math), 0);
+    EXPECT_EQ(FreeLibrary(nullptr), 0);
+}
