@@ -44,6 +44,19 @@ inline bool PathUnitBox(const BoundRect& pixels, const Transform2d* transform, d
     return std::isfinite(box.minX) && std::isfinite(box.minY) && std::isfinite(box.maxX) && std::isfinite(box.maxY);
 }
 
+// Whether every vertex of the source lies inside the box.
+template <class Source>
+bool AllInside(Source& source, const BoundRect& box)
+{
+    double x, y;
+    unsigned cmd;
+    source.rewind(0);
+    while (!agg::is_stop(cmd = source.vertex(&x, &y)))
+        if (agg::is_vertex(cmd) && !(x >= box.minX && x <= box.maxX && y >= box.minY && y <= box.maxY))
+            return false;
+    return true;
+}
+
 // The part of segment (x0, y0)-(x1, y1) inside the box, as parameters t0 <= t1 along it;
 // false when none of it is.
 inline bool ClipSegment(double x0, double y0, double x1, double y1, const BoundRect& box, double& t0, double& t1)
