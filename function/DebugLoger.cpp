@@ -42,7 +42,10 @@ void Output(const char16_t* text) { OutputDebugStringW(text); }
 // be a gigabyte long, and would be printed whole on every failure.
 constexpr size_t kMaxMessage = 4096;
 
-int FormatBounded(char* out, size_t size, const char* format, va_list args) { return vsnprintf(out, size, format, args); }
+int FormatBounded(char* out, size_t size, const char* format, va_list args)
+{
+    return vsnprintf(out, size, format, args);
+}
 int FormatBounded(char16_t* out, size_t size, const char16_t* format, va_list args)
 {
     return vsnprintf_char16(out, size, format, args);

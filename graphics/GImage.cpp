@@ -41,7 +41,10 @@ void ChannelIndex(int format, int& r, int& g, int& b, int& a)
     }
 }
 
-uint32_t BigEndian32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t BigEndian32(const uint8_t* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
 
 // Whether the PNG data can hold what it declares: the decoder allocates a chunk's declared
 // length before reading it, and a w x h image before inflating the data, which cannot expand

@@ -186,7 +186,8 @@ unsigned char* DecodeGifFrames(const uint8_t* bytes, size_t size, const GifLimit
         if (control.DisposalMode == DISPOSE_PREVIOUS)
             saved = screen.pixels;
 
-        Area area{std::min(image.Left, w), std::min(image.Top, h), int(std::min<int64_t>(int64_t(image.Left) + image.Width, w)),
+        Area area{std::min(image.Left, w), std::min(image.Top, h),
+                  int(std::min<int64_t>(int64_t(image.Left) + image.Width, w)),
                   int(std::min<int64_t>(int64_t(image.Top) + image.Height, h))};
         const ColorMapObject* map = image.ColorMap ? image.ColorMap : gif->SColorMap;
         line.resize(size_t(image.Width));
@@ -199,7 +200,8 @@ unsigned char* DecodeGifFrames(const uint8_t* bytes, size_t size, const GifLimit
             screen.DrawLine(line.data(), image.Width, image.Left, image.Top + row, map, control.TransparentColor, area);
         }
 
-        unsigned char* grown = static_cast<unsigned char*>(realloc(frames.get(), frameBytes * (frameDelays.size() + 1)));
+        unsigned char* grown =
+            static_cast<unsigned char*>(realloc(frames.get(), frameBytes * (frameDelays.size() + 1)));
         if (!grown)
             return nullptr;
         frames.release();

@@ -191,7 +191,8 @@ void strokePath(SurfaceRenderState& rs, Source& source, double width, int cap, c
         rs.dashStroke.line_join(agg::miter_join);
         rs.dashStroke.miter_limit(1.0);
         BoundRect box;
-        if (visible && period > 0 && std::isfinite(period) && PathUnitBox(*visible, transform, std::abs(width) + 1, box)) {
+        if (visible && period > 0 && std::isfinite(period) &&
+            PathUnitBox(*visible, transform, std::abs(width) + 1, box)) {
             VisibleRuns runs(box, period);
             runs.ForEach(source, [&](VisibleRuns& run, double phase) {
                 rs.source.set(run);

@@ -274,7 +274,8 @@ TEST(DateInfo, LongMovesLandOnTheRightDayOrLeaveTheDate)
     auto fromDays = [](int64_t z) {
         z += 719468;
         int64_t era = (z >= 0 ? z : z - 146096) / 146097, doe = z - era * 146097;
-        int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365, doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+        int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365,
+                doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
         int64_t mp = (5 * doy + 2) / 153, d = doy - (153 * mp + 2) / 5 + 1, m = mp < 10 ? mp + 3 : mp - 9;
         return DateInfo(int(yoe + era * 400 + (m <= 2)), int(m), int(d));
     };

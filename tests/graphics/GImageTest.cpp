@@ -180,8 +180,12 @@ TEST(GImageGIF, FramesFollowTheDisposalRules)
             for (int x = 0; x < 4; ++x) {
                 const unsigned char* p = image.RowPtr(x, frame * 4 + y);
                 uint32_t rgba = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-                text += rgba == 0 ? '.' : rgba == 0xFF0000FF ? 'R' : rgba == 0x00FF00FF ? 'G' : rgba == 0x0000FFFF ? 'B'
-                                                                   : rgba == 0xFFFFFFFF ? 'W' : '?';
+                const std::pair<uint32_t, char> names[] = {
+                    {0, '.'}, {0xFF0000FF, 'R'}, {0x00FF00FF, 'G'}, {0x0000FFFF, 'B'}, {0xFFFFFFFF, 'W'}};
+                char name = '?';
+                for (const auto& n : names)
+                    name = n.first == rgba ? n.second : name;
+                text += name;
             }
         return text;
     };

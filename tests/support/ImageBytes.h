@@ -49,7 +49,8 @@ struct GifFrameSpec {
 };
 
 // A GIF89a of a w x h screen with a four-colour global table, written by giflib's encoder.
-inline std::vector<uint8_t> GifOf(int w, int h, const GifColorType (&palette)[4], const std::vector<GifFrameSpec>& frames)
+inline std::vector<uint8_t> GifOf(int w, int h, const GifColorType (&palette)[4],
+                                  const std::vector<GifFrameSpec>& frames)
 {
     std::vector<uint8_t> out;
     int error = 0;

@@ -281,7 +281,8 @@ TEST(GSurfacePattern, FarVerticesKeepTheLineAndThePatternPhase)
     std::vector<uint8_t> memory(20 * 8 * 4);
     for (int i = 0; i < 20 * 8; ++i) {
         bool left = i % 20 < 10;
-        memory[size_t(i) * 4] = left ? 255 : 0, memory[size_t(i) * 4 + 2] = left ? 0 : 255, memory[size_t(i) * 4 + 3] = 255;
+        memory[size_t(i) * 4] = left ? 255 : 0, memory[size_t(i) * 4 + 2] = left ? 0 : 255,
+                           memory[size_t(i) * 4 + 3] = 255;
     }
     GImage pattern;
     pattern.AttachOtherMemImage(memory.data(), 20, 8, 80, PixelFormatRGBA32);

@@ -228,8 +228,9 @@ TEST(WinProfile, RewriteFollowsLinksAndKeepsPermissions)
     ASSERT_TRUE(WritePrivateProfileStringA("Main", "k", "w", link.c_str()));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadText(target), "[Main]\nk=w\n");
-    EXPECT_EQ(std::filesystem::status(target).permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
+    EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms::owner_read |
+                                                                 std::filesystem::perms::owner_write |
+                                                                 std::filesystem::perms::group_read);
 }
 
 // Windows trims the names it is given: blanks around them neither miss an entry nor add a copy.
