@@ -1,6 +1,9 @@
 # The README's commands: `make demo` runs the demo, `make test` runs every test.
 JOBS ?= $(shell nproc)
-CMAKE_GEN := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
+# Ninja by default (scripts/install-deps installs it); `make test GENERATOR="Unix Makefiles"` builds
+# with the other. A build folder keeps the generator it was made with.
+GENERATOR ?= Ninja
+gen = $(if $(wildcard $(1)/CMakeCache.txt),,-G "$(GENERATOR)")
 
 .PHONY: deps demo test tsan bench fuzz fuzz-smoke clean
 
@@ -8,28 +11,28 @@ deps:
 	@scripts/install-deps
 
 demo: deps
-	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTNC_BUILD_TESTS=OFF
+	cmake -S . -B build/release $(call gen,build/release) -DCMAKE_BUILD_TYPE=Release -DTNC_BUILD_TESTS=OFF
 	cmake --build build/release -j $(JOBS) --target tarnic_demo
 	cd build/release && ./tarnic_demo
 
 test: deps
-	cmake -S . -B build/asan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTNC_SANITIZE=address
+	cmake -S . -B build/asan $(call gen,build/asan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTNC_SANITIZE=address
 	cmake --build build/asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir build/asan -j $(JOBS) --output-on-failure
 
 tsan: deps
-	cmake -S . -B build/tsan $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTNC_SANITIZE=thread
+	cmake -S . -B build/tsan $(call gen,build/tsan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTNC_SANITIZE=thread
 	cmake --build build/tsan -j $(JOBS)
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --test-dir build/tsan -j $(JOBS) --output-on-failure
 
 bench: deps
-	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTNC_BUILD_TESTS=OFF -DTNC_BUILD_BENCH=ON
+	cmake -S . -B build/bench $(call gen,build/bench) -DCMAKE_BUILD_TYPE=Release -DTNC_BUILD_TESTS=OFF -DTNC_BUILD_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
 
 # libFuzzer targets of fuzz/, built by clang with AddressSanitizer and UBSan.
 fuzz: deps
-	cmake -S . -B build/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	cmake -S . -B build/fuzz $(call gen,build/fuzz) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DTNC_BUILD_FUZZ=ON -DTNC_BUILD_TESTS=OFF
 	cmake --build build/fuzz -j $(JOBS) --target tarnic_fuzzers
 

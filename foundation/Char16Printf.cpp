@@ -436,6 +436,8 @@ void ConvertString(Output& out, const char16_t* text, unsigned precision, unsign
 
 int Format(OutputFunction function, void* target, size_t size, const char16_t* format, va_list arguments)
 {
+    if (format == nullptr)
+        return -1;
     // A local copy can be handed to the conversion helpers by reference.
     va_list args;
     va_copy(args, arguments);

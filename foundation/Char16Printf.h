@@ -3,7 +3,7 @@
 // Each function returns the length of the complete output, terminator not counted, whether
 // or not it all fitted. %ld takes 32 bits, as long has on Windows; 64-bit values use %lld,
 // %jd, %zd or %td. %b prints binary; a conversion cut off by the end of the format prints
-// nothing.
+// nothing. A null format writes nothing and returns -1.
 #pragma once
 
 #include <cstdarg>

@@ -1,7 +1,9 @@
 #include "foundation/UtilsFileSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "foundation/UtilsString.h"
@@ -48,16 +50,39 @@ FileTreeInfo MakeNode(const TnStringA& directory, const char* name, int isDirect
 
 int NextDepth(int depth) { return depth < 0 ? -1 : depth - 1; }
 
-void ListDirectories(const TnStringA& directory, std::vector<FileTreeInfo>& out, int depth, int nested)
+// The directories being listed, from the root down, by their real paths: a link leading back to
+// one of them is listed but not entered, or the listing would go round for ever.
+class WalkChain {
+public:
+    // False when the directory is already on the way down (or cannot be resolved).
+    bool Enter(const TnStringA& directory)
+    {
+        std::error_code error;
+        std::filesystem::path real = std::filesystem::canonical(std::filesystem::u8path(directory.c_str()), error);
+        if (error || std::find(chain.begin(), chain.end(), real) != chain.end())
+            return false;
+        chain.push_back(std::move(real));
+        return true;
+    }
+    void Leave() { chain.pop_back(); }
+
+private:
+    std::vector<std::filesystem::path> chain;
+};
+
+void ListDirectories(const TnStringA& directory, std::vector<FileTreeInfo>& out, int depth, int nested, WalkChain& walk)
 {
+    if (!walk.Enter(directory))
+        return;
     ForEachEntry(directory, [&](const _finddata64i32_t& data) {
         if (!(data.attrib & _A_SUBDIR))
             return;
         FileTreeInfo node = MakeNode(directory, data.name, 1);
         if (depth != 0)
-            ListDirectories(node.path, nested ? node.children : out, NextDepth(depth), nested);
+            ListDirectories(node.path, nested ? node.children : out, NextDepth(depth), nested, walk);
         out.push_back(std::move(node));
     });
+    walk.Leave();
 }
 
 bool HasSuffix(const char* name, const char* suffix)
@@ -68,8 +93,11 @@ bool HasSuffix(const char* name, const char* suffix)
     return dot != nullptr && std::strcmp(dot, suffix) == 0;
 }
 
-void ListFiles(const TnStringA& directory, std::vector<FileTreeInfo>& out, const char* suffix, int depth, int nested)
+void ListFiles(const TnStringA& directory, std::vector<FileTreeInfo>& out, const char* suffix, int depth, int nested,
+               WalkChain& walk)
 {
+    if (!walk.Enter(directory))
+        return;
     ForEachEntry(directory, [&](const _finddata64i32_t& data) {
         bool isDirectory = (data.attrib & _A_SUBDIR) != 0;
         if (!isDirectory && !HasSuffix(data.name, suffix))
@@ -77,12 +105,13 @@ void ListFiles(const TnStringA& directory, std::vector<FileTreeInfo>& out, const
         FileTreeInfo node = MakeNode(directory, data.name, isDirectory ? 1 : 0);
         if (isDirectory) {
             if (depth != 0)
-                ListFiles(node.path, nested ? node.children : out, suffix, NextDepth(depth), nested);
+                ListFiles(node.path, nested ? node.children : out, suffix, NextDepth(depth), nested, walk);
             if (node.children.empty())
                 return;
         }
         out.push_back(std::move(node));
     });
+    walk.Leave();
 }
 
 // The dialog's filter list: each display text and pattern followed by a zero, one more zero
@@ -158,14 +187,16 @@ int UtilsFileSystem::MakeDirW(const char16_t* path) { return path != nullptr && 
 
 void UtilsFileSystem::GetDirectorys(FileTreeInfo& tree, int depth, int nested)
 {
+    WalkChain walk;
     if (!tree.path.is_empty())
-        ListDirectories(tree.path, tree.children, depth, nested);
+        ListDirectories(tree.path, tree.children, depth, nested, walk);
 }
 
 void UtilsFileSystem::GetFiles(FileTreeInfo& tree, const char* suffix, int depth, int nested)
 {
+    WalkChain walk;
     if (!tree.path.is_empty())
-        ListFiles(tree.path, tree.children, suffix, depth, nested);
+        ListFiles(tree.path, tree.children, suffix, depth, nested, walk);
 }
 
 float UtilsFileSystem::GetMonitorDpiScale(HMONITOR monitor)

@@ -41,7 +41,8 @@ inline int MakeDir(const char* path) { return MakeDirA(path); }
 
 // Lists the directories below tree.path in name order. depth 0 lists one level, a positive
 // depth that many more, a negative one all. nested 0 gives one flat list in which a
-// directory's subdirectories come before it; otherwise each node holds its own.
+// directory's subdirectories come before it; otherwise each node holds its own. A link back to a
+// directory that is being listed is listed without its content.
 void GetDirectorys(FileTreeInfo& tree, int depth, int nested);
 // Lists the files whose suffix (from the last '.', the point included) equals suffix exactly;
 // a null or empty suffix keeps every file. Directories are kept only when they hold a match.

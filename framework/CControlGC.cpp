@@ -60,8 +60,7 @@ CControlGC::~CControlGC()
         TnStringA path = settings->FilePath();
         if (path.is_empty())
             path = kDefaultSettingsPath;
-        if (!settings->SaveAsFile(path.c_str(), 1, nullptr))
-            DebugLoger(__FILE__, __LINE__, "TNC::CControlGC::~CControlGC", true).printA("[FAIL] %s", path.c_str());
+        settings->SaveAsFile(path.c_str(), 1, nullptr);  // logs a failure itself
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "foundation/Char16String.h"
 #include "foundation/UtilsString.h"
+#include "function/DebugLoger.h"
 #include "function/FileReader.h"
 #include "function/XmlWriter.h"
 #include "win32/WinFileSystem.h"
@@ -63,8 +64,13 @@ bool CSettingInfo::SaveAsFile(const char* path, int formatted, XMLItemA* extra)
     // old settings whole.
     TnStringA temporary = target + ".saving";
     FILE* file = fopen(temporary.c_str(), "w");
-    if (file == nullptr)
+    auto failed = [&target] {
+        DebugLoger(__FILE__, __LINE__, "TNC::CSettingInfo::SaveAsFile", true).printA("[FAIL] %s", target.c_str());
+    };
+    if (file == nullptr) {
+        failed();
         return false;
+    }
     if (IsXmlPath(target.c_str())) {
         fputs(kXmlDeclaration, file);
         WriteXmlElement<char>(file, top, 0, true, extra);
@@ -74,6 +80,7 @@ bool CSettingInfo::SaveAsFile(const char* path, int formatted, XMLItemA* extra)
     bool written = !ferror(file);
     if (fclose(file) != 0 || !written || !MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         DeleteFileA(temporary.c_str());
+        failed();
         return false;
     }
     return true;

@@ -221,9 +221,28 @@ bool DateInfo::operator<=(const DateInfo& other) const { return Key() <= other.K
 bool DateInfo::operator>(const DateInfo& other) const { return Key() > other.Key(); }
 bool DateInfo::operator>=(const DateInfo& other) const { return Key() >= other.Key(); }
 
-DateInfo DateInfo::operator+(int days)
+DateInfo DateInfo::operator+(int days) { return Move(days); }
+
+DateInfo DateInfo::operator-(int days) { return Move(-int64_t(days)); }
+
+DateInfo DateInfo::Move(int64_t days)
 {
-    day += days;
+    // The sum in 64 bits, and whole 400-year cycles (146,097 days in the Gregorian calendar)
+    // at once: a count in the billions would overflow, or take a month per step. A move past
+    // the years whose key fits an int, or a long one from a month outside 1-12, leaves the date
+    // as it was.
+    const int64_t kCycle = 146097;
+    const int kMaxYear = 200000;
+    int64_t total = day + days, cycles = 0;
+    if (month >= 1 && month <= 12)
+        cycles = total > kCycle ? (total - 1) / kCycle : (total < -kCycle ? total / kCycle : 0);
+    else if (total > kCycle || total < -kCycle)
+        return *this;
+    int64_t movedYear = int64_t(year) + 400 * cycles;
+    if (movedYear < -kMaxYear || movedYear > kMaxYear)
+        return *this;
+    year = int32_t(movedYear);
+    day = int32_t(total - cycles * kCycle);
     if (days <= 0) {
         while (day <= 0) {
             if (--month < 1) {
@@ -243,8 +262,6 @@ DateInfo DateInfo::operator+(int days)
     }
     return *this;
 }
-
-DateInfo DateInfo::operator-(int days) { return *this + -days; }
 
 int DateInfo::DayOfTheWeek()
 {

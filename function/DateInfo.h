@@ -18,7 +18,8 @@ public:
     bool operator>=(const DateInfo& other) const;
 
     // Both move this date itself by the days (negative allowed) and return a copy of it:
-    // they behave like "+=", and callers assign the result back.
+    // they behave like "+=", and callers assign the result back. A move that would leave the
+    // years -200,000 to 200,000 leaves the date as it was.
     DateInfo operator+(int days);
     DateInfo operator-(int days);
 
@@ -42,6 +43,7 @@ public:
 
 private:
     int Key() const { return year * 10000 + month * 100 + day; }
+    DateInfo Move(int64_t days);
 };
 
 // A Gregorian date converted to the lunar calendar.

@@ -1,9 +1,11 @@
 #include "function/DebugLoger.h"
 
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <type_traits>
 
+#include "foundation/Char16Printf.h"
 #include "foundation/StringBuffer.h"
 #include "win32/WinCodePage.h"
 #include "win32/WinRuntime.h"
@@ -36,14 +38,29 @@ void FormatPrefix(BasicStringBufferA& out, const char* function, int line)
 void Output(const char* text) { OutputDebugStringA(text); }
 void Output(const char16_t* text) { OutputDebugStringW(text); }
 
+// Messages are cut at this many characters, the cut marked by "...": a refused file name may
+// be a gigabyte long, and would be printed whole on every failure.
+constexpr size_t kMaxMessage = 4096;
+
+int FormatBounded(char* out, size_t size, const char* format, va_list args)
+{
+    return vsnprintf(out, size, format, args);
+}
+int FormatBounded(char16_t* out, size_t size, const char16_t* format, va_list args)
+{
+    return vsnprintf_char16(out, size, format, args);
+}
+
 // One line and, in a call of its own, its line feed.
 template <typename C>
 void WriteLine(const char* function, int line, const C* format, va_list args)
 {
     if (format == nullptr)
         return;
-    TnStringShort<C, 256> message;
-    message.format_v(format, args);
+    C message[kMaxMessage];
+    if (FormatBounded(message, kMaxMessage, format, args) >= int(kMaxMessage))
+        for (size_t i = kMaxMessage - 4; i < kMaxMessage - 1; ++i)
+            message[i] = '.';
     TnStringShortA128 prefix;
     FormatPrefix(prefix, function, line);
     TnStringShort<C, 512> text;
@@ -51,7 +68,7 @@ void WriteLine(const char* function, int line, const C* format, va_list args)
         text.init(prefix.c_str());
     else
         text.init(prefix.c_str(), -1, CP_ACP);
-    text.append(message.c_str());
+    text.append(message);
     const C newline[] = {'\n', 0};
     Output(text.c_str());
     Output(newline);

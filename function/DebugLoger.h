@@ -12,6 +12,7 @@ public:
     DebugLoger(const char* file, int line, const char* function, bool shortName);
 
     // printf formatting; a null format writes nothing. The wide form takes "%s" as UTF-16.
+    // Messages longer than 4095 characters are cut and end in "...".
     void printA(const char* format, ...);
     void printW(const char16_t* format, ...);
 

@@ -65,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    // What is written is read back, whatever the file held.
-    FUZZ_CHECK(WritePrivateProfileStringA("fuzz", "key", "value", path));
+    // What is written is read back, whatever the file held; blanks around names do not count.
+    FUZZ_CHECK(WritePrivateProfileStringA(" fuzz", "key\t", "value", path));
     char back[16];
     n = GetPrivateProfileStringA("fuzz", "key", "", back, sizeof(back), path);
     FUZZ_CHECK(n == 5 && std::strcmp(back, "value") == 0);

@@ -1,6 +1,7 @@
 #include "graphics/GImage.h"
 
 #include "foundation/GlobalScale.h"
+#include "graphics/GifDecoder.h"
 #include "win32/WinRuntime.h"
 
 // GCC 12 at -O3 mistakes the blur stack's pod_vector reallocation for a use after free.
@@ -22,8 +23,8 @@ namespace TNC {
 namespace {
 
 // Decoding refuses anything larger on either side, or more pixels in all (all frames of a GIF
-// together, 8192 x 4096 for one), before a pixel is allocated: the decoder allocates, clears
-// and walks several buffers of the whole size, however little data the file holds.
+// together, 8192 x 4096 for one), before a pixel is allocated: the decoders allocate, clear
+// and walk buffers of the whole size, however little data the file holds.
 constexpr int kMaxImageSide = 16384;
 constexpr int64_t kMaxImagePixels = int64_t(1) << 25;
 
@@ -40,44 +41,56 @@ void ChannelIndex(int format, int& r, int& g, int& b, int& a)
     }
 }
 
-// The image descriptors of a GIF, found by walking its blocks as the decoder does, up to the
-// trailer or a block it does not know; at least 1. The decoder keeps every frame it reads.
-int64_t GifFrameCount(const uint8_t* bytes, size_t size)
+uint32_t BigEndian32(const uint8_t* p)
 {
-    if (size < 13 || memcmp(bytes, "GIF", 3) != 0)
-        return 1;
-    auto colourTable = [](uint8_t flags) { return flags & 0x80 ? size_t(3) << ((flags & 7) + 1) : 0; };
-    // Steps over data sub-blocks and their zero terminator.
-    auto skipSubBlocks = [&](size_t at) {
-        while (at < size && bytes[at] != 0)
-            at += size_t(bytes[at]) + 1;
-        return at + 1;
-    };
-    int64_t frames = 0;
-    size_t at = 13 + colourTable(bytes[10]);
-    while (at < size) {
-        if (bytes[at] == 0x21) {
-            at = skipSubBlocks(at + 2);
-        } else if (bytes[at] == 0x2C && at + 10 < size) {
-            ++frames;
-            at = skipSubBlocks(at + 10 + colourTable(bytes[at + 9]) + 1);  // behind the code size
-        } else {
-            break;
-        }
-    }
-    return std::max<int64_t>(frames, 1);
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
-// The size the decoder reads, when decoding it (with allFrames every frame of a GIF) stays
-// within the limits.
-bool DecodableSize(const uint8_t* bytes, int size, bool allFrames, int& w, int& h)
+// Whether the PNG data can hold what it declares: the decoder allocates a chunk's declared
+// length before reading it, and a w x h image before inflating the data, which cannot expand
+// more than about 1032 times. Other data passes.
+bool PngFitsItsData(const uint8_t* bytes, size_t size, int w, int h)
+{
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 8 || memcmp(bytes, kSignature, 8) != 0)
+        return true;
+    uint64_t imageData = 0, bitsPerPixel = 8;
+    for (size_t at = 8; at + 12 <= size;) {
+        uint64_t length = BigEndian32(bytes + at);
+        const uint8_t* type = bytes + at + 4;
+        if (length > size - at - 12)
+            return false;
+        if (memcmp(type, "IHDR", 4) == 0 && length >= 13) {
+            static const int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+            int colourType = bytes[at + 17];
+            bitsPerPixel = uint64_t(bytes[at + 16]) * (colourType <= 6 ? std::max(kChannels[colourType], 1) : 1);
+        } else if (memcmp(type, "IDAT", 4) == 0) {
+            imageData += length;
+        } else if (memcmp(type, "IEND", 4) == 0) {
+            break;
+        }
+        at += 12 + size_t(length);
+    }
+    return uint64_t(w) * uint64_t(h) * bitsPerPixel / 8 <= imageData * 1033 + 4096;
+}
+
+// The size the decoder reads, when decoding it stays within the limits and the data can hold it.
+bool DecodableSize(const uint8_t* bytes, int size, int& w, int& h)
 {
     int comp = 0;
-    if (!bytes || size <= 0 || !stbi_info_from_memory(bytes, size, &w, &h, &comp) || w <= 0 || h <= 0 ||
-        w > kMaxImageSide || h > kMaxImageSide)
-        return false;
-    int64_t frames = allFrames ? GifFrameCount(bytes, size_t(size)) : 1;
-    return int64_t(w) * h * frames <= kMaxImagePixels;
+    return bytes && size > 0 && stbi_info_from_memory(bytes, size, &w, &h, &comp) && w > 0 && h > 0 &&
+           w <= kMaxImageSide && h <= kMaxImageSide && int64_t(w) * h <= kMaxImagePixels &&
+           PngFitsItsData(bytes, size_t(size), w, h);
+}
+
+// GIF frames as the screen shows them; null when the data is no GIF or passes the limits.
+unsigned char* DecodeGif(const uint8_t* bytes, int size, int maxFrames, int& w, int& h, int& count,
+                         std::vector<int>& delays)
+{
+    if (!bytes || size <= 0)
+        return nullptr;
+    return DecodeGifFrames(bytes, size_t(size), GifLimits{maxFrames, kMaxImageSide, kMaxImagePixels}, w, h, count,
+                           delays);
 }
 
 SIZE Scaled(int w, int h)
@@ -203,7 +216,14 @@ void GImage::AdoptDecoded(unsigned char* bits, int w, int h)
 bool GImage::LoadBufferImage(const uint8_t* bytes, int size)
 {
     int w = 0, h = 0, comp = 0;
-    if (!DecodableSize(bytes, size, false, w, h))
+    if (bytes && size > 0 && IsGifData(bytes, size_t(size))) {
+        std::vector<int> delays;
+        unsigned char* first = DecodeGif(bytes, size, 1, w, h, comp, delays);
+        if (first)
+            AdoptDecoded(first, w, h);
+        return first != nullptr;
+    }
+    if (!DecodableSize(bytes, size, w, h))
         return false;
     unsigned char* decoded = stbi_load_from_memory(bytes, size, &w, &h, &comp, 4);
     if (!decoded)
@@ -460,36 +480,42 @@ void stbi_convert_rgba_premultiplied(unsigned char* bits, int i0, int i1, int i2
 
 GImageGIF::~GImageGIF()
 {
-    // Killing waits for a tick that is running, so no callback outlives the image.
-    if (timer && timerWheel && TimerManager() == timerWheel)
+    // Killed on its own wheel, installed or not; killing waits for a tick that is running, so
+    // no callback outlives the image.
+    if (timer && timerWheel)
         timerWheel->KillTimer(timer);
     timer = nullptr;
     free(delays);
     delays = nullptr;
-    std::lock_guard<std::mutex> lock(ringLock);
-    for (IGIFHost* h = ring.next; h != &ring;) {
-        IGIFHost* next = h->next;
-        h->OnFreeObject();
-        h = next;
+    std::vector<IGIFHost*> hosts;
+    {
+        std::lock_guard<std::mutex> lock(ringLock);
+        for (IGIFHost* h = ring.next; h != &ring;) {
+            IGIFHost* next = h->next;
+            hosts.push_back(h);
+            h->next = h->prev = h;
+            h = next;
+        }
+        ring.next = ring.prev = &ring;
     }
-    ring.next = ring.prev = &ring;
+    for (IGIFHost* h : hosts)
+        h->OnFreeObject();
 }
 
 bool GImageGIF::LoadBufferImage(const uint8_t* bytes, int size)
 {
-    int w = 0, h = 0, comp = 0, count = 0;
-    if (!DecodableSize(bytes, size, true, w, h))
-        return false;
-    int* frameDelays = nullptr;
-    unsigned char* decoded = stbi_load_gif_from_memory(bytes, size, &frameDelays, &w, &h, &count, &comp, 4);
-    if (!decoded || count <= 0 || int64_t(h) * count > INT32_MAX / 4) {
-        stbi_image_free(decoded);
-        stbi_image_free(frameDelays);
+    int w = 0, h = 0, count = 0;
+    std::vector<int> frameDelays;
+    unsigned char* decoded = DecodeGif(bytes, size, INT32_MAX, w, h, count, frameDelays);
+    int* copied = decoded ? static_cast<int*>(malloc(sizeof(int) * size_t(count))) : nullptr;
+    if (!copied) {
+        free(decoded);
         return false;
     }
+    std::copy(frameDelays.begin(), frameDelays.end(), copied);
     AdoptDecoded(decoded, w, h * count);
     free(delays);
-    delays = frameDelays;
+    delays = copied;
     frames = count;
     current.store(0, std::memory_order_relaxed);
     return true;
@@ -497,14 +523,24 @@ bool GImageGIF::LoadBufferImage(const uint8_t* bytes, int size)
 
 int GImageGIF::Delay(int index) const { return delays && index >= 0 && index < frames ? delays[index] : 0; }
 
+bool GImageGIF::InRing(const IGIFHost* host) const
+{
+    for (const IGIFHost* h = ring.next; h != &ring; h = h->next)
+        if (h == host)
+            return true;
+    return false;
+}
+
 void GImageGIF::AddHost(IGIFHost* host)
 {
     if (host) {
         std::lock_guard<std::mutex> lock(ringLock);
-        host->next = ring.next;
-        host->prev = &ring;
-        ring.next->prev = host;
-        ring.next = host;
+        if (!InRing(host)) {
+            host->next = ring.next;
+            host->prev = &ring;
+            ring.next->prev = host;
+            ring.next = host;
+        }
     }
     CTimerWheel* wheel = TimerManager();
     if (!timer && wheel && Delay(0) > 0) {
@@ -517,21 +553,38 @@ void GImageGIF::RemoveHost(IGIFHost* host)
 {
     if (!host)
         return;
-    std::lock_guard<std::mutex> lock(ringLock);
+    std::unique_lock<std::mutex> lock(ringLock);
     host->prev->next = host->next;
     host->next->prev = host->prev;
     host->next = host->prev = host;
+    toldHosts.wait(lock, [this] { return telling == std::thread::id() || telling == std::this_thread::get_id(); });
 }
 
 void GImageGIF::OnTimerGif()
 {
     current.store((current.load(std::memory_order_relaxed) + 1) % frames, std::memory_order_relaxed);
-    std::lock_guard<std::mutex> lock(ringLock);
-    if (ring.next == &ring)
-        return;
+    std::unique_lock<std::mutex> lock(ringLock);
+    std::vector<IGIFHost*> hosts;
     for (IGIFHost* h = ring.next; h != &ring; h = h->next)
+        hosts.push_back(h);
+    if (hosts.empty())
+        return;
+    telling = std::this_thread::get_id();
+    // A host that left during an earlier call of this tick is not told.
+    for (IGIFHost* h : hosts) {
+        if (!InRing(h))
+            continue;
+        lock.unlock();
         h->OnUpdataUI();
-    ring.next->OnUpdataAll();
+        lock.lock();
+    }
+    if (InRing(hosts.front())) {
+        lock.unlock();
+        hosts.front()->OnUpdataAll();
+        lock.lock();
+    }
+    telling = std::thread::id();
+    toldHosts.notify_all();
 }
 
 }  // namespace TNC

@@ -9,8 +9,10 @@
 #include "win32/WinTypes.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 
 // The grey conversion of one colour; alpha never changes.
 enum GrayConv : int32_t {
@@ -50,7 +52,8 @@ public:
     GImage(const GImage&) = delete;
     GImage& operator=(const GImage&) = delete;
     virtual ~GImage() { Destory(); }
-    // Decodes any stb_image format into rgba32; false leaves the image as it was.
+    // Decodes any stb_image format into rgba32 (a GIF through giflib, its first frame); false
+    // leaves the image as it was.
     virtual bool LoadBufferImage(const uint8_t* bytes, int size);
 
     // Rows are padded to 4 bytes; width or height <= 0 does nothing.
@@ -141,9 +144,11 @@ public:
     ~GImageGIF() override;
     bool LoadBufferImage(const uint8_t* bytes, int size) override;
 
-    // Links the host first in the ring and starts playing when a delay is known.
+    // Links the host first in the ring (a host already there stays where it is) and starts
+    // playing when a delay is known.
     void AddHost(IGIFHost* host);
-    // Unlinks the host under the ring's lock, so a running tick never sees it half-removed.
+    // Unlinks the host. Called from another thread than the timer's, it waits for a running
+    // tick to finish telling the hosts, so no call reaches the host once it returns.
     void RemoveHost(IGIFHost* host);
     // Milliseconds; 0 without delays or outside the frames.
     int Delay(int index) const;
@@ -151,19 +156,24 @@ public:
     int LayerCounts() const { return frames; }
 
 protected:
-    // The timer callback: next frame, then every host is told.
+    // The timer callback: next frame, then every host is told, outside the ring's lock so a
+    // host may leave or join from its callback.
     void OnTimerGif();
 
 private:
     class Sentinel : public IGIFHost {};
 
+    bool InRing(const IGIFHost* host) const;
+
     int32_t frames = 1;
     int* delays = nullptr;
     TimerHandle timer;
-    CTimerWheel* timerWheel = nullptr;
+    CTimerWheel* timerWheel = nullptr;  // the wheel the timer lives on, installed or not
     std::atomic<int32_t> current{0};
     Sentinel ring;
     std::mutex ringLock;
+    std::condition_variable toldHosts;
+    std::thread::id telling;  // the thread telling the hosts of a tick, if any
 };
 
 }  // namespace TNC

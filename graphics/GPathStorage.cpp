@@ -277,14 +277,40 @@ void GPathStorage::PathCurve3WithDouble(const VecFloat2* p) { AppendCurve(*this,
 void GPathStorage::PathCurve4(const POINT* p) { AppendCurve(*this, p, 4, PathCmdCurve4); }
 void GPathStorage::PathCurve4WithDouble(const VecFloat2* p) { AppendCurve(*this, p, 4, PathCmdCurve4); }
 
+bool BoundArcSweep(double& a1, double& a2, bool ccw)
+{
+    if (!std::isfinite(a1) || !std::isfinite(a2))
+        return false;
+    const double turn = 2.0 * agg::pi;
+    const double sweep = ccw ? a2 - a1 : a1 - a2;
+    if (sweep > turn) {
+        // Past a whole turn the arc only repeats itself.
+        a2 = ccw ? a1 + turn : a1 - turn;
+    } else if (sweep < -turn) {
+        // The generator steps the end (counter-clockwise) or the start (clockwise) a turn at a
+        // time until the sweep runs its way: for ever at infinity. One step does the same.
+        double rest = std::fmod(-sweep, turn);
+        double step = rest == 0 ? 0 : turn - rest;
+        if (ccw)
+            a2 = a1 + step;
+        else
+            a1 = a2 + step;
+    }
+    return true;
+}
+
 void GPathStorage::PathArcTo(double cx, double cy, double rx, double ry, double a1, double a2, bool ccw)
 {
+    if (!BoundArcSweep(a1, a2, ccw))
+        return;
     agg::arc arc(cx, cy, rx, ry, a1, a2, ccw);
     AppendSource(arc, false);
 }
 
 void GPathStorage::PathJoinArcTo(double cx, double cy, double rx, double ry, double a1, double a2, bool ccw)
 {
+    if (!BoundArcSweep(a1, a2, ccw))
+        return;
     agg::arc arc(cx, cy, rx, ry, a1, a2, ccw);
     AppendSource(arc, true);
 }
@@ -308,8 +334,16 @@ void GPathStorage::ConcatPath(GPathStorage& other, unsigned id)
     double x, y;
     unsigned cmd;
     other.rewind(id);
+    // Read whole before appending: reading a path while it grows never reaches its end.
+    struct Read {
+        double x, y;
+        unsigned cmd;
+    };
+    std::vector<Read> read;
     while ((cmd = other.vertex(&x, &y)) != PathCmdStop)
-        add_vertex(x, y, cmd);
+        read.push_back({x, y, cmd});
+    for (const Read& v : read)
+        add_vertex(v.x, v.y, v.cmd);
 }
 
 // [SECTION] Editing in place

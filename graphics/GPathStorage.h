@@ -29,6 +29,11 @@ enum PathCommand : uint32_t {
 // Commands 1..14 carry a point.
 inline bool IsVertexCommand(uint32_t cmd) { return cmd >= PathCmdMoveTo && cmd < PathCmdEndPoly; }
 
+// Arc angles (radians) an arc generator can take: false when either is not finite; a sweep of
+// more than one turn becomes one turn, or what the generator's own normalisation reaches within
+// one turn when it runs the other way.
+bool BoundArcSweep(double& a1, double& a2, bool ccw);
+
 enum PathConvType : int32_t {
     PathConvNone = 0,
     PathConvBSpline = 1,
@@ -173,7 +178,7 @@ public:
     void PathCurve3WithDouble(const VecFloat2* p);
     void PathCurve4(const POINT* p);
     void PathCurve4WithDouble(const VecFloat2* p);
-    // Angles in radians; the arc starts a new sub-path.
+    // Angles in radians; the arc starts a new sub-path. Angles that are not finite add nothing.
     void PathArcTo(double cx, double cy, double rx, double ry, double a1, double a2, bool ccw);
     // The arc continues the current sub-path.
     void PathJoinArcTo(double cx, double cy, double rx, double ry, double a1, double a2, bool ccw);
@@ -181,7 +186,8 @@ public:
     // Corners top-left, top-right, bottom-right, bottom-left; radii used as given.
     void PathRect(double x, double y, double w, double h, double rx1, double ry1, double rx2, double ry2,
                   double rx3, double ry3, double rx4, double ry4);
-    // Copies the sub-path that starts at id, read through other's transform.
+    // Copies the sub-path that starts at id, read through other's transform; other may be this
+    // path.
     void ConcatPath(GPathStorage& other, unsigned id);
 
     // SVG path data: every command repeats for further groups, pairs after "M" are lines, and

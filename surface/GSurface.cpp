@@ -22,6 +22,10 @@ GSurface::GSurface(unsigned char* bits, int width, int height, int stride, int b
     : painter(painter), width(width), height(height), bitsPerPixel(bpp), stride(stride), clipWidth(width),
       clipHeight(height), pixels(bits), pixelFormat(FormatForBits(bpp)), render(new SurfaceRenderState)
 {
+    if (width > kMaxWidth) {
+        this->width = this->height = clipWidth = clipHeight = 0;
+        pixels = nullptr;
+    }
 }
 
 GSurface::~GSurface()
@@ -32,6 +36,10 @@ GSurface::~GSurface()
 
 void GSurface::AttchFormat(unsigned char* bits, int w, int h, int s, int bpp, GSurfacePainter* p)
 {
+    if (w > kMaxWidth) {
+        bits = nullptr;
+        w = h = 0;
+    }
     painter = p;
     SelectShadow(nullptr);
     textShadow = nullptr;
@@ -259,24 +267,17 @@ void GSurface::TouchShadow(double x1, double y1, double x2, double y2)
     UtilsRect::UnionRectangle(&shadowDirtyRect, &shadowDirtyRect, &touched);
 }
 
-void GSurface::RasterClipBox(double& x1, double& y1, double& x2, double& y2) const
+BoundRect GSurface::RasterClipBox() const
 {
-    x1 = clipX + viewportX;
-    y1 = clipY + viewportY;
-    x2 = x1 + clipWidth;
-    y2 = y1 + clipHeight;
-    if (pixelRatio != 1.0) {
-        x1 *= pixelRatio;
-        y1 *= pixelRatio;
-        x2 *= pixelRatio;
-        y2 *= pixelRatio;
-    }
+    double x1 = clipX + viewportX, y1 = clipY + viewportY;
+    double x2 = x1 + clipWidth, y2 = y1 + clipHeight;
+    return BoundRect{x1 * pixelRatio, y1 * pixelRatio, x2 * pixelRatio, y2 * pixelRatio};
 }
 
 void GSurface::BeginRasterizer(const BoundRect* box, const Transform2d* transform)
 {
-    double x1, y1, x2, y2;
-    RasterClipBox(x1, y1, x2, y2);
+    const BoundRect clip = RasterClipBox();
+    const double x1 = clip.minX, y1 = clip.minY, x2 = clip.maxX, y2 = clip.maxY;
     render->ras.reset();
     if (box) {
         // The corners of the box through the transform bound every transformed vertex. Clipping

@@ -19,6 +19,10 @@ struct SurfaceRenderState;
 class GSurface : public ISurface {
 public:
     GSurface();
+    // The rasteriser's spans hold 16-bit positions: a wider buffer is refused, and the surface
+    // then holds no buffer (null Buffer(), size 0) and draws nothing.
+    static constexpr int kMaxWidth = 32767;
+
     // A negative stride is a bottom-up buffer: row 0 is the last row in memory.
     // 24 or fewer bits per pixel give BGR24, more give BGRA32.
     GSurface(unsigned char* bits, int width, int height, int stride, int bpp, GSurfacePainter* painter);
@@ -170,8 +174,8 @@ private:
     // Resets the rasteriser and clips it to the clip box in buffer pixels. A box that holds every
     // vertex to come (before `transform`) lets it skip clipping when it lies inside the clip box.
     void BeginRasterizer(const BoundRect* box = nullptr, const Transform2d* transform = nullptr);
-    // The clip box in buffer pixels as the rasteriser takes it.
-    void RasterClipBox(double& x1, double& y1, double& x2, double& y2) const;
+    // The clip box in buffer pixels, as the rasteriser clips to it.
+    BoundRect RasterClipBox() const;
     // The box of a path's vertices as the rasteriser will read them, before the device transform;
     // false when it is not known cheaply (a spline, a path transform, a vertical clamp).
     static bool PathVertexBox(const PathTransInfo& info, BoundRect& box);

@@ -34,12 +34,13 @@ void GSurface::RasterizeStroke(Source& source, int w, const LineStyle* style, co
     StrokeStyle(style, &pen, &cap, &dashStart);
     float dashes[6];
     int count = dashPatternFor(pen, w, dashes);
-    strokePath(*render, source, w, cap, dashes, count, dashStart, transform, VecFloat2());
+    const BoundRect visible = RasterClipBox();
+    strokePath(*render, source, w, cap, dashes, count, dashStart, transform, VecFloat2(), &visible);
     // The outline reaches past the vertices that PlaceShadow saw (half the width, further at
-    // miter joins and caps): its own cells are what the shadow must composite.
-    const SurfaceRasterizer& ras = render->ras;
-    if (shadow && rasterBoxValid(ras))
-        TouchShadow(ras.min_x(), ras.min_y(), ras.max_x() + 1, ras.max_y() + 1);
+    // miter joins and caps): the pixels it covers are what the shadow must composite.
+    RECT covered;
+    if (shadow && rasterBoxValid(render->ras) && CoveredPixelBox(render->ras, render->scanline, covered))
+        TouchShadow(covered.left, covered.top, covered.right + 1, covered.bottom + 1);
 }
 
 template <class Source>
@@ -48,9 +49,8 @@ bool GSurface::PaintAsBands(Source& outline, const DrawTarget& target, const Tra
     RectilinearOutline edges;
     if (shadow || !collectRectilinear(outline, transform, edges))
         return false;
-    double x1, y1, x2, y2;
-    RasterClipBox(x1, y1, x2, y2);
-    clipRectilinear(edges, x1, y1, x2, y2);
+    const BoundRect clip = RasterClipBox();
+    clipRectilinear(edges, clip.minX, clip.minY, clip.maxX, clip.maxY);
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, target.pixels, width, height, target.stride);
     renderRectilinear(target.format, buffer, edges, target.colour, RECT{0, 0, width - 1, height - 1});
@@ -247,7 +247,7 @@ void GSurface::Arc(double cx, double cy, double rx, double ry, double a1, double
                    LineStyle* style)
 {
     DrawTarget target;
-    if (w <= 0 || !BeginDraw(colour, target))
+    if (w <= 0 || !BoundArcSweep(a1, a2, true) || !BeginDraw(colour, target))
         return;
     cx += 0.5;
     cy += 0.5;

@@ -24,8 +24,6 @@ constexpr double kPixelReach = 2097152.0;
 // units, which bounds the points the curve and stroke generators make.
 constexpr double kDocumentReach = 1e7;
 
-double Reach(double v, double reach) { return v > reach ? reach : (v >= -reach ? v : (v < 0 ? -reach : 0)); }
-
 // The sub-path that starts at one vertex of the document's storage, whatever id it is rewound to.
 class SubPathSource {
 public:

@@ -201,14 +201,14 @@ void GSurface::FillShadow(ShadowInfo* s, const PathTransInfo& info)
     ClipRasterizer(render->ras, clip);
     ConvertPath(*info.path, info.conv, render->bspline, render->curve,
                 [&](auto& source) { addPathClamped(render->ras, source, inset ? &shape : &placed, VecFloat2()); });
-    if (!rasterBoxValid(render->ras))
+    RECT covered;
+    if (!rasterBoxValid(render->ras) || !CoveredPixelBox(render->ras, render->scanline, covered))
         return;
-    // The cells grown by the blur radii on every side, so that the whole blurred shadow, and with no
-    // blur the shape's last column and row, are composited and cleared.
-    const SurfaceRasterizer& ras = render->ras;
-    RECT area{std::max<LONG>(clip.left, ras.min_x() - s->blurX), std::max<LONG>(clip.top, ras.min_y() - s->blurY),
-              std::min<LONG>(clip.right - 1, ras.max_x() + s->blurX),
-              std::min<LONG>(clip.bottom - 1, ras.max_y() + s->blurY)};
+    // The covered pixels grown by the blur radii on every side, so that the whole blurred shadow
+    // is composited and cleared, and nothing beside it.
+    RECT area{std::max<LONG>(clip.left, covered.left - s->blurX), std::max<LONG>(clip.top, covered.top - s->blurY),
+              std::min<LONG>(clip.right - 1, covered.right + s->blurX),
+              std::min<LONG>(clip.bottom - 1, covered.bottom + s->blurY)};
     agg::rendering_buffer shadowView;
     AttachBuffer(shadowView, shadowBuffer, width, height, ShadowStride());
     RECT whole{0, 0, width - 1, height - 1};

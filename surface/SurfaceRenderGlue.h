@@ -22,7 +22,9 @@ namespace TNC {
 
 class AnySource;
 
-typedef agg::rasterizer_scanline_aa_nogamma<> SurfaceRasterizer;
+// Edges are clipped to the clip box in double precision before they become fixed-point cells,
+// so a vertex far outside the buffer (beyond the cells' integer range) keeps its edge's slope.
+typedef agg::rasterizer_scanline_aa_nogamma<agg::rasterizer_sl_clip_dbl> SurfaceRasterizer;
 
 // Row 0 is the top row: at `lowest` for a positive stride, at the last row in memory for a
 // negative one (a bottom-up bitmap).

@@ -7,6 +7,7 @@
 #include "graphics/GPathStorage.h"
 #include "graphics/PathConvert.h"
 #include "surface/SurfaceRenderGlue.h"
+#include "surface/SurfaceVisibleRuns.h"
 
 #include <agg_conv_bspline.h>
 #include <agg_conv_curve.h>
@@ -16,7 +17,8 @@
 
 namespace TNC {
 
-// Any vertex source behind one type, so the stroke pipelines are built once per surface.
+// Any vertex source behind one type, so the stroke pipelines are built once per surface. Its
+// vertices are kept within kRasterReach.
 class AnySource {
 public:
     template <class Source>
@@ -24,7 +26,14 @@ public:
     {
         object = &source;
         rewindFn = [](void* o, unsigned id) { static_cast<Source*>(o)->rewind(id); };
-        vertexFn = [](void* o, double* x, double* y) -> unsigned { return static_cast<Source*>(o)->vertex(x, y); };
+        vertexFn = [](void* o, double* x, double* y) -> unsigned {
+            unsigned cmd = static_cast<Source*>(o)->vertex(x, y);
+            if (agg::is_vertex(cmd)) {
+                *x = Reach(*x, kRasterReach);
+                *y = Reach(*y, kRasterReach);
+            }
+            return cmd;
+        };
     }
     void rewind(unsigned id) { rewindFn(object, id); }
     unsigned vertex(double* x, double* y) { return vertexFn(object, x, y); }
@@ -72,8 +81,8 @@ struct SurfaceRenderState {
 };
 
 // Feeds a source into the rasteriser: drawing vertices through the transform (when given) and,
-// when range.y > range.x, with their y clamped into [range.x, range.y]; vertices are clamped,
-// edges are not clipped.
+// when range.y > range.x, with their y clamped into [range.x, range.y]; vertices are clamped
+// (a coordinate that is not a number becomes 0), edges are left to the rasteriser's clip box.
 template <class Source>
 void addPathClamped(SurfaceRasterizer& ras, Source& source, const Transform2d* transform, const VecFloat2& range)
 {
@@ -92,9 +101,39 @@ void addPathClamped(SurfaceRasterizer& ras, Source& source, const Transform2d* t
                 transform->transform(&x, &y);
             if (clamp)
                 y = y < range.x ? range.x : (y > range.y ? range.y : y);
+            x = Reach(x, kRasterReach);
+            y = Reach(y, kRasterReach);
         }
         ras.add_vertex(x, y, cmd);
     }
+}
+
+// The box of the pixels the rasteriser covers, inclusive; false when it covers none. Its cell box
+// can be a column or row larger: an edge lying exactly on a pixel boundary leaves an empty cell
+// past the last covered pixel. Sweeping leaves the rasteriser ready to render.
+inline bool CoveredPixelBox(SurfaceRasterizer& ras, agg::scanline_p8& sl, RECT& box)
+{
+    if (!ras.rewind_scanlines())
+        return false;
+    sl.reset(ras.min_x(), ras.max_x());
+    box = RECT{ras.max_x(), ras.max_y(), ras.min_x(), ras.min_y()};
+    bool any = false;
+    while (ras.sweep_scanline(sl)) {
+        // Spans hold covered pixels only.
+        auto span = sl.begin();
+        for (unsigned n = sl.num_spans(); n; --n, ++span) {
+            int x = span->x, len = span->len < 0 ? -span->len : span->len;
+            box.left = std::min<LONG>(box.left, x);
+            box.right = std::max<LONG>(box.right, x + len - 1);
+            any = true;
+        }
+        if (sl.num_spans()) {
+            box.top = std::min<LONG>(box.top, sl.y());
+            box.bottom = std::max<LONG>(box.bottom, sl.y());
+        }
+    }
+    ras.rewind_scanlines();
+    return any;
 }
 
 // The eight corner radii, normalised so that adjacent radii fit the sides.
@@ -141,23 +180,41 @@ agg::conv_stroke<AnySource>& solidStroke(SurfaceRenderState& rs, Source& source,
     return rs.stroke;
 }
 
-// Strokes a source: dashed when count > 0 (pairs of dash and gap; a single length is its own gap).
+// Strokes a source: dashed when count > 0 (pairs of dash and gap; a single length is its own
+// gap). A dashed stroke is dashed only where it passes through visible (buffer pixels), when given.
 template <class Source>
 void strokePath(SurfaceRenderState& rs, Source& source, double width, int cap, const float* dashes, int count,
-                double dashStart, const Transform2d* transform, const VecFloat2& range)
+                double dashStart, const Transform2d* transform, const VecFloat2& range,
+                const BoundRect* visible = nullptr)
 {
-    rs.source.set(source);
     if (count > 0) {
         rs.dash.remove_all_dashes();
-        if (count == 1)
+        double period = 0;
+        if (count == 1) {
             rs.dash.add_dash(dashes[0], dashes[0]);
-        for (int i = 0; i + 1 < count; i += 2)
+            period = 2.0 * dashes[0];
+        }
+        for (int i = 0; i + 1 < count; i += 2) {
             rs.dash.add_dash(dashes[i], dashes[i + 1]);
-        rs.dash.dash_start(dashStart);
+            period += double(dashes[i]) + dashes[i + 1];
+        }
         rs.dashStroke.width(width);
         rs.dashStroke.line_cap(AggLineCap(cap));
         rs.dashStroke.line_join(agg::miter_join);
         rs.dashStroke.miter_limit(1.0);
+        BoundRect box;
+        if (visible && period > 0 && std::isfinite(period) &&
+            PathUnitBox(*visible, transform, std::abs(width) + 1, box)) {
+            VisibleRuns runs(box, period);
+            runs.ForEach(source, [&](VisibleRuns& run, double phase) {
+                rs.source.set(run);
+                rs.dash.dash_start(phase == 0 ? dashStart : std::fmod(dashStart + phase, period));
+                addPathClamped(rs.ras, rs.dashStroke, transform, range);
+            });
+            return;
+        }
+        rs.source.set(source);
+        rs.dash.dash_start(dashStart);
         addPathClamped(rs.ras, rs.dashStroke, transform, range);
     } else {
         addPathClamped(rs.ras, solidStroke(rs, source, width, cap), transform, range);

@@ -10,6 +10,7 @@
 #include <agg_renderer_scanline.h>
 #include <agg_span_gouraud_rgba.h>
 
+#include <cmath>
 #include <type_traits>
 
 namespace TNC {
@@ -51,7 +52,21 @@ void renderPattern(int format, agg::rendering_buffer& target, int sourceFormat, 
             agg::rasterizer_outline_aa<decltype(ren)> ras(ren);
             ras.line_join(agg::outline_miter_accurate_join);
             ras.round_cap(false);
-            ras.add_path(path);
+            // The outline rasteriser works in fixed point, which a vertex far outside the clip
+            // box overflows: such a path is cut to its runs through the box, each started at
+            // the pattern's phase there.
+            const double pad = src.height() + 2.0;
+            const BoundRect box{clip.left - pad, clip.top - pad, clip.right + 1 + pad, clip.bottom + 1 + pad};
+            const double period = pattern.pattern_width() / double(agg::line_subpixel_scale) * scale;
+            if (AllInside(path, box) || !(period > 0) || !std::isfinite(period)) {
+                ras.add_path(path);
+                return;
+            }
+            VisibleRuns runs(box, period);
+            runs.ForEach(path, [&](VisibleRuns& run, double phase) {
+                ren.start_x(phase / scale);
+                ras.add_path(run);
+            });
         });
     });
 }

@@ -13,4 +13,8 @@ void SetDebugOutputSink(DebugOutputSink sink, void* context);
 // Makes GetSystemTimeAsFileTime return a fixed value; null returns to the real clock.
 void SetSystemTimeOverride(const FILETIME* time);
 
+// Files this process writes stop growing at this many bytes, as on a full disk (writes past it
+// fail); a negative value lifts the limit.
+void SetFileSizeLimit(long long bytes);
+
 }  // namespace Win32Test

@@ -1,11 +1,15 @@
 #include "win32/WinFileSystem.h"
 
+#include "win32/Win32Test.h"
 #include "win32/WinCodePage.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cerrno>
@@ -241,3 +245,13 @@ BOOL MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags)
 }
 
 BOOL DeleteFileA(LPCSTR path) { return path != nullptr && unlink(path) == 0; }
+
+void Win32Test::SetFileSizeLimit(long long bytes)
+{
+    // Without the signal a write past the limit fails with EFBIG instead of ending the process.
+    signal(SIGXFSZ, bytes < 0 ? SIG_DFL : SIG_IGN);
+    struct rlimit limit;
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes < 0 ? limit.rlim_max : static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}

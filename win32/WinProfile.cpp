@@ -2,7 +2,13 @@
 
 #include "win32/WinRuntime.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -14,6 +20,10 @@ namespace {
 std::mutex g_profileMutex;
 
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// Longer files are not read (an endless "file" such as a device would never return) and so
+// never rewritten.
+const size_t kMaxProfileBytes = size_t(16) << 20;
 
 std::string Trim(const std::string& text)
 {
@@ -50,22 +60,27 @@ bool ParseEntry(const std::string& line, std::string* key, std::string* value)
     return !key->empty();
 }
 
+enum class LoadResult { Read, Missing, Unreadable };
+
 struct ProfileFile {
     std::vector<std::string> lines;
     bool byteOrderMark = false;
 
-    // False when the file cannot be read; the document is then empty.
-    bool Load(const char* path)
+    // Anything but Read leaves the document empty.
+    LoadResult Load(const char* path)
     {
         FILE* file = std::fopen(path, "rb");
         if (file == nullptr)
-            return false;
+            return errno == ENOENT ? LoadResult::Missing : LoadResult::Unreadable;
         std::string text;
         char chunk[4096];
         size_t count;
-        while ((count = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
+        while (text.size() <= kMaxProfileBytes && (count = std::fread(chunk, 1, sizeof(chunk), file)) > 0)
             text.append(chunk, count);
+        bool failed = std::ferror(file) || text.size() > kMaxProfileBytes;
         std::fclose(file);
+        if (failed)
+            return LoadResult::Unreadable;
         byteOrderMark = text.compare(0, 3, kByteOrderMark) == 0;
         size_t start = byteOrderMark ? 3 : 0;
         while (start < text.size()) {
@@ -78,19 +93,43 @@ struct ProfileFile {
             lines.push_back(line);
             start = end + 1;
         }
-        return true;
+        return LoadResult::Read;
     }
 
-    bool Save(const char* path) const
+    // Written beside the file and renamed over it, so a write that fails half-way (a full disk)
+    // leaves the old file whole. The new file keeps the old one's permissions, and a link is
+    // followed so that its target is what gets replaced.
+    bool Save(const char* name) const
     {
-        FILE* file = std::fopen(path, "wb");
-        if (file == nullptr)
+        char* resolved = realpath(name, nullptr);
+        const std::string target = resolved ? resolved : name;
+        free(resolved);
+        const char* path = target.c_str();
+        struct stat old;
+        bool existed = stat(path, &old) == 0;
+        if (existed && !S_ISREG(old.st_mode))
             return false;
+        std::string temporary = std::string(path) + ".~" + std::to_string(getpid());
+        unlink(temporary.c_str());
+        int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return false;
+        if (existed)
+            fchmod(fd, old.st_mode & 07777);
+        FILE* file = fdopen(fd, "wb");
+        if (file == nullptr) {
+            close(fd);
+            unlink(temporary.c_str());
+            return false;
+        }
         bool ok = !byteOrderMark || std::fputs(kByteOrderMark, file) >= 0;
         // Lines are written byte for byte: one holding a zero byte must not lose its tail.
         for (const std::string& line : lines)
             ok = ok && std::fwrite(line.data(), 1, line.size(), file) == line.size() && std::fputc('\n', file) != EOF;
-        return (std::fclose(file) == 0) && ok;
+        ok = std::fclose(file) == 0 && ok && rename(temporary.c_str(), path) == 0;
+        if (!ok)
+            unlink(temporary.c_str());
+        return ok;
     }
 
     // Index of the first header of the section, or -1.
@@ -180,10 +219,10 @@ DWORD CopyList(const std::vector<std::string>& names, LPSTR buffer, DWORD size)
 bool ReadValue(LPCSTR section, LPCSTR key, LPCSTR file, std::string* value)
 {
     ProfileFile profile;
-    if (section == nullptr || key == nullptr || file == nullptr || !profile.Load(file))
+    if (section == nullptr || key == nullptr || file == nullptr || profile.Load(file) != LoadResult::Read)
         return false;
-    int header = profile.FindSection(section);
-    return header >= 0 && profile.FindKey(header, key, value) >= 0;
+    int header = profile.FindSection(Trim(section).c_str());
+    return header >= 0 && profile.FindKey(header, Trim(key).c_str(), value) >= 0;
 }
 
 }  // namespace
@@ -216,7 +255,7 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
         ProfileFile profile;
         if (file != nullptr)
             profile.Load(file);
-        int header = section == nullptr ? -1 : profile.FindSection(section);
+        int header = section == nullptr ? -1 : profile.FindSection(Trim(section).c_str());
         if (section != nullptr && header < 0)
             return CopyList({}, buffer, size);
         return CopyList(profile.Names(header), buffer, size);
@@ -230,14 +269,19 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
     return CopyValue(value, buffer, size);
 }
 
-BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR file)
+BOOL WritePrivateProfileStringA(LPCSTR sectionName, LPCSTR keyName, LPCSTR text, LPCSTR file)
 {
-    if (section == nullptr || file == nullptr)
+    if (sectionName == nullptr || file == nullptr)
         return FALSE;
+    // Windows drops the blanks around the names it is given.
+    const std::string section = Trim(sectionName), keyText = keyName ? Trim(keyName) : std::string();
+    const char* key = keyName ? keyText.c_str() : nullptr;
     std::lock_guard<std::mutex> lock(g_profileMutex);
     ProfileFile profile;
-    profile.Load(file);
-    int header = profile.FindSection(section);
+    // A file that is there but cannot be read whole is never replaced by what little is known.
+    if (profile.Load(file) == LoadResult::Unreadable)
+        return FALSE;
+    int header = profile.FindSection(section.c_str());
     std::string value;
     int line = header >= 0 && key != nullptr ? profile.FindKey(header, key, &value) : -1;
     auto at = [&profile](int index) { return profile.lines.begin() + index; };
@@ -261,7 +305,7 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR text, LPCSTR 
     } else {
         if (!profile.lines.empty() && !Trim(profile.lines.back()).empty())
             profile.lines.emplace_back();
-        profile.lines.push_back("[" + std::string(section) + "]");
+        profile.lines.push_back("[" + section + "]");
         profile.lines.push_back(std::string(key) + "=" + text);
     }
     return profile.Save(file);

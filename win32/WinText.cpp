@@ -53,6 +53,8 @@ Paint MakePaint(const DC& dc, const RectList& area, COLORREF color)
 // pixel this is a plain mix and alpha stays 255; over a translucent one it is "source over".
 void Blend(BYTE* p, int bytes, const Paint& paint, int c)
 {
+    if (c == 0)  // spans may carry no coverage; over alpha 0 there would be no weight at all
+        return;
     const int inverse = 255 - c;
     const int source[3] = {paint.b, paint.g, paint.r};
     if (bytes == 3 || p[3] == 255) {

@@ -183,6 +183,15 @@ TEST(Char16Printf, ConversionCutOffByTheEndPrintsNothing)
     EXPECT_EQ(std::u16string(out), u"x");
 }
 
+// A null format used to be read through.
+TEST(Char16Printf, NullFormatReturnsMinusOneAndWritesNothing)
+{
+    char16_t out[4] = {u'#', u'#', u'#', u'#'};
+    EXPECT_EQ(snprintf_char16(out, 4, nullptr), -1);
+    EXPECT_EQ(out[0], u'#');
+    EXPECT_EQ(fctprintf_char16([](char16_t, void*) { ADD_FAILURE(); }, nullptr, nullptr), -1);
+}
+
 TEST(Char16Printf, CallbackGetsEveryCharacterButTheTerminator)
 {
     std::vector<char16_t> seen;

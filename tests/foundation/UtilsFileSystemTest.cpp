@@ -87,6 +87,18 @@ TEST_F(ListingTree, DirectoriesAsTreeOrFlatList)
     }
 }
 
+// A link back to a directory above used to be followed for ever.
+TEST_F(ListingTree, LinksBackUpAreNotEntered)
+{
+    std::filesystem::create_directory_symlink(folder.Path(), folder.File("a/b/loop"));
+    std::filesystem::create_directory_symlink(folder.File("d"), folder.File("a/to-d"));
+    UtilsFileSystem::GetDirectorys(tree, -1, 1);
+    EXPECT_EQ(Describe(tree.children, folder.Path()), "a/\n  a/b/\n    a/b/c/\n    a/b/loop/\n  a/to-d/\nd/\n");
+    tree.children.clear();
+    UtilsFileSystem::GetFiles(tree, ".png", -1, 1);
+    EXPECT_EQ(Describe(tree.children, folder.Path()), "a/\n  a/b/\n    a/b/deep.png\nx.png\n");
+}
+
 TEST_F(ListingTree, FilesBySuffixKeepOnlyDirectoriesThatHoldMatches)
 {
     struct Case {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "function/DocumentTestText.h"
+#include "support/DebugOutputCapture.h"
 #include "support/FileText.h"
 #include "support/TempFolder.h"
 
@@ -151,8 +152,15 @@ TEST(CSettingInfo, SavePathFallsBackToDefaultThenLoadedFile)
     EXPECT_TRUE(settings.SaveAsFile(nullptr, 1, nullptr));
     EXPECT_TRUE(std::filesystem::exists(fallback));
 
+    // A save that fails keeps the old file and says so.
+    DebugOutputCapture capture;
     EXPECT_FALSE(settings.SaveAsFile(folder.File("no-folder/x.json").c_str(), 1, nullptr));
     EXPECT_FALSE(std::filesystem::exists(folder.File("no-folder")));
+    EXPECT_NE(capture.Text().find("[FAIL] " + folder.File("no-folder/x.json")), std::string::npos) << capture.Text();
+    std::filesystem::create_directory(folder.File("taken.json"));
+    settings.SaveAsFile(folder.File("taken.json").c_str(), 1, nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.File("taken.json")));
+    EXPECT_NE(capture.Text().find("[FAIL] " + folder.File("taken.json")), std::string::npos) << capture.Text();
 }
 
 TEST(CSettingInfo, UpdateWithDomMergesByTagAndId)

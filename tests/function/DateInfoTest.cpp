@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <ctime>
 #include <string>
 
@@ -255,6 +257,39 @@ TEST(DateInfo, DayArithmeticMovesTheLeftOperandToo)
         const DateInfo result = c.days < 0 ? left - -c.days : left + c.days;
         EXPECT_EQ(result, c.expected);
         EXPECT_EQ(left, c.expected);
+    }
+}
+
+// A day count near the int range used to overflow into a wrong date; counts in the millions
+// land where the proleptic Gregorian calendar puts them.
+TEST(DateInfo, LongMovesLandOnTheRightDayOrLeaveTheDate)
+{
+    // Days since 1970-01-01 of a Gregorian date, and back, computed independently.
+    auto toDays = [](int64_t y, int64_t m, int64_t d) {
+        y -= m <= 2;
+        int64_t era = (y >= 0 ? y : y - 399) / 400, yoe = y - era * 400;
+        int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1, doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+        return era * 146097 + doe - 719468;
+    };
+    auto fromDays = [](int64_t z) {
+        z += 719468;
+        int64_t era = (z >= 0 ? z : z - 146096) / 146097, doe = z - era * 146097;
+        int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365,
+                doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+        int64_t mp = (5 * doy + 2) / 153, d = doy - (153 * mp + 2) / 5 + 1, m = mp < 10 ? mp + 3 : mp - 9;
+        return DateInfo(int(yoe + era * 400 + (m <= 2)), int(m), int(d));
+    };
+    for (int days : {60000000, -50000000, 146097 * 3, -146097 * 2 - 1, 70000000}) {
+        SCOPED_TRACE(days);
+        DateInfo date(2024, 2, 29);
+        date + days;
+        EXPECT_EQ(date, fromDays(toDays(2024, 2, 29) + days));
+    }
+    for (int days : {INT_MAX, INT_MIN, -INT_MAX}) {
+        SCOPED_TRACE(days);
+        DateInfo plus(2024, 2, 29), minus(2024, 2, 29);
+        EXPECT_EQ(plus + days, DateInfo(2024, 2, 29));
+        EXPECT_EQ(minus - days, DateInfo(2024, 2, 29));
     }
 }
 

@@ -48,3 +48,23 @@ TEST(DebugLoger, WideLinesAndNullFormats)
     EXPECT_EQ(capture.Calls()[1], "\n");
     EXPECT_EQ(capture.Calls()[2].substr(11), "[] [ 0    ] bare");
 }
+
+// A refused file name of any length used to be printed whole on every failure.
+TEST(DebugLoger, LongMessagesAreCut)
+{
+    const std::string name(1 << 20, 'n');
+    const std::u16string wide(1 << 20, u'w');
+    DebugOutputCapture capture;
+    DebugLoger(__FILE__, 1, "F", true).printA("[FAIL] %s", name.c_str());
+    DebugLoger(__FILE__, 1, "F", true).printW(u"[FAIL] %s", wide.c_str());
+    ASSERT_EQ(capture.Calls().size(), 4u);
+    for (size_t i : {0, 2}) {
+        const std::string& text = capture.Calls()[i];
+        size_t message = text.find("[FAIL] ");
+        ASSERT_NE(message, std::string::npos);
+        EXPECT_EQ(text.size() - message, 4095u);
+        EXPECT_EQ(text.substr(text.size() - 4), i == 0 ? "n..." : "w...");
+    }
+    DebugLoger(__FILE__, 1, "F", true).printA("%s", std::string(4095, 'x').c_str());
+    EXPECT_EQ(capture.Calls()[4].substr(capture.Calls()[4].size() - 4095), std::string(4095, 'x'));
+}

@@ -1,6 +1,7 @@
 #include "graphics/GImage.h"
 
 #include "../support/ImageBytes.h"
+#include "../support/LargestAllocation.h"
 #include "../support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -149,4 +150,164 @@ TEST(GImageGIF, RefusesFramesThatTogetherPassThePixelLimit)
     GImageGIF frames;
     EXPECT_FALSE(frames.LoadBufferImage(gif.data(), int(gif.size())));
     EXPECT_EQ(frames.Buffer(), nullptr);
+}
+
+// Frames are composed as a GIF89a screen shows them: each frame's disposal (none, background,
+// previous) applies before the next is drawn; transparent pixels and interlaced rows included.
+TEST(GImageGIF, FramesFollowTheDisposalRules)
+{
+    const GifColorType palette[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    auto solid = [](int n, uint8_t index) { return std::vector<uint8_t>(size_t(n), index); };
+    std::vector<GifFrameSpec> specs = {
+        {0, 0, 4, 4, solid(16, 0), DISPOSE_DO_NOT, NO_TRANSPARENT_COLOR, 10},
+        {0, 0, 2, 2, solid(4, 1), DISPOSE_BACKGROUND, NO_TRANSPARENT_COLOR, 20},
+        {2, 2, 2, 2, solid(4, 2), DISPOSE_PREVIOUS, NO_TRANSPARENT_COLOR, 30},
+        {2, 0, 2, 1, {3, 1}, DISPOSAL_UNSPECIFIED, 3, 40},
+        {0, 0, 4, 4, {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3}, DISPOSAL_UNSPECIFIED, 0, 0, true},
+    };
+    // R, G, B, W the colours, "." transparent; four rows of four pixels per frame.
+    const char* expected[] = {
+        "RRRR" "RRRR" "RRRR" "RRRR",
+        "GGRR" "GGRR" "RRRR" "RRRR",
+        "..RR" "..RR" "RRBB" "RRBB",  // the green corner went to the background
+        "..RG" "..RR" "RRRR" "RRRR",  // the blue corner went back to what was there
+        "..RG" "GGGG" "BBBB" "WWWW",
+    };
+    std::vector<uint8_t> bytes = GifOf(4, 4, palette, specs);
+    auto pixelText = [](const GImage& image, int frame) {
+        std::string text;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                const unsigned char* p = image.RowPtr(x, frame * 4 + y);
+                uint32_t rgba = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+                const std::pair<uint32_t, char> names[] = {
+                    {0, '.'}, {0xFF0000FF, 'R'}, {0x00FF00FF, 'G'}, {0x0000FFFF, 'B'}, {0xFFFFFFFF, 'W'}};
+                char name = '?';
+                for (const auto& n : names)
+                    name = n.first == rgba ? n.second : name;
+                text += name;
+            }
+        return text;
+    };
+
+    GImageGIF gif;
+    ASSERT_TRUE(gif.LoadBufferImage(bytes.data(), int(bytes.size())));
+    ASSERT_EQ(gif.LayerCounts(), 5);
+    EXPECT_EQ(gif.WidthPixel(), 4);
+    EXPECT_EQ(gif.HeightPixel(), 20);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pixelText(gif, i), expected[i]);
+        EXPECT_EQ(gif.Delay(i), i < 4 ? 100 * (i + 1) : 0);
+    }
+    // A still image of a GIF is its first frame.
+    GImage still;
+    ASSERT_TRUE(still.LoadBufferImage(bytes.data(), int(bytes.size())));
+    EXPECT_EQ(still.HeightPixel(), 4);
+    EXPECT_EQ(pixelText(still, 0), expected[0]);
+
+    // A cut-off file keeps the frames that arrived.
+    GImageGIF cut;
+    ASSERT_TRUE(cut.LoadBufferImage(bytes.data(), int(bytes.size()) - 12));
+    EXPECT_GE(cut.LayerCounts(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(pixelText(cut, i), expected[i]);
+}
+
+namespace {
+
+// A host that leaves the ring from the callbacks, as a view dropping its image does.
+struct LeavingHost : IGIFHost {
+    void OnUpdataUI() override
+    {
+        ++updates;
+        if (leaveOnUpdate)
+            gif->RemoveHost(this);
+    }
+    void OnFreeObject() override
+    {
+        ++freed;
+        gif->RemoveHost(this);
+    }
+    GImageGIF* gif = nullptr;
+    bool leaveOnUpdate = false;
+    int updates = 0;
+    int freed = 0;
+};
+
+}  // namespace
+
+// Hosts are told outside the image's lock: they may leave from their callbacks; a host added
+// twice is told once.
+TEST(GImageGIF, HostsMayLeaveFromTheirCallbacks)
+{
+    CTimerWheel wheel(CTimerWheel::Drive::Manual);
+    InstallTimerManager(&wheel);
+    LeavingHost leaving, staying, twice;
+    {
+        GImageGIF gif;
+        ASSERT_TRUE(gif.LoadBufferImage(kTwoFrameGif, int(sizeof kTwoFrameGif)));
+        leaving.gif = staying.gif = twice.gif = &gif;
+        leaving.leaveOnUpdate = true;
+        gif.AddHost(&staying);
+        gif.AddHost(&leaving);
+        gif.AddHost(&twice);
+        gif.AddHost(&twice);
+        for (int ms = 0; ms < 400; ++ms)  // two ticks, at 300 and 400 ms
+            wheel.Advance(1);
+        EXPECT_EQ(leaving.updates, 1);
+        EXPECT_EQ(staying.updates, 2);
+        EXPECT_EQ(twice.updates, 2);
+        EXPECT_EQ(leaving.next, &leaving);
+    }
+    EXPECT_EQ(leaving.freed, 0);
+    EXPECT_EQ(staying.freed, 1);
+    EXPECT_EQ(twice.freed, 1);
+    EXPECT_EQ(staying.next, &staying);
+    InstallTimerManager(nullptr);
+}
+
+// The timer dies with the image on the wheel it was started on, even when another wheel (or
+// none) is installed by then.
+TEST(GImageGIF, TimerDiesOnItsOwnWheel)
+{
+    CTimerWheel first(CTimerWheel::Drive::Manual), second(CTimerWheel::Drive::Manual);
+    for (CTimerWheel* later : {&second, static_cast<CTimerWheel*>(nullptr)}) {
+        InstallTimerManager(&first);
+        CountingHost host;
+        {
+            GImageGIF gif;
+            ASSERT_TRUE(gif.LoadBufferImage(kTwoFrameGif, int(sizeof kTwoFrameGif)));
+            gif.AddHost(&host);
+            first.Advance(300);
+            EXPECT_EQ(host.updates, 1);
+            InstallTimerManager(later);
+        }
+        first.Advance(1000);
+        EXPECT_EQ(host.updates, 1);
+    }
+    InstallTimerManager(nullptr);
+}
+
+// A PNG whose chunk declares more bytes than the data holds is refused before the decoder
+// allocates what the chunk declares; so is an image its data cannot inflate to.
+TEST(GImage, RefusesPngsLargerThanTheirData)
+{
+    std::vector<uint8_t> png = SolidPng(4, 4, 10, 20, 30);
+    GImage image;
+    ASSERT_TRUE(image.LoadBufferImage(png.data(), int(png.size())));
+    // The first IDAT length: 2 GB.
+    size_t idat = 8 + 25;
+    ASSERT_EQ(std::string(png.begin() + long(idat) + 4, png.begin() + long(idat) + 8), "IDAT");
+    std::vector<uint8_t> huge(png.begin(), png.begin() + long(idat) + 16);
+    huge[idat] = 0x7F, huge[idat + 1] = huge[idat + 2] = huge[idat + 3] = 0xF0;
+    std::vector<uint8_t> wide = png;
+    wide[16] = 0, wide[17] = 0, wide[18] = 0x20, wide[19] = 0;  // 8192 x 4 from a few bytes
+    wide[20] = 0, wide[21] = 0, wide[22] = 0x10, wide[23] = 0;  // 8192 x 4096
+    for (const std::vector<uint8_t>* bad : {&huge, &wide}) {
+        LargestAllocation largest;
+        EXPECT_FALSE(image.LoadBufferImage(bad->data(), int(bad->size())));
+        EXPECT_LT(largest.Bytes(), size_t(1) << 20);
+    }
+    EXPECT_EQ(image.WidthPixel(), 4);
 }

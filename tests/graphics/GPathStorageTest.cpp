@@ -126,6 +126,18 @@ TEST(GPathStorage, SubPathsReadBackSeparatelyThroughTheTransform)
     EXPECT_EQ(copy[1].x, 101.f);
 }
 
+// Appending a path to itself used to read the vertices it was adding, for ever.
+TEST(GPathStorage, ConcatOfItselfDoublesThePath)
+{
+    GPathStorage p;
+    p.PathMoveTo(1, 2);
+    p.PathLineTo(3, 4);
+    p.ConcatPath(p, 0);
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(p[2].x, 1.f);
+    EXPECT_EQ(p[3].y, 4.f);
+}
+
 TEST(GPathStorage, BufferStorageSpillsPastItsArrayToTheHeap)
 {
     GPathStorage::Vertex array[3];

@@ -274,6 +274,36 @@ TEST(GSurfacePattern, ImageBandRepeatsAlongTheLineAtItsScale)
     }
 }
 
+// A line starting 20 million pixels to the left (past the outline rasteriser's fixed-point
+// range) shows the pattern as a line from 0 does: the distance is a whole number of periods.
+TEST(GSurfacePattern, FarVerticesKeepTheLineAndThePatternPhase)
+{
+    std::vector<uint8_t> memory(20 * 8 * 4);
+    for (int i = 0; i < 20 * 8; ++i) {
+        bool left = i % 20 < 10;
+        memory[size_t(i) * 4] = left ? 255 : 0, memory[size_t(i) * 4 + 2] = left ? 0 : 255,
+                           memory[size_t(i) * 4 + 3] = 255;
+    }
+    GImage pattern;
+    pattern.AttachOtherMemImage(memory.data(), 20, 8, 80, PixelFormatRGBA32);
+    SurfaceCanvas far(PixelFormatRGBA32, false, 120, 24), near(PixelFormatRGBA32, false, 120, 24);
+    for (double start : {-2e7, 0.0}) {
+        GPathLinesStorage line;
+        line.PathMoveTo(start, 10);
+        line.PathLineTo(100, 10);
+        PathTransInfo info;
+        info.path = line.Path();
+        (start < 0 ? far : near).surface.DrawPathPattern(info, &pattern, 3, 255, 1);
+    }
+    for (int x = 2; x < 100; ++x) {
+        SCOPED_TRACE(x);
+        GColor a = far.Pixel(x, 10), b = near.Pixel(x, 10);
+        EXPECT_NEAR(a.r, b.r, 8);
+        EXPECT_NEAR(a.b, b.b, 8);
+        EXPECT_TRUE(far.IsBlank(x, 3));
+    }
+}
+
 TEST(GSurfaceGouraud, CornersTakeTheirColoursAndTheInsideMixes)
 {
     SurfaceCanvas c(PixelFormatBGRA32, false);

@@ -282,3 +282,28 @@ TEST(GSurfaceShadow, StrokesInDrawingModeKeepTheShadowPastTheirVertices)
         EXPECT_TRUE(GSurfaceTestAccess::ShadowBufferClear(c.surface));
     }
 }
+
+// Edges lying exactly on pixel boundaries: the shadow area is the covered pixels grown by the
+// blur on every side alike, and pixels past it keep their colour (compositing an empty shadow
+// pixel would turn white 254).
+TEST(GSurfaceShadow, ShadowAreaIsSymmetricForEdgesOnPixelBoundaries)
+{
+    for (int blur : {0, 3}) {
+        SCOPED_TRACE(blur);
+        SurfaceCanvas fill(PixelFormatBGRA32, false, 40, 40);
+        Paint(fill, kWhite);
+        ShadowInfo s = Shadow(0, 0, blur, blur);
+        s.useColour = 0;
+        GPathStorage shape = BoxPath(15, 15, 25, 25);  // covers 15 to 24
+        fill.surface.FillShadow(&s, Info(shape));
+        ExpectBox(ChangedFrom(fill, kWhite).box, RECT{15 - blur, 15 - blur, 24 + blur, 24 + blur});
+
+        SurfaceCanvas stroke(PixelFormatBGRA32, false, 40, 40);
+        Paint(stroke, kWhite);
+        GPathStorage outline = BoxPath(16, 16, 24, 24);  // width 2: covers 15 to 24
+        stroke.surface.BeginShadow(&s);
+        stroke.surface.DrawPath(Info(outline), kBlack, 2, nullptr);
+        stroke.surface.EndShadow(nullptr);
+        ExpectBox(ChangedFrom(stroke, kWhite).box, RECT{15 - blur, 15 - blur, 24 + blur, 24 + blur});
+    }
+}

@@ -1,4 +1,5 @@
 #include "win32/Win32.h"
+#include "win32/Win32Test.h"
 
 #include "support/TempFolder.h"
 
@@ -172,4 +173,78 @@ TEST(WinProfile, BareFileNameIsInTheWorkingDirectory)
     EXPECT_TRUE(written);
     EXPECT_EQ(value, "v");
     EXPECT_EQ(ReadText(folder.File("bare.ini")), "[s]\nk=v\n");
+}
+
+// A write that fails half-way (a full disk) used to cut the file short; a file that is there
+// but cannot be read whole used to be replaced by the new entry alone.
+TEST(WinProfile, FailedWritesKeepTheOldFile)
+{
+    TempFolder folder;
+    std::string file = folder.File("full.ini");
+    std::string text = "[Main]\n";
+    for (int i = 0; i < 2000; ++i)
+        text += "key" + std::to_string(i) + "=value\n";
+    WriteText(file, text);
+    Win32Test::SetFileSizeLimit(4096);
+    BOOL written = WritePrivateProfileStringA("Main", "added", "1", file.c_str());
+    Win32Test::SetFileSizeLimit(-1);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadText(file), text);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+
+    // Larger than any settings file: neither read nor rewritten.
+    std::string big = folder.File("big.ini");
+    WriteText(big, "[Main]\nk=v\n" + std::string(size_t(17) << 20, ';') + "\n");
+    auto size = std::filesystem::file_size(big);
+    EXPECT_EQ(ReadString("Main", "k", "none", big), "none");
+    EXPECT_FALSE(WritePrivateProfileStringA("Main", "k", "w", big.c_str()));
+    EXPECT_EQ(std::filesystem::file_size(big), size);
+
+    // A "file" that never ends.
+    EXPECT_EQ(ReadString("Main", "k", "none", "/dev/zero"), "none");
+    EXPECT_EQ(GetPrivateProfileIntA("Main", "k", 7, "/dev/zero"), 7u);
+    EXPECT_FALSE(WritePrivateProfileStringA("Main", "k", "w", "/dev/zero"));
+
+    // Unreadable by permission (an administrator reads everything, so only checked without).
+    std::string locked = folder.File("locked.ini");
+    WriteText(locked, "[Main]\nk=v\n");
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_write);
+    if (!std::ifstream(locked)) {
+        EXPECT_FALSE(WritePrivateProfileStringA("Main", "other", "w", locked.c_str()));
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+        EXPECT_EQ(ReadText(locked), "[Main]\nk=v\n");
+    }
+}
+
+// The new file replaces the old one: through a link the target is replaced, with its permissions.
+TEST(WinProfile, RewriteFollowsLinksAndKeepsPermissions)
+{
+    TempFolder folder;
+    std::string target = folder.File("target.ini"), link = folder.File("link.ini");
+    WriteText(target, "[Main]\nk=v\n");
+    std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                             std::filesystem::perms::group_read);
+    std::filesystem::create_symlink(target, link);
+    ASSERT_TRUE(WritePrivateProfileStringA("Main", "k", "w", link.c_str()));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadText(target), "[Main]\nk=w\n");
+    EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::perms::owner_read |
+                                                                 std::filesystem::perms::owner_write |
+                                                                 std::filesystem::perms::group_read);
+}
+
+// Windows trims the names it is given: blanks around them neither miss an entry nor add a copy.
+TEST(WinProfile, NamesAreTrimmed)
+{
+    TempFolder folder;
+    std::string file = folder.File("trim.ini");
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(WritePrivateProfileStringA(" Main\t", "  key ", "v", file.c_str()));
+    EXPECT_EQ(ReadText(file), "[Main]\nkey=v\n");
+    EXPECT_EQ(ReadString(" Main ", " key\t", "", file), "v");
+    char list[32] = {};
+    EXPECT_EQ(GetPrivateProfileStringA(" Main ", nullptr, "", list, sizeof(list), file.c_str()), 4u);
+    EXPECT_STREQ(list, "key");
+    ASSERT_TRUE(WritePrivateProfileStringA(" Main ", " key ", nullptr, file.c_str()));
+    EXPECT_EQ(ReadText(file), "[Main]\n");
 }

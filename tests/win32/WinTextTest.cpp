@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -79,6 +80,35 @@ TEST_F(WinText, TextKeepsOpaquePixelsOpaqueAndCoversTransparentOnes)
     EXPECT_LT(h.top, 10);  // the top of the letter is near the top row
     EXPECT_EQ(clear.Pixel(h.left + 1, (h.top + h.bottom) / 2), 0xFFFF0000u);
     SelectObject(clear.dc(), GetCurrentObject(GetDC(nullptr), OBJ_FONT));
+}
+
+// Glyph spans may carry coverage 0; over a pixel of alpha 0 there is nothing to mix, and the
+// pixel stays as it was. Text over translucent pixels raises their alpha and never lowers it.
+TEST_F(WinText, TextOverTransparentTranslucentAndOpaquePixels)
+{
+    const DWORD backgrounds[] = {0x00000000, 0x00FFFFFF, 0x80204060, 0xFF204060};
+    for (DWORD background : backgrounds)
+        for (int height : {-9, -13, -16, -24, -37}) {
+            SCOPED_TRACE(testing::Message() << std::hex << background << std::dec << " at " << height);
+            GdiCanvas canvas(220, 60, 32, true, background);
+            HFONT sized = MakeFont("DejaVu Sans", height);
+            SelectObject(canvas.dc(), sized);
+            SetTextColor(canvas.dc(), RGB(0, 0, 255));
+            const char* text = "AvWgi/%@";
+            ASSERT_TRUE(TextOutA(canvas.dc(), 1, 1, text, int(std::strlen(text))));
+            int covered = 0;
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 220; ++x) {
+                    DWORD p = canvas.Pixel(x, y);
+                    if (p == background)
+                        continue;
+                    ++covered;
+                    ASSERT_GE(p >> 24, std::max<DWORD>(background >> 24, 1)) << x << "," << y;
+                }
+            EXPECT_GT(covered, 20);
+            SelectObject(canvas.dc(), GetCurrentObject(GetDC(nullptr), OBJ_FONT));
+            DeleteObject(sized);
+        }
 }
 
 TEST_F(WinText, DrawTextPlacesASingleLine)

@@ -1,0 +1,178 @@
+// Coordinates, angles and sizes far outside what a screen shows: drawing stays right and ends.
+#include "surface/GSurface.h"
+
+#include "SurfaceCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using namespace TNC;
+
+namespace {
+
+const GColor kRed(200, 10, 20, 255);
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::vector<GColor> Row(SurfaceCanvas& c, int y)
+{
+    std::vector<GColor> row;
+    for (int x = 0; x < c.width; ++x)
+        row.push_back(c.Pixel(x, y));
+    return row;
+}
+
+// Channels may differ by the rounding of far-off arithmetic.
+void ExpectNearRows(const std::vector<GColor>& got, const std::vector<GColor>& want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t x = 0; x < got.size(); ++x) {
+        SCOPED_TRACE(x);
+        EXPECT_NEAR(got[x].r, want[x].r, 2);
+        EXPECT_NEAR(got[x].a, want[x].a, 2);
+    }
+}
+
+}  // namespace
+
+// Past the rasteriser's fixed-point range (about 8.4 million pixels) a vertex used to wrap
+// around: a line to x = 20,000,000 was drawn to the left. Edges keep their slope, and
+// coordinates that are not finite neither crash nor draw elsewhere.
+TEST(SurfaceExtremes, FarVerticesKeepTheirEdges)
+{
+    SurfaceCanvas line(PixelFormatBGRA32, false);
+    line.surface.Line(0, 10, 20000000, 10, 1, kRed, nullptr);
+    for (int x = 0; x < line.width; ++x)
+        EXPECT_EQ(line.Pixel(x, 10), kRed) << x;
+
+    // A diagonal to (2e7, 2e7 + 10) crosses the buffer where the short one does.
+    for (double far : {2e7, 3e9, 1e300}) {
+        SCOPED_TRACE(far);
+        SurfaceCanvas longer(PixelFormatBGRA32, false), shorter(PixelFormatBGRA32, false);
+        GPathStorage a, b;
+        a.PathMoveTo(0, 10);
+        a.PathLineTo(far, far + 10);
+        b.PathMoveTo(0, 10);
+        b.PathLineTo(100, 110);
+        longer.surface.DrawPath(Info(a), kRed, 1, nullptr);
+        shorter.surface.DrawPath(Info(b), kRed, 1, nullptr);
+        for (int y = 0; y < longer.height; ++y)
+            ExpectNearRows(Row(longer, y), Row(shorter, y));
+    }
+
+    SurfaceCanvas odd(PixelFormatBGRA32, false);
+    for (double bad : {kInf, -kInf, kNaN}) {
+        GPathStorage p;
+        p.PathMoveTo(5, 5);
+        p.PathLineTo(bad, 20);
+        p.PathLineTo(20, 25);
+        p.ClosePath();
+        odd.surface.FillPath(Info(p), kRed, 0);
+        odd.surface.DrawPath(Info(p), kRed, 3, nullptr);
+    }
+}
+
+// The rasteriser's spans hold 16-bit positions: a wider buffer would put shapes at x - 65,536.
+TEST(SurfaceExtremes, BuffersWiderThanSpansReachAreRefused)
+{
+    const int width = GSurface::kMaxWidth + 1;
+    std::vector<unsigned char> memory(size_t(width) * 4 * 2, 0);
+    GSurface surface(memory.data(), width, 2, width * 4, 32, nullptr);
+    EXPECT_EQ(surface.Buffer(), nullptr);
+    EXPECT_EQ(surface.Width(), 0);
+    GSurface attached;
+    attached.AttchFormat(memory.data(), width, 2, width * 4, 32, nullptr);
+    EXPECT_EQ(attached.Buffer(), nullptr);
+    attached.FillEllipse(width - 3, 1, 2, 1, kRed);
+    surface.FillEllipse(width - 3, 1, 2, 1, kRed);
+    EXPECT_EQ(std::count(memory.begin(), memory.end(), 0), long(memory.size()));
+
+    std::vector<unsigned char> widest(size_t(GSurface::kMaxWidth) * 4 * 2, 0);
+    GSurface fits(widest.data(), GSurface::kMaxWidth, 2, GSurface::kMaxWidth * 4, 32, nullptr);
+    fits.FillEllipse(GSurface::kMaxWidth - 3, 1, 2, 1, kRed);
+    EXPECT_NE(widest[size_t(GSurface::kMaxWidth - 3) * 4 + 2], 0);
+}
+
+// An infinite angle used to loop for ever and a sweep of 1e12 to grow memory without end.
+TEST(SurfaceExtremes, ArcAnglesThatAreNotFiniteDrawNothingAndSweepsStopAtOneTurn)
+{
+    SurfaceCanvas full(PixelFormatBGRA32, false), huge(PixelFormatBGRA32, false), none(PixelFormatBGRA32, false);
+    full.surface.Arc(20, 15, 10, 8, 0, 2 * M_PI, 2, kRed, nullptr);
+    huge.surface.Arc(20, 15, 10, 8, 0, 1e12, 2, kRed, nullptr);
+    for (int y = 0; y < full.height; ++y)
+        ExpectNearRows(Row(huge, y), Row(full, y));
+    for (double bad : {kInf, -kInf, kNaN}) {
+        none.surface.Arc(20, 15, 10, 8, 0, bad, 2, kRed, nullptr);
+        none.surface.Arc(20, 15, 10, 8, bad, 1, 2, kRed, nullptr);
+    }
+    EXPECT_TRUE(none.AllBlank());
+
+    struct Case {
+        double a1, a2;
+        bool ccw;
+        double same1, same2;  // angles of the arc it must equal
+    };
+    const double turn = 2 * M_PI;
+    const Case cases[] = {
+        {0, 1e12, true, 0, turn},
+        {1e12, 0, false, 1e12, 1e12 - turn},
+        {0, -(100 * turn + 1), true, 0, -1},  // the generator's own turn-by-turn normalisation
+        {-(100 * turn + 1), 0, false, -1, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.a1 << " " << k.a2 << " " << k.ccw);
+        GPathStorage got, want;
+        got.PathArcTo(10, 10, 5, 5, k.a1, k.a2, k.ccw);
+        want.PathArcTo(10, 10, 5, 5, k.same1, k.same2, k.ccw);
+        ASSERT_EQ(got.size(), want.size());
+        for (unsigned i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].x, want[i].x, 1e-3);
+            EXPECT_NEAR(got[i].y, want[i].y, 1e-3);
+        }
+    }
+    GPathStorage bad;
+    bad.PathArcTo(10, 10, 5, 5, 0, kInf, true);
+    bad.PathJoinArcTo(10, 10, 5, 5, kNaN, 1, false);
+    EXPECT_EQ(bad.size(), 0u);
+}
+
+// Dashing used to walk the whole length of a stroke: a dashed 2e9-pixel line took seconds and a
+// dashed rectangle of +-2e9 never finished. Only what passes the clip box is dashed, from the
+// phase it has along the whole stroke.
+TEST(SurfaceExtremes, DashedStrokesFarOutsideTheClipCostNothingAndKeepTheirPhase)
+{
+    LineStyle dashed{PenDash, LineCapButt, 0, 0};
+    SurfaceCanvas longLine(PixelFormatBGRA32, false), shortLine(PixelFormatBGRA32, false);
+    longLine.surface.Line(0, 10, 2000000000, 10, 1, kRed, &dashed);
+    shortLine.surface.Line(0, 10, 100, 10, 1, kRed, &dashed);
+    ExpectNearRows(Row(longLine, 10), Row(shortLine, 10));
+
+    // Starting a whole number of dash periods to the left leaves the visible dashes as they are.
+    float dashes[6];
+    int count = GSurface::dashPatternFor(PenDash, 1, dashes);
+    double period = 0;
+    for (int i = 0; i < count; ++i)
+        period += dashes[i];
+    SurfaceCanvas fromFar(PixelFormatBGRA32, false), fromNear(PixelFormatBGRA32, false);
+    GPathStorage far, near;
+    far.PathMoveTo(-period * 1e6, 10.5);
+    far.PathLineTo(100, 10.5);
+    near.PathMoveTo(0, 10.5);
+    near.PathLineTo(100, 10.5);
+    fromFar.surface.DrawPath(Info(far), kRed, 1, &dashed);
+    fromNear.surface.DrawPath(Info(near), kRed, 1, &dashed);
+    EXPECT_FALSE(fromNear.AllBlank());
+    ExpectNearRows(Row(fromFar, 10), Row(fromNear, 10));
+
+    SurfaceCanvas around(PixelFormatBGRA32, false), corner(PixelFormatBGRA32, false), small(PixelFormatBGRA32, false);
+    around.surface.Rect(RECT{-2000000000, -2000000000, 2000000000, 2000000000}, 1, kRed, &dashed);
+    EXPECT_TRUE(around.AllBlank());
+    corner.surface.Rect(RECT{5, 5, 2000000000, 2000000000}, 1, kRed, &dashed);
+    small.surface.Rect(RECT{5, 5, 100, 100}, 1, kRed, &dashed);
+    ExpectNearRows(Row(corner, 5), Row(small, 5));
+    EXPECT_FALSE(small.AllBlank());
+}
