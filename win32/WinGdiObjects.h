@@ -1,5 +1,6 @@
 // The GDI object table and the state of device contexts, shared by the GDI families of the
 // layer (fonts, DCs, text output). Not Win32 and not for toolkit code: it sees only handles.
+// The table (WinGdiObjects.cpp) knows no family, so fonts and DCs each depend on it alone.
 #pragma once
 
 #include "win32/WinGdiTypes.h"
@@ -9,6 +10,7 @@
 #include FT_IMAGE_H
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,27 @@ struct Object {
 void Track(Object* object);
 Object* Find(const void* handle, Kind kind);
 Object* FindAny(const void* handle);
+
+// The table's lock, held across lookups that must stay valid (selection, deletion).
+std::mutex& TableMutex();
+Object* FindLocked(const void* handle);
+void UntrackLocked(const Object* object);
+
+// Points a DC slot at another object, with the table lock held. An object that was deleted
+// while selected is handed back in doomed once nothing selects it, to be freed after
+// unlocking (freeing a font takes the font engine's lock).
+template <class T>
+Object* SwapSelection(T*& slot, Object* object, std::vector<Object*>& doomed)
+{
+    Object* old = slot;
+    slot = static_cast<T*>(object);
+    if (object != nullptr)
+        ++object->selections;
+    if (old != nullptr && --old->selections == 0 && old->deletePending)
+        doomed.push_back(old);
+    return old;
+}
+void FreeObjects(const std::vector<Object*>& doomed);
 
 struct Bitmap : Object {
     Bitmap() : Object(Kind::Bitmap) {}

@@ -10,7 +10,6 @@
 
 #include "win32/WinMessage.h"
 
-#include "win32/WinInput.h"
 #include "win32/WinWindow.h"
 #include "win32/WinWindowState.h"
 

@@ -1,7 +1,6 @@
 #include "win32/WinWindow.h"
 
 #include "win32/WinBackend.h"
-#include "win32/WinInput.h"
 #include "win32/WinMessage.h"
 #include "win32/WinMonitor.h"
 #include "win32/WinRuntime.h"
@@ -465,14 +464,14 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         if (parent != nullptr && SendMessageA(parent, WM_SETCURSOR, wParam, lParam))
             return TRUE;
         if (LOWORD(lParam) == HTCLIENT && cursor != nullptr) {
-            SetCursor(cursor);
+            ExchangeCursor(cursor);
             return TRUE;
         }
         return FALSE;
     }
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(window))
-            SetFocus(window);
+            FocusWindow(window);
         return 0;
     case WM_NCACTIVATE:
         return TRUE;

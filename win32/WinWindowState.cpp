@@ -1,5 +1,6 @@
 #include "win32/WinWindowState.h"
 
+#include "win32/WinMessage.h"
 #include "win32/WinRuntime.h"
 #include "win32/WinWindowProc.h"
 
@@ -222,6 +223,169 @@ LRESULT CallProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         procedure = w->procedure;
     }
     return CallWindowProcA(procedure, window, message, wParam, lParam);
+}
+
+}  // namespace WinState
+
+//-----------------------------------------------------------------------------
+// Activation, focus, capture and the cursor shape. The window family and the input functions
+// both call these, so neither calls the other.
+//-----------------------------------------------------------------------------
+
+namespace WinState {
+
+namespace {
+
+bool IsIconicLocked(HWND window)
+{
+    Window* w = Find(window);
+    return w != nullptr && (w->style & WS_MINIMIZE) != 0;
+}
+
+// WM_KILLFOCUS names the window that gets the focus, WM_SETFOCUS the one that had it.
+HWND ChangeFocus(HWND window)
+{
+    HWND old = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        old = Reg().focus;
+        if (old == window)
+            return old;
+        Reg().focus = window;
+    }
+    if (old != nullptr)
+        SendMessageA(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+    if (window != nullptr)
+        SendMessageA(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+    return old;
+}
+
+}  // namespace
+
+// The old window hears WM_NCACTIVATE and WM_ACTIVATE (inactive), then the new one; the new
+// one's DefWindowProcA takes the focus. A focus left outside the active window is dropped.
+void ActivateWindow(HWND window, WORD how)
+{
+    HWND old = nullptr;
+    bool oldIconic = false;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Window* w = Find(window);
+        if (window != nullptr && w == nullptr)
+            return;
+        old = Reg().active;
+        if (old == window)
+            return;
+        Reg().active = window;
+        if (w != nullptr)
+            BringToTopLocked(*w);
+        oldIconic = IsIconicLocked(old);
+    }
+    if (old != nullptr) {
+        SendMessageA(old, WM_NCACTIVATE, FALSE, 0);
+        SendMessageA(old, WM_ACTIVATE, MAKELONG(WA_INACTIVE, oldIconic ? 1 : 0), reinterpret_cast<LPARAM>(window));
+    }
+    if (window != nullptr) {
+        bool iconic = false;
+        {
+            std::lock_guard<std::mutex> lock(Mutex());
+            iconic = IsIconicLocked(window);
+        }
+        SendMessageA(window, WM_NCACTIVATE, TRUE, 0);
+        SendMessageA(window, WM_ACTIVATE, MAKELONG(how, iconic ? 1 : 0), reinterpret_cast<LPARAM>(old));
+    }
+    bool dropFocus = false;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        HWND focus = Reg().focus;
+        dropFocus = focus != nullptr && Reg().active == window && (window == nullptr || !IsWithinLocked(focus, window));
+    }
+    if (dropFocus)
+        ChangeFocus(nullptr);
+}
+
+// The owner comes first, then the topmost visible, enabled, restored window of the same thread.
+void ActivateAnotherThan(HWND window)
+{
+    HWND next = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Window* w = Find(window);
+        if (w == nullptr || Reg().active != window)
+            return;
+        auto usable = [w, window](HWND h) {
+            Window* c = Find(h);
+            return c != nullptr && h != window && c->queue == w->queue && (c->style & WS_VISIBLE) &&
+                   !(c->style & (WS_DISABLED | WS_MINIMIZE)) && !c->destroying;
+        };
+        if (usable(w->owner)) {
+            next = w->owner;
+        } else {
+            for (HWND h : Reg().topLevel) {
+                if (usable(h)) {
+                    next = h;
+                    break;
+                }
+            }
+        }
+    }
+    ActivateWindow(next, WA_ACTIVE);
+}
+
+void LoseInput(HWND window)
+{
+    bool capture = false, focus = false;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        capture = IsWithinLocked(Reg().capture, window);
+        focus = IsWithinLocked(Reg().focus, window);
+    }
+    if (capture)
+        DropCapture();
+    if (focus)
+        ChangeFocus(nullptr);
+}
+
+// Focusing a window of an inactive top-level window activates that one first.
+HWND FocusWindow(HWND window)
+{
+    if (window == nullptr)
+        return ChangeFocus(nullptr);
+    HWND top = nullptr, old = nullptr;
+    bool activate = false;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Window* w = Find(window);
+        if (w == nullptr || !IsOwnedByCurrentThread(*w))
+            return nullptr;
+        top = TopLevelOf(window);
+        old = Reg().focus;
+        activate = Reg().active != top;
+    }
+    if (activate)
+        ActivateWindow(top, WA_ACTIVE);
+    ChangeFocus(window);
+    return old;
+}
+
+void DropCapture()
+{
+    HWND old = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        old = Reg().capture;
+        Reg().capture = nullptr;
+    }
+    if (old != nullptr)
+        SendMessageA(old, WM_CAPTURECHANGED, 0, 0);
+}
+
+HCURSOR ExchangeCursor(HCURSOR cursor)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    HCURSOR old = Reg().cursor;
+    Reg().cursor = cursor;
+    return old;
 }
 
 }  // namespace WinState

@@ -129,10 +129,14 @@ bool IsWithinLocked(HWND window, HWND ancestor);  // the window is the ancestor 
 void ForgetLocked(HWND window);                   // drops the records of a window and its children
 void BringToTopLocked(Window& w);                 // z-order: top of its band, owned windows above it
 
-// Input state kept in step with windows (WinInput.cpp); called without the mutex.
+// Input state kept in step with windows; called without the mutex. The window family and
+// the input functions share these, so neither calls the other.
 void ActivateWindow(HWND topLevel, WORD how);  // WA_ACTIVE or WA_CLICKACTIVE; null deactivates
 void ActivateAnotherThan(HWND window);         // when the active window hides, minimises or goes
 void LoseInput(HWND window);                   // focus and capture leave the window and its children
+HWND FocusWindow(HWND window);                 // SetFocus: activates the window's top level first
+void DropCapture();                           // ReleaseCapture
+HCURSOR ExchangeCursor(HCURSOR cursor);        // the shape SetCursor records
 
 // The input system (WinInput.cpp): back ends and the test API feed input through these, from
 // any thread; they queue it where Windows would (see win32/WinTestInput.h).
