@@ -20,3 +20,5 @@
 #include "win32/WinFont.h"
 #include "win32/WinDC.h"
 #include "win32/WinText.h"
+#include "win32/WinWindowPaint.h"
+#include "win32/WinLayered.h"

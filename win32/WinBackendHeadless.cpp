@@ -9,6 +9,7 @@ public:
     void WindowDestroyed(HWND) override {}
     void WindowPlaced(HWND, const RECT&, bool) override {}
     void WindowTitleChanged(HWND, const char*) override {}
+    void WindowPainted(HWND) override {}
 };
 
 }  // namespace

@@ -98,6 +98,24 @@ RectList Normalised(int64_t left, int64_t top, int64_t right, int64_t bottom)
     return (r.left < r.right && r.top < r.bottom) ? RectList{r} : RectList{};
 }
 
+BOOL DeleteDCObject(DC* dc)
+{
+    std::vector<Object*> doomed;
+    {
+        std::lock_guard<std::mutex> lock(WinGdi::TableMutex());
+        if (WinGdi::FindLocked(dc) != dc)
+            return FALSE;
+        WinGdi::UntrackLocked(dc);
+        WinGdi::SwapSelection(dc->font, nullptr, doomed);
+        WinGdi::SwapSelection(dc->pen, nullptr, doomed);
+        WinGdi::SwapSelection(dc->brush, nullptr, doomed);
+        WinGdi::SwapSelection(dc->bitmap, nullptr, doomed);
+        doomed.push_back(dc);
+    }
+    WinGdi::FreeObjects(doomed);
+    return TRUE;
+}
+
 HRGN NewRegion(RectList rects)
 {
     Region* region = new Region();
@@ -112,17 +130,23 @@ HRGN NewRegion(RectList rects)
 
 namespace Win32Internal {
 
-HDC CreateBufferDC(void* pixels, int width, int height, int stride)
+HDC CreateBufferDC(void* pixels, int width, int height, int stride, const RECT* limit)
 {
-    if (pixels == nullptr || width <= 0 || height <= 0 || stride < static_cast<int64_t>(width) * 4)
+    if (width < 0 || height < 0 || (width > 0 && height > 0 && (pixels == nullptr || stride < int64_t(width) * 4)))
         return nullptr;
     Bitmap* bitmap = new Bitmap();
     bitmap->width = width;
     bitmap->height = height;
     bitmap->stride = stride;
     bitmap->bits = static_cast<BYTE*>(pixels);
+    bitmap->windowBuffer = true;
     bitmap->deletePending = true;  // untracked: it goes when the DC lets go of it
     DC* dc = NewDC(false);
+    dc->buffer = true;
+    if (limit != nullptr) {
+        dc->limited = true;
+        dc->limit = Normalised(limit->left, limit->top, limit->right, limit->bottom);
+    }
     std::vector<Object*> unused;
     {
         std::lock_guard<std::mutex> lock(WinGdi::TableMutex());
@@ -131,19 +155,74 @@ HDC CreateBufferDC(void* pixels, int width, int height, int stride)
     return reinterpret_cast<HDC>(static_cast<Object*>(dc));
 }
 
+void RetargetBufferDC(HDC handle, void* pixels, int width, int height, int stride)
+{
+    std::lock_guard<std::mutex> lock(WinGdi::TableMutex());
+    Object* object = WinGdi::FindLocked(handle);
+    if (object == nullptr || object->kind != Kind::DC)
+        return;
+    Bitmap* bitmap = static_cast<DC*>(object)->bitmap;
+    if (bitmap == nullptr || !bitmap->windowBuffer)
+        return;
+    bitmap->bits = static_cast<BYTE*>(pixels);
+    bitmap->width = pixels != nullptr ? width : 0;
+    bitmap->height = pixels != nullptr ? height : 0;
+    bitmap->stride = stride;
+}
+
+void DeleteBufferDC(HDC dc)
+{
+    if (DC* found = WinGdi::FindDC(dc); found != nullptr && found->buffer)
+        DeleteDCObject(found);
+}
+
+bool RegionRects(HRGN handle, std::vector<RECT>* out)
+{
+    Region* region = static_cast<Region*>(WinGdi::Find(handle, Kind::Region));
+    if (region == nullptr || out == nullptr)
+        return false;
+    *out = region->rects;
+    return true;
+}
+
+int SetRegionRects(HRGN handle, const std::vector<RECT>& rects)
+{
+    Region* region = static_cast<Region*>(WinGdi::Find(handle, Kind::Region));
+    if (region == nullptr)
+        return ERROR;
+    region->rects = rects;
+    return WinGdi::RegionType(rects);
+}
+
+HDC MeasuringDC() { return reinterpret_cast<HDC>(static_cast<Object*>(ScreenDC())); }
+
+bool ReadDCPixels(HDC handle, int x, int y, int width, int height, DWORD* out)
+{
+    DC* dc = WinGdi::FindDC(handle);
+    if (dc == nullptr || dc->bitmap == nullptr || out == nullptr || width < 0 || height < 0)
+        return false;
+    const Bitmap& in = *dc->bitmap;
+    const int64_t left = int64_t(x) - dc->windowOrg.x + dc->viewportOrg.x;
+    const int64_t top = int64_t(y) - dc->windowOrg.y + dc->viewportOrg.y;
+    const int bytes = in.bitsPerPixel / 8;
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col) {
+            const int64_t sx = left + col, sy = top + row;
+            DWORD value = 0;
+            if (sx >= 0 && sy >= 0 && sx < in.width && sy < in.height) {
+                BYTE pixel[4];
+                CopyPixel(in.Row(static_cast<int>(sy)) + sx * bytes, in.bitsPerPixel, pixel, 32);
+                std::memcpy(&value, pixel, 4);
+            }
+            out[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(col)] = value;
+        }
+    }
+    return true;
+}
+
 }  // namespace Win32Internal
 
 // [SECTION] Device contexts and objects
-
-HDC GetDC(HWND window)
-{
-    return window == nullptr ? reinterpret_cast<HDC>(static_cast<Object*>(ScreenDC())) : nullptr;
-}
-
-int ReleaseDC(HWND window, HDC dc)
-{
-    return window == nullptr && WinGdi::FindDC(dc) == ScreenDC() ? 1 : 0;
-}
 
 HDC CreateCompatibleDC(HDC dc)
 {
@@ -154,24 +233,12 @@ HDC CreateCompatibleDC(HDC dc)
 
 BOOL DeleteDC(HDC handle)
 {
-    std::vector<Object*> doomed;
-    {
-        std::lock_guard<std::mutex> lock(WinGdi::TableMutex());
-        Object* object = WinGdi::FindLocked(handle);
-        if (object == nullptr)
-            return Win32Internal::DeleteDisplayContext(handle);
-        if (object->kind != Kind::DC || static_cast<DC*>(object)->screen)
-            return FALSE;
-        DC* dc = static_cast<DC*>(object);
-        WinGdi::UntrackLocked(dc);
-        WinGdi::SwapSelection(dc->font, nullptr, doomed);
-        WinGdi::SwapSelection(dc->pen, nullptr, doomed);
-        WinGdi::SwapSelection(dc->brush, nullptr, doomed);
-        WinGdi::SwapSelection(dc->bitmap, nullptr, doomed);
-        doomed.push_back(dc);
-    }
-    WinGdi::FreeObjects(doomed);
-    return TRUE;
+    Object* object = WinGdi::FindAny(handle);
+    if (object == nullptr)
+        return Win32Internal::DeleteDisplayContext(handle);
+    if (object->kind != Kind::DC || static_cast<DC*>(object)->screen || static_cast<DC*>(object)->buffer)
+        return FALSE;
+    return DeleteDCObject(static_cast<DC*>(object));
 }
 
 HGDIOBJ SelectObject(HDC handle, HGDIOBJ handleObject)
@@ -492,6 +559,15 @@ HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWid
             rows.push_back(row);
     }
     return NewRegion(std::move(rows));
+}
+
+BOOL PtInRegion(HRGN handle, int x, int y)
+{
+    Region* region = static_cast<Region*>(WinGdi::Find(handle, Kind::Region));
+    if (region == nullptr)
+        return FALSE;
+    return std::any_of(region->rects.begin(), region->rects.end(),
+                       [x, y](const RECT& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; });
 }
 
 int SelectClipRgn(HDC dc, HRGN region)

@@ -98,10 +98,12 @@ void LogicalToDevice(const DC& dc, double x, double y, double* outX, double* out
 
 RectList DrawableArea(const DC& dc)
 {
-    if (dc.bitmap == nullptr)
+    if (dc.bitmap == nullptr || dc.bitmap->width <= 0 || dc.bitmap->height <= 0)
         return RectList();
-    RectList whole = {RECT{0, 0, dc.bitmap->width, dc.bitmap->height}};
-    return dc.clipped ? IntersectRects(dc.clip, whole) : whole;
+    RectList area = {RECT{0, 0, dc.bitmap->width, dc.bitmap->height}};
+    if (dc.limited)
+        area = IntersectRects(dc.limit, area);
+    return dc.clipped ? IntersectRects(dc.clip, area) : area;
 }
 
 }  // namespace WinGdi

@@ -4,6 +4,7 @@
 #include "win32/WinMessage.h"
 #include "win32/WinMonitor.h"
 #include "win32/WinRuntime.h"
+#include "win32/WinWindowPaint.h"
 #include "win32/WinWindowState.h"
 
 #include <algorithm>
@@ -81,6 +82,9 @@ void Place(HWND window, RECT rect, UINT flags, bool forceSize)
         w->rect = rect;
         w->client = client;
         style = w->style;
+        RefitPixelsLocked(*w);
+        if (sized || (flags & SWP_FRAMECHANGED))
+            w->ncPaintPending = true;
         if (clientSized)
             InvalidateLocked(*w, nullptr, true);
     }
@@ -105,6 +109,7 @@ void SetVisible(HWND window, bool visible, bool announce)
             return;
         if (visible) {
             w->style |= WS_VISIBLE;
+            w->ncPaintPending = true;
             InvalidateLocked(*w, nullptr, true);
         } else {
             w->style &= ~WS_VISIBLE;
@@ -376,8 +381,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
     SendMessageA(handle, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
     {
         std::lock_guard<std::mutex> lock(Mutex());
-        if (Window* w = Find(handle))
+        if (Window* w = Find(handle)) {
             w->client = client;
+            RefitPixelsLocked(*w);
+        }
     }
     if (SendMessageA(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         DestroyWindow(handle);
@@ -493,6 +500,22 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         BeginPaint(window, &paint);
         EndPaint(window, &paint);
         return 0;
+    }
+    case WM_ERASEBKGND:
+        return EraseBackground(window, reinterpret_cast<HDC>(wParam));
+    case WM_PRINT:
+        return PrintWindowParts(window, reinterpret_cast<HDC>(wParam), lParam);
+    case WM_SETICON:
+    case WM_GETICON: {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Window* w = Find(window);
+        if (w == nullptr)
+            return 0;
+        HICON& slot = w->icons[wParam == ICON_BIG ? 1 : 0];
+        HICON previous = slot;
+        if (message == WM_SETICON)
+            slot = reinterpret_cast<HICON>(lParam);
+        return reinterpret_cast<LRESULT>(previous);
     }
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL: {

@@ -1,5 +1,7 @@
 #include "win32/WinWindowState.h"
 
+#include "win32/WinGdiObjects.h"
+#include "win32/WinLayered.h"
 #include "win32/WinMessage.h"
 #include "win32/WinRuntime.h"
 #include "win32/WinWindowProc.h"
@@ -22,6 +24,9 @@ void ForgetLocked(HWND handle)
     if (Window* parent = Find(w->parent))
         siblings = &parent->children;
     siblings->erase(std::remove(siblings->begin(), siblings->end(), handle), siblings->end());
+    // DCs still out draw nowhere from now on; ReleaseDC still frees them.
+    for (HDC dc : w->dcs)
+        Win32Internal::RetargetBufferDC(dc, nullptr, 0, 0, 0);
     reg.windows.erase(it);
     for (HWND* slot : {&reg.active, &reg.focus, &reg.capture, &reg.lastClickWindow})
         if (*slot == handle)
@@ -177,6 +182,35 @@ void InvalidateLocked(Window& w, const RECT* clientRect, bool erase)
 
 static bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
+bool RegionContains(const std::vector<RECT>& region, POINT point)
+{
+    return std::any_of(region.begin(), region.end(), [point](const RECT& r) { return Contains(r, point); });
+}
+
+size_t StorePixelCount(int64_t width, int64_t height)
+{
+    const uint64_t kMaxPixels = uint64_t(1) << 26;  // 256 MiB of pixels
+    if (width <= 0 || height <= 0 || uint64_t(width) > kMaxPixels || uint64_t(height) > kMaxPixels / uint64_t(width))
+        return 0;
+    return static_cast<size_t>(width) * static_cast<size_t>(height);
+}
+
+// The window takes the point: inside its rectangle and region, and for a layered image
+// where the pixel is not fully transparent (that lets clicks through, as on Windows).
+static bool TakesPointLocked(const Window& w, POINT screen)
+{
+    const RECT r = ScreenRectLocked(w);
+    if (!Contains(r, screen))
+        return false;
+    const POINT p{screen.x - r.left, screen.y - r.top};
+    if (w.hasRegion && !RegionContains(w.region, p))
+        return false;
+    if ((w.exStyle & WS_EX_LAYERED) && w.hasLayeredImage && !(w.layeredFlags & ULW_OPAQUE))
+        return p.x < w.layeredWidth && p.y < w.layeredHeight &&
+               (w.layeredImage[static_cast<size_t>(p.y) * w.layeredWidth + p.x] >> 24) != 0 && w.layeredAlpha != 0;
+    return true;
+}
+
 // Children are searched from the top, skipping hidden, transparent and disabled ones (mouse
 // input over a disabled child goes to its parent). A disabled top-level window is still
 // found: input over it is refused rather than passed to the window below.
@@ -185,14 +219,14 @@ HWND WindowAtLocked(POINT screen)
     for (HWND top : Reg().topLevel) {
         Window* w = Find(top);
         if (w == nullptr || !(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE) || (w->exStyle & WS_EX_TRANSPARENT) ||
-            !Contains(ScreenRectLocked(*w), screen))
+            !TakesPointLocked(*w, screen))
             continue;
         for (bool descended = true; descended;) {
             descended = false;
             for (HWND child : w->children) {
                 Window* c = Find(child);
                 if (c != nullptr && (c->style & WS_VISIBLE) && !(c->style & WS_DISABLED) &&
-                    !(c->exStyle & WS_EX_TRANSPARENT) && Contains(ScreenRectLocked(*c), screen)) {
+                    !(c->exStyle & WS_EX_TRANSPARENT) && TakesPointLocked(*c, screen)) {
                     w = c;
                     descended = true;
                     break;

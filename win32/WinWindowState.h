@@ -49,6 +49,25 @@ struct Window {
     bool destroying = false;
     DWORD trackFlags = 0;  // outstanding TrackMouseEvent requests
     DWORD hoverTime = 0;
+    HICON icons[2] = {};  // ICON_SMALL, ICON_BIG
+
+    // What the window shows (WinWindowPaint.cpp).
+    std::vector<DWORD> pixels;  // backing store over the window rectangle, top-down BGRA
+    LONG pixelWidth = 0;
+    LONG pixelHeight = 0;
+    std::vector<HDC> dcs;  // client DCs handed out over the backing store
+    bool ncPaintPending = false;
+    bool hasRegion = false;
+    std::vector<RECT> region;  // window region, window coordinates
+    // A layered window shows its last UpdateLayeredWindow image (premultiplied BGRA), or its
+    // backing store at a constant alpha after SetLayeredWindowAttributes.
+    bool hasLayeredImage = false;
+    std::vector<DWORD> layeredImage;
+    LONG layeredWidth = 0;
+    LONG layeredHeight = 0;
+    BYTE layeredAlpha = 255;
+    DWORD layeredFlags = 0;  // ULW_ flags of the image, or LWA_ flags of the attributes
+    bool layeredAttributes = false;
 };
 
 // A message sent from another thread, waiting for the owner thread to run it.
@@ -90,6 +109,7 @@ struct Registry {
     std::vector<HWND> topLevel;  // z-order, top first
     uintptr_t nextHandle = 0x10000;
     uint64_t nextMessageId = 1;
+    std::unordered_map<HDC, HWND> windowDCs;  // DCs of GetDC and BeginPaint, until released
     HWND active = nullptr;
     HWND focus = nullptr;
     HWND capture = nullptr;
@@ -124,10 +144,19 @@ DWORD NowLocked();
 void PostLocked(Queue& queue, const MSG& msg, bool mouseInput = false, bool captured = false);
 WPARAM MouseKeyFlagsLocked();  // MK_ flags of the buttons and keys down now
 void InvalidateLocked(Window& w, const RECT* clientRect, bool erase);
-HWND WindowAtLocked(POINT screen);  // topmost visible window under the point, by geometry
+HWND WindowAtLocked(POINT screen);  // topmost visible window under the point, by geometry and shape
 bool IsWithinLocked(HWND window, HWND ancestor);  // the window is the ancestor or one of its descendants
 void ForgetLocked(HWND window);                   // drops the records of a window and its children
 void BringToTopLocked(Window& w);                 // z-order: top of its band, owned windows above it
+bool RegionContains(const std::vector<RECT>& region, POINT point);
+// Pixels of a width by a height, or 0 when that is empty or above what a store may hold.
+size_t StorePixelCount(int64_t width, int64_t height);
+
+// Painting (WinWindowPaint.cpp).
+void RefitPixelsLocked(Window& w);  // the store follows the window rectangle; DCs follow the store
+void NotifyPainted(HWND window);    // tells the back end; without the mutex
+LRESULT EraseBackground(HWND window, HDC dc);                // DefWindowProcA's WM_ERASEBKGND
+LRESULT PrintWindowParts(HWND window, HDC dc, LPARAM flags);  // DefWindowProcA's WM_PRINT
 
 // Input state kept in step with windows; called without the mutex. The window family and
 // the input functions share these, so neither calls the other.
