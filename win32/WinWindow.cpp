@@ -79,6 +79,8 @@ void Place(HWND window, RECT rect, UINT flags, bool forceSize)
         Window* w = Find(window);
         if (w == nullptr)
             return;
+        if (moved || sized)
+            InvalidateUncoveredLocked(*w, w->rect, &rect);
         w->rect = rect;
         w->client = client;
         style = w->style;
@@ -110,15 +112,14 @@ void SetVisible(HWND window, bool visible, bool announce)
         if (visible) {
             w->style |= WS_VISIBLE;
             w->ncPaintPending = true;
-            InvalidateLocked(*w, nullptr, true);
+            InvalidateTreeLocked(*w);
         } else {
+            InvalidateUncoveredLocked(*w, w->rect, nullptr);
             w->style &= ~WS_VISIBLE;
         }
     }
-    if (!visible) {
-        LoseInput(window);
-        ActivateAnotherThan(window);
-    }
+    if (!visible)
+        HandOverInput(window);
     NotifyPlaced(window);
 }
 
@@ -152,12 +153,13 @@ RECT MaximizedRect(HWND window, const RECT& normal)
 void ChangeShowState(HWND window, DWORD state)
 {
     RECT target{};
+    DWORD current = 0;
     {
         std::lock_guard<std::mutex> lock(Mutex());
         Window* w = Find(window);
         if (w == nullptr)
             return;
-        DWORD current = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
+        current = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
         if (current == state)
             return;
         if (current == 0)
@@ -176,6 +178,11 @@ void ChangeShowState(HWND window, DWORD state)
     Place(window, target, SWP_NOZORDER | SWP_NOACTIVATE, true);
     if (state == WS_MINIMIZE)
         ActivateAnotherThan(window);
+    if (current == WS_MINIMIZE) {  // the children show again too
+        std::lock_guard<std::mutex> lock(Mutex());
+        if (Window* w = Find(window))
+            InvalidateTreeLocked(*w);
+    }
 }
 
 // WM_DESTROY reaches a window before its children, WM_NCDESTROY after them.
@@ -423,11 +430,12 @@ BOOL DestroyWindow(HWND window)
         DestroyWindow(h);
     {
         std::lock_guard<std::mutex> lock(Mutex());
-        if (Window* w = Find(window))
+        if (Window* w = Find(window)) {
+            InvalidateUncoveredLocked(*w, w->rect, nullptr);
             w->style &= ~WS_VISIBLE;
+        }
     }
-    LoseInput(window);
-    ActivateAnotherThan(window);
+    HandOverInput(window);
     DestroyTree(window);
     return TRUE;
 }

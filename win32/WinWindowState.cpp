@@ -157,6 +157,41 @@ WPARAM MouseKeyFlagsLocked()
     return flags;
 }
 
+void InvalidateTreeLocked(Window& w)
+{
+    InvalidateLocked(w, nullptr, true);
+    for (HWND child : w.children)
+        if (Window* c = Find(child); c != nullptr && (c->style & WS_VISIBLE))
+            InvalidateTreeLocked(*c);
+}
+
+// The parent's client area is in the same coordinates as a child's window rectangle.
+void InvalidateUncoveredLocked(Window& child, const RECT& before, const RECT* after)
+{
+    Window* parent = Find(child.parent);
+    if (parent == nullptr || !(child.style & WS_VISIBLE) || before.right <= before.left || before.bottom <= before.top)
+        return;
+    RECT bounds = before;
+    if (after != nullptr && after->left < before.right && after->right > before.left && after->top < before.bottom &&
+        after->bottom > before.top) {
+        // The strips of the old rectangle left, right, above and below the new one.
+        const RECT strips[] = {
+            {before.left, before.top, std::min(before.right, after->left), before.bottom},
+            {std::max(before.left, after->right), before.top, before.right, before.bottom},
+            {before.left, before.top, before.right, std::min(before.bottom, after->top)},
+            {before.left, std::max(before.top, after->bottom), before.right, before.bottom},
+        };
+        bounds = RECT{before.right, before.bottom, before.left, before.top};
+        for (const RECT& r : strips) {
+            if (r.right <= r.left || r.bottom <= r.top)
+                continue;
+            bounds = RECT{std::min(bounds.left, r.left), std::min(bounds.top, r.top), std::max(bounds.right, r.right),
+                          std::max(bounds.bottom, r.bottom)};
+        }
+    }
+    InvalidateLocked(*parent, &bounds, true);
+}
+
 void InvalidateLocked(Window& w, const RECT* clientRect, bool erase)
 {
     RECT r{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
@@ -378,6 +413,34 @@ void LoseInput(HWND window)
         DropCapture();
     if (focus)
         ChangeFocus(nullptr);
+}
+
+// Windows' order: the active window is deactivated and the next one activated first (its
+// DefWindowProcA takes the focus, so WM_KILLFOCUS and WM_SETFOCUS name the two windows);
+// only a focus that is still inside the window then moves, to the parent of a child window.
+void HandOverInput(HWND window)
+{
+    HWND parent = nullptr;
+    bool capture = false;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Window* w = Find(window);
+        if (w == nullptr)
+            return;
+        parent = w->parent;
+        capture = IsWithinLocked(Reg().capture, window);
+    }
+    if (capture)
+        DropCapture();
+    if (parent == nullptr)
+        ActivateAnotherThan(window);
+    bool focus = false;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        focus = IsWithinLocked(Reg().focus, window);
+    }
+    if (focus)
+        ChangeFocus(parent);
 }
 
 // Focusing a window of an inactive top-level window activates that one first.

@@ -144,6 +144,10 @@ DWORD NowLocked();
 void PostLocked(Queue& queue, const MSG& msg, bool mouseInput = false, bool captured = false);
 WPARAM MouseKeyFlagsLocked();  // MK_ flags of the buttons and keys down now
 void InvalidateLocked(Window& w, const RECT* clientRect, bool erase);
+void InvalidateTreeLocked(Window& w);  // the window and its visible descendants
+// The part of a child's old rectangle that its new one (null: none) leaves uncovered, in the
+// parent; nothing unless the child is visible.
+void InvalidateUncoveredLocked(Window& child, const RECT& before, const RECT* after);
 HWND WindowAtLocked(POINT screen);  // topmost visible window under the point, by geometry and shape
 bool IsWithinLocked(HWND window, HWND ancestor);  // the window is the ancestor or one of its descendants
 void ForgetLocked(HWND window);                   // drops the records of a window and its children
@@ -163,6 +167,7 @@ LRESULT PrintWindowParts(HWND window, HDC dc, LPARAM flags);  // DefWindowProcA'
 void ActivateWindow(HWND topLevel, WORD how);  // WA_ACTIVE or WA_CLICKACTIVE; null deactivates
 void ActivateAnotherThan(HWND window);         // when the active window hides, minimises or goes
 void LoseInput(HWND window);                   // focus and capture leave the window and its children
+void HandOverInput(HWND window);               // the window hides or goes: activation and focus move on
 HWND FocusWindow(HWND window);                 // SetFocus: activates the window's top level first
 void DropCapture();                           // ReleaseCapture
 HCURSOR ExchangeCursor(HCURSOR cursor);        // the shape SetCursor records
