@@ -20,6 +20,12 @@ public:
     // What the window shows changed (a paint ended, a layered image came): read it with
     // Win32Internal::ReadShownImage.
     virtual void WindowPainted(HWND window) = 0;
+    // The clipboard's contents changed (win32/WinClipboard.h).
+    virtual void ClipboardChanged() = 0;
+    // The caret was made, moved, shown, hidden or destroyed (win32/WinCaret.h).
+    virtual void CaretChanged() = 0;
+    // A tray icon was added, changed or removed (Shell_NotifyIconA).
+    virtual void TrayChanged() = 0;
 };
 
 WinBackend& CurrentWinBackend();

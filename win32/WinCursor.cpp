@@ -30,4 +30,18 @@ HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name)
 
 BOOL DestroyCursor(HCURSOR cursor) { return cursor != nullptr; }
 
+// Icons are handles that name a system icon; there are no pictures to show.
+HICON LoadIconA(HINSTANCE module, LPCSTR name)
+{
+    static const CursorShape kSystemIcons[] = {{32512}, {32513}, {32514}, {32515}, {32516}, {32517}, {32518}};
+    if (module != nullptr || name == nullptr || !IS_INTRESOURCE(name))
+        return nullptr;
+    WORD id = static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name));
+    for (const CursorShape& icon : kSystemIcons) {
+        if (icon.id == id)
+            return reinterpret_cast<HICON>(const_cast<CursorShape*>(&icon));
+    }
+    return nullptr;
+}
+
 WORD Win32Cursor::ShapeOf(HCURSOR cursor) { return cursor != nullptr ? FromHandle(cursor)->id : 0; }
