@@ -115,8 +115,9 @@ HRESULT RevokeDragDrop(HWND window)
     return S_OK;
 }
 
-// The loop, as a table: the source's answer to QueryContinueDrag decides first.
-//   S_OK               -> take the next queued mouse input; none left -> cancel
+// The loop, as a table: the source's answer to QueryContinueDrag decides at every input.
+//   S_OK               -> take the next queued mouse input (none left: cancel); a move
+//                         enters, goes over or leaves the registered targets
 //   DRAGDROP_S_DROP    -> Drop on the target under the mouse (none: effect NONE)
 //   DRAGDROP_S_CANCEL  -> DragLeave on the target under the mouse
 //   anything else      -> DragLeave, and that answer is the result
@@ -125,39 +126,38 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWOR
     if (data == nullptr || source == nullptr || effect == nullptr)
         return E_INVALIDARG;
     *effect = DROPEFFECT_NONE;
-    POINT cursor{};
-    GetCursorPos(&cursor);
+    POINT cursor = LastMessagePos();
     DWORD keys = KeyStateNow();
     IDropTarget* target = nullptr;
     HWND targetWindow = nullptr;
-    DWORD current = DROPEFFECT_NONE;
-    HRESULT result = S_OK;
-    for (bool moved = true;; moved = false) {
-        if (moved) {
-            IDropTarget* under = nullptr;
-            HWND underWindow = TargetWindowAt(cursor, &under);
-            const POINTL point{cursor.x, cursor.y};
-            current = okEffects;
-            if (underWindow != targetWindow) {
-                if (target != nullptr) {
-                    target->DragLeave();
-                    target->Release();
-                }
-                target = under;
-                targetWindow = underWindow;
-                if (target != nullptr)
-                    target->DragEnter(data, keys, point, &current);
-            } else {
-                if (under != nullptr)
-                    under->Release();
-                if (target != nullptr)
-                    target->DragOver(keys, point, &current);
+    auto follow = [&]() {
+        IDropTarget* under = nullptr;
+        HWND underWindow = TargetWindowAt(cursor, &under);
+        const POINTL point{cursor.x, cursor.y};
+        DWORD answer = okEffects;
+        if (underWindow != targetWindow) {
+            if (target != nullptr) {
+                target->DragLeave();
+                target->Release();
             }
-            if (target == nullptr)
-                current = DROPEFFECT_NONE;
-            RecordDrag(true, targetWindow, current);
-            source->GiveFeedback(current);
+            target = under;
+            targetWindow = underWindow;
+            if (target != nullptr)
+                target->DragEnter(data, keys, point, &answer);
+        } else {
+            if (under != nullptr)
+                under->Release();
+            if (target != nullptr)
+                target->DragOver(keys, point, &answer);
         }
+        if (target == nullptr)
+            answer = DROPEFFECT_NONE;
+        RecordDrag(true, targetWindow, answer);
+        source->GiveFeedback(answer);
+    };
+    follow();
+    HRESULT result = S_OK;
+    for (;;) {
         result = source->QueryContinueDrag(GetAsyncKeyState(VK_ESCAPE) < 0, keys);
         if (result != S_OK)
             break;
@@ -168,6 +168,8 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWOR
         }
         cursor = msg.pt;
         keys = static_cast<DWORD>(msg.wParam) & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON | MK_SHIFT | MK_CONTROL);
+        if (msg.message == WM_MOUSEMOVE)
+            follow();
     }
     if (target != nullptr) {
         if (result == DRAGDROP_S_DROP) {
