@@ -9,6 +9,10 @@ public:
     void WindowDestroyed(HWND) override {}
     void WindowPlaced(HWND, const RECT&, bool) override {}
     void WindowTitleChanged(HWND, const char*) override {}
+    void WindowPainted(HWND) override {}
+    void ClipboardChanged() override {}
+    void CaretChanged() override {}
+    void TrayChanged() override {}
 };
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
-#include <unordered_set>
 
 namespace {
 
@@ -16,45 +15,6 @@ using WinGdi::Kind;
 using WinGdi::Object;
 using WinGdi::RectList;
 using WinGdi::Region;
-
-// Immortal, like the objects a process may still hold at exit.
-struct Table {
-    std::mutex mutex;
-    std::unordered_set<const Object*> live;
-};
-
-Table& TheTable()
-{
-    static Table* table = new Table();
-    return *table;
-}
-
-Object* FindLocked(const void* handle)
-{
-    const Object* object = static_cast<const Object*>(handle);
-    return TheTable().live.count(object) != 0 ? const_cast<Object*>(object) : nullptr;
-}
-
-// Points a DC slot at another object under the table lock. An object that was deleted while
-// selected is handed back in doomed once nothing selects it, to be freed after unlocking
-// (freeing a font takes the font engine's lock).
-template <class T>
-Object* Swap(T*& slot, Object* object, std::vector<Object*>& doomed)
-{
-    Object* old = slot;
-    slot = static_cast<T*>(object);
-    if (object != nullptr)
-        ++object->selections;
-    if (old != nullptr && --old->selections == 0 && old->deletePending)
-        doomed.push_back(old);
-    return old;
-}
-
-void Free(const std::vector<Object*>& doomed)
-{
-    for (Object* object : doomed)
-        delete object;
-}
 
 Object* MakeStock(Object* object)
 {
@@ -104,11 +64,11 @@ DC* NewDC(bool screen)
     Object* bitmap = screen ? nullptr : StockBitmap();
     std::vector<Object*> unused;
     {
-        std::lock_guard<std::mutex> lock(TheTable().mutex);
-        Swap(dc->font, font, unused);
-        Swap(dc->pen, pen, unused);
-        Swap(dc->brush, brush, unused);
-        Swap(dc->bitmap, bitmap, unused);
+        std::lock_guard<std::mutex> lock(WinGdi::TableMutex());
+        WinGdi::SwapSelection(dc->font, font, unused);
+        WinGdi::SwapSelection(dc->pen, pen, unused);
+        WinGdi::SwapSelection(dc->brush, brush, unused);
+        WinGdi::SwapSelection(dc->bitmap, bitmap, unused);
     }
     WinGdi::Track(dc);
     return dc;
@@ -138,6 +98,24 @@ RectList Normalised(int64_t left, int64_t top, int64_t right, int64_t bottom)
     return (r.left < r.right && r.top < r.bottom) ? RectList{r} : RectList{};
 }
 
+BOOL DeleteDCObject(DC* dc)
+{
+    std::vector<Object*> doomed;
+    {
+        std::lock_guard<std::mutex> lock(WinGdi::TableMutex());
+        if (WinGdi::FindLocked(dc) != dc)
+            return FALSE;
+        WinGdi::UntrackLocked(dc);
+        WinGdi::SwapSelection(dc->font, nullptr, doomed);
+        WinGdi::SwapSelection(dc->pen, nullptr, doomed);
+        WinGdi::SwapSelection(dc->brush, nullptr, doomed);
+        WinGdi::SwapSelection(dc->bitmap, nullptr, doomed);
+        doomed.push_back(dc);
+    }
+    WinGdi::FreeObjects(doomed);
+    return TRUE;
+}
+
 HRGN NewRegion(RectList rects)
 {
     Region* region = new Region();
@@ -150,111 +128,101 @@ HRGN NewRegion(RectList rects)
 
 // [SECTION] Layer-internal services
 
-namespace WinGdi {
-
-void Track(Object* object)
-{
-    std::lock_guard<std::mutex> lock(TheTable().mutex);
-    TheTable().live.insert(object);
-}
-
-Object* FindAny(const void* handle)
-{
-    std::lock_guard<std::mutex> lock(TheTable().mutex);
-    return FindLocked(handle);
-}
-
-Object* Find(const void* handle, Kind kind)
-{
-    Object* object = FindAny(handle);
-    return object != nullptr && object->kind == kind ? object : nullptr;
-}
-
-DC* FindDC(HDC dc) { return static_cast<DC*>(Find(dc, Kind::DC)); }
-
-RectList IntersectRects(const RectList& a, const RectList& b)
-{
-    RectList out;
-    for (const RECT& x : a) {
-        for (const RECT& y : b) {
-            RECT r = {std::max(x.left, y.left), std::max(x.top, y.top), std::min(x.right, y.right),
-                      std::min(x.bottom, y.bottom)};
-            if (r.left < r.right && r.top < r.bottom)
-                out.push_back(r);
-        }
-    }
-    return out;
-}
-
-RECT BoundsOf(const RectList& rects)
-{
-    if (rects.empty())
-        return RECT{0, 0, 0, 0};
-    RECT box = rects[0];
-    for (const RECT& r : rects)
-        box = RECT{std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
-                   std::max(box.bottom, r.bottom)};
-    return box;
-}
-
-int RegionType(const RectList& rects)
-{
-    return rects.empty() ? NULLREGION : (rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION);
-}
-
-void LogicalToDevice(const DC& dc, double x, double y, double* outX, double* outY)
-{
-    const XFORM& m = dc.world;
-    double wx = dc.graphicsMode == GM_ADVANCED ? x * m.eM11 + y * m.eM21 + m.eDx : x;
-    double wy = dc.graphicsMode == GM_ADVANCED ? x * m.eM12 + y * m.eM22 + m.eDy : y;
-    *outX = wx - dc.windowOrg.x + dc.viewportOrg.x;
-    *outY = wy - dc.windowOrg.y + dc.viewportOrg.y;
-}
-
-RectList DrawableArea(const DC& dc)
-{
-    if (dc.bitmap == nullptr)
-        return RectList();
-    RectList whole = {RECT{0, 0, dc.bitmap->width, dc.bitmap->height}};
-    return dc.clipped ? IntersectRects(dc.clip, whole) : whole;
-}
-
-}  // namespace WinGdi
-
 namespace Win32Internal {
 
-HDC CreateBufferDC(void* pixels, int width, int height, int stride)
+HDC CreateBufferDC(void* pixels, int width, int height, int stride, const RECT* limit)
 {
-    if (pixels == nullptr || width <= 0 || height <= 0 || stride < static_cast<int64_t>(width) * 4)
+    if (width < 0 || height < 0 || (width > 0 && height > 0 && (pixels == nullptr || stride < int64_t(width) * 4)))
         return nullptr;
     Bitmap* bitmap = new Bitmap();
     bitmap->width = width;
     bitmap->height = height;
     bitmap->stride = stride;
     bitmap->bits = static_cast<BYTE*>(pixels);
+    bitmap->windowBuffer = true;
     bitmap->deletePending = true;  // untracked: it goes when the DC lets go of it
     DC* dc = NewDC(false);
+    dc->buffer = true;
+    if (limit != nullptr) {
+        dc->limited = true;
+        dc->limit = Normalised(limit->left, limit->top, limit->right, limit->bottom);
+    }
     std::vector<Object*> unused;
     {
-        std::lock_guard<std::mutex> lock(TheTable().mutex);
-        Swap(dc->bitmap, bitmap, unused);
+        std::lock_guard<std::mutex> lock(WinGdi::TableMutex());
+        WinGdi::SwapSelection(dc->bitmap, bitmap, unused);
     }
     return reinterpret_cast<HDC>(static_cast<Object*>(dc));
+}
+
+void RetargetBufferDC(HDC handle, void* pixels, int width, int height, int stride)
+{
+    std::lock_guard<std::mutex> lock(WinGdi::TableMutex());
+    Object* object = WinGdi::FindLocked(handle);
+    if (object == nullptr || object->kind != Kind::DC)
+        return;
+    Bitmap* bitmap = static_cast<DC*>(object)->bitmap;
+    if (bitmap == nullptr || !bitmap->windowBuffer)
+        return;
+    bitmap->bits = static_cast<BYTE*>(pixels);
+    bitmap->width = pixels != nullptr ? width : 0;
+    bitmap->height = pixels != nullptr ? height : 0;
+    bitmap->stride = stride;
+}
+
+void DeleteBufferDC(HDC dc)
+{
+    if (DC* found = WinGdi::FindDC(dc); found != nullptr && found->buffer)
+        DeleteDCObject(found);
+}
+
+bool RegionRects(HRGN handle, std::vector<RECT>* out)
+{
+    Region* region = static_cast<Region*>(WinGdi::Find(handle, Kind::Region));
+    if (region == nullptr || out == nullptr)
+        return false;
+    *out = region->rects;
+    return true;
+}
+
+int SetRegionRects(HRGN handle, const std::vector<RECT>& rects)
+{
+    Region* region = static_cast<Region*>(WinGdi::Find(handle, Kind::Region));
+    if (region == nullptr)
+        return ERROR;
+    region->rects = rects;
+    return WinGdi::RegionType(rects);
+}
+
+HDC MeasuringDC() { return reinterpret_cast<HDC>(static_cast<Object*>(ScreenDC())); }
+
+bool ReadDCPixels(HDC handle, int x, int y, int width, int height, DWORD* out)
+{
+    DC* dc = WinGdi::FindDC(handle);
+    if (dc == nullptr || dc->bitmap == nullptr || out == nullptr || width < 0 || height < 0)
+        return false;
+    const Bitmap& in = *dc->bitmap;
+    const int64_t left = int64_t(x) - dc->windowOrg.x + dc->viewportOrg.x;
+    const int64_t top = int64_t(y) - dc->windowOrg.y + dc->viewportOrg.y;
+    const int bytes = in.bitsPerPixel / 8;
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col) {
+            const int64_t sx = left + col, sy = top + row;
+            DWORD value = 0;
+            if (sx >= 0 && sy >= 0 && sx < in.width && sy < in.height) {
+                BYTE pixel[4];
+                CopyPixel(in.Row(static_cast<int>(sy)) + sx * bytes, in.bitsPerPixel, pixel, 32);
+                std::memcpy(&value, pixel, 4);
+            }
+            out[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(col)] = value;
+        }
+    }
+    return true;
 }
 
 }  // namespace Win32Internal
 
 // [SECTION] Device contexts and objects
-
-HDC GetDC(HWND window)
-{
-    return window == nullptr ? reinterpret_cast<HDC>(static_cast<Object*>(ScreenDC())) : nullptr;
-}
-
-int ReleaseDC(HWND window, HDC dc)
-{
-    return window == nullptr && WinGdi::FindDC(dc) == ScreenDC() ? 1 : 0;
-}
 
 HDC CreateCompatibleDC(HDC dc)
 {
@@ -265,24 +233,12 @@ HDC CreateCompatibleDC(HDC dc)
 
 BOOL DeleteDC(HDC handle)
 {
-    std::vector<Object*> doomed;
-    {
-        std::lock_guard<std::mutex> lock(TheTable().mutex);
-        Object* object = FindLocked(handle);
-        if (object == nullptr)
-            return Win32Internal::DeleteDisplayContext(handle);
-        if (object->kind != Kind::DC || static_cast<DC*>(object)->screen)
-            return FALSE;
-        DC* dc = static_cast<DC*>(object);
-        TheTable().live.erase(dc);
-        Swap(dc->font, nullptr, doomed);
-        Swap(dc->pen, nullptr, doomed);
-        Swap(dc->brush, nullptr, doomed);
-        Swap(dc->bitmap, nullptr, doomed);
-        doomed.push_back(dc);
-    }
-    Free(doomed);
-    return TRUE;
+    Object* object = WinGdi::FindAny(handle);
+    if (object == nullptr)
+        return Win32Internal::DeleteDisplayContext(handle);
+    if (object->kind != Kind::DC || static_cast<DC*>(object)->screen || static_cast<DC*>(object)->buffer)
+        return FALSE;
+    return DeleteDCObject(static_cast<DC*>(object));
 }
 
 HGDIOBJ SelectObject(HDC handle, HGDIOBJ handleObject)
@@ -296,21 +252,21 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ handleObject)
     std::vector<Object*> doomed;
     Object* old = nullptr;
     {
-        std::lock_guard<std::mutex> lock(TheTable().mutex);
+        std::lock_guard<std::mutex> lock(WinGdi::TableMutex());
         switch (object->kind) {
-        case Kind::Font: old = Swap(dc->font, object, doomed); break;
-        case Kind::Pen: old = Swap(dc->pen, object, doomed); break;
-        case Kind::Brush: old = Swap(dc->brush, object, doomed); break;
+        case Kind::Font: old = WinGdi::SwapSelection(dc->font, object, doomed); break;
+        case Kind::Pen: old = WinGdi::SwapSelection(dc->pen, object, doomed); break;
+        case Kind::Brush: old = WinGdi::SwapSelection(dc->brush, object, doomed); break;
         case Kind::Bitmap:
             // A bitmap is drawn through one DC at a time; the measuring DC has no pixels.
             if (dc->screen || (object->selections > 0 && object != dc->bitmap && !object->stock))
                 return nullptr;
-            old = Swap(dc->bitmap, object, doomed);
+            old = WinGdi::SwapSelection(dc->bitmap, object, doomed);
             break;
         default: return nullptr;
         }
     }
-    Free(doomed);
+    WinGdi::FreeObjects(doomed);
     return old;
 }
 
@@ -359,19 +315,19 @@ BOOL DeleteObject(HGDIOBJ handle)
 {
     std::vector<Object*> doomed;
     {
-        std::lock_guard<std::mutex> lock(TheTable().mutex);
-        Object* object = FindLocked(handle);
+        std::lock_guard<std::mutex> lock(WinGdi::TableMutex());
+        Object* object = WinGdi::FindLocked(handle);
         if (object == nullptr || object->kind == Kind::DC)
             return FALSE;
         if (object->stock)
             return TRUE;
-        TheTable().live.erase(object);
+        WinGdi::UntrackLocked(object);
         if (object->selections > 0)
             object->deletePending = true;
         else
             doomed.push_back(object);
     }
-    Free(doomed);
+    WinGdi::FreeObjects(doomed);
     return TRUE;
 }
 
@@ -603,6 +559,15 @@ HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWid
             rows.push_back(row);
     }
     return NewRegion(std::move(rows));
+}
+
+BOOL PtInRegion(HRGN handle, int x, int y)
+{
+    Region* region = static_cast<Region*>(WinGdi::Find(handle, Kind::Region));
+    if (region == nullptr)
+        return FALSE;
+    return std::any_of(region->rects.begin(), region->rects.end(),
+                       [x, y](const RECT& r) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; });
 }
 
 int SelectClipRgn(HDC dc, HRGN region)

@@ -5,7 +5,8 @@
 
 #include "win32/WinGdiTypes.h"
 
-// A null window gives the process-wide measuring DC (window DCs belong to the window family).
+// A null window gives the process-wide measuring DC; a window gives a DC over its client
+// area's pixels (the window family's, win32/WinWindowPaint.cpp), to be released.
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC dc);
 // The new DC holds a 1x1 stock bitmap until a bitmap is selected into it.
@@ -42,6 +43,7 @@ BOOL SetWindowOrgEx(HDC dc, int x, int y, LPPOINT previous);
 // Regions are in device units.
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
+BOOL PtInRegion(HRGN region, int x, int y);
 // A null region removes clipping.
 int SelectClipRgn(HDC dc, HRGN region);
 // RGN_AND and RGN_COPY.

@@ -1,5 +1,6 @@
 // The GDI object table and the state of device contexts, shared by the GDI families of the
 // layer (fonts, DCs, text output). Not Win32 and not for toolkit code: it sees only handles.
+// The table (WinGdiObjects.cpp) knows no family, so fonts and DCs each depend on it alone.
 #pragma once
 
 #include "win32/WinGdiTypes.h"
@@ -9,6 +10,7 @@
 #include FT_IMAGE_H
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,27 @@ void Track(Object* object);
 Object* Find(const void* handle, Kind kind);
 Object* FindAny(const void* handle);
 
+// The table's lock, held across lookups that must stay valid (selection, deletion).
+std::mutex& TableMutex();
+Object* FindLocked(const void* handle);
+void UntrackLocked(const Object* object);
+
+// Points a DC slot at another object, with the table lock held. An object that was deleted
+// while selected is handed back in doomed once nothing selects it, to be freed after
+// unlocking (freeing a font takes the font engine's lock).
+template <class T>
+Object* SwapSelection(T*& slot, Object* object, std::vector<Object*>& doomed)
+{
+    Object* old = slot;
+    slot = static_cast<T*>(object);
+    if (object != nullptr)
+        ++object->selections;
+    if (old != nullptr && --old->selections == 0 && old->deletePending)
+        doomed.push_back(old);
+    return old;
+}
+void FreeObjects(const std::vector<Object*>& doomed);
+
 struct Bitmap : Object {
     Bitmap() : Object(Kind::Bitmap) {}
     int width = 0;
@@ -39,6 +62,7 @@ struct Bitmap : Object {
     int stride = 0;
     bool bottomUp = false;
     bool dibSection = false;     // GetObjectA reports the pixels only for DIB sections
+    bool windowBuffer = false;   // a window's pixels, re-pointed when the window is resized or goes
     std::vector<BYTE> storage;   // empty when the pixels belong to someone else
     BYTE* bits = nullptr;
     BYTE* Row(int y) const { return bits + static_cast<ptrdiff_t>(bottomUp ? height - 1 - y : y) * stride; }
@@ -73,6 +97,9 @@ struct DC : Object {
     POINT windowOrg = {0, 0};
     bool clipped = false;
     RectList clip;  // device units, while clipped
+    bool buffer = false;  // made by CreateBufferDC
+    bool limited = false;
+    RectList limit;  // the area a paint may touch (BeginPaint's update area); no call changes it
 };
 
 DC* FindDC(HDC dc);
@@ -112,8 +139,22 @@ std::u16string Widen(LPCSTR text, int count);
 namespace Win32Internal {
 
 // A device context over pixels owned by the caller (32-bit, top-down rows): the window
-// family uses it to hand BeginPaint and GetDC(window) a DC over a window's buffer.
-HDC CreateBufferDC(void* pixels, int width, int height, int stride);
+// family uses it to hand BeginPaint and GetDC(window) a DC over a window's buffer. A size of
+// 0 gives a DC that draws nowhere; a limit bounds drawing whatever the clip region says.
+HDC CreateBufferDC(void* pixels, int width, int height, int stride, const RECT* limit);
+// Points a buffer DC at moved or resized pixels (null and 0 when they are gone).
+void RetargetBufferDC(HDC dc, void* pixels, int width, int height, int stride);
+// Deletes a DC of CreateBufferDC (DeleteDC refuses them: they are released with ReleaseDC).
+void DeleteBufferDC(HDC dc);
+// The rectangles of a region, device units; false for no region.
+bool RegionRects(HRGN region, std::vector<RECT>* out);
+// Replaces a region's rectangles; returns its new type, or ERROR for no region.
+int SetRegionRects(HRGN region, const std::vector<RECT>& rects);
+// The process-wide measuring DC of GetDC(NULL).
+HDC MeasuringDC();
+// Copies pixels of the DC's bitmap as 32-bit BGRA words (24-bit pixels get alpha 255) from
+// the logical point; what lies outside the bitmap reads 0. False for no DC or no bitmap.
+bool ReadDCPixels(HDC dc, int x, int y, int width, int height, DWORD* out);
 
 // Releases an information context of CreateDCA (WinMonitor.cpp); DeleteDC hands it what is
 // not a device context of the GDI families.

@@ -1,7 +1,6 @@
 #include "win32/WinInput.h"
 
 #include "win32/WinMessage.h"
-#include "win32/WinWindow.h"
 #include "win32/WinWindowState.h"
 
 #include <cstdlib>
@@ -10,104 +9,9 @@ using namespace WinState;
 
 namespace {
 
-// WM_KILLFOCUS names the window that gets the focus, WM_SETFOCUS the one that had it.
-HWND ChangeFocus(HWND window)
-{
-    HWND old = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(Mutex());
-        old = Reg().focus;
-        if (old == window)
-            return old;
-        Reg().focus = window;
-    }
-    if (old != nullptr)
-        SendMessageA(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
-    if (window != nullptr)
-        SendMessageA(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
-    return old;
-}
-
 const DWORD kDefaultHoverTime = 400;
 
 }  // namespace
-
-// The old window hears WM_NCACTIVATE and WM_ACTIVATE (inactive), then the new one; the new
-// one's DefWindowProcA takes the focus. A focus left outside the active window is dropped.
-void WinState::ActivateWindow(HWND window, WORD how)
-{
-    HWND old = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(Mutex());
-        Window* w = Find(window);
-        if (window != nullptr && w == nullptr)
-            return;
-        old = Reg().active;
-        if (old == window)
-            return;
-        Reg().active = window;
-        if (w != nullptr)
-            BringToTopLocked(*w);
-    }
-    if (old != nullptr) {
-        SendMessageA(old, WM_NCACTIVATE, FALSE, 0);
-        SendMessageA(old, WM_ACTIVATE, MAKELONG(WA_INACTIVE, IsIconic(old) ? 1 : 0), reinterpret_cast<LPARAM>(window));
-    }
-    if (window != nullptr) {
-        SendMessageA(window, WM_NCACTIVATE, TRUE, 0);
-        SendMessageA(window, WM_ACTIVATE, MAKELONG(how, IsIconic(window) ? 1 : 0), reinterpret_cast<LPARAM>(old));
-    }
-    bool dropFocus = false;
-    {
-        std::lock_guard<std::mutex> lock(Mutex());
-        HWND focus = Reg().focus;
-        dropFocus = focus != nullptr && Reg().active == window && (window == nullptr || !IsWithinLocked(focus, window));
-    }
-    if (dropFocus)
-        ChangeFocus(nullptr);
-}
-
-// The owner comes first, then the topmost visible, enabled, restored window of the same thread.
-void WinState::ActivateAnotherThan(HWND window)
-{
-    HWND next = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(Mutex());
-        Window* w = Find(window);
-        if (w == nullptr || Reg().active != window)
-            return;
-        auto usable = [w, window](HWND h) {
-            Window* c = Find(h);
-            return c != nullptr && h != window && c->queue == w->queue && (c->style & WS_VISIBLE) &&
-                   !(c->style & (WS_DISABLED | WS_MINIMIZE)) && !c->destroying;
-        };
-        if (usable(w->owner)) {
-            next = w->owner;
-        } else {
-            for (HWND h : Reg().topLevel) {
-                if (usable(h)) {
-                    next = h;
-                    break;
-                }
-            }
-        }
-    }
-    ActivateWindow(next, WA_ACTIVE);
-}
-
-void WinState::LoseInput(HWND window)
-{
-    bool capture = false, focus = false;
-    {
-        std::lock_guard<std::mutex> lock(Mutex());
-        capture = IsWithinLocked(Reg().capture, window);
-        focus = IsWithinLocked(Reg().focus, window);
-    }
-    if (capture)
-        ReleaseCapture();
-    if (focus)
-        ChangeFocus(nullptr);
-}
 
 HWND SetActiveWindow(HWND window)
 {
@@ -123,27 +27,7 @@ HWND SetActiveWindow(HWND window)
     return old;
 }
 
-// Focusing a window of an inactive top-level window activates that one first.
-HWND SetFocus(HWND window)
-{
-    if (window == nullptr)
-        return ChangeFocus(nullptr);
-    HWND top = nullptr, old = nullptr;
-    bool activate = false;
-    {
-        std::lock_guard<std::mutex> lock(Mutex());
-        Window* w = Find(window);
-        if (w == nullptr || !IsOwnedByCurrentThread(*w))
-            return nullptr;
-        top = TopLevelOf(window);
-        old = Reg().focus;
-        activate = Reg().active != top;
-    }
-    if (activate)
-        ActivateWindow(top, WA_ACTIVE);
-    ChangeFocus(window);
-    return old;
-}
+HWND SetFocus(HWND window) { return FocusWindow(window); }
 
 HWND SetCapture(HWND window)
 {
@@ -162,14 +46,7 @@ HWND SetCapture(HWND window)
 
 BOOL ReleaseCapture()
 {
-    HWND old = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(Mutex());
-        old = Reg().capture;
-        Reg().capture = nullptr;
-    }
-    if (old != nullptr)
-        SendMessageA(old, WM_CAPTURECHANGED, 0, 0);
+    DropCapture();
     return TRUE;
 }
 
@@ -195,13 +72,7 @@ BOOL GetCursorPos(LPPOINT point)
     return TRUE;
 }
 
-HCURSOR SetCursor(HCURSOR cursor)
-{
-    std::lock_guard<std::mutex> lock(Mutex());
-    HCURSOR old = Reg().cursor;
-    Reg().cursor = cursor;
-    return old;
-}
+HCURSOR SetCursor(HCURSOR cursor) { return ExchangeCursor(cursor); }
 
 // A leave request for a window the cursor is not over is answered at once, as on Windows.
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* request)

@@ -10,7 +10,6 @@
 
 #include "win32/WinMessage.h"
 
-#include "win32/WinInput.h"
 #include "win32/WinWindow.h"
 #include "win32/WinWindowState.h"
 
@@ -452,45 +451,3 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase)
     InvalidateLocked(*w, rect, erase != FALSE);
     return TRUE;
 }
-
-BOOL UpdateWindow(HWND window)
-{
-    bool due = false;
-    {
-        std::lock_guard<std::mutex> lock(Mutex());
-        Window* w = Find(window);
-        if (w == nullptr)
-            return FALSE;
-        due = w->updatePending && IsVisibleLocked(*w);
-    }
-    if (due)
-        SendMessageA(window, WM_PAINT, 0, 0);
-    return TRUE;
-}
-
-// Validates the window. The device context stays null until the graphics family supplies
-// window DCs.
-HDC BeginPaint(HWND window, LPPAINTSTRUCT paint)
-{
-    if (paint == nullptr)
-        return nullptr;
-    *paint = PAINTSTRUCT{};
-    bool erase = false;
-    {
-        std::lock_guard<std::mutex> lock(Mutex());
-        Window* w = Find(window);
-        if (w == nullptr)
-            return nullptr;
-        if (w->updatePending)
-            paint->rcPaint = w->update;
-        erase = w->updateErase;
-        w->updatePending = false;
-        w->updateErase = false;
-        w->update = RECT{};
-    }
-    if (erase)
-        paint->fErase = SendMessageA(window, WM_ERASEBKGND, 0, 0) == 0;
-    return paint->hdc;
-}
-
-BOOL EndPaint(HWND, const PAINTSTRUCT*) { return TRUE; }

@@ -16,6 +16,4 @@ LRESULT DispatchMessageA(const MSG* msg);
 
 // Client coordinates; a null rectangle invalidates the whole client area.
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
-BOOL UpdateWindow(HWND window);
-HDC BeginPaint(HWND window, LPPAINTSTRUCT paint);
-BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
+// UpdateWindow, BeginPaint and EndPaint are with the painting family (win32/WinWindowPaint.h).

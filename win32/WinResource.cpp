@@ -1,6 +1,7 @@
 #include "win32/WinResource.h"
 
 #include "win32/WinRuntime.h"
+#include "win32/WinSystem.h"
 
 #include <dlfcn.h>
 
@@ -70,23 +71,10 @@ HMODULE Canonical(HMODULE module)
 
 }  // namespace
 
-HMODULE GetModuleHandleA(LPCSTR name) { return LoadedModule(name); }
-
-HMODULE LoadLibraryA(LPCSTR path)
+HMODULE GetModuleHandleA(LPCSTR name)
 {
-    return path != nullptr ? static_cast<HMODULE>(dlopen(path, RTLD_NOW | RTLD_LOCAL)) : nullptr;
-}
-
-FARPROC GetProcAddress(HMODULE module, LPCSTR name)
-{
-    if (module == nullptr || name == nullptr)
-        return nullptr;
-    return reinterpret_cast<FARPROC>(dlsym(module, name));
-}
-
-BOOL FreeLibrary(HMODULE module)
-{
-    return module != nullptr && dlclose(module) == 0;
+    HMODULE system = Win32Internal::SystemModule(name);
+    return system != nullptr ? system : LoadedModule(name);
 }
 
 bool Win32Resource::Register(HMODULE module, LPCSTR name, LPCSTR type, const void* bytes, DWORD size)

@@ -8,18 +8,9 @@ inline LPSTR MAKEINTRESOURCEA(WORD id) { return reinterpret_cast<LPSTR>(static_c
 inline bool IS_INTRESOURCE(LPCSTR name) { return (reinterpret_cast<ULONG_PTR>(name) >> 16) == 0; }
 
 // Null gives the program's handle, which the resource functions take as the program, like a
-// null module; a name gives a loaded shared library (dlopen's name rules), else null.
+// null module; a name gives a loaded shared library (dlopen's name rules), or the layer's
+// stand-in for "user32.dll" and "dwmapi.dll" (win32/WinSystem.h), else null.
 HMODULE GetModuleHandleA(LPCSTR name);
-
-// Loading shared libraries: handles are the dynamic loader's (dlopen's name rules, no ".dll"
-// added, symbols bound at once and kept local). Null path or failure: null. FARPROC is the
-// generic function pointer type, so callers cast it to the export's own type without warnings.
-typedef void (*FARPROC)();
-HMODULE LoadLibraryA(LPCSTR path);
-// Null for a null module or name, or no such export.
-FARPROC GetProcAddress(HMODULE module, LPCSTR name);
-// Non-zero when the module was unloaded.
-BOOL FreeLibrary(HMODULE module);
 
 // Names and types are integer ids (MAKEINTRESOURCEA) or texts; texts compare without regard to
 // ASCII case and "#123" stands for the id 123. A null module is the program itself.

@@ -1,10 +1,10 @@
 #include "win32/WinWindow.h"
 
 #include "win32/WinBackend.h"
-#include "win32/WinInput.h"
 #include "win32/WinMessage.h"
 #include "win32/WinMonitor.h"
 #include "win32/WinRuntime.h"
+#include "win32/WinWindowPaint.h"
 #include "win32/WinWindowState.h"
 
 #include <algorithm>
@@ -79,9 +79,14 @@ void Place(HWND window, RECT rect, UINT flags, bool forceSize)
         Window* w = Find(window);
         if (w == nullptr)
             return;
+        if (moved || sized)
+            InvalidateUncoveredLocked(*w, w->rect, &rect);
         w->rect = rect;
         w->client = client;
         style = w->style;
+        RefitPixelsLocked(*w);
+        if (sized || (flags & SWP_FRAMECHANGED))
+            w->ncPaintPending = true;
         if (clientSized)
             InvalidateLocked(*w, nullptr, true);
     }
@@ -106,15 +111,15 @@ void SetVisible(HWND window, bool visible, bool announce)
             return;
         if (visible) {
             w->style |= WS_VISIBLE;
-            InvalidateLocked(*w, nullptr, true);
+            w->ncPaintPending = true;
+            InvalidateTreeLocked(*w);
         } else {
+            InvalidateUncoveredLocked(*w, w->rect, nullptr);
             w->style &= ~WS_VISIBLE;
         }
     }
-    if (!visible) {
-        LoseInput(window);
-        ActivateAnotherThan(window);
-    }
+    if (!visible)
+        HandOverInput(window);
     NotifyPlaced(window);
 }
 
@@ -148,12 +153,13 @@ RECT MaximizedRect(HWND window, const RECT& normal)
 void ChangeShowState(HWND window, DWORD state)
 {
     RECT target{};
+    DWORD current = 0;
     {
         std::lock_guard<std::mutex> lock(Mutex());
         Window* w = Find(window);
         if (w == nullptr)
             return;
-        DWORD current = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
+        current = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
         if (current == state)
             return;
         if (current == 0)
@@ -172,6 +178,11 @@ void ChangeShowState(HWND window, DWORD state)
     Place(window, target, SWP_NOZORDER | SWP_NOACTIVATE, true);
     if (state == WS_MINIMIZE)
         ActivateAnotherThan(window);
+    if (current == WS_MINIMIZE) {  // the children show again too
+        std::lock_guard<std::mutex> lock(Mutex());
+        if (Window* w = Find(window))
+            InvalidateTreeLocked(*w);
+    }
 }
 
 // WM_DESTROY reaches a window before its children, WM_NCDESTROY after them.
@@ -377,8 +388,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR title, DWORD style,
     SendMessageA(handle, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&client));
     {
         std::lock_guard<std::mutex> lock(Mutex());
-        if (Window* w = Find(handle))
+        if (Window* w = Find(handle)) {
             w->client = client;
+            RefitPixelsLocked(*w);
+        }
     }
     if (SendMessageA(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         DestroyWindow(handle);
@@ -417,11 +430,12 @@ BOOL DestroyWindow(HWND window)
         DestroyWindow(h);
     {
         std::lock_guard<std::mutex> lock(Mutex());
-        if (Window* w = Find(window))
+        if (Window* w = Find(window)) {
+            InvalidateUncoveredLocked(*w, w->rect, nullptr);
             w->style &= ~WS_VISIBLE;
+        }
     }
-    LoseInput(window);
-    ActivateAnotherThan(window);
+    HandOverInput(window);
     DestroyTree(window);
     return TRUE;
 }
@@ -465,14 +479,14 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         if (parent != nullptr && SendMessageA(parent, WM_SETCURSOR, wParam, lParam))
             return TRUE;
         if (LOWORD(lParam) == HTCLIENT && cursor != nullptr) {
-            SetCursor(cursor);
+            ExchangeCursor(cursor);
             return TRUE;
         }
         return FALSE;
     }
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !IsIconic(window))
-            SetFocus(window);
+            FocusWindow(window);
         return 0;
     case WM_NCACTIVATE:
         return TRUE;
@@ -494,6 +508,25 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         BeginPaint(window, &paint);
         EndPaint(window, &paint);
         return 0;
+    }
+    case WM_IME_COMPOSITION:
+    case WM_IME_CHAR:
+        return DefaultImeMessage(window, message, wParam, lParam);
+    case WM_ERASEBKGND:
+        return EraseBackground(window, reinterpret_cast<HDC>(wParam));
+    case WM_PRINT:
+        return PrintWindowParts(window, reinterpret_cast<HDC>(wParam), lParam);
+    case WM_SETICON:
+    case WM_GETICON: {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Window* w = Find(window);
+        if (w == nullptr)
+            return 0;
+        HICON& slot = w->icons[wParam == ICON_BIG ? 1 : 0];
+        HICON previous = slot;
+        if (message == WM_SETICON)
+            slot = reinterpret_cast<HICON>(lParam);
+        return reinterpret_cast<LRESULT>(previous);
     }
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL: {

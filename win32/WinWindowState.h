@@ -49,6 +49,25 @@ struct Window {
     bool destroying = false;
     DWORD trackFlags = 0;  // outstanding TrackMouseEvent requests
     DWORD hoverTime = 0;
+    HICON icons[2] = {};  // ICON_SMALL, ICON_BIG
+
+    // What the window shows (WinWindowPaint.cpp).
+    std::vector<DWORD> pixels;  // backing store over the window rectangle, top-down BGRA
+    LONG pixelWidth = 0;
+    LONG pixelHeight = 0;
+    std::vector<HDC> dcs;  // client DCs handed out over the backing store
+    bool ncPaintPending = false;
+    bool hasRegion = false;
+    std::vector<RECT> region;  // window region, window coordinates
+    // A layered window shows its last UpdateLayeredWindow image (premultiplied BGRA), or its
+    // backing store at a constant alpha after SetLayeredWindowAttributes.
+    bool hasLayeredImage = false;
+    std::vector<DWORD> layeredImage;
+    LONG layeredWidth = 0;
+    LONG layeredHeight = 0;
+    BYTE layeredAlpha = 255;
+    DWORD layeredFlags = 0;  // ULW_ flags of the image, or LWA_ flags of the attributes
+    bool layeredAttributes = false;
 };
 
 // A message sent from another thread, waiting for the owner thread to run it.
@@ -90,6 +109,7 @@ struct Registry {
     std::vector<HWND> topLevel;  // z-order, top first
     uintptr_t nextHandle = 0x10000;
     uint64_t nextMessageId = 1;
+    std::unordered_map<HDC, HWND> windowDCs;  // DCs of GetDC and BeginPaint, until released
     HWND active = nullptr;
     HWND focus = nullptr;
     HWND capture = nullptr;
@@ -124,15 +144,36 @@ DWORD NowLocked();
 void PostLocked(Queue& queue, const MSG& msg, bool mouseInput = false, bool captured = false);
 WPARAM MouseKeyFlagsLocked();  // MK_ flags of the buttons and keys down now
 void InvalidateLocked(Window& w, const RECT* clientRect, bool erase);
-HWND WindowAtLocked(POINT screen);  // topmost visible window under the point, by geometry
+void InvalidateTreeLocked(Window& w);  // the window and its visible descendants
+// The part of a child's old rectangle that its new one (null: none) leaves uncovered, in the
+// parent; nothing unless the child is visible.
+void InvalidateUncoveredLocked(Window& child, const RECT& before, const RECT* after);
+HWND WindowAtLocked(POINT screen);  // topmost visible window under the point, by geometry and shape
 bool IsWithinLocked(HWND window, HWND ancestor);  // the window is the ancestor or one of its descendants
 void ForgetLocked(HWND window);                   // drops the records of a window and its children
 void BringToTopLocked(Window& w);                 // z-order: top of its band, owned windows above it
+bool RegionContains(const std::vector<RECT>& region, POINT point);
+// Pixels of a width by a height, or 0 when that is empty or above what a store may hold.
+size_t StorePixelCount(int64_t width, int64_t height);
 
-// Input state kept in step with windows (WinInput.cpp); called without the mutex.
+// DefWindowProcA's WM_IME_COMPOSITION and WM_IME_CHAR (WinIme.cpp).
+LRESULT DefaultImeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Painting (WinWindowPaint.cpp).
+void RefitPixelsLocked(Window& w);  // the store follows the window rectangle; DCs follow the store
+void NotifyPainted(HWND window);    // tells the back end; without the mutex
+LRESULT EraseBackground(HWND window, HDC dc);                // DefWindowProcA's WM_ERASEBKGND
+LRESULT PrintWindowParts(HWND window, HDC dc, LPARAM flags);  // DefWindowProcA's WM_PRINT
+
+// Input state kept in step with windows; called without the mutex. The window family and
+// the input functions share these, so neither calls the other.
 void ActivateWindow(HWND topLevel, WORD how);  // WA_ACTIVE or WA_CLICKACTIVE; null deactivates
 void ActivateAnotherThan(HWND window);         // when the active window hides, minimises or goes
 void LoseInput(HWND window);                   // focus and capture leave the window and its children
+void HandOverInput(HWND window);               // the window hides or goes: activation and focus move on
+HWND FocusWindow(HWND window);                 // SetFocus: activates the window's top level first
+void DropCapture();                           // ReleaseCapture
+HCURSOR ExchangeCursor(HCURSOR cursor);        // the shape SetCursor records
 
 // The input system (WinInput.cpp): back ends and the test API feed input through these, from
 // any thread; they queue it where Windows would (see win32/WinTestInput.h).

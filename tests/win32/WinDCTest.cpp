@@ -68,6 +68,7 @@ TEST(WinDC, UnsupportedBitmapsAreRefused)
     } cases[] = {
         {"zero width", 0, 4, 32, BI_RGB},     {"zero height", 4, 0, 32, BI_RGB}, {"8 bits", 4, 4, 8, BI_RGB},
         {"compressed", 4, 4, 32, 3},          {"over 2 GiB", 0x10000, 0x10000, 32, BI_RGB},
+        {"0xFFFFFF square", 0xFFFFFF, 0xFFFFFF, 32, BI_RGB},
         {"most negative height", 4, INT32_MIN, 32, BI_RGB},
     };
     HDC dc = CreateCompatibleDC(nullptr);

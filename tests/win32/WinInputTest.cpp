@@ -252,3 +252,61 @@ TEST_F(WinInput, CaptionDragAndEdgeSizingFollowTheQueuedMouse)
     EXPECT_EQ(r.right, 120);
     EXPECT_EQ(r.bottom, 160);
 }
+
+// Windows deactivates first, then moves the focus with the activation, each focus message
+// naming the other window.
+TEST_F(WinInput, HidingOrDestroyingTheActiveWindowDeactivatesBeforeFocusMoves)
+{
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroy" : "hide");
+        HWND behind = Make(0, 0, 50, 50);
+        HWND front = Make(10, 10, 50, 50);
+        SetFocus(front);
+        Win32Test::PumpMessages();
+        Log().clear();
+        if (destroy)
+            DestroyWindow(front);
+        else
+            ShowWindow(front, SW_HIDE);
+        const std::vector<std::pair<HWND, UINT>> expected = {
+            {front, WM_NCACTIVATE}, {front, WM_ACTIVATE}, {behind, WM_NCACTIVATE},
+            {behind, WM_ACTIVATE},  {front, WM_KILLFOCUS}, {behind, WM_SETFOCUS},
+        };
+        EXPECT_EQ(Picked({WM_NCACTIVATE, WM_ACTIVATE, WM_KILLFOCUS, WM_SETFOCUS}), expected);
+        ASSERT_NE(Last(WM_SETFOCUS), nullptr);
+        EXPECT_EQ(Last(WM_KILLFOCUS)->wParam, reinterpret_cast<WPARAM>(behind));
+        EXPECT_EQ(Last(WM_SETFOCUS)->wParam, reinterpret_cast<WPARAM>(front));
+        EXPECT_EQ(Win32Test::ReadInputState().focus, behind);
+        DestroyWindow(front);
+        DestroyWindow(behind);
+    }
+}
+
+TEST_F(WinInput, HidingOrDestroyingAFocusedChildMovesTheFocusToItsParent)
+{
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroy" : "hide");
+        HWND parent = Make(0, 0, 50, 50);
+        HWND child = Make(5, 5, 20, 20, WS_CHILD | WS_VISIBLE, parent);
+        SetFocus(child);
+        Win32Test::PumpMessages();
+        Log().clear();
+        if (destroy)
+            DestroyWindow(child);
+        else
+            ShowWindow(child, SW_HIDE);
+        const std::vector<std::pair<HWND, UINT>> expected = {{child, WM_KILLFOCUS}, {parent, WM_SETFOCUS}};
+        EXPECT_EQ(Picked({WM_KILLFOCUS, WM_SETFOCUS, WM_ACTIVATE}), expected);
+        ASSERT_NE(Last(WM_SETFOCUS), nullptr);
+        EXPECT_EQ(Last(WM_KILLFOCUS)->wParam, reinterpret_cast<WPARAM>(parent));
+        EXPECT_EQ(Last(WM_SETFOCUS)->wParam, reinterpret_cast<WPARAM>(child));
+        // Keys type into the parent now.
+        Log().clear();
+        Win32Test::Key('A', true);
+        Win32Test::PumpMessages();
+        ASSERT_NE(Last(WM_CHAR), nullptr);
+        EXPECT_EQ(Last(WM_CHAR)->window, parent);
+        Win32Test::Key('A', false);
+        DestroyWindow(parent);
+    }
+}

@@ -124,3 +124,57 @@ TEST_F(WinMessage, TranslateMessageTurnsKeyPressesIntoCharacters)
         }
     }
 }
+
+// Windows repaints the part of the parent that a child uncovers.
+TEST_F(WinMessage, ChildrenThatMoveHideOrGoInvalidateWhatTheyUncovered)
+{
+    enum Change { Move, Hide, Destroy };
+    const struct {
+        const char* name;
+        Change change;
+        RECT expected;  // parent client coordinates
+    } cases[] = {
+        {"move right by 5", Move, {10, 10, 15, 20}},
+        {"hide", Hide, {10, 10, 30, 20}},
+        {"destroy", Destroy, {10, 10, 30, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND parent = Make(0, 0, 100, 50);
+        HWND child = Make(10, 10, 20, 10, WS_CHILD | WS_VISIBLE, parent);
+        Win32Test::PumpMessages();
+        ASSERT_FALSE(Win32Test::PendingUpdate(parent, nullptr));
+        if (c.change == Move)
+            SetWindowPos(child, nullptr, 15, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        else if (c.change == Hide)
+            ShowWindow(child, SW_HIDE);
+        else
+            DestroyWindow(child);
+        RECT pending{};
+        ASSERT_TRUE(Win32Test::PendingUpdate(parent, &pending));
+        EXPECT_EQ(pending.left, c.expected.left);
+        EXPECT_EQ(pending.top, c.expected.top);
+        EXPECT_EQ(pending.right, c.expected.right);
+        EXPECT_EQ(pending.bottom, c.expected.bottom);
+        DestroyWindow(parent);
+    }
+}
+
+TEST_F(WinMessage, ShowingOrRestoringAParentRepaintsItsChildren)
+{
+    for (int restore : {0, 1}) {
+        SCOPED_TRACE(restore ? "restore" : "show");
+        HWND parent = Make(0, 0, 100, 50);
+        HWND child = Make(10, 10, 20, 10, WS_CHILD | WS_VISIBLE, parent);
+        Win32Test::PumpMessages();
+        ShowWindow(parent, restore ? SW_MINIMIZE : SW_HIDE);
+        Win32Test::PumpMessages();
+        Log().clear();
+        ShowWindow(parent, restore ? SW_RESTORE : SW_SHOW);
+        Win32Test::PumpMessages();
+        auto paints = Picked({WM_PAINT});
+        EXPECT_NE(std::find(paints.begin(), paints.end(), std::make_pair(parent, static_cast<UINT>(WM_PAINT))), paints.end());
+        EXPECT_NE(std::find(paints.begin(), paints.end(), std::make_pair(child, static_cast<UINT>(WM_PAINT))), paints.end());
+        DestroyWindow(parent);
+    }
+}
