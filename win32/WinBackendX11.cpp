@@ -338,14 +338,19 @@ void SetHintsLocked(X11Display& x, XWin& w, const LayerWindow& layer)
         XSetTransientForHint(d, w.xid, owner->xid);
     else
         XDeleteProperty(d, w.xid, XA_WM_TRANSIENT_FOR);
+}
+
+// Click-through windows have an empty input shape: the server passes the pointer below.
+void SetClickThroughLocked(X11Display& x, XWin& w, const LayerWindow& layer)
+{
     bool clickThrough = (layer.exStyle & WS_EX_TRANSPARENT) != 0;
-    if (x.shape && clickThrough != w.clickThrough) {
-        if (clickThrough)
-            XShapeCombineRectangles(d, w.xid, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
-        else
-            XShapeCombineMask(d, w.xid, ShapeInput, 0, 0, None, ShapeSet);
-        w.clickThrough = clickThrough;
-    }
+    if (!x.shape || clickThrough == w.clickThrough)
+        return;
+    if (clickThrough)
+        XShapeCombineRectangles(x.display, w.xid, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+    else
+        XShapeCombineMask(x.display, w.xid, ShapeInput, 0, 0, None, ShapeSet);
+    w.clickThrough = clickThrough;
 }
 
 void CreateXWindowLocked(X11Display& x, HWND window, const LayerWindow& layer)
@@ -394,6 +399,7 @@ void CreateXWindowLocked(X11Display& x, HWND window, const LayerWindow& layer)
     sizeHints.height = height;
     XSetWMNormalHints(d, w.xid, &sizeHints);
     SetHintsLocked(x, w, layer);
+    SetClickThroughLocked(x, w, layer);
     SetTitleLocked(x, w, layer.title);
     if (x.im != nullptr) {
         w.xic = XCreateIC(x.im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w.xid,
@@ -461,6 +467,7 @@ void PlaceLocked(X11Display& x, XWin& w, const LayerWindow& layer, bool windowMa
     }
     if (!w.mapRequested)
         SetHintsLocked(x, w, layer);
+    SetClickThroughLocked(x, w, layer);
     if (layer.visible && minimized && windowManager) {
         if (w.mapRequested)
             XIconifyWindow(d, w.xid, x.screen);
