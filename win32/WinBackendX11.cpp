@@ -33,6 +33,7 @@
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/shape.h>
@@ -98,6 +99,7 @@ struct XWin {
     bool viewable = false;
     bool reparented = false;  // a window manager framed it: events come in the frame's coordinates
     bool maximized = false;
+    bool iconified = false;  // the window manager was asked to minimise it
     RECT geometry{};                   // what the X server has, or was last asked for
     unsigned long configureSerial = 0;  // ConfigureNotify before this answers an older request
     std::vector<DWORD> shown;          // the last presented image, top-down premultiplied BGRA
@@ -112,7 +114,7 @@ struct XWin {
 };
 
 struct Atoms {
-    Atom wmProtocols, wmDeleteWindow, netWmPing, netWmName, utf8String, netWmState, netWmStateMaximizedH,
+    Atom wmProtocols, wmDeleteWindow, wmState, netWmPing, netWmName, utf8String, netWmState, netWmStateMaximizedH,
         netWmStateMaximizedV, netWmStateAbove, netWmStateSkipTaskbar, netWmWindowType, typeNormal, typeDialog,
         typeUtility, typePopupMenu, motifHints, netWmPid, netSupported, netSupportingWmCheck, netWmMoveResize,
         netWorkarea, netActiveWindow, clipboard, targets, text, textPlain, clipProperty, incr, resourceManager,
@@ -152,6 +154,8 @@ struct X11Display {
     std::thread::id uiThread;
     std::shared_ptr<WinState::Queue> uiQueue;
     std::atomic<bool> lost{false};
+    std::atomic<bool> windowManager{false};
+    std::atomic<bool> wmMoveResize{false};
 };
 
 bool OnUiThread(const X11Display& x)
@@ -161,14 +165,19 @@ bool OnUiThread(const X11Display& x)
 
 // A round trip on another thread may pull events into Xlib's queue, where the UI thread's
 // poll on the connection would not see them: wake it.
-void RoundTrip(X11Display& x)
+void WakeUiIfQueued(X11Display& x)
 {
-    XSync(x.display, False);
     if (!OnUiThread(x) && XEventsQueued(x.display, QueuedAlready) > 0 && x.wakeFd >= 0) {
         const uint64_t one = 1;
         ssize_t written = write(x.wakeFd, &one, sizeof(one));
         (void)written;
     }
+}
+
+void RoundTrip(X11Display& x)
+{
+    XSync(x.display, False);
+    WakeUiIfQueued(x);
 }
 
 // Losing the display ends the UI thread's message loop; the process goes on headless.
@@ -194,6 +203,7 @@ void InternAtoms(X11Display& x)
     Atoms& a = x.atoms;
     a.wmProtocols = Intern(d, "WM_PROTOCOLS");
     a.wmDeleteWindow = Intern(d, "WM_DELETE_WINDOW");
+    a.wmState = Intern(d, "WM_STATE");
     a.netWmPing = Intern(d, "_NET_WM_PING");
     a.netWmName = Intern(d, "_NET_WM_NAME");
     a.utf8String = Intern(d, "UTF8_STRING");
@@ -243,17 +253,16 @@ std::vector<long> ReadLongs(X11Display& x, ::Window window, Atom property, Atom 
     return out;
 }
 
-// A window manager that says it follows the extended hints.
-bool WindowManagerSupports(X11Display& x, Atom feature)
+// Whether a window manager that follows the extended hints runs, and whether it moves and
+// sizes windows for their clients; read at start and when the root's properties change.
+void RefreshWindowManager(X11Display& x)
 {
-    std::vector<long> check = ReadLongs(x, x.root, x.atoms.netSupportingWmCheck, XA_WINDOW);
-    if (check.empty())
-        return false;
-    std::vector<long> supported = ReadLongs(x, x.root, x.atoms.netSupported, XA_ATOM);
-    return std::find(supported.begin(), supported.end(), static_cast<long>(feature)) != supported.end();
+    const bool running = !ReadLongs(x, x.root, x.atoms.netSupportingWmCheck, XA_WINDOW).empty();
+    std::vector<long> supported = running ? ReadLongs(x, x.root, x.atoms.netSupported, XA_ATOM) : std::vector<long>();
+    x.windowManager = running;
+    x.wmMoveResize = std::find(supported.begin(), supported.end(), static_cast<long>(x.atoms.netWmMoveResize)) !=
+                     supported.end();
 }
-
-bool HasWindowManager(X11Display& x) { return !ReadLongs(x, x.root, x.atoms.netSupportingWmCheck, XA_WINDOW).empty(); }
 
 Cursor CursorOfLocked(X11Display& x, HCURSOR cursor);
 
@@ -469,14 +478,16 @@ void PlaceLocked(X11Display& x, XWin& w, const LayerWindow& layer, bool windowMa
         SetHintsLocked(x, w, layer);
     SetClickThroughLocked(x, w, layer);
     if (layer.visible && minimized && windowManager) {
-        if (w.mapRequested)
+        if (w.mapRequested && !w.iconified)
             XIconifyWindow(d, w.xid, x.screen);
+        w.iconified = w.mapRequested;
         return;
     }
     if (!layer.visible || minimized || !sized) {
         if (w.mapRequested) {
             XUnmapWindow(d, w.xid);
             w.mapRequested = false;
+            w.iconified = false;
         }
         return;
     }
@@ -490,10 +501,11 @@ void PlaceLocked(X11Display& x, XWin& w, const LayerWindow& layer, bool windowMa
     if (w.mapRequested && maximized != w.maximized && windowManager)
         SendNetStateLocked(x, w, maximized, x.atoms.netWmStateMaximizedH, x.atoms.netWmStateMaximizedV);
     w.maximized = maximized;
-    if (!w.mapRequested) {
+    if (!w.mapRequested || w.iconified) {
         SetTitleLocked(x, w, layer.title);
         XMapRaised(d, w.xid);
         w.mapRequested = true;
+        w.iconified = false;
     }
 }
 
@@ -839,10 +851,9 @@ public:
         LayerWindow layer = ReadLayerWindow(window);
         if (!layer.exists)
             return;
-        const bool windowManager = HasWindowManager(*x_);
         std::lock_guard<std::mutex> lock(x_->mutex);
         if (XWin* w = FindLocked(*x_, window)) {
-            PlaceLocked(*x_, *w, layer, windowManager);
+            PlaceLocked(*x_, *w, layer, x_->windowManager);
             XFlush(x_->display);
         }
     }
@@ -920,7 +931,7 @@ public:
             long direction;
         } kDirections[] = {{HTTOPLEFT, 0}, {HTTOP, 1}, {HTTOPRIGHT, 2}, {HTRIGHT, 3}, {HTBOTTOMRIGHT, 4},
                            {HTBOTTOM, 5},  {HTBOTTOMLEFT, 6}, {HTLEFT, 7}, {HTCAPTION, 8}};
-        if (x_->lost || !WindowManagerSupports(*x_, x_->atoms.netWmMoveResize))
+        if (x_->lost || !x_->wmMoveResize)
             return false;
         auto found = std::find_if(std::begin(kDirections), std::end(kDirections), [hit](const auto& d) { return d.hit == hit; });
         POINT at{};
@@ -966,7 +977,9 @@ public:
         std::lock_guard<std::mutex> lock(x_->mutex);
         x_->clipboardText = text;
         XSetSelectionOwner(x_->display, x_->atoms.clipboard, x_->helper, CurrentTime);
-        return XGetSelectionOwner(x_->display, x_->atoms.clipboard) == x_->helper;
+        bool owned = XGetSelectionOwner(x_->display, x_->atoms.clipboard) == x_->helper;
+        WakeUiIfQueued(*x_);
+        return owned;
     }
 
     // Asks the owner for UTF-8 text and waits up to a second, answering requests meanwhile.
@@ -1016,6 +1029,7 @@ public:
             out->assign(reinterpret_cast<char*>(data), count);
         if (data != nullptr)
             XFree(data);
+        WakeUiIfQueued(*x_);
         return read;
     }
 
@@ -1108,9 +1122,12 @@ private:
             XRefreshKeyboardMapping(&event.xmapping);
             return;
         case PropertyNotify:
-            if (event.xproperty.window == x_->root &&
-                (event.xproperty.atom == x_->atoms.resourceManager || event.xproperty.atom == x_->atoms.netWorkarea))
+            if (event.xproperty.window != x_->root)
+                break;
+            if (event.xproperty.atom == x_->atoms.resourceManager || event.xproperty.atom == x_->atoms.netWorkarea)
                 RefreshMonitors(*x_);
+            else if (event.xproperty.atom == x_->atoms.netSupportingWmCheck || event.xproperty.atom == x_->atoms.netSupported)
+                RefreshWindowManager(*x_);
             return;
         default:
             break;
@@ -1142,6 +1159,10 @@ private:
         }
         case ConfigureNotify:
             Configured(window, event.xconfigure);
+            break;
+        case PropertyNotify:
+            if (event.xproperty.atom == x_->atoms.wmState)
+                FollowIconicState(window);
             break;
         case ButtonPress:
         case ButtonRelease: {
@@ -1220,12 +1241,35 @@ private:
             SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
+    // The window manager minimised or restored the window (a taskbar, a keyboard shortcut).
+    void FollowIconicState(HWND window)
+    {
+        ::Window xid = 0;
+        {
+            std::lock_guard<std::mutex> lock(x_->mutex);
+            XWin* w = FindLocked(*x_, window);
+            if (w == nullptr)
+                return;
+            xid = w->xid;
+        }
+        std::vector<long> state = ReadLongs(*x_, xid, x_->atoms.wmState, x_->atoms.wmState);
+        if (state.empty())
+            return;
+        const bool iconic = state[0] == IconicState;
+        if (iconic != (IsIconic(window) != FALSE))
+            ShowWindow(window, iconic ? SW_SHOWMINNOACTIVE : SW_RESTORE);
+    }
+
     // Keys reach the layer's focus as virtual keys; their text comes from the input method,
     // so TranslateMessage adds none of its own. Auto-repeat gives presses without releases.
     void Key(HWND window, XEvent& event)
     {
         XKeyEvent& e = event.xkey;
-        const int key = VirtualKeyOfKeysym(XLookupKeysym(&e, 0));
+        // The key's unshifted symbol names it, but the keypad's digits need the num lock state.
+        KeySym modified = NoSymbol;
+        XLookupString(&e, nullptr, 0, &modified, nullptr);
+        const bool keypadDigit = (modified >= XK_KP_0 && modified <= XK_KP_9) || modified == XK_KP_Decimal;
+        const int key = VirtualKeyOfKeysym(keypadDigit ? modified : XLookupKeysym(&e, 0));
         if (event.type == KeyRelease) {
             if (XEventsQueued(x_->display, QueuedAfterReading) > 0) {
                 XEvent next;
@@ -1388,6 +1432,7 @@ std::unique_ptr<WinBackend> CreateX11WinBackend()
     XFreePixmap(d, empty);
     XrmInitialize();
     RefreshMonitors(*x);
+    RefreshWindowManager(*x);
     XFlush(d);
     return std::make_unique<X11Backend>(std::move(x));
 }

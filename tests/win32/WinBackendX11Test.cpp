@@ -261,3 +261,109 @@ TEST_F(X11Desktop, GetMessageWakesForDisplayInputAndForPostsFromOtherThreads)
     EXPECT_TRUE(clicked);
     EXPECT_TRUE(posted);
 }
+
+namespace {
+
+// The top ten rows of the client area are a caption.
+LRESULT CaptionOnTop(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCHITTEST) {
+        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ScreenToClient(window, &p);
+        if (p.y < 10)
+            return HTCAPTION;
+    }
+    return X11Desktop::Painter(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+// Without a window manager the layer's own loop follows the live pointer to the release.
+TEST_F(X11Desktop, DraggingTheCaptionMovesTheWindowWithoutAWindowManager)
+{
+    RegisterClass("X11Caption", &CaptionOnTop);
+    HWND window = Make(600, 100, 100, 60, WS_POPUP | WS_THICKFRAME, nullptr, 0, "X11Caption");
+    ShowAndWait(window);
+    Log().clear();
+    // The moves come while the loop already runs and waits for them.
+    std::thread mouse([] {
+        Display* other = XOpenDisplay(nullptr);
+        XTestFakeMotionEvent(other, -1, 620, 105, 0);
+        XTestFakeButtonEvent(other, 1, True, 0);
+        XFlush(other);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        XTestFakeMotionEvent(other, -1, 640, 115, 0);
+        XTestFakeMotionEvent(other, -1, 670, 135, 10);
+        XTestFakeButtonEvent(other, 1, False, 10);
+        XCloseDisplay(other);
+    });
+    bool ended = PumpUntil([] { return Last(WM_EXITSIZEMOVE) != nullptr; });
+    mouse.join();
+    ASSERT_TRUE(ended);
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    EXPECT_TRUE(SameRect(rect, RECT{650, 130, 750, 190}));
+    EXPECT_TRUE(PumpUntil([&] {
+        XWindowAttributes a{};
+        XGetWindowAttributes(probe_, XidOf(window), &a);
+        return a.x == 650 && a.y == 130;
+    }));
+}
+
+TEST_F(X11Desktop, MinimisingAndRestoringByTheWindowManagerReachTheLayer)
+{
+    HWND window = MakePainter(100, 600, 80, 40, 0x0000FF);
+    ShowAndWait(window);
+    Atom wmState = XInternAtom(probe_, "WM_STATE", False);
+    auto setState = [&](long state) {
+        long value[2] = {state, 0};
+        XChangeProperty(probe_, XidOf(window), wmState, wmState, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(value), 2);
+        XFlush(probe_);
+    };
+    setState(IconicState);
+    EXPECT_TRUE(PumpUntil([&] { return IsIconic(window) && !Viewable(window); }));
+    setState(NormalState);
+    EXPECT_TRUE(PumpUntil([&] { return !IsIconic(window) && Viewable(window); }));
+    EXPECT_TRUE(ScreenShows(105, 605, 0xFF0000));
+}
+
+// The test plays the window manager: it says it moves windows for their clients, and
+// watches the root for the request.
+TEST_F(X11Desktop, AWindowManagerThatOffersItTakesOverTheMoveLoop)
+{
+    RegisterClass("X11Caption", &CaptionOnTop);
+    HWND window = Make(600, 300, 100, 60, WS_POPUP | WS_THICKFRAME, nullptr, 0, "X11Caption");
+    ShowAndWait(window);
+    Window root = DefaultRootWindow(probe_);
+    Window check = XCreateSimpleWindow(probe_, root, 0, 0, 1, 1, 0, 0, 0);
+    Atom moveResize = XInternAtom(probe_, "_NET_WM_MOVERESIZE", False);
+    XChangeProperty(probe_, root, XInternAtom(probe_, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&moveResize), 1);
+    XChangeProperty(probe_, root, XInternAtom(probe_, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&check), 1);
+    XSelectInput(probe_, root, SubstructureNotifyMask);
+    XSync(probe_, False);
+    Win32Test::PumpMessages();  // the back end reads the root's new properties
+
+    Log().clear();
+    Click(probe_, 620, 305);
+    XEvent request{};
+    ASSERT_TRUE(PumpUntil([&] {
+        while (XCheckTypedEvent(probe_, ClientMessage, &request))
+            if (request.xclient.message_type == moveResize)
+                return true;
+        return false;
+    }));
+    EXPECT_EQ(request.xclient.window, XidOf(window));
+    EXPECT_EQ(request.xclient.data.l[0], 620);
+    EXPECT_EQ(request.xclient.data.l[1], 305);
+    EXPECT_EQ(request.xclient.data.l[2], 8);  // a move
+    EXPECT_EQ(Last(WM_EXITSIZEMOVE), nullptr);  // the layer ran no loop of its own
+
+    XDeleteProperty(probe_, root, XInternAtom(probe_, "_NET_SUPPORTED", False));
+    XDeleteProperty(probe_, root, XInternAtom(probe_, "_NET_SUPPORTING_WM_CHECK", False));
+    XDestroyWindow(probe_, check);
+    XSync(probe_, False);
+    Win32Test::PumpMessages();
+}

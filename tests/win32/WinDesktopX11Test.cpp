@@ -17,19 +17,26 @@
 #include <cstdlib>
 #include <cstring>
 
+// A painted window of the tests that run without the fixture: red on the left.
+static HWND ShowRedPainter()
+{
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &X11Desktop::Painter;
+    wc.lpszClassName = "X11OwnPainter";
+    RegisterClassExA(&wc);
+    HWND window =
+        CreateWindowExA(0, "X11OwnPainter", "", WS_POPUP | WS_VISIBLE, 10, 10, 40, 20, nullptr, nullptr, nullptr, nullptr);
+    SetWindowLongPtrA(window, GWLP_USERDATA, 0x0000FF);
+    Win32Test::PumpMessages();
+    return window;
+}
+
 // Without a display, or with one that does not open, the same binary runs headless.
 TEST(X11Headless, WindowsStayInMemoryWithoutADisplay)
 {
     EXPECT_STREQ(Win32Test::DisplayBackendName(), "headless");
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = &X11Desktop::Painter;
-    wc.lpszClassName = "X11HeadlessPainter";
-    RegisterClassExA(&wc);
-    HWND window = CreateWindowExA(0, "X11HeadlessPainter", "", WS_POPUP | WS_VISIBLE, 10, 10, 40, 20, nullptr, nullptr,
-                                  nullptr, nullptr);
-    SetWindowLongPtrA(window, GWLP_USERDATA, 0x0000FF);
-    Win32Test::PumpMessages();
+    HWND window = ShowRedPainter();
     EXPECT_EQ(Win32Test::ShownPixel(window, 1, 1), 0xFFFF0000u);
     EXPECT_EQ(Win32Test::DisplayWindowOf(window), 0u);
     std::string text;
@@ -269,15 +276,7 @@ TEST(X11ConnectionLoss, EndsTheMessageLoopWithQuitAndWindowsGoOnHeadless)
 {
     if (std::string(Win32Test::DisplayBackendName()) != "x11")
         GTEST_SKIP() << "no X display";
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = &X11Desktop::Painter;
-    wc.lpszClassName = "X11LossPainter";
-    RegisterClassExA(&wc);
-    HWND window = CreateWindowExA(0, "X11LossPainter", "", WS_POPUP | WS_VISIBLE, 10, 10, 40, 20, nullptr, nullptr,
-                                  nullptr, nullptr);
-    SetWindowLongPtrA(window, GWLP_USERDATA, 0x0000FF);
-    Win32Test::PumpMessages();
+    HWND window = ShowRedPainter();
     DebugOutputCapture log;
     Display* killer = XOpenDisplay(nullptr);
     ASSERT_NE(killer, nullptr);
