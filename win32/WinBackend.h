@@ -12,7 +12,6 @@
 
 #include <memory>
 #include <mutex>
-#include <string>
 
 namespace WinState {
 struct QueueWake;
@@ -30,6 +29,12 @@ public:
     // What the window shows changed (a paint ended, a layered image came): read it with
     // Win32Internal::ReadShownImage.
     virtual void WindowPainted(HWND window) = 0;
+    // The clipboard's contents changed (win32/WinClipboard.h).
+    virtual void ClipboardChanged() = 0;
+    // The caret was made, moved, shown, hidden or destroyed (win32/WinCaret.h).
+    virtual void CaretChanged() = 0;
+    // A tray icon was added, changed or removed (Shell_NotifyIconA).
+    virtual void TrayChanged() = 0;
 
     // Called without the layer's mutex by a thread about to take messages: what the display
     // sent becomes input, paints and placement.
@@ -44,11 +49,6 @@ public:
     // Waits, up to a short while, for more mouse input while the layer's own move and size loop
     // runs with a button down; false when none can come (headless).
     virtual bool WaitForMouseInput() { return false; }
-
-    // The desktop's clipboard as UTF-8 text; false when there is none (headless), so the
-    // layer's own copy serves.
-    virtual bool OwnClipboardText(const std::string&) { return false; }
-    virtual bool ReadClipboardText(std::string*) { return false; }
 
     // The display's own handle of a top-level window (0 for none), for tests.
     virtual unsigned long NativeWindow(HWND) { return 0; }

@@ -11,6 +11,9 @@ public:
     void WindowPlaced(HWND, const RECT&, bool) override {}
     void WindowTitleChanged(HWND, const char*) override {}
     void WindowPainted(HWND) override {}
+    void ClipboardChanged() override {}
+    void CaretChanged() override {}
+    void TrayChanged() override {}
 };
 
 }  // namespace

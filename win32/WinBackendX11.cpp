@@ -16,8 +16,12 @@
 
 #include "win32/WinBackend.h"
 
+#include "win32/WinCaret.h"
+#include "win32/WinClipboard.h"
 #include "win32/WinCodePage.h"
 #include "win32/WinCursor.h"
+#include "win32/WinDesktopTest.h"
+#include "win32/WinGlobalMemory.h"
 #include "win32/WinInput.h"
 #include "win32/WinLayered.h"
 #include "win32/WinMessage.h"
@@ -35,6 +39,7 @@
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/shape.h>
 #include <poll.h>
@@ -133,6 +138,8 @@ struct X11Display {
     bool shape = false;
     bool randr = false;
     int randrEvent = 0;
+    bool fixes = false;  // selection owner changes are reported
+    int fixesEvent = 0;
     int wakeFd = -1;
     XIM im = nullptr;
     ::Window helper = 0;  // unmapped: owns the clipboard, receives conversions
@@ -147,7 +154,11 @@ struct X11Display {
     bool cursorShown = false;
     HWND focusAsked = nullptr;         // the window the server was last asked to focus
     unsigned long focusSerial = 0;     // the request that asked
-    std::string clipboardText;
+    std::string clipboardText;    // what this process offers while it owns CLIPBOARD
+    bool ownsClipboard = false;
+    bool importingClipboard = false;  // the layer's clipboard takes another client's text
+    HWND caretTop = nullptr;       // the top-level window last shown with the caret
+    UINT dpi = 96;
     unsigned long pointerTime = 0;  // time of the last press, for the window manager's move loop
 
     std::atomic<bool> uiThreadSet{false};
@@ -722,7 +733,7 @@ UINT ResourceDpi(X11Display& x)
 
 // The monitor family shows the display's monitors (XRandR; one for the screen without it),
 // each with the desktop's work area inside it.
-void RefreshMonitors(X11Display& x)
+UINT RefreshMonitors(X11Display& x)
 {
     const UINT dpi = ResourceDpi(x);
     std::vector<Win32Test::MonitorConfig> monitors;
@@ -756,6 +767,7 @@ void RefreshMonitors(X11Display& x)
         }
     }
     Win32Test::SetMonitors(monitors.data(), static_cast<int>(monitors.size()));
+    return dpi;
 }
 
 // Text for another client's request of the CLIPBOARD selection.
@@ -803,6 +815,14 @@ void AnswerSelectionRequest(X11Display& x, const XSelectionRequestEvent& request
     }
     XSendEvent(d, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
     XFlush(d);
+}
+
+// Another client's clipboard text becomes the layer's: asked for when that client takes the
+// CLIPBOARD selection, taken when the answer comes (the back end's ImportClipboard).
+void RequestClipboard(X11Display& x, Time time)
+{
+    XDeleteProperty(x.display, x.helper, x.atoms.clipProperty);
+    XConvertSelection(x.display, x.atoms.clipboard, x.atoms.utf8String, x.atoms.clipProperty, x.helper, time);
 }
 
 //-----------------------------------------------------------------------------
@@ -881,6 +901,7 @@ public:
         Win32Test::WindowImage image;
         if (top == nullptr || !Win32Internal::ReadShownImage(top, &image))
             return;
+        DrawCaret(top, &image);
         std::lock_guard<std::mutex> lock(x_->mutex);
         if (XWin* w = FindLocked(*x_, top)) {
             PresentLocked(*x_, *w, image);
@@ -970,68 +991,49 @@ public:
         return true;
     }
 
-    bool OwnClipboardText(const std::string& text) override
+    // The layer's clipboard text is offered as the CLIPBOARD selection; a clipboard without
+    // text gives the selection up.
+    void ClipboardChanged() override
     {
         if (x_->lost)
-            return false;
+            return;
+        std::string text;
+        const bool hasText = Win32Test::ReadClipboardText(&text);
         std::lock_guard<std::mutex> lock(x_->mutex);
+        if (x_->importingClipboard)
+            return;
         x_->clipboardText = text;
-        XSetSelectionOwner(x_->display, x_->atoms.clipboard, x_->helper, CurrentTime);
-        bool owned = XGetSelectionOwner(x_->display, x_->atoms.clipboard) == x_->helper;
-        WakeUiIfQueued(*x_);
-        return owned;
+        if (hasText || x_->ownsClipboard)
+            XSetSelectionOwner(x_->display, x_->atoms.clipboard, hasText ? x_->helper : None, CurrentTime);
+        x_->ownsClipboard = hasText;
+        XFlush(x_->display);
     }
 
-    // Asks the owner for UTF-8 text and waits up to a second, answering requests meanwhile.
-    bool ReadClipboardText(std::string* out) override
+    // The caret is drawn inverted into the top-level window that holds it (it does not blink).
+    void CaretChanged() override
     {
-        if (x_->lost || out == nullptr)
-            return false;
-        Display* d = x_->display;
-        const Atoms& a = x_->atoms;
-        ::Window owner = XGetSelectionOwner(d, a.clipboard);
-        if (owner == x_->helper) {
+        if (x_->lost)
+            return;
+        Win32Test::CaretState caret = Win32Test::ReadCaret();
+        HWND top = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(WinState::Mutex());
+            top = WinState::TopLevelOf(caret.window);
+        }
+        HWND previous = nullptr;
+        {
             std::lock_guard<std::mutex> lock(x_->mutex);
-            *out = x_->clipboardText;
-            return true;
+            previous = x_->caretTop;
+            x_->caretTop = top;
         }
-        out->clear();
-        if (owner == None)
-            return true;  // an empty clipboard
-        XDeleteProperty(d, x_->helper, a.clipProperty);
-        XConvertSelection(d, a.clipboard, a.utf8String, a.clipProperty, x_->helper, CurrentTime);
-        XFlush(d);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-        XEvent event;
-        for (;;) {
-            if (x_->lost)
-                return false;
-            if (XCheckTypedWindowEvent(d, x_->helper, SelectionRequest, &event))
-                AnswerSelectionRequest(*x_, event.xselectionrequest);
-            if (XCheckTypedWindowEvent(d, x_->helper, SelectionNotify, &event))
-                break;
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
-                return false;
-            pollfd fd{ConnectionNumber(d), POLLIN, 0};
-            poll(&fd, 1, static_cast<int>(std::min<long long>(left.count(), 50)));
-        }
-        if (event.xselection.property == None)
-            return false;
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        bool read = XGetWindowProperty(d, x_->helper, a.clipProperty, 0, 1 << 24, True, AnyPropertyType, &type, &format,
-                                       &count, &after, &data) == Success &&
-                    format == 8 && type != a.incr;  // the incremental protocol is not followed
-        if (read && data != nullptr)
-            out->assign(reinterpret_cast<char*>(data), count);
-        if (data != nullptr)
-            XFree(data);
-        WakeUiIfQueued(*x_);
-        return read;
+        if (previous != nullptr && previous != top)
+            WindowPainted(previous);
+        if (top != nullptr)
+            WindowPainted(top);
     }
+
+    // Tray icons stay records of the layer: no system tray is joined.
+    void TrayChanged() override {}
 
     unsigned long NativeWindow(HWND window) override
     {
@@ -1041,6 +1043,64 @@ public:
     }
 
 private:
+    static void DrawCaret(HWND top, Win32Test::WindowImage* image)
+    {
+        Win32Test::CaretState caret = Win32Test::ReadCaret();
+        if (caret.window == nullptr || !caret.visible)
+            return;
+        RECT box{};
+        {
+            std::lock_guard<std::mutex> lock(WinState::Mutex());
+            WinState::Window* owner = WinState::Find(caret.window);
+            WinState::Window* shown = WinState::Find(top);
+            if (owner == nullptr || shown == nullptr || WinState::TopLevelOf(caret.window) != top)
+                return;
+            const RECT client = WinState::ScreenClientLocked(*owner), window = WinState::ScreenRectLocked(*shown);
+            box.left = client.left - window.left + caret.position.x;
+            box.top = client.top - window.top + caret.position.y;
+            box.right = std::min(box.left + caret.size.cx, client.right - window.left);
+            box.bottom = std::min(box.top + caret.size.cy, client.bottom - window.top);
+        }
+        for (LONG y = std::max<LONG>(box.top, 0); y < std::min(box.bottom, image->height); ++y)
+            for (LONG x = std::max<LONG>(box.left, 0); x < std::min(box.right, image->width); ++x)
+                image->pixels[static_cast<size_t>(y) * image->width + x] ^= 0x00FFFFFF;
+    }
+
+    void ImportClipboard(const XSelectionEvent& answer)
+    {
+        if (answer.property == None)
+            return;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool read = XGetWindowProperty(x_->display, x_->helper, x_->atoms.clipProperty, 0, 1 << 24, True,
+                                             AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+                          data != nullptr && format == 8 && type != x_->atoms.incr;  // no incremental transfers
+        std::string text = read ? std::string(reinterpret_cast<char*>(data), count) : std::string();
+        if (data != nullptr)
+            XFree(data);
+        if (!read)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(x_->mutex);
+            x_->importingClipboard = true;
+        }
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+            if (block != nullptr) {
+                std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+                GlobalUnlock(block);
+                if (SetClipboardData(CF_TEXT, block) == nullptr)
+                    GlobalFree(block);
+            }
+            CloseClipboard();
+        }
+        std::lock_guard<std::mutex> lock(x_->mutex);
+        x_->importingClipboard = false;
+    }
+
     // The cursor SetCursor chose and the window the layer activated reach the display; windows
     // of threads that ended (dropped without messages) go.
     void SyncWithLayer()
@@ -1106,7 +1166,13 @@ private:
         Display* d = x_->display;
         if (x_->randr && event.type == x_->randrEvent + RRScreenChangeNotify) {
             XRRUpdateConfiguration(&event);
-            RefreshMonitors(*x_);
+            MonitorsChanged();
+            return;
+        }
+        if (x_->fixes && event.type == x_->fixesEvent + XFixesSelectionNotify) {
+            const XFixesSelectionNotifyEvent& e = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
+            if (e.selection == x_->atoms.clipboard && e.owner != None && e.owner != x_->helper)
+                RequestClipboard(*x_, e.selection_timestamp);
             return;
         }
         switch (event.type) {
@@ -1114,10 +1180,19 @@ private:
             AnswerSelectionRequest(*x_, event.xselectionrequest);
             return;
         case SelectionClear: {
-            std::lock_guard<std::mutex> lock(x_->mutex);
-            x_->clipboardText.clear();
+            {
+                std::lock_guard<std::mutex> lock(x_->mutex);
+                x_->clipboardText.clear();
+                x_->ownsClipboard = false;
+            }
+            if (!x_->fixes)
+                RequestClipboard(*x_, event.xselectionclear.time);
             return;
         }
+        case SelectionNotify:
+            if (event.xselection.requestor == x_->helper && event.xselection.selection == x_->atoms.clipboard)
+                ImportClipboard(event.xselection);
+            return;
         case MappingNotify:
             XRefreshKeyboardMapping(&event.xmapping);
             return;
@@ -1125,7 +1200,7 @@ private:
             if (event.xproperty.window != x_->root)
                 break;
             if (event.xproperty.atom == x_->atoms.resourceManager || event.xproperty.atom == x_->atoms.netWorkarea)
-                RefreshMonitors(*x_);
+                MonitorsChanged();
             else if (event.xproperty.atom == x_->atoms.netSupportingWmCheck || event.xproperty.atom == x_->atoms.netSupported)
                 RefreshWindowManager(*x_);
             return;
@@ -1239,6 +1314,26 @@ private:
         const RECT& now = layer.screen;
         if (now.left != r.left || now.top != r.top || now.right != r.right || now.bottom != r.bottom)
             SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // Windows hear WM_DPICHANGED when the desktop's DPI changes, suggested to stay in place.
+    void MonitorsChanged()
+    {
+        const UINT dpi = RefreshMonitors(*x_);
+        std::vector<HWND> windows;
+        {
+            std::lock_guard<std::mutex> lock(x_->mutex);
+            if (dpi == x_->dpi)
+                return;
+            x_->dpi = dpi;
+            for (auto& entry : x_->windows)
+                windows.push_back(entry.first);
+        }
+        for (HWND window : windows) {
+            RECT rect{};
+            if (GetWindowRect(window, &rect))
+                Win32Test::ChangeDpi(window, dpi, rect);
+        }
     }
 
     // The window manager minimised or restored the window (a taskbar, a keyboard shortcut).
@@ -1418,6 +1513,7 @@ std::unique_ptr<WinBackend> CreateX11WinBackend()
                (major > 1 || minor >= 5);
     if (x->randr)
         XRRSelectInput(d, x->root, RRScreenChangeNotifyMask);
+    x->fixes = XFixesQueryExtension(d, &x->fixesEvent, &ignored);
     XSelectInput(d, x->root, PropertyChangeMask);
     x->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     XSetLocaleModifiers("");
@@ -1430,8 +1526,12 @@ std::unique_ptr<WinBackend> CreateX11WinBackend()
     XColor black{};
     x->blankCursor = XCreatePixmapCursor(d, empty, empty, &black, &black, 0, 0);
     XFreePixmap(d, empty);
+    if (x->fixes)
+        XFixesSelectSelectionInput(d, x->helper, x->atoms.clipboard, XFixesSetSelectionOwnerNotifyMask);
+    if (XGetSelectionOwner(d, x->atoms.clipboard) != None)
+        RequestClipboard(*x, CurrentTime);
     XrmInitialize();
-    RefreshMonitors(*x);
+    x->dpi = RefreshMonitors(*x);
     RefreshWindowManager(*x);
     XFlush(d);
     return std::make_unique<X11Backend>(std::move(x));

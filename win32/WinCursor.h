@@ -27,6 +27,16 @@ HCURSOR LoadCursorA(HINSTANCE module, LPCSTR name);
 // System cursors are shared: destroying one succeeds and changes nothing.
 BOOL DestroyCursor(HCURSOR cursor);
 
+#define IDI_APPLICATION MAKEINTRESOURCEA(32512)
+#define IDI_ERROR MAKEINTRESOURCEA(32513)
+#define IDI_QUESTION MAKEINTRESOURCEA(32514)
+#define IDI_WARNING MAKEINTRESOURCEA(32515)
+#define IDI_INFORMATION MAKEINTRESOURCEA(32516)
+#define IDI_WINLOGO MAKEINTRESOURCEA(32517)
+#define IDI_SHIELD MAKEINTRESOURCEA(32518)
+// The seven IDI_ system icons of a null module; anything else is not found (null).
+HICON LoadIconA(HINSTANCE module, LPCSTR name);
+
 namespace Win32Cursor {
 
 // The IDC_ id of a cursor (32512 for IDC_ARROW); 0 for null.

@@ -2,8 +2,11 @@
 // window pixels and layered images.
 #pragma once
 
+#include "win32/WinIme.h"
+#include "win32/WinOle.h"
 #include "win32/WinTypes.h"
 
+#include <string>
 #include <vector>
 
 namespace Win32Test {
@@ -32,5 +35,39 @@ struct LayeredWindow {
 };
 // False unless the window has WS_EX_LAYERED.
 bool ReadLayeredWindow(HWND window, LayeredWindow* out);
+
+// The clipboard's text as UTF-8, from whichever text format was set; false when it holds none.
+bool ReadClipboardText(std::string* utf8);
+
+struct CaretState {
+    HWND window = nullptr;  // null: no caret
+    POINT position{};       // client coordinates
+    SIZE size{};
+    bool visible = false;
+};
+CaretState ReadCaret();
+
+// The monitor of the window changed its DPI: the window hears WM_DPICHANGED with the DPI in
+// both words of wParam and the suggested window rectangle in lParam (set the monitors first,
+// win32/WinMonitorTest.h).
+void ChangeDpi(HWND window, UINT dpi, const RECT& suggested);
+
+// An input method commits text: the focus window (else the active one) gets
+// WM_IME_COMPOSITION with GCS_RESULTSTR, and ImmGetCompositionString reads the text.
+void CommitImeText(const char16_t* text);
+// The composition window a window's context was given.
+bool ReadImeWindow(HWND window, COMPOSITIONFORM* out);
+
+// The drag of DoDragDrop: under way, the registered window under the mouse and the effect
+// its target answered last (after the drag, the effect of the drop).
+struct DragState {
+    bool active = false;
+    HWND target = nullptr;
+    DWORD effect = DROPEFFECT_NONE;
+};
+DragState ReadDragState();
+// A drop from another program at a screen point: the registered target there hears
+// DragEnter, DragOver and Drop. DRAGDROP_S_CANCEL (effect none) when no target is there.
+HRESULT InjectDrop(IDataObject* data, POINT screen, DWORD keys, DWORD okEffects, DWORD* effect);
 
 }  // namespace Win32Test

@@ -48,9 +48,10 @@ BOOL UpdateLayeredWindow(HWND window, HDC, POINT* position, SIZE* size, HDC sour
         if (w == nullptr)
             return FALSE;
         if (source != nullptr) {
+            const bool empty = width == 0 || height == 0;
             w->layeredImage.swap(image);
-            w->layeredWidth = image.empty() && (width == 0 || height == 0) ? 0 : width;
-            w->layeredHeight = w->layeredWidth != 0 ? height : 0;
+            w->layeredWidth = empty ? 0 : width;
+            w->layeredHeight = empty ? 0 : height;
             w->hasLayeredImage = true;
         }
         w->layeredAlpha = blend != nullptr ? blend->SourceConstantAlpha : 255;

@@ -1,6 +1,9 @@
 #include "win32/WinShell.h"
 
+#include "win32/WinBackend.h"
+#include "win32/WinMessage.h"
 #include "win32/WinResource.h"
+#include "win32/WinWindow.h"
 #include "win32/WinShellTest.h"
 
 #include <pwd.h>
@@ -21,6 +24,8 @@ namespace {
 std::mutex g_dialogMutex;
 std::deque<std::vector<std::string>> g_openAnswers;
 std::deque<std::string> g_folderAnswers;  // an empty answer cancels
+std::deque<std::vector<COLORREF>> g_colorAnswers;  // likewise
+std::deque<std::vector<LOGFONTA>> g_fontAnswers;
 Win32Test::DialogRequest g_lastRequest;
 
 // Records what a dialog was asked and takes its scripted answer; an empty answer cancels.
@@ -226,4 +231,114 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR path, DWORD size)
     std::memcpy(path, target, static_cast<size_t>(length));
     path[length] = '\0';
     return static_cast<DWORD>(length);
+}
+
+void Win32Test::ScriptChooseColor(const COLORREF* colour)
+{
+    std::lock_guard<std::mutex> lock(g_dialogMutex);
+    g_colorAnswers.push_back(colour != nullptr ? std::vector<COLORREF>{*colour} : std::vector<COLORREF>{});
+}
+
+void Win32Test::ScriptChooseFont(const LOGFONTA* font)
+{
+    std::lock_guard<std::mutex> lock(g_dialogMutex);
+    g_fontAnswers.push_back(font != nullptr ? std::vector<LOGFONTA>{*font} : std::vector<LOGFONTA>{});
+}
+
+BOOL ChooseColorA(LPCHOOSECOLORA dialog)
+{
+    if (dialog == nullptr || dialog->lStructSize != sizeof(CHOOSECOLORA) || dialog->lpCustColors == nullptr)
+        return FALSE;
+    Win32Test::DialogRequest request;
+    request.flags = dialog->Flags;
+    request.data = static_cast<LPARAM>(dialog->rgbResult);
+    std::vector<COLORREF> answer = TakeAnswer(request, g_colorAnswers);
+    if (answer.empty())
+        return FALSE;
+    dialog->rgbResult = answer[0];
+    return TRUE;
+}
+
+BOOL ChooseFontA(LPCHOOSEFONTA dialog)
+{
+    if (dialog == nullptr || dialog->lStructSize != sizeof(CHOOSEFONTA) || dialog->lpLogFont == nullptr)
+        return FALSE;
+    Win32Test::DialogRequest request;
+    request.flags = dialog->Flags;
+    std::vector<LOGFONTA> answer = TakeAnswer(request, g_fontAnswers);
+    if (answer.empty())
+        return FALSE;
+    *dialog->lpLogFont = answer[0];
+    const LONG height = answer[0].lfHeight < 0 ? -answer[0].lfHeight : answer[0].lfHeight;
+    dialog->iPointSize = static_cast<INT>(height * 720 / 96);
+    return TRUE;
+}
+
+namespace {
+
+std::mutex g_trayMutex;
+std::vector<Win32Test::TrayIcon> g_trayIcons;
+
+std::string TipOf(const CHAR (&tip)[128])
+{
+    size_t length = strnlen(tip, sizeof(tip) - 1);
+    if (length == sizeof(tip) - 1)
+        while (length > 0 && (static_cast<unsigned char>(tip[length]) & 0xC0) == 0x80)
+            --length;
+    return std::string(tip, length);
+}
+
+void Apply(Win32Test::TrayIcon& icon, const NOTIFYICONDATAA& data)
+{
+    if (data.uFlags & NIF_MESSAGE)
+        icon.callbackMessage = data.uCallbackMessage;
+    if (data.uFlags & NIF_ICON)
+        icon.icon = data.hIcon;
+    if (data.uFlags & NIF_TIP)
+        icon.tip = TipOf(data.szTip);
+}
+
+}  // namespace
+
+BOOL Shell_NotifyIconA(DWORD message, PNOTIFYICONDATAA data)
+{
+    if (data == nullptr || data->cbSize < offsetof(NOTIFYICONDATAA, szTip) + sizeof(data->szTip) || !IsWindow(data->hWnd))
+        return FALSE;
+    {
+        std::lock_guard<std::mutex> lock(g_trayMutex);
+        auto it = std::find_if(g_trayIcons.begin(), g_trayIcons.end(), [data](const Win32Test::TrayIcon& icon) {
+            return icon.window == data->hWnd && icon.id == data->uID;
+        });
+        const bool found = it != g_trayIcons.end();
+        if (message == NIM_ADD && !found) {
+            g_trayIcons.push_back(Win32Test::TrayIcon{data->hWnd, data->uID, 0, nullptr, std::string()});
+            Apply(g_trayIcons.back(), *data);
+        } else if (message == NIM_MODIFY && found) {
+            Apply(*it, *data);
+        } else if (message == NIM_DELETE && found) {
+            g_trayIcons.erase(it);
+        } else {
+            return FALSE;
+        }
+    }
+    CurrentWinBackend().TrayChanged();
+    return TRUE;
+}
+
+std::vector<Win32Test::TrayIcon> Win32Test::ReadTrayIcons()
+{
+    std::lock_guard<std::mutex> lock(g_trayMutex);
+    return g_trayIcons;
+}
+
+bool Win32Test::ClickTrayIcon(HWND window, UINT id, UINT mouseMessage)
+{
+    UINT callback = 0;
+    {
+        std::lock_guard<std::mutex> lock(g_trayMutex);
+        for (const TrayIcon& icon : g_trayIcons)
+            if (icon.window == window && icon.id == id)
+                callback = icon.callbackMessage;
+    }
+    return callback != 0 && PostMessageA(window, callback, id, static_cast<LPARAM>(mouseMessage));
 }

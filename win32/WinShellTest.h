@@ -1,7 +1,7 @@
 // Test hooks of the common dialogs. Not Win32.
 #pragma once
 
-#include "win32/WinTypes.h"
+#include "win32/WinGdiTypes.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +15,12 @@ void ScriptOpenFileName(const std::vector<std::string>& paths);
 // A null path cancels.
 void ScriptBrowseForFolder(const char* path);
 
-// What the last dialog of either kind was asked.
+// Answers of the coming colour and font dialogs, in order; null cancels.
+void ScriptChooseColor(const COLORREF* colour);
+void ScriptChooseFont(const LOGFONTA* font);
+
+// What the last dialog of any kind was asked (title, flags; for the colour dialog the
+// initial colour is in data).
 struct DialogRequest {
     std::string title;
     std::string initialDir;
@@ -25,5 +30,18 @@ struct DialogRequest {
     LPARAM data = 0;  // the folder dialog's lParam
 };
 DialogRequest LastDialogRequest();
+
+struct TrayIcon {
+    HWND window;
+    UINT id;
+    UINT callbackMessage;  // 0 without NIF_MESSAGE
+    HICON icon;
+    std::string tip;
+};
+// The icons in the order they were added.
+std::vector<TrayIcon> ReadTrayIcons();
+// A mouse message (WM_LBUTTONUP, ...) on the icon: posts its callback message with wParam the
+// id and lParam the mouse message. False when there is no such icon or no callback message.
+bool ClickTrayIcon(HWND window, UINT id, UINT mouseMessage);
 
 }  // namespace Win32Test

@@ -1,5 +1,6 @@
 #include "win32/WinTestInput.h"
 
+#include "win32/WinDesktopTest.h"
 #include "win32/WinMessage.h"
 #include "win32/WinWindowState.h"
 
@@ -110,4 +111,10 @@ void Win32Test::ResetInput()
         k = 0;
     for (auto& entry : reg.windows)
         entry.second->trackFlags = 0;
+}
+
+void Win32Test::ChangeDpi(HWND window, UINT dpi, const RECT& suggested)
+{
+    RECT rect = suggested;
+    SendMessageA(window, WM_DPICHANGED, MAKELONG(static_cast<WORD>(dpi), static_cast<WORD>(dpi)), reinterpret_cast<LPARAM>(&rect));
 }

@@ -515,6 +515,9 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         EndPaint(window, &paint);
         return 0;
     }
+    case WM_IME_COMPOSITION:
+    case WM_IME_CHAR:
+        return DefaultImeMessage(window, message, wParam, lParam);
     case WM_ERASEBKGND:
         return EraseBackground(window, reinterpret_cast<HDC>(wParam));
     case WM_PRINT:

@@ -164,6 +164,9 @@ bool RegionContains(const std::vector<RECT>& region, POINT point);
 // Pixels of a width by a height, or 0 when that is empty or above what a store may hold.
 size_t StorePixelCount(int64_t width, int64_t height);
 
+// DefWindowProcA's WM_IME_COMPOSITION and WM_IME_CHAR (WinIme.cpp).
+LRESULT DefaultImeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Painting (WinWindowPaint.cpp).
 void RefitPixelsLocked(Window& w);  // the store follows the window rectangle; DCs follow the store
 void NotifyPainted(HWND window);    // tells the back end; without the mutex

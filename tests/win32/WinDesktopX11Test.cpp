@@ -39,8 +39,6 @@ TEST(X11Headless, WindowsStayInMemoryWithoutADisplay)
     HWND window = ShowRedPainter();
     EXPECT_EQ(Win32Test::ShownPixel(window, 1, 1), 0xFFFF0000u);
     EXPECT_EQ(Win32Test::DisplayWindowOf(window), 0u);
-    std::string text;
-    EXPECT_FALSE(CurrentWinBackend().ReadClipboardText(&text));
     DestroyWindow(window);
 }
 
@@ -144,14 +142,44 @@ TEST_F(X11Desktop, ClipboardTextRoundTripsWithAnotherClient)
     HWND window = MakePainter(10, 10, 20, 20, 0);
     ShowAndWait(window);
     const std::string ours = "caf\xC3\xA9 \xE4\xB8\xAD";
-    ASSERT_TRUE(CurrentWinBackend().OwnClipboardText(ours));
+    ASSERT_TRUE(OpenClipboard(window));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, ours.size() + 1);
+    std::memcpy(GlobalLock(block), ours.c_str(), ours.size() + 1);
+    GlobalUnlock(block);
+    ASSERT_NE(SetClipboardData(CF_TEXT, block), nullptr);
+    CloseClipboard();
     EXPECT_EQ(RunPumping("xclip -selection clipboard -o -target UTF8_STRING"), ours);
     EXPECT_EQ(RunPumping("xclip -selection clipboard -o -target TARGETS | grep -c UTF8_STRING"), "1\n");
 
+    // Another client's text reaches the layer's clipboard in every text format.
     const std::string theirs = "from xclip \xC3\xBC";
     ASSERT_EQ(std::system(("printf '" + theirs + "' | xclip -selection clipboard -i").c_str()), 0);
-    std::string read;
-    EXPECT_TRUE(PumpUntil([&] { return CurrentWinBackend().ReadClipboardText(&read) && read == theirs; })) << read;
+    std::u16string read;
+    EXPECT_TRUE(PumpUntil([&] {
+        if (!OpenClipboard(window))
+            return false;
+        const char16_t* text = static_cast<const char16_t*>(GetClipboardData(CF_UNICODETEXT));
+        read = text != nullptr ? std::u16string(text) : std::u16string();
+        CloseClipboard();
+        return read == u"from xclip \u00FC";
+    }));
+}
+
+// The caret is drawn inverted over what the window painted.
+TEST_F(X11Desktop, CaretShowsInvertedWhileVisible)
+{
+    HWND window = MakePainter(700, 600, 60, 30, 0x0000FF);
+    ShowAndWait(window);
+    EXPECT_TRUE(ScreenShows(705, 605, 0xFF0000));
+    ASSERT_TRUE(CreateCaret(window, nullptr, 2, 12));
+    SetCaretPos(4, 4);
+    ShowCaret(window);
+    EXPECT_TRUE(ScreenShows(705, 605, 0x00FFFF));
+    EXPECT_TRUE(ScreenShows(707, 605, 0xFF0000));  // past its width
+    HideCaret(window);
+    EXPECT_TRUE(ScreenShows(705, 605, 0xFF0000));
+    DestroyCaret();
 }
 
 TEST_F(X11Desktop, PopupsBypassTheWindowManagerAndLayeredWindowsAreCutToTheirAlpha)
@@ -250,6 +278,8 @@ TEST_F(X11Desktop, MonitorsWorkAreaAndDpiComeFromTheDisplay)
                     reinterpret_cast<unsigned char*>(work), 4);
     XFlush(probe_);
     EXPECT_TRUE(PumpUntil([&] { return dpi() == 144 && SameRect(primary().rcWork, RECT{0, 30, 1280, 994}); }));
+    ASSERT_NE(Last(WM_DPICHANGED), nullptr);
+    EXPECT_EQ(Last(WM_DPICHANGED)->wParam, MAKELONG(144, 144));
 
     XDeleteProperty(probe_, root, XInternAtom(probe_, "RESOURCE_MANAGER", False));
     XDeleteProperty(probe_, root, XInternAtom(probe_, "_NET_WORKAREA", False));

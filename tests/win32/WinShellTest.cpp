@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -184,4 +185,38 @@ TEST(WinShell, ModuleFileNameIsTheRunningProgram)
     EXPECT_EQ(GetModuleFileNameA(nullptr, cut, sizeof(cut)), 5u);
     EXPECT_EQ(std::string(cut), std::string(path, 4));
     EXPECT_EQ(GetModuleFileNameA(reinterpret_cast<HMODULE>(0x1000), path, MAX_PATH), 0u);
+}
+
+TEST(WinShell, ColourAndFontDialogsAnswerWhatWasScriptedElseCancel)
+{
+    COLORREF custom[16] = {};
+    CHOOSECOLORA colour{};
+    colour.lStructSize = sizeof(colour);
+    colour.rgbResult = 0x123456;
+    colour.lpCustColors = custom;
+    colour.Flags = CC_RGBINIT;
+    EXPECT_FALSE(ChooseColorA(&colour));
+    COLORREF chosen = 0x00FF8000;
+    Win32Test::ScriptChooseColor(&chosen);
+    ASSERT_TRUE(ChooseColorA(&colour));
+    EXPECT_EQ(colour.rgbResult, chosen);
+    EXPECT_EQ(Win32Test::LastDialogRequest().data, 0x123456);
+
+    LOGFONTA font{};
+    CHOOSEFONTA dialog{};
+    dialog.lStructSize = sizeof(dialog);
+    dialog.lpLogFont = &font;
+    dialog.Flags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS;
+    Win32Test::ScriptChooseFont(nullptr);
+    EXPECT_FALSE(ChooseFontA(&dialog));
+    LOGFONTA answer{};
+    answer.lfHeight = -16;
+    answer.lfWeight = FW_BOLD;
+    answer.lfItalic = 1;
+    std::strcpy(answer.lfFaceName, "Liberation Sans");
+    Win32Test::ScriptChooseFont(&answer);
+    ASSERT_TRUE(ChooseFontA(&dialog));
+    EXPECT_STREQ(font.lfFaceName, "Liberation Sans");
+    EXPECT_EQ(font.lfWeight, FW_BOLD);
+    EXPECT_EQ(dialog.iPointSize, 120);
 }
