@@ -37,11 +37,11 @@
 #include <X11/Xresource.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
-#include <X11/keysym.h>
 #include <X11/extensions/XShm.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/shape.h>
+#include <X11/keysym.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/ipc.h>
@@ -50,8 +50,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdarg>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -104,10 +104,10 @@ struct XWin {
     bool viewable = false;
     bool reparented = false;  // a window manager framed it: events come in the frame's coordinates
     bool maximized = false;
-    bool iconified = false;  // the window manager was asked to minimise it
-    RECT geometry{};                   // what the X server has, or was last asked for
+    bool iconified = false;             // the window manager was asked to minimise it
+    RECT geometry{};                    // what the X server has, or was last asked for
     unsigned long configureSerial = 0;  // ConfigureNotify before this answers an older request
-    std::vector<DWORD> shown;          // the last presented image, top-down premultiplied BGRA
+    std::vector<DWORD> shown;           // the last presented image, top-down premultiplied BGRA
     LONG shownWidth = 0;
     LONG shownHeight = 0;
     std::vector<XRectangle> shape;  // bounding shape from the alpha; empty: none
@@ -122,8 +122,7 @@ struct Atoms {
     Atom wmProtocols, wmDeleteWindow, wmState, netWmPing, netWmName, utf8String, netWmState, netWmStateMaximizedH,
         netWmStateMaximizedV, netWmStateAbove, netWmStateSkipTaskbar, netWmWindowType, typeNormal, typeDialog,
         typeUtility, typePopupMenu, motifHints, netWmPid, netSupported, netSupportingWmCheck, netWmMoveResize,
-        netWorkarea, netActiveWindow, clipboard, targets, text, textPlain, clipProperty, incr, resourceManager,
-        netWmCmS0;
+        netWorkarea, clipboard, targets, text, textPlain, clipProperty, incr, resourceManager, netWmCmS0;
 };
 
 struct X11Display {
@@ -152,14 +151,13 @@ struct X11Display {
     std::map<WORD, Cursor> cursors;
     HCURSOR shownCursor = nullptr;
     bool cursorShown = false;
-    HWND focusAsked = nullptr;         // the window the server was last asked to focus
-    unsigned long focusSerial = 0;     // the request that asked
-    std::string clipboardText;    // what this process offers while it owns CLIPBOARD
+    HWND focusAsked = nullptr;      // the window the server was last asked to focus
+    unsigned long focusSerial = 0;  // the request that asked
+    std::string clipboardText;      // what this process offers while it owns CLIPBOARD
     bool ownsClipboard = false;
     bool importingClipboard = false;  // the layer's clipboard takes another client's text
-    HWND caretTop = nullptr;       // the top-level window last shown with the caret
+    HWND caretTop = nullptr;          // the top-level window last shown with the caret
     UINT dpi = 96;
-    unsigned long pointerTime = 0;  // time of the last press, for the window manager's move loop
 
     std::atomic<bool> uiThreadSet{false};
     std::thread::id uiThread;
@@ -234,7 +232,6 @@ void InternAtoms(X11Display& x)
     a.netSupportingWmCheck = Intern(d, "_NET_SUPPORTING_WM_CHECK");
     a.netWmMoveResize = Intern(d, "_NET_WM_MOVERESIZE");
     a.netWorkarea = Intern(d, "_NET_WORKAREA");
-    a.netActiveWindow = Intern(d, "_NET_ACTIVE_WINDOW");
     a.clipboard = Intern(d, "CLIPBOARD");
     a.targets = Intern(d, "TARGETS");
     a.text = Intern(d, "TEXT");
@@ -271,8 +268,8 @@ void RefreshWindowManager(X11Display& x)
     const bool running = !ReadLongs(x, x.root, x.atoms.netSupportingWmCheck, XA_WINDOW).empty();
     std::vector<long> supported = running ? ReadLongs(x, x.root, x.atoms.netSupported, XA_ATOM) : std::vector<long>();
     x.windowManager = running;
-    x.wmMoveResize = std::find(supported.begin(), supported.end(), static_cast<long>(x.atoms.netWmMoveResize)) !=
-                     supported.end();
+    x.wmMoveResize =
+        std::find(supported.begin(), supported.end(), static_cast<long>(x.atoms.netWmMoveResize)) != supported.end();
 }
 
 Cursor CursorOfLocked(X11Display& x, HCURSOR cursor);
@@ -334,14 +331,16 @@ void SetHintsLocked(X11Display& x, XWin& w, const LayerWindow& layer)
 {
     Display* d = x.display;
     const Atoms& a = x.atoms;
-    Atom type = w.overrideRedirect ? a.typePopupMenu
+    Atom type = w.overrideRedirect                   ? a.typePopupMenu
                 : (layer.exStyle & WS_EX_TOOLWINDOW) ? a.typeUtility
                 : layer.owner != nullptr             ? a.typeDialog
                                                      : a.typeNormal;
-    XChangeProperty(d, w.xid, a.netWmWindowType, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
+    XChangeProperty(d, w.xid, a.netWmWindowType, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&type),
+                    1);
     // The layer's windows draw their own frame unless they ask for a caption.
     long motif[5] = {2, 0, (layer.style & WS_CAPTION) == WS_CAPTION ? 1 : 0, 0, 0};
-    XChangeProperty(d, w.xid, a.motifHints, a.motifHints, 32, PropModeReplace, reinterpret_cast<unsigned char*>(motif), 5);
+    XChangeProperty(d, w.xid, a.motifHints, a.motifHints, 32, PropModeReplace, reinterpret_cast<unsigned char*>(motif),
+                    5);
     std::vector<Atom> states;
     if (layer.exStyle & WS_EX_TOPMOST)
         states.push_back(a.netWmStateAbove);
@@ -351,8 +350,8 @@ void SetHintsLocked(X11Display& x, XWin& w, const LayerWindow& layer)
         states.push_back(a.netWmStateMaximizedH);
         states.push_back(a.netWmStateMaximizedV);
     }
-    XChangeProperty(d, w.xid, a.netWmState, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(states.data()),
-                    static_cast<int>(states.size()));
+    XChangeProperty(d, w.xid, a.netWmState, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
     XWin* owner = FindLocked(x, layer.owner);
     if (owner != nullptr)
         XSetTransientForHint(d, w.xid, owner->xid);
@@ -380,8 +379,8 @@ void CreateXWindowLocked(X11Display& x, HWND window, const LayerWindow& layer)
     w.hwnd = window;
     w.overrideRedirect = WantsOverrideRedirect(layer.style);
     // Translucency needs a compositing manager; without one a layered window is shaped.
-    w.argb = (layer.exStyle & WS_EX_LAYERED) && x.argbVisual != nullptr &&
-             XGetSelectionOwner(d, x.atoms.netWmCmS0) != None;
+    w.argb =
+        (layer.exStyle & WS_EX_LAYERED) && x.argbVisual != nullptr && XGetSelectionOwner(d, x.atoms.netWmCmS0) != None;
     w.visual = w.argb ? x.argbVisual : x.visual;
     w.depth = w.argb ? 32 : x.depth;
     XSetWindowAttributes attributes{};
@@ -403,7 +402,8 @@ void CreateXWindowLocked(X11Display& x, HWND window, const LayerWindow& layer)
     Atom protocols[] = {x.atoms.wmDeleteWindow, x.atoms.netWmPing};
     XSetWMProtocols(d, w.xid, protocols, 2);
     long pid = getpid();
-    XChangeProperty(d, w.xid, x.atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
+    XChangeProperty(d, w.xid, x.atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
     XClassHint classHint{const_cast<char*>("tarnic"), const_cast<char*>("Tarnic")};
     XSetClassHint(d, w.xid, &classHint);
     XWMHints wmHints{};
@@ -503,7 +503,8 @@ void PlaceLocked(X11Display& x, XWin& w, const LayerWindow& layer, bool windowMa
         return;
     }
     const RECT& r = layer.screen;
-    if (r.left != w.geometry.left || r.top != w.geometry.top || r.right != w.geometry.right || r.bottom != w.geometry.bottom) {
+    if (r.left != w.geometry.left || r.top != w.geometry.top || r.right != w.geometry.right ||
+        r.bottom != w.geometry.bottom) {
         w.configureSerial = NextRequest(d);
         XMoveResizeWindow(d, w.xid, r.left, r.top, r.right - r.left, r.bottom - r.top);
         w.geometry = r;
@@ -530,7 +531,8 @@ bool EnsureShmLocked(X11Display& x, XWin& w)
     if (w.shmImage != nullptr && w.shmImage->width == w.shownWidth && w.shmImage->height == w.shownHeight)
         return true;
     FreeShmLocked(x, w);
-    XImage* image = XShmCreateImage(x.display, w.visual, w.depth, ZPixmap, nullptr, &w.shmInfo, w.shownWidth, w.shownHeight);
+    XImage* image =
+        XShmCreateImage(x.display, w.visual, w.depth, ZPixmap, nullptr, &w.shmInfo, w.shownWidth, w.shownHeight);
     if (image == nullptr)
         return false;
     w.shmInfo.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * image->height, IPC_CREAT | 0600);
@@ -568,7 +570,8 @@ void PutAreaLocked(X11Display& x, XWin& w, RECT box)
     box.bottom = std::min(box.bottom, w.shownHeight);
     if (!w.viewable || box.right <= box.left || box.bottom <= box.top)
         return;
-    const unsigned width = static_cast<unsigned>(box.right - box.left), height = static_cast<unsigned>(box.bottom - box.top);
+    const unsigned width = static_cast<unsigned>(box.right - box.left),
+                   height = static_cast<unsigned>(box.bottom - box.top);
     if (x.shm && EnsureShmLocked(x, w)) {
         if (w.shmPending)
             RoundTrip(x);
@@ -637,7 +640,8 @@ std::vector<XRectangle> ShapeOf(const XWin& w)
 
 bool SameRects(const std::vector<XRectangle>& a, const std::vector<XRectangle>& b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const XRectangle& p, const XRectangle& q) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](const XRectangle& p, const XRectangle& q) {
                return p.x == q.x && p.y == q.y && p.width == q.width && p.height == q.height;
            });
 }
@@ -656,8 +660,8 @@ void PresentLocked(X11Display& x, XWin& w, Win32Test::WindowImage& image)
             if (shape.empty())
                 XShapeCombineMask(x.display, w.xid, ShapeBounding, 0, 0, None, ShapeSet);
             else
-                XShapeCombineRectangles(x.display, w.xid, ShapeBounding, 0, 0, shape.data(), static_cast<int>(shape.size()),
-                                        ShapeSet, YXBanded);
+                XShapeCombineRectangles(x.display, w.xid, ShapeBounding, 0, 0, shape.data(),
+                                        static_cast<int>(shape.size()), ShapeSet, YXBanded);
             w.shape.swap(shape);
         }
     }
@@ -674,14 +678,22 @@ struct CursorName {
     unsigned shape;    // the core font's shape when the theme has none
 };
 const CursorName kCursorNames[] = {
-    {32512, "left_ptr", XC_left_ptr},           {32513, "xterm", XC_xterm},
-    {32514, "watch", XC_watch},                 {32515, "crosshair", XC_crosshair},
-    {32516, "sb_up_arrow", XC_sb_up_arrow},     {32640, "fleur", XC_fleur},
-    {32641, "icon", XC_icon},                   {32642, "bottom_right_corner", XC_bottom_right_corner},
-    {32643, "bottom_left_corner", XC_bottom_left_corner}, {32644, "sb_h_double_arrow", XC_sb_h_double_arrow},
-    {32645, "sb_v_double_arrow", XC_sb_v_double_arrow}, {32646, "fleur", XC_fleur},
-    {32648, "not-allowed", XC_X_cursor},        {32649, "hand2", XC_hand2},
-    {32650, "left_ptr_watch", XC_watch},        {32651, "question_arrow", XC_question_arrow},
+    {32512, "left_ptr", XC_left_ptr},
+    {32513, "xterm", XC_xterm},
+    {32514, "watch", XC_watch},
+    {32515, "crosshair", XC_crosshair},
+    {32516, "sb_up_arrow", XC_sb_up_arrow},
+    {32640, "fleur", XC_fleur},
+    {32641, "icon", XC_icon},
+    {32642, "bottom_right_corner", XC_bottom_right_corner},
+    {32643, "bottom_left_corner", XC_bottom_left_corner},
+    {32644, "sb_h_double_arrow", XC_sb_h_double_arrow},
+    {32645, "sb_v_double_arrow", XC_sb_v_double_arrow},
+    {32646, "fleur", XC_fleur},
+    {32648, "not-allowed", XC_X_cursor},
+    {32649, "hand2", XC_hand2},
+    {32650, "left_ptr_watch", XC_watch},
+    {32651, "question_arrow", XC_question_arrow},
 };
 
 Cursor CursorOfLocked(X11Display& x, HCURSOR cursor)
@@ -750,7 +762,9 @@ UINT RefreshMonitors(X11Display& x)
     }
     if (monitors.empty()) {
         Display* d = x.display;
-        monitors.push_back(Win32Test::MonitorConfig{{0, 0, DisplayWidth(d, x.screen), DisplayHeight(d, x.screen)}, {}, dpi,
+        monitors.push_back(Win32Test::MonitorConfig{{0, 0, DisplayWidth(d, x.screen), DisplayHeight(d, x.screen)},
+                                                    {},
+                                                    dpi,
                                                     {DisplayWidthMM(d, x.screen), DisplayHeightMM(d, x.screen)}});
     }
     std::vector<long> work = ReadLongs(x, x.root, x.atoms.netWorkarea, XA_CARDINAL);
@@ -950,11 +964,12 @@ public:
         static const struct {
             int hit;
             long direction;
-        } kDirections[] = {{HTTOPLEFT, 0}, {HTTOP, 1}, {HTTOPRIGHT, 2}, {HTRIGHT, 3}, {HTBOTTOMRIGHT, 4},
-                           {HTBOTTOM, 5},  {HTBOTTOMLEFT, 6}, {HTLEFT, 7}, {HTCAPTION, 8}};
+        } kDirections[] = {{HTTOPLEFT, 0}, {HTTOP, 1},        {HTTOPRIGHT, 2}, {HTRIGHT, 3},  {HTBOTTOMRIGHT, 4},
+                           {HTBOTTOM, 5},  {HTBOTTOMLEFT, 6}, {HTLEFT, 7},     {HTCAPTION, 8}};
         if (x_->lost || !x_->wmMoveResize)
             return false;
-        auto found = std::find_if(std::begin(kDirections), std::end(kDirections), [hit](const auto& d) { return d.hit == hit; });
+        auto found =
+            std::find_if(std::begin(kDirections), std::end(kDirections), [hit](const auto& d) { return d.hit == hit; });
         POINT at{};
         GetCursorPos(&at);
         std::lock_guard<std::mutex> lock(x_->mutex);
@@ -1201,7 +1216,8 @@ private:
                 break;
             if (event.xproperty.atom == x_->atoms.resourceManager || event.xproperty.atom == x_->atoms.netWorkarea)
                 MonitorsChanged();
-            else if (event.xproperty.atom == x_->atoms.netSupportingWmCheck || event.xproperty.atom == x_->atoms.netSupported)
+            else if (event.xproperty.atom == x_->atoms.netSupportingWmCheck ||
+                     event.xproperty.atom == x_->atoms.netSupported)
                 RefreshWindowManager(*x_);
             return;
         default:
@@ -1245,7 +1261,10 @@ private:
             MovePointer(e.x_root, e.y_root);
             const bool down = event.type == ButtonPress;
             if (e.button == Button1 || e.button == Button2 || e.button == Button3)
-                WinState::InputMouseButton(e.button == Button1 ? VK_LBUTTON : e.button == Button2 ? VK_MBUTTON : VK_RBUTTON, down);
+                WinState::InputMouseButton(e.button == Button1   ? VK_LBUTTON
+                                           : e.button == Button2 ? VK_MBUTTON
+                                                                 : VK_RBUTTON,
+                                           down);
             else if (down && e.button >= 4 && e.button <= 7)  // wheel: up, down, left, right
                 WinState::InputMouseWheel(e.button == 4 || e.button == 7 ? 120 : -120, e.button >= 6);
             break;
@@ -1313,7 +1332,8 @@ private:
             return;
         const RECT& now = layer.screen;
         if (now.left != r.left || now.top != r.top || now.right != r.right || now.bottom != r.bottom)
-            SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     // Windows hear WM_DPICHANGED when the desktop's DPI changes, suggested to stay in place.
@@ -1397,8 +1417,8 @@ private:
         if (length > 0 && !(e.state & Mod1Mask) && key != 0x2E) {  // no characters with alt, nor for delete
             if (xic != nullptr) {
                 units.resize(static_cast<size_t>(length) + 1);
-                units.resize(static_cast<size_t>(
-                    std::max(0, MultiByteToWideChar(CP_UTF8, 0, text, length, &units[0], static_cast<int>(units.size())))));
+                units.resize(static_cast<size_t>(std::max(
+                    0, MultiByteToWideChar(CP_UTF8, 0, text, length, &units[0], static_cast<int>(units.size())))));
             } else {
                 for (int i = 0; i < length; ++i)
                     units.push_back(static_cast<unsigned char>(text[i]));

@@ -52,7 +52,8 @@ TEST_F(X11Desktop, MappedWindowShowsItsPixelsOnTheScreenAndRepaintsWhatChanged)
     for (const auto& p : probes) {
         SCOPED_TRACE(testing::Message() << "probe " << p.x << "," << p.y);
         DWORD shown = Win32Test::ShownPixel(window, p.x, p.y) & 0xFFFFFF;
-        EXPECT_TRUE(ScreenShows(40 + p.x, 50 + p.y, shown)) << std::hex << ScreenPixel(40 + p.x, 50 + p.y) << " " << shown;
+        EXPECT_TRUE(ScreenShows(40 + p.x, 50 + p.y, shown))
+            << std::hex << ScreenPixel(40 + p.x, 50 + p.y) << " " << shown;
     }
     EXPECT_EQ(Utf8Property(probe_, XidOf(window), "_NET_WM_NAME"), "Tarnic \xE2\x9C\x93");
     EXPECT_EQ(XidOf(child), 0u);  // children are drawn into their top-level window
@@ -176,7 +177,8 @@ TEST_F(X11Desktop, TypedKeysArriveAsVirtualKeysAndTheirTextAsCharacters)
             press(*it, false);
         XFlush(probe_);
         auto count = [](UINT message) {
-            return std::count_if(Log().begin(), Log().end(), [message](const RecordedMessage& m) { return m.message == message; });
+            return std::count_if(Log().begin(), Log().end(),
+                                 [message](const RecordedMessage& m) { return m.message == message; });
         };
         ASSERT_TRUE(PumpUntil([&] {
             return count(WM_KEYUP) == (c.key == 0 ? 0 : static_cast<long>(c.keys.size())) &&
@@ -358,7 +360,7 @@ TEST_F(X11Desktop, AWindowManagerThatOffersItTakesOverTheMoveLoop)
     EXPECT_EQ(request.xclient.window, XidOf(window));
     EXPECT_EQ(request.xclient.data.l[0], 620);
     EXPECT_EQ(request.xclient.data.l[1], 305);
-    EXPECT_EQ(request.xclient.data.l[2], 8);  // a move
+    EXPECT_EQ(request.xclient.data.l[2], 8);    // a move
     EXPECT_EQ(Last(WM_EXITSIZEMOVE), nullptr);  // the layer ran no loop of its own
 
     XDeleteProperty(probe_, root, XInternAtom(probe_, "_NET_SUPPORTED", False));

@@ -1,7 +1,5 @@
 #include "win32/X11Desktop.h"
 
-#include "win32/WinBackend.h"
-
 #include "support/DebugOutputCapture.h"
 #include "support/GdiCanvas.h"
 
@@ -25,8 +23,8 @@ static HWND ShowRedPainter()
     wc.lpfnWndProc = &X11Desktop::Painter;
     wc.lpszClassName = "X11OwnPainter";
     RegisterClassExA(&wc);
-    HWND window =
-        CreateWindowExA(0, "X11OwnPainter", "", WS_POPUP | WS_VISIBLE, 10, 10, 40, 20, nullptr, nullptr, nullptr, nullptr);
+    HWND window = CreateWindowExA(0, "X11OwnPainter", "", WS_POPUP | WS_VISIBLE, 10, 10, 40, 20, nullptr, nullptr,
+                                  nullptr, nullptr);
     SetWindowLongPtrA(window, GWLP_USERDATA, 0x0000FF);
     Win32Test::PumpMessages();
     return window;
@@ -116,8 +114,8 @@ TEST_F(X11Desktop, HandCursorShowsOverALink)
     if (attributes.cursor == None)
         attributes.cursor = XCreateFontCursor(probe_, XC_hand2);
     attributes.override_redirect = True;
-    Window reference = XCreateWindow(probe_, DefaultRootWindow(probe_), 700, 700, 20, 20, 0, CopyFromParent, InputOutput,
-                                     CopyFromParent, CWCursor | CWOverrideRedirect, &attributes);
+    Window reference = XCreateWindow(probe_, DefaultRootWindow(probe_), 700, 700, 20, 20, 0, CopyFromParent,
+                                     InputOutput, CopyFromParent, CWCursor | CWOverrideRedirect, &attributes);
     XMapRaised(probe_, reference);
     XTestFakeMotionEvent(probe_, -1, 710, 710, 0);
     XSync(probe_, False);

@@ -70,7 +70,8 @@ protected:
         }
     }
 
-    HWND MakePainter(int x, int y, int w, int h, COLORREF colour, DWORD style = WS_POPUP | WS_THICKFRAME, DWORD exStyle = 0)
+    HWND MakePainter(int x, int y, int w, int h, COLORREF colour, DWORD style = WS_POPUP | WS_THICKFRAME,
+                     DWORD exStyle = 0)
     {
         HWND window = Make(x, y, w, h, style, nullptr, exStyle, "X11Painter");
         SetWindowLongPtrA(window, GWLP_USERDATA, colour);
