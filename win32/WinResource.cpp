@@ -1,6 +1,7 @@
 #include "win32/WinResource.h"
 
 #include "win32/WinRuntime.h"
+#include "win32/WinSystem.h"
 
 #include <dlfcn.h>
 
@@ -70,7 +71,11 @@ HMODULE Canonical(HMODULE module)
 
 }  // namespace
 
-HMODULE GetModuleHandleA(LPCSTR name) { return LoadedModule(name); }
+HMODULE GetModuleHandleA(LPCSTR name)
+{
+    HMODULE system = Win32Internal::SystemModule(name);
+    return system != nullptr ? system : LoadedModule(name);
+}
 
 bool Win32Resource::Register(HMODULE module, LPCSTR name, LPCSTR type, const void* bytes, DWORD size)
 {

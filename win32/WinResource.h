@@ -8,7 +8,8 @@ inline LPSTR MAKEINTRESOURCEA(WORD id) { return reinterpret_cast<LPSTR>(static_c
 inline bool IS_INTRESOURCE(LPCSTR name) { return (reinterpret_cast<ULONG_PTR>(name) >> 16) == 0; }
 
 // Null gives the program's handle, which the resource functions take as the program, like a
-// null module; a name gives a loaded shared library (dlopen's name rules), else null.
+// null module; a name gives a loaded shared library (dlopen's name rules), or the layer's
+// stand-in for "user32.dll" and "dwmapi.dll" (win32/WinSystem.h), else null.
 HMODULE GetModuleHandleA(LPCSTR name);
 
 // Names and types are integer ids (MAKEINTRESOURCEA) or texts; texts compare without regard to

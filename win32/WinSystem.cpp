@@ -1,7 +1,9 @@
 #include "win32/WinSystem.h"
 
+#include "win32/WinLayered.h"
 #include "win32/WinMonitor.h"
 #include "win32/WinResource.h"
+#include "win32/WinRuntime.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -44,7 +46,44 @@ RECT VirtualScreen(int* count)
     return bounds;
 }
 
+// The system libraries whose functions the toolkit looks up by name: the layer serves them.
+struct Export {
+    const char* name;
+    FARPROC address;
+};
+struct SystemLibrary {
+    const char* name;
+    Export exports[2];
+};
+const SystemLibrary kSystemLibraries[] = {
+    {"user32", {{"UpdateLayeredWindow", reinterpret_cast<FARPROC>(&UpdateLayeredWindow)},
+                {"SetLayeredWindowAttributes", reinterpret_cast<FARPROC>(&SetLayeredWindowAttributes)}}},
+    {"dwmapi", {{"DwmIsCompositionEnabled", reinterpret_cast<FARPROC>(&DwmIsCompositionEnabled)}, {nullptr, nullptr}}},
+};
+
+const SystemLibrary* FindSystemLibrary(const void* module)
+{
+    for (const SystemLibrary& library : kSystemLibraries)
+        if (module == &library)
+            return &library;
+    return nullptr;
+}
+
 }  // namespace
+
+// "USER32.DLL", "user32" and the like: the name without ".dll", in any case.
+HMODULE Win32Internal::SystemModule(LPCSTR name)
+{
+    if (name == nullptr)
+        return nullptr;
+    std::string base(name);
+    if (base.size() > 4 && _stricmp(base.c_str() + base.size() - 4, ".dll") == 0)
+        base.resize(base.size() - 4);
+    for (const SystemLibrary& library : kSystemLibraries)
+        if (_stricmp(base.c_str(), library.name) == 0)
+            return reinterpret_cast<HMODULE>(const_cast<SystemLibrary*>(&library));
+    return nullptr;
+}
 
 BOOL SystemParametersInfoA(UINT action, UINT uiParam, PVOID pvParam, UINT)
 {
@@ -135,6 +174,8 @@ HMODULE LoadLibraryA(LPCSTR name)
 {
     if (name == nullptr)
         return nullptr;
+    if (HMODULE system = Win32Internal::SystemModule(name))
+        return system;
     return static_cast<HMODULE>(dlopen(name, RTLD_NOW | RTLD_LOCAL));
 }
 
@@ -142,10 +183,21 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name)
 {
     if (module == nullptr || name == nullptr || IS_INTRESOURCE(name))
         return nullptr;
+    if (const SystemLibrary* library = FindSystemLibrary(module)) {
+        for (const Export& e : library->exports)
+            if (e.name != nullptr && std::strcmp(e.name, name) == 0)
+                return e.address;
+        return nullptr;
+    }
     return reinterpret_cast<FARPROC>(dlsym(module, name));
 }
 
-BOOL FreeLibrary(HMODULE module) { return module != nullptr && dlclose(module) == 0; }
+BOOL FreeLibrary(HMODULE module)
+{
+    if (FindSystemLibrary(module) != nullptr)
+        return TRUE;
+    return module != nullptr && dlclose(module) == 0;
+}
 
 int ChoosePixelFormat(HDC, const PIXELFORMATDESCRIPTOR*) { return 0; }
 BOOL SetPixelFormat(HDC, int, const PIXELFORMATDESCRIPTOR*) { return FALSE; }

@@ -52,7 +52,9 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
 HRESULT DwmIsCompositionEnabled(BOOL* enabled);
 
 // Shared libraries through the dynamic loader: the name is the file name as given (no ".dll"
-// is added, so Windows library names are not found).
+// is added, so Windows library names are not found), except "user32.dll" (UpdateLayeredWindow,
+// SetLayeredWindowAttributes) and "dwmapi.dll" (DwmIsCompositionEnabled), which the layer
+// serves itself, for GetModuleHandleA too.
 HMODULE LoadLibraryA(LPCSTR name);
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 BOOL FreeLibrary(HMODULE module);
@@ -97,3 +99,8 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor);
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* descriptor);
 BOOL wglMakeCurrent(HDC dc, HGLRC context);
 BOOL wglDeleteContext(HGLRC context);
+
+namespace Win32Internal {
+// The layer's stand-in for a system library of that name, or null (for GetModuleHandleA).
+HMODULE SystemModule(LPCSTR name);
+}  // namespace Win32Internal

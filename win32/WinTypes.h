@@ -39,7 +39,8 @@ typedef BYTE* LPBYTE;
 typedef DWORD* LPDWORD;
 typedef LONG* LPLONG;
 typedef LONG HRESULT;
-typedef INT_PTR (*FARPROC)();
+// Callers cast it to the function's own type; void (*)() is the type GCC lets them do that from.
+typedef void (*FARPROC)();
 
 // HRESULT values
 #define S_OK ((HRESULT)0)

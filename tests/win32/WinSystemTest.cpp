@@ -37,6 +37,14 @@ TEST(WinSystem, ServicesWithoutADesktopAnswerAsTheirFallbacksExpect)
     EXPECT_TRUE(composed);
     // The OpenGL driver library is not there, so its loader stays empty.
     EXPECT_EQ(LoadLibraryA("opengl32.dll"), nullptr);
+    // The layered-window and composition functions are found by name, as Windows programs look them up.
+    HMODULE user32 = GetModuleHandleA("USER32.DLL");
+    ASSERT_NE(user32, nullptr);
+    EXPECT_EQ(user32, LoadLibraryA("user32"));
+    EXPECT_EQ(GetProcAddress(user32, "UpdateLayeredWindow"), reinterpret_cast<FARPROC>(&UpdateLayeredWindow));
+    EXPECT_EQ(GetProcAddress(user32, "NoSuchFunction"), nullptr);
+    EXPECT_NE(GetProcAddress(LoadLibraryA("dwmapi.dll"), "DwmIsCompositionEnabled"), nullptr);
+    EXPECT_TRUE(FreeLibrary(user32));
     PIXELFORMATDESCRIPTOR format{};
     format.nSize = sizeof(format);
     EXPECT_EQ(ChoosePixelFormat(GetDC(nullptr), &format), 0);

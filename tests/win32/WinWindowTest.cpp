@@ -312,3 +312,13 @@ TEST_F(WinWindow, ClassesAreFoundCaseInsensitivelyAndRegisteredOnce)
     EXPECT_FALSE(GetClassInfoExA(nullptr, "NoSuchClass", &info));
     EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
 }
+
+TEST_F(WinWindow, IconsSetByMessageAreReturnedByMessage)
+{
+    HWND window = Make(0, 0, 10, 10);
+    HICON big = LoadIconA(nullptr, IDI_APPLICATION), small = LoadIconA(nullptr, IDI_INFORMATION);
+    EXPECT_EQ(SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big)), 0);
+    EXPECT_EQ(SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small)), 0);
+    EXPECT_EQ(SendMessageA(window, WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(big));
+    EXPECT_EQ(SendMessageA(window, WM_SETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(small));
+}
