@@ -1,20 +1,29 @@
 // The display behind the window layer. The window families keep every Win32 state
-// themselves and tell the back end what it must show; the headless back end shows nothing.
+// themselves and tell the back end what it must show; the headless back end shows nothing,
+// the X11 back end (WinBackendX11.cpp) shows top-level windows on an X display and feeds its
+// input back through the input system (WinWindowState.h).
 // Monitors are the monitor family's (win32/WinMonitor.h).
-// A back end is chosen once, on first use.
+// A back end is chosen once, on first use: X11 when DISPLAY names a display that opens,
+// headless otherwise.
 #pragma once
 
 #include "win32/WinDesktopTest.h"
 #include "win32/WinUser.h"
 
 #include <memory>
+#include <mutex>
+
+namespace WinState {
+struct QueueWake;
+}
 
 class WinBackend {
 public:
     virtual ~WinBackend() = default;
+    virtual const char* Name() const = 0;
     virtual void WindowCreated(HWND window) = 0;
     virtual void WindowDestroyed(HWND window) = 0;
-    // Screen rectangle and visibility after any change of either.
+    // Screen rectangle and visibility after any change of either (or of the style words).
     virtual void WindowPlaced(HWND window, const RECT& screen, bool visible) = 0;
     virtual void WindowTitleChanged(HWND window, const char* title) = 0;
     // What the window shows changed (a paint ended, a layered image came): read it with
@@ -26,10 +35,29 @@ public:
     virtual void CaretChanged() = 0;
     // A tray icon was added, changed or removed (Shell_NotifyIconA).
     virtual void TrayChanged() = 0;
+
+    // Called without the layer's mutex by a thread about to take messages: what the display
+    // sent becomes input, paints and placement.
+    virtual void ReadEvents() {}
+    // Blocks a thread whose queue is empty until the queue is woken, the display has sent
+    // something, or the timeout (milliseconds; negative: none) passes. The lock holds the
+    // layer's mutex and is held again on return.
+    virtual void WaitForMessages(std::unique_lock<std::mutex>& lock, WinState::QueueWake& wake, long long timeoutMs);
+    // The move and size loop of a press on a caption or edge: true when the window manager
+    // took it over (the layer runs its own loop otherwise).
+    virtual bool StartMoveSize(HWND, int) { return false; }
+    // Waits, up to a short while, for more mouse input while the layer's own move and size loop
+    // runs with a button down; false when none can come (headless).
+    virtual bool WaitForMouseInput() { return false; }
+
+    // The display's own handle of a top-level window (0 for none), for tests.
+    virtual unsigned long NativeWindow(HWND) { return 0; }
 };
 
 WinBackend& CurrentWinBackend();
 std::unique_ptr<WinBackend> CreateHeadlessWinBackend();
+// Null when DISPLAY is unset or empty, or the display does not open.
+std::unique_ptr<WinBackend> CreateX11WinBackend();
 
 namespace Win32Internal {
 // What a window shows (see win32/WinDesktopTest.h); false for no window.

@@ -5,6 +5,7 @@ namespace {
 // Windows live only in the layer's records.
 class HeadlessBackend final : public WinBackend {
 public:
+    const char* Name() const override { return "headless"; }
     void WindowCreated(HWND) override {}
     void WindowDestroyed(HWND) override {}
     void WindowPlaced(HWND, const RECT&, bool) override {}

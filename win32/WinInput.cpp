@@ -181,7 +181,7 @@ void WinState::InputMouseWheel(int delta, bool horizontal)
     PostInputLocked(target, horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, wParam, captured);
 }
 
-void WinState::InputKey(int virtualKey, bool down)
+void WinState::InputKey(int virtualKey, bool down, bool textFollows)
 {
     std::lock_guard<std::mutex> lock(Mutex());
     Registry& reg = Reg();
@@ -196,7 +196,8 @@ void WinState::InputKey(int virtualKey, bool down)
         return;
     bool system = (alt && !control) || reg.focus == nullptr;
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    DWORD bits = 1u | (alt ? 1u << 29 : 0) | (wasDown ? 1u << 30 : 0) | (down ? 0 : 1u << 31);
+    DWORD bits = 1u | (alt ? 1u << 29 : 0) | (wasDown ? 1u << 30 : 0) | (down ? 0 : 1u << 31) |
+                 (textFollows ? static_cast<DWORD>(kKeyTextFollows) : 0);
     PostLocked(*w->queue, MSG{target, message, static_cast<WPARAM>(virtualKey), static_cast<LPARAM>(bits), NowLocked(), reg.cursorPos});
 }
 

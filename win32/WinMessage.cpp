@@ -10,11 +10,11 @@
 
 #include "win32/WinMessage.h"
 
+#include "win32/WinBackend.h"
 #include "win32/WinWindow.h"
 #include "win32/WinWindowState.h"
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 
 using namespace WinState;
@@ -64,7 +64,7 @@ LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     while (!sent.done) {
         RunSentLocked(lock, *sent.sender);
         if (!sent.done)
-            sent.sender->wake.wait(lock);
+            sent.sender->wake.condition.wait(lock);
     }
     return sent.result;
 }
@@ -171,6 +171,9 @@ bool TakeMessage(MSG* out, HWND filter, UINT low, UINT high, bool remove, bool w
     std::shared_ptr<Queue> queue = CurrentQueue();
     if (filter != nullptr && Find(filter) == nullptr)
         filter = nullptr;
+    lock.unlock();
+    CurrentWinBackend().ReadEvents();
+    lock.lock();
     for (;;) {
         RunSentLocked(lock, *queue);
         long long hoverWait = PostDueHoversLocked(*queue);
@@ -233,10 +236,11 @@ bool TakeMessage(MSG* out, HWND filter, UINT low, UINT high, bool remove, bool w
 
         if (!wait)
             return false;
-        if (hoverWait >= 0 && !Reg().fakeClock)
-            queue->wake.wait_for(lock, std::chrono::milliseconds(hoverWait));
-        else
-            queue->wake.wait(lock);
+        CurrentWinBackend().WaitForMessages(lock, queue->wake, hoverWait >= 0 && !Reg().fakeClock ? hoverWait : -1);
+        // What the display sent meanwhile becomes input before the queue is looked at again.
+        lock.unlock();
+        CurrentWinBackend().ReadEvents();
+        lock.lock();
     }
 }
 
@@ -401,6 +405,8 @@ BOOL TranslateMessage(const MSG* msg)
         return FALSE;
     if (msg->message != WM_KEYDOWN)
         return msg->message == WM_KEYUP || msg->message == WM_SYSKEYDOWN || msg->message == WM_SYSKEYUP;
+    if (msg->lParam & kKeyTextFollows)  // the display's input method sends the characters
+        return TRUE;
     std::lock_guard<std::mutex> lock(Mutex());
     const BYTE* keys = Reg().keys;
     WCHAR c = CharacterOfKey(static_cast<int>(msg->wParam), (keys[VK_SHIFT] & 0x80) != 0, (keys[VK_CONTROL] & 0x80) != 0,

@@ -205,8 +205,9 @@ void DestroyTree(HWND window)
     CurrentWinBackend().WindowDestroyed(window);
 }
 
-// The system's move and size loop. It follows the mouse input already queued until the left
-// button is released or the queue runs dry: a headless display has no live mouse to wait for.
+// The system's move and size loop. It follows the mouse input until the left button is
+// released; headless, where no live mouse can be waited for, until the queue runs dry. A
+// display whose window manager moves and sizes windows takes the loop over.
 void MoveSizeLoop(HWND window, int hit)
 {
     const struct {
@@ -220,7 +221,7 @@ void MoveSizeLoop(HWND window, int hit)
         {HTBOTTOMRIGHT, false, false, true, true},
     };
     auto edges = std::find_if(std::begin(kEdges), std::end(kEdges), [hit](const auto& e) { return e.hit == hit; });
-    if (edges == std::end(kEdges) || IsZoomed(window) || IsIconic(window))
+    if (edges == std::end(kEdges) || IsZoomed(window) || IsIconic(window) || CurrentWinBackend().StartMoveSize(window, hit))
         return;
     RECT start{};
     {
@@ -235,7 +236,12 @@ void MoveSizeLoop(HWND window, int hit)
         SendMessageA(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
     POINT from = LastMessagePos();
     MSG msg;
-    while (TakeQueuedMouseInput(&msg)) {
+    for (;;) {
+        if (!TakeQueuedMouseInput(&msg)) {
+            if (!CurrentWinBackend().WaitForMouseInput())
+                break;
+            continue;
+        }
         LONG dx = msg.pt.x - from.x, dy = msg.pt.y - from.y;
         RECT r{start.left + (edges->left ? dx : 0), start.top + (edges->top ? dy : 0),
                start.right + (edges->right ? dx : 0), start.bottom + (edges->bottom ? dy : 0)};

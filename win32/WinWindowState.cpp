@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace WinState {
 
 // Removes the records of a window and its children without messages.
@@ -62,6 +64,16 @@ struct ThreadQueueHolder {
 thread_local ThreadQueueHolder t_queue;
 
 }  // namespace
+
+void QueueWake::notify_all()
+{
+    condition.notify_all();
+    if (descriptor >= 0) {
+        const uint64_t one = 1;
+        ssize_t written = write(descriptor, &one, sizeof(one));
+        (void)written;  // a full counter already wakes the poller
+    }
+}
 
 std::mutex& Mutex()
 {

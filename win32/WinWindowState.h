@@ -91,9 +91,17 @@ struct QueuedMessage {
     uint64_t id = 0;
 };
 
+// Wakes the thread that waits for the queue: on the condition, and also through the display
+// back end's wake-up descriptor while that thread waits on the display connection beside it.
+struct QueueWake {
+    std::condition_variable condition;
+    int descriptor = -1;  // an eventfd, set (under the mutex) while the owner polls
+    void notify_all();
+};
+
 struct Queue {
     std::thread::id owner;
-    std::condition_variable wake;
+    QueueWake wake;
     std::deque<QueuedMessage> posted;
     std::deque<SentMessage*> sent;
     POINT lastMessagePos{};  // cursor position of the last message taken
@@ -180,7 +188,11 @@ HCURSOR ExchangeCursor(HCURSOR cursor);        // the shape SetCursor records
 void InputMouseMove(int x, int y);
 void InputMouseButton(int button, bool down);
 void InputMouseWheel(int delta, bool horizontal);
-void InputKey(int virtualKey, bool down);
+// With textFollows the back end delivers the key's characters itself (an input method's text):
+// TranslateMessage then adds none for it.
+void InputKey(int virtualKey, bool down, bool textFollows = false);
+// The key message's mark of that: bit 25, which Windows leaves reserved.
+const LPARAM kKeyTextFollows = LPARAM(1) << 25;
 void InputCharacter(WCHAR character);
 
 // Takes the calling thread's next queued mouse message as it was injected (screen point,

@@ -1,0 +1,116 @@
+// A fixture for the X11 back end: the layer's windows on a real X display (Xvfb in the test
+// run), watched and driven through a second connection of the test's own (screenshots,
+// XTest input, requests to the server).
+#pragma once
+
+#include "win32/WindowRecorder.h"
+
+#include "win32/WinBackendTest.h"
+#include "win32/WinDesktopTest.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+class X11Desktop : public WindowRecorder {
+public:
+    // Paints its client area in the colour kept in GWLP_USERDATA, its right half in the inverse.
+    static LRESULT Painter(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message != WM_PAINT)
+            return Record(window, message, wParam, lParam);
+        Log().push_back(RecordedMessage{window, message, wParam, lParam});
+        RECT client{};
+        GetClientRect(window, &client);
+        COLORREF colour = static_cast<COLORREF>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        RECT left{0, 0, client.right / 2, client.bottom}, right{client.right / 2, 0, client.right, client.bottom};
+        SetBkColor(dc, colour);
+        ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &left, "", 0, nullptr);
+        SetBkColor(dc, colour ^ 0xFFFFFF);
+        ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &right, "", 0, nullptr);
+        EndPaint(window, &paint);
+        return 0;
+    }
+
+protected:
+    void SetUp() override
+    {
+        WindowRecorder::SetUp();
+        Win32Test::UseRealClock();  // the display's input is timed by the real clock
+        if (std::string(Win32Test::DisplayBackendName()) != "x11")
+            GTEST_SKIP() << "no X display";
+        probe_ = XOpenDisplay(nullptr);
+        ASSERT_NE(probe_, nullptr);
+        RegisterClass("X11Painter", &X11Desktop::Painter);
+    }
+
+    void TearDown() override
+    {
+        WindowRecorder::TearDown();
+        if (probe_ != nullptr)
+            XCloseDisplay(probe_);
+    }
+
+    // Pumps the thread's messages until the condition holds or three seconds pass.
+    static bool PumpUntil(const std::function<bool()>& condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        for (;;) {
+            Win32Test::PumpMessages();
+            if (condition())
+                return true;
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    HWND MakePainter(int x, int y, int w, int h, COLORREF colour, DWORD style = WS_POPUP | WS_THICKFRAME,
+                     DWORD exStyle = 0)
+    {
+        HWND window = Make(x, y, w, h, style, nullptr, exStyle, "X11Painter");
+        SetWindowLongPtrA(window, GWLP_USERDATA, colour);
+        return window;
+    }
+
+    Window XidOf(HWND window) { return static_cast<Window>(Win32Test::DisplayWindowOf(window)); }
+
+    bool Viewable(HWND window)
+    {
+        XWindowAttributes attributes{};
+        return XidOf(window) != 0 && XGetWindowAttributes(probe_, XidOf(window), &attributes) &&
+               attributes.map_state == IsViewable;
+    }
+
+    // Shows the window and waits until the server maps it.
+    void ShowAndWait(HWND window, int command = SW_SHOW)
+    {
+        ShowWindow(window, command);
+        ASSERT_TRUE(PumpUntil([&] { return Viewable(window); }));
+    }
+
+    // The screen's pixel as 0xRRGGBB.
+    DWORD ScreenPixel(int x, int y)
+    {
+        XImage* image = XGetImage(probe_, DefaultRootWindow(probe_), x, y, 1, 1, AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return 0xDEADBEEF;
+        DWORD pixel = static_cast<DWORD>(XGetPixel(image, 0, 0)) & 0xFFFFFF;
+        XDestroyImage(image);
+        return pixel;
+    }
+
+    // Pumps until the screen shows the colour at the point (another client's requests may
+    // reach the server later than ours).
+    bool ScreenShows(int x, int y, DWORD rgb)
+    {
+        return PumpUntil([&] { return ScreenPixel(x, y) == rgb; });
+    }
+
+    Display* probe_ = nullptr;
+};
