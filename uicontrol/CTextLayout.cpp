@@ -45,16 +45,11 @@ SIZE StackedSize(ISurface* surface, const char* text)
 
 }  // namespace
 
-void CTextLayout::DrawLabel(ISurface* surface, RECT rect, int state, const char* text, unsigned long colour,
-                            RECT*) const
+void CTextLayout::PlaceLabel(ISurface* surface, RECT rect, SIZE iconSize, const char* text, RECT& iconItem,
+                             RECT& textItem) const
 {
-    if (!text || !surface)
-        return;
-    SIZE iconSize{0, 0};
-    if (m_icon)
-        m_icon->ExtentSize(static_cast<unsigned>(state), iconSize, 0);
     SIZE textSize{0, 0};
-    if (*text) {
+    if (text && *text) {
         if (m_textAlign & TextLayout_VerticalChina) {
             textSize = StackedSize(surface, text);
         } else {
@@ -63,20 +58,20 @@ void CTextLayout::DrawLabel(ISurface* surface, RECT rect, int state, const char*
                 std::swap(textSize.cx, textSize.cy);
         }
     }
+    const bool iconLast = (m_textAlign & TextLayout_IconEnd) != 0;
     LayoutPosition items[2] = {{RECT{0, 0, 0, 0}, iconSize.cx, iconSize.cy},
                                {RECT{0, 0, 0, 0}, textSize.cx, textSize.cy}};
-    if (m_textAlign & TextLayout_IconEnd)
+    if (iconLast)
         std::swap(items[0], items[1]);
     UtilsMath::RectLayoutCalculator(items, 2, rect, m_textAlign, (m_textAlign & TextLayout_IconAbove) ? 0 : 1,
                                     m_iconInterval, 0);
-    const RECT& iconItem = (m_textAlign & TextLayout_IconEnd) ? items[1].rect : items[0].rect;
-    const RECT& textItem = (m_textAlign & TextLayout_IconEnd) ? items[0].rect : items[1].rect;
+    iconItem = items[iconLast ? 1 : 0].rect;
+    textItem = items[iconLast ? 0 : 1].rect;
+}
 
-    if (m_icon) {
-        RECT place{iconItem.left, iconItem.top, iconItem.left + iconSize.cx, iconItem.top + iconSize.cy};
-        m_icon->DoPaintImageRect(surface, static_cast<unsigned>(state), place, 1.0, 1.0);
-    }
-    if (!*text)
+void CTextLayout::DrawLabelText(ISurface* surface, const RECT& textItem, const char* text, unsigned long colour) const
+{
+    if (!text || !*text)
         return;
     const int length = static_cast<int>(std::strlen(text));
     if (m_textAlign & TextLayout_VerticalChina) {
@@ -97,6 +92,23 @@ void CTextLayout::DrawLabel(ISurface* surface, RECT rect, int state, const char*
     } else {
         surface->PaintTextOut(textItem.left, textItem.top, text, length, colour, 0);
     }
+}
+
+void CTextLayout::DrawLabel(ISurface* surface, RECT rect, int state, const char* text, unsigned long colour,
+                            RECT*) const
+{
+    if (!text || !surface)
+        return;
+    SIZE iconSize{0, 0};
+    if (m_icon)
+        m_icon->ExtentSize(static_cast<unsigned>(state), iconSize, 0);
+    RECT iconItem, textItem;
+    PlaceLabel(surface, rect, iconSize, text, iconItem, textItem);
+    if (m_icon) {
+        RECT place{iconItem.left, iconItem.top, iconItem.left + iconSize.cx, iconItem.top + iconSize.cy};
+        m_icon->DoPaintImageRect(surface, static_cast<unsigned>(state), place, 1.0, 1.0);
+    }
+    DrawLabelText(surface, textItem, text, colour);
 }
 
 }  // namespace TNC

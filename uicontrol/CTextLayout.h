@@ -44,6 +44,12 @@ public:
     // the icon alone. The last argument is not read.
     void DrawLabel(ISurface* surface, RECT rect, int state, const char* text, unsigned long colour, RECT* unused) const;
 
+    // The two steps of DrawLabel, for content that draws its icon another way: where the icon
+    // and the text go (an item of size 0 takes no room or gap), and the text in its item.
+    void PlaceLabel(ISurface* surface, RECT rect, SIZE iconSize, const char* text, RECT& iconItem,
+                    RECT& textItem) const;
+    void DrawLabelText(ISurface* surface, const RECT& textItem, const char* text, unsigned long colour) const;
+
     unsigned m_textAlign = 0x24;  // left, vertically centred, single line
     GImageIconInfo* m_icon = nullptr;
     int m_iconInterval = 6;
