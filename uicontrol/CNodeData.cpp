@@ -5,7 +5,6 @@
 #include "graphics/ISurface.h"
 
 #include <climits>
-#include <cmath>
 
 namespace TNC {
 

@@ -15,14 +15,14 @@ using namespace TNC;
 
 // A class of another hierarchy, counting constructions (outside the unnamed namespace: the
 // registry macros define members nothing here calls).
-struct NodeDataTestOtherRoot {
-    UI_DECLARE_RUNTIME_ROOT(NodeDataTestOtherRoot, RuntimeHierarchy::Control)
+struct TestRtNodeDataOtherRoot {
+    UI_DECLARE_RUNTIME_ROOT(TestRtNodeDataOtherRoot, RuntimeHierarchy::Control)
     static int constructed;
-    NodeDataTestOtherRoot() { ++constructed; }
-    virtual ~NodeDataTestOtherRoot() = default;
+    TestRtNodeDataOtherRoot() { ++constructed; }
+    virtual ~TestRtNodeDataOtherRoot() = default;
 };
-int NodeDataTestOtherRoot::constructed = 0;
-UI_IMPLEMENT_RUNTIME_CLASS(NodeDataTestOtherRoot)
+int TestRtNodeDataOtherRoot::constructed = 0;
+UI_IMPLEMENT_RUNTIME_CLASS(TestRtNodeDataOtherRoot)
 
 namespace {
 
@@ -107,13 +107,13 @@ TEST(CNodeData, CreateNodeDataByNameOnly)
     ASSERT_NE(made, nullptr);
     EXPECT_STREQ(made->GetObjectClassName(), "CNodeData");
 
-    for (const char* name : {"NoSuchNodeData", "NodeDataTestOtherRoot"}) {
+    for (const char* name : {"NoSuchNodeData", "TestRtNodeDataOtherRoot"}) {
         SCOPED_TRACE(name);
         DebugOutputCapture capture;
         EXPECT_EQ(CreateNodeData(nullptr, nullptr, name), nullptr);
         EXPECT_NE(capture.Text().find(std::string("create NodeData [") + name + "] object faild."), std::string::npos);
     }
-    EXPECT_EQ(NodeDataTestOtherRoot::constructed, 0) << "refused before construction";
+    EXPECT_EQ(TestRtNodeDataOtherRoot::constructed, 0) << "refused before construction";
 }
 
 TEST(CNodeData, DrawNodeTextPlacesOneItemInTheNarrowedRect)
