@@ -47,7 +47,7 @@ ILayout* CreateControlLayoutItem(IControlUI* control)
     return hook && control ? hook(control) : nullptr;
 }
 
-void InstallScriptHooks(const ScriptHooks* hooks) { g_script.store(hooks); }
+const ScriptHooks* InstallScriptHooks(const ScriptHooks* hooks) { return g_script.exchange(hooks); }
 
 bool HasScriptHooks() { return g_script.load() != nullptr; }
 

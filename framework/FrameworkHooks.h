@@ -50,8 +50,9 @@ struct ScriptHooks {
     void (*run)(syntax_info* script);
     void (*destroy)(syntax_info* script);
 };
-// Borrowed (a static record); null uninstalls. All three members must be set.
-void InstallScriptHooks(const ScriptHooks* hooks);
+// Borrowed (a static record); null uninstalls. All three members must be set. Returns the
+// record installed before.
+const ScriptHooks* InstallScriptHooks(const ScriptHooks* hooks);
 bool HasScriptHooks();
 // The compiled script, or null: no statement, a null text, or no plug-in installed.
 ControlScript CompileControlScript(const char* text);

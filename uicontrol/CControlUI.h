@@ -534,6 +534,9 @@ private:
     void applyDataFile(const char* path);
     void applyScript(const char* text);
     void loadSettingNode();
+    // [SECTION] Shortcut helpers (CControlUIActions.cpp)
+    // Stores the virtual key as it is and tells the manager when the validity changed.
+    void storeShortCutKey(uint8_t key);
     void SetDisabledBit(uint8_t bit, bool enable, bool refresh);
     void doThemeChanged(int theme);
     void updateChildColors(uint64_t bits);

@@ -83,12 +83,18 @@ void CControlUI::SetShortCutCtrlCode(unsigned char modifiers)
         NotifyManager(UIMSG_REGISTER_SHORTCUT, AsWParam(this), IsShortCutVaild());
 }
 
+// Characters 'a' to 'z' become their keys; other codes are taken as virtual keys.
 void CControlUI::SetShortCut(int key)
 {
     if (!m_manager)
         return;
+    storeShortCutKey(uint8_t(key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key));
+}
+
+void CControlUI::storeShortCutKey(uint8_t key)
+{
     const int wasValid = IsShortCutVaild();
-    m_shortcutKey = uint8_t(key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key);
+    m_shortcutKey = key;
     if (IsShortCutVaild() != wasValid)
         NotifyManager(UIMSG_REGISTER_SHORTCUT, AsWParam(this), IsShortCutVaild());
 }

@@ -184,10 +184,13 @@ void CControlUI::ShellAttribute(const TnStringA& name, const TnStringA& value)
         return;
     }
     if (name.compare_no_case("shortcut") == 0) {
+        // The parsed key is a virtual key already: folding 'a'-'z' would turn F1-F11 and the
+        // keypad keys (codes 97 to 122) into letters.
         unsigned modifiers = 0, key = 0;
         ParseShortCutText(value.c_str(), modifiers, key);
         SetShortCutCtrlCode(uint8_t(modifiers));
-        SetShortCut(int(key));
+        if (m_manager)
+            storeShortCutKey(uint8_t(key));
         return;
     }
     if (name.compare_no_case("margin-hot") == 0) {  // left, top, right, bottom; not scaled
