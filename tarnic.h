@@ -24,6 +24,7 @@
 #include "foundation/UtilsString.h"
 #include "foundation/VecMatrix.h"
 #include "framework/ActionList.h"
+#include "framework/AttributeTable.h"
 #include "framework/CControlGC.h"
 #include "framework/CManagerHandler.h"
 #include "framework/DataRangeHelper.h"
