@@ -6,6 +6,7 @@
 #include "support/FileText.h"
 #include "support/RecordingManager.h"
 #include "support/TempFolder.h"
+#include "uicontrol/ControlProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -349,13 +350,18 @@ TEST(CControlUIAttributes, CmdWithTheScriptPlugin)
 {
     if (!HasScriptHooks())
         GTEST_SKIP() << "the script plug-in is not in this build";
-    AttributeProbe control;
-    control.Set("cmd", "showcontrol(nobody, true);");
-    EXPECT_NE(control.m_script, nullptr);
-    control.TriggerAction();  // a name that finds no control does nothing
+    RegistryScope registry;
+    RecordingManager manager;
+    AttributeProbe button, target;
+    button.Create(&manager, "button", "", 0, RECT{0, 0, 10, 10}, nullptr, 0);
+    target.Create(&manager, "target", "", 0, RECT{0, 0, 10, 10}, nullptr, 0);
+    button.Set("cmd", "showcontrol(target, nobody, false);");
+    ASSERT_NE(button.m_script, nullptr);
+    button.TriggerAction();
+    EXPECT_FALSE(target.IsVisible()) << "found by name; the unknown name does nothing";
     for (const char* empty : {"", "   ", "/* only a comment */"}) {
         SCOPED_TRACE(empty);
-        control.Set("cmd", empty);
-        EXPECT_EQ(control.m_script, nullptr);
+        button.Set("cmd", empty);
+        EXPECT_EQ(button.m_script, nullptr);
     }
 }
