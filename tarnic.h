@@ -1,7 +1,13 @@
 // Tarnic: every public header, for hosts.
 #pragma once
 
+#define TARNIC_VERSION_MAJOR 0
+#define TARNIC_VERSION_MINOR 1
+#define TARNIC_VERSION_PATCH 0
+#define TARNIC_VERSION_STRING "0.1.0"
+
 #include "win32/Win32.h"
+#include "foundation/AttributeTable.h"
 #include "foundation/BSpline.h"
 #include "foundation/Char16Printf.h"
 #include "foundation/Char16String.h"
@@ -24,8 +30,14 @@
 #include "foundation/UtilsString.h"
 #include "foundation/VecMatrix.h"
 #include "framework/ActionList.h"
-#include "framework/AttributeTable.h"
 #include "framework/CControlGC.h"
+#include "framework/CLayoutBase.h"
+#include "framework/CLayoutBox.h"
+#include "framework/CLayoutCircle.h"
+#include "framework/CLayoutControl.h"
+#include "framework/CLayoutGrid.h"
+#include "framework/CLayoutNodeData.h"
+#include "framework/CLayoutSpacer.h"
 #include "framework/CManagerHandler.h"
 #include "framework/DataRangeHelper.h"
 #include "framework/EventInterfaces.h"
@@ -34,6 +46,7 @@
 #include "framework/IControlUI.h"
 #include "framework/ILayout.h"
 #include "framework/IManageHandler.h"
+#include "framework/LayoutTargetItem.h"
 #include "framework/MemoryAlloc.h"
 #include "framework/MouseDragHelper.h"
 #include "framework/RuntimeInfo.h"
@@ -77,7 +90,9 @@
 #include "surface/ClipBoxSurface.h"
 #include "surface/GSurface.h"
 #include "surface/GSurfacePainter.h"
-#include "surface/ISurface.h"
-#include "surface/SurfaceTypes.h"
+#include "graphics/ISurface.h"
+#include "graphics/SurfaceTypes.h"
 #include "surface/TextGlyphEffect.h"
 #include "uicontrol/CControlUI.h"
+#include "platform/GSurfacePainterWin.h"
+#include "platform/GMemorySurface.h"

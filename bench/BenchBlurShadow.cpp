@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "BenchRatio.h"
+
 namespace {
 
 const int kWidth = 1920, kHeight = 1080;
@@ -107,3 +109,8 @@ void AggShadowedRoundRect(benchmark::State& state)
 BENCHMARK(AggShadowedRoundRect)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+TNC_BENCH_RATIO(SurfaceBlur, AggBlur);
+TNC_BENCH_RATIO(SurfaceShadowedRoundRect, AggShadowedRoundRect);
+
+TNC_BENCH_RATIO_MAIN()

@@ -1,63 +1,74 @@
-// Loading a 5 MB XML document and a 5 MB JSON document into the document tree, beside the raw
-// XML parser and the raw JSON parser reading the same bytes.
+// Loading XML and JSON documents of several sizes into the document tree, beside the raw XML
+// parser (with the same pool sizes) and the raw JSON parser reading the same bytes. The
+// argument is the document's size in KB; a loader linear in the size keeps one ratio at all.
 #include "function/RapidXml.h"
 #include "function/XmlStorage.h"
 
 #include <benchmark/benchmark.h>
 #include <cJSON.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
+#include "BenchRatio.h"
+
 namespace {
 
-constexpr size_t kDocumentSize = 5 << 20;
-
 // A layout-like document: repeated controls with a few attributes and a text each.
-const std::string& XmlDocument()
+const std::string& XmlDocument(size_t size)
 {
-    static const std::string text = [] {
-        std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Window size=\"800,600\">\n";
-        for (int i = 0; xml.size() < kDocumentSize; ++i)
-            xml += "  <HorizontalLayout height=\"30\" padding=\"2,2,2,2\">\n    <Button name=\"button" + std::to_string(i) +
-                   "\" text=\"Press &amp; hold\" width=\"80\" back-color=\"#2060C0\"/>\n    <Label text=\"label\">Item " +
-                   std::to_string(i) + "</Label>\n  </HorizontalLayout>\n";
-        return xml + "</Window>\n";
-    }();
-    return text;
+    static std::map<size_t, std::string> made;
+    std::string& xml = made[size];
+    if (!xml.empty())
+        return xml;
+    xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Window size=\"800,600\">\n";
+    for (int i = 0; xml.size() < size; ++i)
+        xml += "  <HorizontalLayout height=\"30\" padding=\"2,2,2,2\">\n    <Button name=\"button" + std::to_string(i) +
+               "\" text=\"Press &amp; hold\" width=\"80\" back-color=\"#2060C0\"/>\n    <Label text=\"label\">Item " +
+               std::to_string(i) + "</Label>\n  </HorizontalLayout>\n";
+    xml += "</Window>\n";
+    return xml;
 }
 
-const std::string& JsonDocument()
+const std::string& JsonDocument(size_t size)
 {
-    static const std::string text = [] {
-        std::string json = "{\"items\": [";
-        for (int i = 0; json.size() < kDocumentSize; ++i)
-            json += std::string(i ? ", " : "") + "{\"id\": \"item" + std::to_string(i) + "\", \"size\": " + std::to_string(i % 97) +
-                    ".5, \"visible\": true, \"tags\": [\"a\", \"b\"]}";
-        return json + "]}";
-    }();
-    return text;
+    static std::map<size_t, std::string> made;
+    std::string& json = made[size];
+    if (!json.empty())
+        return json;
+    json = "{\"items\": [";
+    for (int i = 0; json.size() < size; ++i)
+        json += std::string(i ? ", " : "") + "{\"id\": \"item" + std::to_string(i) + "\", \"size\": " + std::to_string(i % 97) +
+                ".5, \"visible\": true, \"tags\": [\"a\", \"b\"]}";
+    json += "]}";
+    return json;
 }
+
+size_t SizeOf(const benchmark::State& state) { return size_t(state.range(0)) << 10; }
 
 void SetBytes(benchmark::State& state, const std::string& text)
 {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
-void XmlStorageLoadBuffer(benchmark::State& state)
+template <typename Storage>
+void LoadXml(benchmark::State& state)
 {
-    const std::string& xml = XmlDocument();
+    const std::string& xml = XmlDocument(SizeOf(state));
     for (auto _ : state) {
-        TNC::XmlStorageA storage;
+        Storage storage;
         benchmark::DoNotOptimize(storage.LoadBuffer(xml.c_str(), int(xml.size()), 1));
     }
     SetBytes(state, xml);
 }
-BENCHMARK(XmlStorageLoadBuffer)->Unit(benchmark::kMillisecond);
 
-void RawXmlParse(benchmark::State& state)
+void XmlStorageA(benchmark::State& state) { LoadXml<TNC::XmlStorageA>(state); }
+void XmlStorageW(benchmark::State& state) { LoadXml<TNC::XmlStorageW>(state); }
+
+void RawXml(benchmark::State& state)
 {
-    const std::string& xml = XmlDocument();
+    const std::string& xml = XmlDocument(SizeOf(state));
     for (auto _ : state) {
         // The same copy the storage makes, so both parse a writable buffer.
         std::string copy = xml;
@@ -67,33 +78,26 @@ void RawXmlParse(benchmark::State& state)
     }
     SetBytes(state, xml);
 }
-BENCHMARK(RawXmlParse)->Unit(benchmark::kMillisecond);
 
-void XmlStorageLoadJsonTyped(benchmark::State& state)
+template <typename Storage>
+void LoadJson(benchmark::State& state, int attributeMode)
 {
-    const std::string& json = JsonDocument();
+    const std::string& json = JsonDocument(SizeOf(state));
     for (auto _ : state) {
-        TNC::XmlStorageA storage;
-        benchmark::DoNotOptimize(storage.LoadBufferJson(json.c_str(), int(json.size()), 0));
+        Storage storage;
+        benchmark::DoNotOptimize(storage.LoadBufferJson(json.c_str(), int(json.size()), attributeMode));
     }
     SetBytes(state, json);
 }
-BENCHMARK(XmlStorageLoadJsonTyped)->Unit(benchmark::kMillisecond);
 
-void XmlStorageLoadJsonAttributes(benchmark::State& state)
-{
-    const std::string& json = JsonDocument();
-    for (auto _ : state) {
-        TNC::XmlStorageA storage;
-        benchmark::DoNotOptimize(storage.LoadBufferJson(json.c_str(), int(json.size()), 1));
-    }
-    SetBytes(state, json);
-}
-BENCHMARK(XmlStorageLoadJsonAttributes)->Unit(benchmark::kMillisecond);
+void JsonTypedA(benchmark::State& state) { LoadJson<TNC::XmlStorageA>(state, 0); }
+void JsonAttributesA(benchmark::State& state) { LoadJson<TNC::XmlStorageA>(state, 1); }
+void JsonTypedW(benchmark::State& state) { LoadJson<TNC::XmlStorageW>(state, 0); }
+void JsonAttributesW(benchmark::State& state) { LoadJson<TNC::XmlStorageW>(state, 1); }
 
-void RawJsonParse(benchmark::State& state)
+void RawJson(benchmark::State& state)
 {
-    const std::string& json = JsonDocument();
+    const std::string& json = JsonDocument(SizeOf(state));
     for (auto _ : state) {
         cJSON* parsed = cJSON_ParseWithLength(json.c_str(), json.size());
         benchmark::DoNotOptimize(parsed);
@@ -101,6 +105,26 @@ void RawJsonParse(benchmark::State& state)
     }
     SetBytes(state, json);
 }
-BENCHMARK(RawJsonParse)->Unit(benchmark::kMillisecond);
+
+void XmlSizes(benchmark::internal::Benchmark* b) { b->Arg(100)->Arg(1024)->Arg(8192)->Unit(benchmark::kMillisecond); }
+void JsonSizes(benchmark::internal::Benchmark* b) { b->Arg(64)->Arg(512)->Arg(5120)->Unit(benchmark::kMillisecond); }
+
+BENCHMARK(XmlStorageA)->Apply(XmlSizes);
+BENCHMARK(XmlStorageW)->Apply(XmlSizes);
+BENCHMARK(RawXml)->Apply(XmlSizes);
+BENCHMARK(JsonTypedA)->Apply(JsonSizes);
+BENCHMARK(JsonAttributesA)->Apply(JsonSizes);
+BENCHMARK(JsonTypedW)->Apply(JsonSizes);
+BENCHMARK(JsonAttributesW)->Apply(JsonSizes);
+BENCHMARK(RawJson)->Apply(JsonSizes);
+
+TNC_BENCH_RATIO(XmlStorageA, RawXml);
+TNC_BENCH_RATIO(XmlStorageW, RawXml);
+TNC_BENCH_RATIO(JsonTypedA, RawJson);
+TNC_BENCH_RATIO(JsonAttributesA, RawJson);
+TNC_BENCH_RATIO(JsonTypedW, RawJson);
+TNC_BENCH_RATIO(JsonAttributesW, RawJson);
 
 }  // namespace
+
+TNC_BENCH_RATIO_MAIN()

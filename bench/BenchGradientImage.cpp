@@ -18,6 +18,8 @@
 
 #include <vector>
 
+#include "BenchRatio.h"
+
 namespace {
 
 const int kSize = 256, kImage = 64;
@@ -160,3 +162,10 @@ BENCHMARK_TEMPLATE(AggGradient, agg::gradient_circle);
 BENCHMARK_TEMPLATE(AggGradient, agg::gradient_conic);
 BENCHMARK(SurfaceImage);
 BENCHMARK(AggImage);
+
+static const int kRatios = BenchRatio::Add("SurfaceGradient/1", "AggGradient<agg::gradient_x>") +
+                           BenchRatio::Add("SurfaceGradient/2", "AggGradient<agg::gradient_circle>") +
+                           BenchRatio::Add("SurfaceGradient/3", "AggGradient<agg::gradient_conic>") +
+                           BenchRatio::Add("SurfaceImage", "AggImage");
+
+TNC_BENCH_RATIO_MAIN()

@@ -1,8 +1,10 @@
 // The shared shape workload (ten kinds, sizes 8 to 256 px, 1000 translucent shapes each) drawn
-// through the surface and through raw AGG (its own pixel formats and scanline renderer), in
-// BGRA32 and RGB24. Prints the time of each side and how many times faster the surface is.
+// through the surface, through raw AGG (its own pixel formats and scanline renderer) and through
+// Cairo's image surface, in BGRA32 and RGB24 (Cairo's 32-bit RGB24 there). Prints the time of
+// each and how many times faster the surface is than either.
 // Raw AGG draws every shape, rectangles included, through its rasteriser and scanline renderer;
-// gradients go through its span gradient with a prepared 256-colour array.
+// gradients go through its span gradient with a prepared 256-colour array. Cairo gets the same
+// shapes as paths, and its own two-stop gradients.
 // Times are the thread's CPU time, so that other load on the machine does not count.
 // Arguments, for profiling one case: a kind name, a format name (BGRA32, RGB24), a size; with a
 // size, each side runs 100 times longer, for a profiler to sample.
@@ -10,6 +12,8 @@
 #include "surface/GSurface.h"
 
 #include "shapes.h"
+
+#include <cairo.h>
 
 #include <agg_conv_stroke.h>
 #include <agg_ellipse.h>
@@ -225,11 +229,69 @@ void DrawWithAgg(agg::rendering_buffer& buffer, int kind, const std::vector<Shap
     }
 }
 
+void CairoPath(cairo_t* cr, const Shape& s)
+{
+    const std::vector<double>& p = s.poly;
+    if (p.empty()) {
+        cairo_rectangle(cr, s.x, s.y, s.w, s.h);
+        return;
+    }
+    cairo_move_to(cr, p[0], p[1]);
+    for (size_t i = 2; i < p.size(); i += 2)
+        cairo_line_to(cr, p[i], p[i + 1]);
+    cairo_close_path(cr);
+}
+
+void DrawWithCairo(cairo_t* cr, int kind, const std::vector<Shape>& shapes)
+{
+    for (const Shape& s : shapes) {
+        RECT box = Box(s);
+        cairo_new_path(cr);
+        cairo_set_source_rgba(cr, s.r / 255.0, s.g / 255.0, s.b / 255.0, s.a / 255.0);
+        switch (kind) {
+        case FillRectA: cairo_rectangle(cr, box.left, box.top, s.w, s.h); break;
+        case FillRound: {
+            double r = CornerRadius(s), x1 = box.left, y1 = box.top, x2 = box.right, y2 = box.bottom;
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, x2 - r, y1 + r, r, -agg::pi / 2, 0);
+            cairo_arc(cr, x2 - r, y2 - r, r, 0, agg::pi / 2);
+            cairo_arc(cr, x1 + r, y2 - r, r, agg::pi / 2, agg::pi);
+            cairo_arc(cr, x1 + r, y1 + r, r, agg::pi, 3 * agg::pi / 2);
+            cairo_close_path(cr);
+            break;
+        }
+        case FillEllipse: {
+            int r = int(s.w) / 2;
+            cairo_arc(cr, box.left + r, box.top + r, r, 0, 2 * agg::pi);
+            break;
+        }
+        default: CairoPath(cr, s); break;
+        }
+        if (kind == StrokeRect || kind == StrokePoly10) {
+            cairo_stroke(cr);
+            continue;
+        }
+        if (kind == FillLinear || kind == FillRadial) {
+            cairo_pattern_t* pattern =
+                kind == FillLinear
+                    ? cairo_pattern_create_linear(s.x, 0, s.x + s.w, 0)
+                    : cairo_pattern_create_radial(s.x + s.w / 2, s.y + s.h / 2, 0, s.x + s.w / 2, s.y + s.h / 2, s.w / 2);
+            cairo_pattern_add_color_stop_rgba(pattern, 0, s.r / 255.0, s.g / 255.0, s.b / 255.0, s.a / 255.0);
+            cairo_pattern_add_color_stop_rgba(pattern, 1, s.g / 255.0, s.b / 255.0, s.r / 255.0, 1);
+            cairo_set_source(cr, pattern);
+            cairo_fill(cr);
+            cairo_pattern_destroy(pattern);
+            continue;
+        }
+        cairo_fill(cr);
+    }
+}
+
 template <class AggPixFmt>
 void Table(const char* formatName, int format, int bytes, const char* onlyKind, int onlySize)
 {
     std::printf("\n%s: CPU milliseconds for %d shapes, best of %d\n", formatName, kShapes, kRepeats);
-    std::printf("%-13s %5s %10s %10s %8s\n", "kind", "size", "surface", "agg", "speedup");
+    std::printf("%-13s %5s %10s %10s %10s %8s %8s\n", "kind", "size", "surface", "agg", "cairo", "vs agg", "vs cairo");
     int stride = W * bytes;
     std::vector<unsigned char> pixels(size_t(stride) * H);
     TNC::GSurface surface(pixels.data(), W, H, stride, bytes * 8, nullptr);
@@ -237,6 +299,14 @@ void Table(const char* formatName, int format, int bytes, const char* onlyKind, 
     agg::rendering_buffer buffer(pixels.data(), W, H, stride);
     agg::rasterizer_scanline_aa<> ras;
     agg::scanline_p8 sl;
+    // Cairo's own buffer: its RGB24 keeps 4 bytes a pixel.
+    std::vector<unsigned char> cairoPixels(size_t(W) * 4 * H);
+    cairo_surface_t* cairoSurface = cairo_image_surface_create_for_data(
+        cairoPixels.data(), bytes == 4 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, W, H, W * 4);
+    cairo_t* cr = cairo_create(cairoSurface);
+    cairo_set_line_width(cr, kStrokeWidth);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    cairo_set_miter_limit(cr, 4.0);
     for (int kind = 0; kind < KindCount; ++kind)
         for (int size : kSizes) {
             if ((onlyKind && std::strcmp(onlyKind, kind_name[kind]) != 0) || (onlySize && size != onlySize))
@@ -244,15 +314,22 @@ void Table(const char* formatName, int format, int bytes, const char* onlyKind, 
             std::vector<Shape> shapes = make_shapes(kind, size, kShapes);
             Paths paths(shapes);
             Gradients gradients(kind, shapes);
-            double toolkit = 1e300, agg = 1e300;
+            double toolkit = 1e300, agg = 1e300, cairo = 1e300;
             for (int i = 0; i < (onlySize ? 100 : 1) * kRepeats; ++i) {
                 toolkit = std::min(toolkit, CpuMs([&] { DrawWithSurface(surface, kind, shapes, paths, gradients); }));
                 agg = std::min(agg, CpuMs([&] {
                     DrawWithAgg<AggPixFmt>(buffer, kind, shapes, paths, gradients, ras, sl);
                 }));
+                cairo = std::min(cairo, CpuMs([&] {
+                    DrawWithCairo(cr, kind, shapes);
+                    cairo_surface_flush(cairoSurface);
+                }));
             }
-            std::printf("%-13s %5d %10.3f %10.3f %7.2fx\n", kind_name[kind], size, toolkit, agg, agg / toolkit);
+            std::printf("%-13s %5d %10.3f %10.3f %10.3f %7.2fx %7.2fx%s\n", kind_name[kind], size, toolkit, agg, cairo,
+                        agg / toolkit, cairo / toolkit, cairo < toolkit ? "  slower than cairo" : "");
         }
+    cairo_destroy(cr);
+    cairo_surface_destroy(cairoSurface);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatio.h"
+
 namespace {
 
 const int kWidth = 512, kHeight = 384, kShapes = 64;
@@ -196,3 +198,7 @@ const bool kRegistered = [] {
 }();
 
 }  // namespace
+
+static const int kRatios = BenchRatio::AddSuffix("Toolkit", "Agg");
+
+TNC_BENCH_RATIO_MAIN()

@@ -10,6 +10,8 @@
 #include <queue>
 #include <vector>
 
+#include "BenchRatio.h"
+
 namespace {
 
 constexpr uint64_t kPass = 20;
@@ -139,6 +141,41 @@ void HeapAddKill(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Kill alone: the adds run with the clock paused. The heap pays for its lazy cancelling when the
+// killed entries reach the top, so its drop is timed with its kills.
+void WheelKill(benchmark::State& state)
+{
+    std::vector<uint32_t> delays = MakeDelays(state.range(0));
+    CTimerWheel wheel(CTimerWheel::Drive::Manual);
+    std::vector<TimerHandle> handles(delays.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < delays.size(); ++i)
+            handles[i] = wheel.AddTimer([] {}, delays[i], 0, 1);
+        state.ResumeTiming();
+        for (TimerHandle handle : handles)
+            wheel.KillTimer(handle);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void HeapKill(benchmark::State& state)
+{
+    std::vector<uint32_t> delays = MakeDelays(state.range(0));
+    HeapTimerQueue queue;
+    std::vector<HeapTimerQueue::Handle> handles(delays.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < delays.size(); ++i)
+            handles[i] = queue.Add([] {}, delays[i]);
+        state.ResumeTiming();
+        for (HeapTimerQueue::Handle handle : handles)
+            queue.Kill(handle);
+        queue.DropKilled();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void WheelAddFire(benchmark::State& state)
 {
     std::vector<uint32_t> delays = MakeDelays(state.range(0));
@@ -175,5 +212,13 @@ void HeapAddFire(benchmark::State& state)
 
 BENCHMARK(WheelAddKill)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeapAddKill)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(WheelKill)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(HeapKill)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(WheelAddFire)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeapAddFire)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+TNC_BENCH_RATIO(WheelAddKill, HeapAddKill);
+TNC_BENCH_RATIO(WheelKill, HeapKill);
+TNC_BENCH_RATIO(WheelAddFire, HeapAddFire);
+
+TNC_BENCH_RATIO_MAIN()

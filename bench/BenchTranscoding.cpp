@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatio.h"
+
 namespace {
 
 std::string Repeat(const std::string& piece, size_t bytes)
@@ -75,3 +77,8 @@ BENCHMARK(BM_Utf8ToUtf16_Ascii_Toolkit);
 BENCHMARK(BM_Utf8ToUtf16_Ascii_Iconv);
 BENCHMARK(BM_Utf8ToUtf16_Cjk_Toolkit);
 BENCHMARK(BM_Utf8ToUtf16_Cjk_Iconv);
+
+TNC_BENCH_RATIO(BM_Utf8ToUtf16_Ascii_Toolkit, BM_Utf8ToUtf16_Ascii_Iconv);
+TNC_BENCH_RATIO(BM_Utf8ToUtf16_Cjk_Toolkit, BM_Utf8ToUtf16_Cjk_Iconv);
+
+TNC_BENCH_RATIO_MAIN()

@@ -1,8 +1,5 @@
 // The demo: shows what the toolkit does so far.
-#include "platform/GSurfacePainterWin.h"
 #include "tarnic.h"
-
-#include <stb_image_write.h>
 
 #include <cmath>
 #include <cstdio>
@@ -169,23 +166,12 @@ static void DrawGradientImageRow(GSurface& surface, int top)
     surface.DrawPathPattern(waveInfo, &band, 8, 255, 1.0);
 }
 
-// Text in Latin and Chinese, aligned and rotated, drawn by the GDI painter into a DIB that a
-// surface also writes, then copied into rows [top, top + 80) of an RGBA picture.
+// Text in Latin and Chinese, aligned and rotated, drawn on a memory surface (which draws its text
+// with the GDI painter), then copied into rows [top, top + 80) of an RGBA picture.
 static void DrawTextDemo(unsigned char* picture, int width, int top)
 {
     const int height = 80;
-    HDC dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    unsigned char* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
-    SelectObject(dc, bitmap);
-    GSurfacePainterWin painter(dc);
-    GSurface surface(bits, width, height, width * 4, 32, &painter);
+    GMemorySurface surface(width, height);
     surface.FillRect(RECT{0, 0, width, height}, GColor(250, 250, 245, 255));
     GFont font;
     font.CreateFontObject("DejaVu Sans", 12, 0);
@@ -200,15 +186,13 @@ static void DrawTextDemo(unsigned char* picture, int width, int top)
                            VecFloat2());
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const unsigned char* from = bits + (size_t(y) * width + x) * 4;
+            const unsigned char* from = surface.Buffer() + (size_t(y) * width + x) * 4;
             unsigned char* to = picture + (size_t(y + top) * width + x) * 4;
             to[0] = from[2];
             to[1] = from[1];
             to[2] = from[0];
             to[3] = 255;
         }
-    DeleteDC(dc);
-    DeleteObject(bitmap);
 }
 
 // A small icon set as SVG text: fills, strokes, dashes, gradients, a symbol reused by "use".
@@ -321,7 +305,7 @@ static void DrawSurfaceDemo(const char* file)
     // Row 10: SVG icons.
     DrawSvgIcons(surface, 700);
 
-    int written = stbi_write_png(file, width, height, 4, pixels.data(), width * 4);
+    bool written = GImage::SaveAsPNG(file, pixels.data(), width, height, PixelFormatRGBA32, width * 4);
     std::printf("surface: %s %dx%d %s\n", file, width, height, written ? "written" : "not written");
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 
 template <typename C>
@@ -45,6 +46,8 @@ constexpr C ToCharUpper(C c) { return IsCharLower(c) ? static_cast<C>(c - ('a' -
 template <typename C>
 inline size_t TextLength(const C* text)
 {
+    if constexpr (std::is_same_v<C, char>)
+        return text ? strlen(text) : 0; // the C library scans many bytes at a time
     size_t n = 0;
     if (text)
         while (text[n])
@@ -56,6 +59,8 @@ inline size_t TextLength(const C* text)
 template <typename C>
 inline size_t TextLength(const C* text, size_t limit)
 {
+    if constexpr (std::is_same_v<C, char>)
+        return text ? strnlen(text, limit) : 0;
     size_t n = 0;
     if (text)
         while (n < limit && text[n])

@@ -289,7 +289,7 @@ TimerHandle CTimerWheel::AddTimer(std::function<void()> callback, uint32_t inter
     {
         std::lock_guard<std::mutex> guard(s.lock);
         timer_node* node = s.TakeNode();
-        node->abort = false;
+        node->abort.store(false, std::memory_order_relaxed);  // the wheel lock orders it
         node->count = 0;
         node->repeat = repeat;
         node->callback.swap(callback);
@@ -313,7 +313,7 @@ void CTimerWheel::KillTimer(TimerHandle handle)
     std::unique_lock<std::mutex> held(s.lock);
     if (node->generation != handle.generation)
         return;
-    node->abort = true;
+    node->abort.store(true, std::memory_order_relaxed);  // the wheel lock orders it
     dropped.swap(node->callback);
     if (node->IsLinked()) {
         node->Unlink();

@@ -41,18 +41,22 @@ StringHeadInfo* HeadOf(C* text)
     return reinterpret_cast<StringHeadInfo*>(reinterpret_cast<char*>(text) - kHeadBytes);
 }
 
-// A zero-filled block for n characters with one reference, or null.
+// A block for n characters with one reference, or null. The characters are not cleared: every
+// caller writes the n characters it asked for, and the first and the terminating ones are zero.
 template <typename C>
 C* AllocBlock(size_t n)
 {
     if (n > size_t(INT_MAX))
         return nullptr;
     size_t bytes = BlockBytes<C>(n);
-    char* raw = static_cast<char*>(calloc(1, bytes));
+    char* raw = static_cast<char*>(malloc(bytes));
     if (!raw)
         return nullptr;
-    auto* head = new (raw) StringHeadInfo{{1}, 0, n, (bytes - kHeadBytes) / sizeof(C) - 1, 0};
-    return reinterpret_cast<C*>(reinterpret_cast<char*>(head) + kHeadBytes);
+    new (raw) StringHeadInfo{{1}, 0, n, (bytes - kHeadBytes) / sizeof(C) - 1, 0};
+    C* text = reinterpret_cast<C*>(raw + kHeadBytes);
+    text[0] = 0;
+    text[n] = 0;
+    return text;
 }
 
 } // namespace
@@ -142,7 +146,10 @@ bool TnStringBasic<C>::reserve_private(size_t need, StringHeadInfo*& old)
     bool shared = head == &g_emptyBlock<C>.head || head->refs.load(std::memory_order_acquire) >= 2;
     if (!shared && head->alloc_length >= need)
         return true;
-    C* fresh = AllocBlock<C>(need);
+    // A private block that runs out of room at least doubles; a shared or empty one gets
+    // exactly what is asked for, as most strings are built once and never grow.
+    size_t room = shared ? need : std::max(need, std::min<size_t>(2 * head->alloc_length, INT_MAX));
+    C* fresh = AllocBlock<C>(room);
     if (!fresh)
         return false;
     size_t len = head->data_length;
@@ -228,6 +235,14 @@ TnStringBasic<C>::TnStringBasic(const TnStringBasic& other)
 }
 
 template <typename C>
+TnStringBasic<C>::TnStringBasic(TnStringBasic&& other) noexcept
+{
+    // No lock on other: a string being moved from is the mover's alone.
+    m_text = other.m_text;
+    other.init_string();
+}
+
+template <typename C>
 TnStringBasic<C>::TnStringBasic(C fill, int count)
 {
     init_string();
@@ -279,6 +294,22 @@ TnStringBasic<C>& TnStringBasic<C>::operator=(const TnStringBasic& other)
         return *this;
     release();
     assign_shared(other);
+    return *this;
+}
+
+template <typename C>
+TnStringBasic<C>& TnStringBasic<C>::operator=(TnStringBasic&& other) noexcept
+{
+    if (&other == this)
+        return *this;
+    SpinLockGuard guard(m_lock); // other, being moved from, is the mover's alone
+    C* taken = other.m_text;
+    other.init_string();
+    if (taken != m_text)
+        release();
+    else
+        release(get_data()); // both held a reference to the same block; one goes
+    m_text = taken;
     return *this;
 }
 
@@ -432,6 +463,17 @@ template <typename C>
 int TnStringBasic<C>::append(C ch)
 {
     SpinLockGuard guard(m_lock);
+    // The common case, a private block with room, writes in place.
+    if (!is_static_empty()) {
+        StringHeadInfo* head = HeadOf(m_text);
+        size_t len = head->data_length;
+        if (len < head->alloc_length && head->refs.load(std::memory_order_acquire) == 1) {
+            m_text[len] = ch;
+            m_text[len + 1] = 0;
+            head->data_length = len + 1;
+            return 1;
+        }
+    }
     return append_unlocked(&ch, 1);
 }
 

@@ -1,6 +1,7 @@
 // Reference-counted strings: TnStringA holds UTF-8 (or ANSI) bytes, TnStringW UTF-16 units.
 // Copies share one block and the first change takes a private copy. Each object carries its
-// own spin lock, so one string object may be read and changed from several threads.
+// own spin lock, so one string object may be read and changed from several threads. A private
+// block that must grow doubles, so appending runs in amortised constant time.
 #pragma once
 
 #include <atomic>
@@ -35,6 +36,9 @@ public:
 
     TnStringBasic();
     TnStringBasic(const TnStringBasic& other);
+    // Takes the block over; other is left empty. Other is not locked: nobody else may use a
+    // string while it is moved from.
+    TnStringBasic(TnStringBasic&& other) noexcept;
     // count copies of fill; 0, tab or line feed as fill, or count <= 0, give an empty string.
     TnStringBasic(C fill, int count);
     // An empty text in a private block with room for len + 1 characters (none for len <= 0).
@@ -46,6 +50,8 @@ public:
     ~TnStringBasic();
 
     TnStringBasic& operator=(const TnStringBasic& other);
+    // Gives up this block and takes other's; other is left empty.
+    TnStringBasic& operator=(TnStringBasic&& other) noexcept;
     TnStringBasic& operator=(const C* text);
     TnStringBasic& operator=(C ch);
     // Converts through CP_ACP.

@@ -2,12 +2,15 @@
 // Copies share the strings' blocks.
 #pragma once
 
+#include <utility>
+
 #include "foundation/TnString.h"
 
 template <typename S>
 struct TnStringPairBasic {
     TnStringPairBasic() = default;
     TnStringPairBasic(const S& firstValue, const S& secondValue) : first(firstValue), second(secondValue) {}
+    TnStringPairBasic(S&& firstValue, S&& secondValue) : first(std::move(firstValue)), second(std::move(secondValue)) {}
 
     S first;
     S second;

@@ -8,8 +8,8 @@ public:
     static constexpr double kEpsilon = 1e-14;
 
     Transform2d() = default;
-    Transform2d(double sx, double shy, double shx, double sy, double tx, double ty)
-        : sx(sx), shy(shy), shx(shx), sy(sy), tx(tx), ty(ty)
+    Transform2d(double scaleX, double shearY, double shearX, double scaleY, double moveX, double moveY)
+        : sx(scaleX), shy(shearY), shx(shearX), sy(scaleY), tx(moveX), ty(moveY)
     {
     }
     // Six values in the stored order.

@@ -13,7 +13,7 @@ class Transform2d;
 class GPoint {
 public:
     GPoint() = default;
-    GPoint(LONG x, LONG y) : x(x), y(y) {}
+    GPoint(LONG px, LONG py) : x(px), y(py) {}
 
     GPoint operator+(const GPoint& o) const { return {x + o.x, y + o.y}; }
     GPoint operator-(const GPoint& o) const { return {x - o.x, y - o.y}; }
@@ -31,7 +31,7 @@ class GVectorF {
 public:
     GVectorF() = default;
     // Integer components convert; one constructor keeps mixed arguments unambiguous.
-    GVectorF(double x, double y) : x(x), y(y) {}
+    GVectorF(double vx, double vy) : x(vx), y(vy) {}
 
     GVectorF operator+(const GVectorF& o) const { return {x + o.x, y + o.y}; }
     GVectorF operator-(const GVectorF& o) const { return {x - o.x, y - o.y}; }
@@ -56,7 +56,7 @@ public:
 class GPointF {
 public:
     GPointF() = default;
-    GPointF(double x, double y) : x(x), y(y) {}
+    GPointF(double px, double py) : x(px), y(py) {}
 
     // (x + v.x + d, y + v.y + d).
     GPointF Translation(const GVectorF& v, double d) const { return {x + v.x + d, y + v.y + d}; }

@@ -8,7 +8,7 @@
 class VecFloat2 {
 public:
     VecFloat2() = default;
-    VecFloat2(float x, float y) : x(x), y(y) {}
+    VecFloat2(float vx, float vy) : x(vx), y(vy) {}
 
     VecFloat2 operator+(const VecFloat2& o) const { return {x + o.x, y + o.y}; }
     VecFloat2 operator-(const VecFloat2& o) const { return {x - o.x, y - o.y}; }
@@ -44,7 +44,7 @@ public:
 class VecFloat3 {
 public:
     VecFloat3() = default;
-    VecFloat3(float x, float y, float z) : x(x), y(y), z(z) {}
+    VecFloat3(float vx, float vy, float vz) : x(vx), y(vy), z(vz) {}
 
     VecFloat3 operator+(const VecFloat3& o) const { return {x + o.x, y + o.y, z + o.z}; }
     VecFloat3 operator-(const VecFloat3& o) const { return {x - o.x, y - o.y, z - o.z}; }
@@ -76,7 +76,7 @@ public:
 class VecFloat4 {
 public:
     VecFloat4() = default;
-    VecFloat4(float x, float y, float z, float w) : x(x), y(y), z(z), w(w) {}
+    VecFloat4(float vx, float vy, float vz, float vw) : x(vx), y(vy), z(vz), w(vw) {}
 
     VecFloat4 operator+(const VecFloat4& o) const { return {x + o.x, y + o.y, z + o.z, w + o.w}; }
     VecFloat4 operator-(const VecFloat4& o) const { return {x - o.x, y - o.y, z - o.z, w - o.w}; }

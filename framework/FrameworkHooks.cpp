@@ -1,5 +1,7 @@
 #include "framework/FrameworkHooks.h"
 
+#include "framework/CLayoutControl.h"
+
 #include <atomic>
 
 namespace TNC {
@@ -43,8 +45,10 @@ void InstallControlLayoutItemHook(ControlLayoutItemHook hook) { g_controlLayoutI
 
 ILayout* CreateControlLayoutItem(IControlUI* control)
 {
+    if (!control)
+        return nullptr;
     ControlLayoutItemHook hook = g_controlLayoutItem.load();
-    return hook && control ? hook(control) : nullptr;
+    return hook ? hook(control) : new CLayoutControl(control);
 }
 
 const ScriptHooks* InstallScriptHooks(const ScriptHooks* hooks) { return g_script.exchange(hooks); }

@@ -34,8 +34,8 @@ using TipEditorSetupHook = void (*)(CControlUI* editor);
 void InstallTipEditorSetupHook(TipEditorSetupHook hook);
 void SetupTipEditor(CControlUI* editor);
 
-// Makes the layout item that places a control inside its parent's box (the layout engine's
-// control item; CControlUI::SetLauoutInfo calls it). Null until installed: no item is made.
+// Makes the layout item that places a control inside its parent's box (CControlUI::SetLauoutInfo
+// calls it): the layout engine's CLayoutControl unless a test installs its own maker.
 using ControlLayoutItemHook = ILayout* (*)(IControlUI* control);
 void InstallControlLayoutItemHook(ControlLayoutItemHook hook);
 ILayout* CreateControlLayoutItem(IControlUI* control);

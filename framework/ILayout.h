@@ -1,5 +1,5 @@
 // The layout face shared by boxes, grids, circles and the leaf items that place one control,
-// one piece of cell content or nothing (a spacer). Layouts form a tree beside the control tree.
+// some cell content or nothing (a spacer). Layouts form a tree beside the control tree.
 #pragma once
 
 #include "framework/SizeValue.h"

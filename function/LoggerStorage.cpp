@@ -21,15 +21,15 @@ const unsigned kHeaderColour = 0xcacaca;
 const char* LevelName(TNC::LogLevel level)
 {
     static const char* const kNames[] = {"TRACE", "DEBUG", "INFO", "WARN", "ERROR", "FATAL"};
-    return level >= TNC::TRACE && level <= TNC::FATAL ? kNames[level] : "TRACE";
+    return level >= TNC::LogLevel::TRACE && level <= TNC::LogLevel::FATAL ? kNames[int(level)] : "TRACE";
 }
 
 unsigned LevelColour(TNC::LogLevel level)
 {
     switch (level) {
-    case TNC::WARN: return 0xcccc00;
-    case TNC::ERROR: return 0xe93d3d;
-    case TNC::FATAL: return 0xff0000;
+    case TNC::LogLevel::WARN: return 0xcccc00;
+    case TNC::LogLevel::ERROR: return 0xe93d3d;
+    case TNC::LogLevel::FATAL: return 0xff0000;
     default: return 0x429122;
     }
 }
@@ -374,8 +374,8 @@ int LoggerStorage::parseLine(char* line)
         return 0;
 
     if (std::strcmp(key, "level") == 0) {
-        LogLevel level = INFO;
-        for (int i = TRACE; i <= FATAL; ++i)
+        LogLevel level = LogLevel::INFO;
+        for (int i = int(LogLevel::TRACE); i <= int(LogLevel::FATAL); ++i)
             if (std::strcmp(value, LevelName(static_cast<LogLevel>(i))) == 0)
                 level = static_cast<LogLevel>(i);
         SetLevel(level);

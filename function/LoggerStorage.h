@@ -12,7 +12,12 @@
 
 namespace TNC {
 
-enum LogLevel : int32_t { TRACE = 0, DEBUG = 1, INFO = 2, WARN = 3, ERROR = 4, FATAL = 5 };
+// Scoped, so the names stay clear of the platform layer's region constants (ERROR ...) under
+// `using namespace TNC`; a host's DEBUG macro is set aside while they are declared.
+#pragma push_macro("DEBUG")
+#undef DEBUG
+enum class LogLevel : int32_t { TRACE = 0, DEBUG = 1, INFO = 2, WARN = 3, ERROR = 4, FATAL = 5 };
+#pragma pop_macro("DEBUG")
 
 class LoggerStorage {
 public:
@@ -78,7 +83,7 @@ private:
     int32_t m_maxFileSize = 0x400000;
     uint8_t m_maxBackups = 100;
     int32_t m_currentSize = -1;
-    std::atomic<LogLevel> m_level{TRACE};
+    std::atomic<LogLevel> m_level{LogLevel::TRACE};
     bool m_shortFileName = true;
     bool m_html = false;
     mutable std::atomic<int> m_lock{0};

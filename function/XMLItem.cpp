@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "foundation/StrtodC.h"
 #include "function/DocumentText.h"
@@ -170,8 +171,12 @@ int XMLItemBasic<C>::SetAttribute(const C* name, const String& value)
 template <typename C>
 void XMLItemBasic<C>::AppendAttrbute(String name, String value)
 {
-    if (!name.is_empty())
-        m_attributes.emplace_back(name, value);
+    if (name.is_empty())
+        return;
+    // Nodes read from documents mostly carry a few attributes: start with room for some.
+    if (m_attributes.empty())
+        m_attributes.reserve(4);
+    m_attributes.emplace_back(std::move(name), std::move(value));
 }
 
 template <typename C>

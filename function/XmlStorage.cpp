@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cJSON.h>
 #include <cstring>
+#include <iterator>
 
 #include "foundation/StrtodC.h"
+#include "foundation/TextRules.h"
 #include "foundation/UtilsString.h"
 #include "function/DebugLoger.h"
 #include "function/DocumentText.h"
@@ -33,9 +35,9 @@ bool NestingWithinLimit(const char* p)
 {
     int depth = 0;
     while ((p = strchr(p, '<')) != nullptr) {
-        if (strncmp(p, "<!--", 4) == 0) {
+        if (p[1] == '!' && strncmp(p, "<!--", 4) == 0) {
             p = SkipPast(p + 4, "-->");
-        } else if (strncmp(p, "<![CDATA[", 9) == 0) {
+        } else if (p[1] == '!' && strncmp(p, "<![CDATA[", 9) == 0) {
             p = SkipPast(p + 9, "]]>");
         } else if (p[1] == '!' || p[1] == '?') {
             p = SkipPast(p + 1, ">");
@@ -43,13 +45,14 @@ bool NestingWithinLimit(const char* p)
             --depth;
             ++p;
         } else {
-            char last = 0;
-            for (++p; *p && *p != '>'; last = *p++)
-                if (*p == '"' || *p == '\'') {
-                    const char* close = strchr(p + 1, *p);
-                    p = close ? close : p + strlen(p) - 1;
-                }
-            if (last != '/' && ++depth > kMaxNesting)
+            // To the tag's '>' (or the end), over quoted values; the character before it
+            // tells an empty element.
+            ++p;
+            while (*(p += strcspn(p, "\"'>")) == '"' || *p == '\'') {
+                const char* close = strchr(p + 1, *p);
+                p = close ? close + 1 : p + strlen(p);
+            }
+            if (p[-1] != '/' && ++depth > kMaxNesting)
                 return false;
         }
     }
@@ -82,19 +85,32 @@ void ConvertElement(XmlStorageBasic<C>& storage, const rapidxml::xml_node<char>*
             ConvertElement(storage, child, node);
 }
 
+// Keys and the words True and False repeat throughout a typed document: equal ones share one
+// block through a table that lives for one load only (the storage's own table is not used).
 template <typename C>
-void ConvertTyped(const cJSON* value, XMLItemBasic<C>* parent)
+TnStringBasic<C> TypedText(LabelTable<C>& texts, const char* text)
+{
+    if constexpr (std::is_same_v<C, char>) {
+        return texts.Intern(text, strlen(text));
+    } else {
+        TnStringW wide = DocumentText::FromUtf8<C>(text);
+        return texts.Intern(wide.c_str(), size_t(wide.length()), &wide);
+    }
+}
+
+template <typename C>
+void ConvertTyped(const cJSON* value, XMLItemBasic<C>* parent, LabelTable<C>& texts)
 {
     XMLItemBasic<C>* node = parent->AppendChild(nullptr, nullptr, XMLItemKind_Null, 1);
     if (value->string)
-        node->LabelPair().first = DocumentText::FromUtf8<C>(value->string);
+        node->LabelPair().first = TypedText(texts, value->string);
     TnStringBasic<C>& text = node->LabelPair().second;
     if (cJSON_IsFalse(value)) {
         node->SetKind(XMLItemKind_False);
-        text = DocumentText::FromUtf8<C>("False");
+        text = TypedText(texts, "False");
     } else if (cJSON_IsTrue(value)) {
         node->SetKind(XMLItemKind_True);
-        text = DocumentText::FromUtf8<C>("True");
+        text = TypedText(texts, "True");
     } else if (cJSON_IsNumber(value)) {
         node->SetKind(XMLItemKind_Number);
         text = DocumentText::FromUtf8<C>(TypedNumberText(value->valuedouble).c_str());
@@ -103,8 +119,9 @@ void ConvertTyped(const cJSON* value, XMLItemBasic<C>* parent)
         text = DocumentText::FromUtf8<C>(value->valuestring);
     } else if (cJSON_IsArray(value) || cJSON_IsObject(value)) {
         node->SetKind(cJSON_IsArray(value) ? XMLItemKind_Array : XMLItemKind_Object);
-        for (int i = 0, n = cJSON_GetArraySize(value); i < n; ++i)
-            ConvertTyped(cJSON_GetArrayItem(value, i), node);
+        // In list order: cJSON finds an item by index from the list's head.
+        for (const cJSON* item = value->child; item; item = item->next)
+            ConvertTyped(item, node, texts);
     }
 }
 
@@ -118,13 +135,14 @@ void ConvertAttributes(XmlStorageBasic<C>& storage, const cJSON* value, XMLItemB
             current = current->AppendChild(nullptr, nullptr, XMLItemKind_Null, 1);
             current->LabelPair().first = name;
         }
-        for (int i = 0, n = cJSON_GetArraySize(value); i < n; ++i)
-            ConvertAttributes(storage, cJSON_GetArrayItem(value, i), current, value->string ? name : context);
+        for (const cJSON* item = value->child; item; item = item->next)
+            ConvertAttributes(storage, item, current, value->string ? name : context);
     } else if (cJSON_IsArray(value)) {
-        for (int i = 0, n = cJSON_GetArraySize(value); i < n; ++i) {
+        // Items are walked in list order: cJSON finds an item by index from the list's head.
+        for (const cJSON* item = value->child; item; item = item->next) {
             XMLItemBasic<C>* node = current->AppendChild(nullptr, nullptr, XMLItemKind_Null, 1);
             node->LabelPair().first = name;
-            ConvertAttributes(storage, cJSON_GetArrayItem(value, i), node, name);
+            ConvertAttributes(storage, item, node, name);
         }
     } else {
         String text;
@@ -188,7 +206,7 @@ template <typename C>
 void XmlStorageBasic<C>::Clear()
 {
     m_root.BreakAway(1);
-    std::vector<String>().swap(m_labels);
+    m_labels.Clear();
 }
 
 // Labels
@@ -198,16 +216,27 @@ typename XmlStorageBasic<C>::String XmlStorageBasic<C>::AddShareLabel(const char
 {
     if (text == nullptr || *text == 0 || length == 0)
         return String();
-    String label = DocumentText::FromUtf8<C>(text, length);
-    if (m_callback && !noCallback) {
+    size_t n = length < 0 ? strlen(text) : strnlen(text, size_t(length));
+    bool offer = m_callback && !noCallback;
+    // Labels are looked up in place where that can be done, so that a hit makes no string:
+    // narrow ones always, wide ones when they are short and plain ASCII.
+    if constexpr (std::is_same_v<C, char>) {
+        if (!offer)
+            return m_labels.Intern(text, n);
+    } else {
+        char16_t wide[128];
+        if (!offer && n <= std::size(wide) && IsAsciiText(text, int(n))) {
+            std::copy(text, text + n, wide);
+            return m_labels.Intern(wide, n);
+        }
+    }
+    String label = DocumentText::FromUtf8<C>(text, int(n));
+    if (offer) {
         String out;
         if (m_callback(out, label.c_str()))
             return out;
     }
-    auto at = std::lower_bound(m_labels.begin(), m_labels.end(), label);
-    if (at == m_labels.end() || *at != label)
-        at = m_labels.insert(at, label);
-    return *at;
+    return m_labels.Intern(label.c_str(), size_t(label.length()), &label);
 }
 
 // Reading
@@ -259,7 +288,8 @@ int XmlStorageBasic<C>::LoadBufferJson(const char* text, int length, int attribu
         Node* top = m_root.AppendChild(nullptr, nullptr, XMLItemKind_Null, 1);
         ConvertAttributes(*this, json, top, String());
     } else {
-        ConvertTyped(json, &m_root);
+        LabelTable<C> texts;
+        ConvertTyped(json, &m_root, texts);
     }
     cJSON_Delete(json);
     return 0;

@@ -4,8 +4,7 @@
 // UTF-8 strings, XmlStorageW UTF-16 ones; both read UTF-8 text.
 #pragma once
 
-#include <vector>
-
+#include "function/LabelTable.h"
 #include "function/XMLItem.h"
 
 namespace TNC {
@@ -51,7 +50,7 @@ private:
     ValueCallback m_callback = nullptr;
     Node m_root;
     String m_fileBaseName;
-    std::vector<String> m_labels;  // sorted by byte order, no duplicates
+    LabelTable<C> m_labels;
 };
 
 using XmlStorageA = XmlStorageBasic<char>;

@@ -1,5 +1,6 @@
 #include "graphics/CBrushGradientSet.h"
 
+#include "foundation/AttributeTable.h"
 #include "foundation/UtilsString.h"
 #include "graphics/CResourceGraphics.h"
 #include "win32/WinRuntime.h"
@@ -14,32 +15,20 @@ namespace {
 
 constexpr int kAllSlots = -1;
 
-struct SlotName {
-    const char* name;
-    int slot;
-};
 
 // States inside a "gradient" value.
-const SlotName kItemStates[] = {
+const WordValue<int> kItemStates[] = {
     {"normal", ShowStatusNormal}, {"highlight", ShowStatusHighlight}, {"light", ShowStatusHighlight},
     {"selected", ShowStatusSelected}, {"select", ShowStatusSelected}, {"disable", ShowStatusDisable},
     {"all", kAllSlots},
 };
 
 // Attributes naming one brush; "gradient-highlight" is deliberately not among them.
-const SlotName kSingleAttributes[] = {
+const WordValue<int> kSingleAttributes[] = {
     {"gradient-normal", ShowStatusNormal}, {"gradient-light", ShowStatusHighlight},
     {"gradient-selected", ShowStatusSelected}, {"gradient-disable", ShowStatusDisable},
     {"gradient-all", kAllSlots},
 };
-
-const SlotName* FindSlot(const SlotName* begin, const SlotName* end, const char* name)
-{
-    for (const SlotName* row = begin; row != end; ++row)
-        if (_stricmp(name, row->name) == 0)
-            return row;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -71,15 +60,16 @@ int CBrushGradientSet::ShellGradientAttrbuite(const TnStringA& name, const TnStr
         std::vector<std::pair<std::string, std::string>> items;
         UtilsString::SplitAttribute(value.c_str(), items, ';');
         for (const auto& [state, brushName] : items) {
-            if (const SlotName* row = FindSlot(std::begin(kItemStates), std::end(kItemStates), state.c_str()))
-                SetByName(row->slot, brushName.c_str());
+            int slot;
+            if (FindWordValue(kItemStates, state.c_str(), slot))
+                SetByName(slot, brushName.c_str());
         }
         return 1;
     }
-    const SlotName* row = FindSlot(std::begin(kSingleAttributes), std::end(kSingleAttributes), name.c_str());
-    if (row == nullptr)
+    int slot;
+    if (!FindWordValue(kSingleAttributes, name.c_str(), slot))
         return 0;
-    SetByName(row->slot, value.c_str());
+    SetByName(slot, value.c_str());
     return 1;
 }
 

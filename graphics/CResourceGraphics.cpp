@@ -1,11 +1,11 @@
 #include "graphics/CResourceGraphics.h"
 
+#include "foundation/AttributeTable.h"
 #include "graphics/GBrushGradient.h"
 #include "graphics/GImage.h"
 #include "graphics/GImageIconInfo.h"
 #include "graphics/GPathStorageSVG.h"
 #include "graphics/GradientColors.h"
-#include "win32/WinRuntime.h"
 
 #include <algorithm>
 
@@ -174,19 +174,16 @@ void CResourceGraphics::GetColors(const TnStringA& name, COLORSTYLE& style) cons
     auto set = colourSets.find(name);
     if (set == colourSets.end())
         return;
-    const struct {
-        const char* state;
-        uint32_t COLORSTYLE::*colour;
-    } kStates[] = {
+    const WordValue<uint32_t COLORSTYLE::*> kStates[] = {
         {"normal", &COLORSTYLE::normal},
         {"highlight", &COLORSTYLE::highlight},
         {"selected", &COLORSTYLE::selected},
         {"disable", &COLORSTYLE::disable},
     };
     for (const auto& [state, colour] : set->second) {
-        for (const auto& entry : kStates)
-            if (_stricmp(state.c_str(), entry.state) == 0)
-                style.*entry.colour = colour;
+        uint32_t COLORSTYLE::*entry;
+        if (FindWordValue(kStates, state.c_str(), entry))
+            style.*entry = colour;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "graphics/GBrushGradient.h"
 
+#include "foundation/AttributeTable.h"
 #include "foundation/UtilsString.h"
 #include "graphics/CResourceGraphics.h"
 #include "win32/WinRuntime.h"
@@ -64,24 +65,14 @@ float ToCoordinate(const TnStringA& value)
 
 void GBrushGradientLinear::ShellGradientAttribute(const TnStringA& name, const TnStringA& value)
 {
-    const struct {
-        const char* name;
-        float VecFloat2::*field;
-        bool isEnd;
-    } kPoints[] = {
-        {"x1", &VecFloat2::x, false},
-        {"y1", &VecFloat2::y, false},
-        {"x2", &VecFloat2::x, true},
-        {"y2", &VecFloat2::y, true},
+    static const AttributeRow<GBrushGradientLinear, const TnStringA&> kPoints[] = {
+        {"x1", [](GBrushGradientLinear& g, const TnStringA& v) { g.start.x = ToCoordinate(v); }},
+        {"y1", [](GBrushGradientLinear& g, const TnStringA& v) { g.start.y = ToCoordinate(v); }},
+        {"x2", [](GBrushGradientLinear& g, const TnStringA& v) { g.end.x = ToCoordinate(v); }},
+        {"y2", [](GBrushGradientLinear& g, const TnStringA& v) { g.end.y = ToCoordinate(v); }},
     };
-    for (const auto& row : kPoints) {
-        if (_stricmp(name.c_str(), row.name) == 0) {
-            // Through a reference: g++ 12 applies ".*" to a copy of a parenthesised "?:".
-            VecFloat2& point = row.isEnd ? end : start;
-            point.*row.field = ToCoordinate(value);
-            return;
-        }
-    }
+    if (ApplyAttribute(kPoints, *this, name.c_str(), value))
+        return;
     if (_stricmp(name.c_str(), "color") == 0 && ResourceGraphics() != nullptr)
         SetGradientColors(ResourceGraphics()->GetGradientColors(value));
 }

@@ -57,7 +57,7 @@ protected:
 class GBrushGradientLinear : public GBrushGradient {
 public:
     GBrushGradientLinear() = default;
-    GBrushGradientLinear(const VecFloat2& start, const VecFloat2& end) : start(start), end(end) {}
+    GBrushGradientLinear(const VecFloat2& from, const VecFloat2& to) : start(from), end(to) {}
     GBrushGradientLinear(double x1, double y1, double x2, double y2)
         : start(float(x1), float(y1)), end(float(x2), float(y2))
     {
@@ -84,8 +84,8 @@ private:
 class GBrushGradientRadial : public GBrushGradient {
 public:
     GBrushGradientRadial() = default;
-    GBrushGradientRadial(double cx, double cy, double r, double rx, double ry, double angle)
-        : centre(float(cx), float(cy)), r(float(r)), rx(float(rx)), ry(float(ry)), angle(float(angle))
+    GBrushGradientRadial(double cx, double cy, double radius, double radiusX, double radiusY, double turn)
+        : centre(float(cx), float(cy)), r(float(radius)), rx(float(radiusX)), ry(float(radiusY)), angle(float(turn))
     {
     }
     BrushStyle GetBrushStyle() override { return BrushStyleRadial; }
@@ -105,7 +105,7 @@ private:
 class GBrushGradientConic : public GBrushGradient {
 public:
     GBrushGradientConic() = default;
-    GBrushGradientConic(double cx, double cy, double angle) : centre(float(cx), float(cy)), angle(float(angle)) {}
+    GBrushGradientConic(double cx, double cy, double turn) : centre(float(cx), float(cy)), angle(float(turn)) {}
     BrushStyle GetBrushStyle() override { return BrushStyleConic; }
     void ApplyBrushTransform(PathTransform* t) override;
     void ApplyBrushRect(RECT rect) override;

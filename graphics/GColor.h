@@ -8,7 +8,7 @@
 class GColor {
 public:
     GColor() = default;
-    GColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) : r(r), g(g), b(b), a(a) {}
+    GColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) : r(red), g(green), b(blue), a(alpha) {}
     explicit GColor(uint32_t packed)
         : GColor(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF, (packed >> 24) ^ 0xFF)
     {
@@ -41,7 +41,10 @@ public:
 class GColorHSV {
 public:
     GColorHSV() = default;
-    GColorHSV(float h, float s, float v, uint8_t alpha) : h(h), s(s), v(v), alpha(alpha) {}
+    GColorHSV(float hue, float saturation, float value, uint8_t opacity)
+        : h(hue), s(saturation), v(value), alpha(opacity)
+    {
+    }
 
     GColor ToRGBColor() const;
 

@@ -5,7 +5,7 @@
 #include "foundation/TimerWheel.h"
 #include "foundation/Transform2d.h"
 #include "graphics/GColor.h"
-#include "surface/SurfaceTypes.h"
+#include "graphics/SurfaceTypes.h"
 #include "win32/WinTypes.h"
 
 #include <atomic>

@@ -4,9 +4,8 @@
 #include "foundation/UtilsFileSystem.h"
 #include "function/FileReader.h"
 #include "graphics/CResourceGraphics.h"
-#include "surface/ISurface.h"
+#include "graphics/ISurface.h"
 #include "win32/WinResource.h"
-#include "win32/WinRuntime.h"
 
 #include <algorithm>
 #include <string>
@@ -17,15 +16,32 @@ namespace TNC {
 namespace {
 
 // The state names of a per-state set; "select" is not one of them.
-const struct {
-    const char* name;
-    unsigned state;
-} kStateNames[] = {
+const WordValue<unsigned> kStateNames[] = {
     {"normal", ShowStatusNormal},
     {"highlight", ShowStatusHighlight},
     {"light", ShowStatusHighlight},
     {"selected", ShowStatusSelected},
     {"disable", ShowStatusDisable},
+};
+
+const WordValue<int32_t> kLayoutWords[] = {{"horizontal", 1}, {"vertical", 0}};
+
+// The options of a resource reference, "resid=...,type=...,moudle=...".
+struct ResourceOptions {
+    TnStringA name, type;
+    HMODULE module = GetModuleHandleA(nullptr);
+    // A null handle would stand for the program: a module that is not loaded has no resources,
+    // not the program's.
+    bool moduleMissing = false;
+};
+
+const AttributeRow<ResourceOptions, const std::string&> kResourceOptions[] = {
+    {"resid", [](ResourceOptions& o, const std::string& v) { o.name = v.c_str(); }},
+    {"type", [](ResourceOptions& o, const std::string& v) { o.type = v.c_str(); }},
+    {"moudle", [](ResourceOptions& o, const std::string& v) {
+         o.module = GetModuleHandleA(v.c_str());
+         o.moduleMissing = o.module == nullptr;
+     }},
 };
 
 unsigned ClampState(unsigned state) { return state < kShowStatusCount ? state : unsigned(ShowStatusNormal); }
@@ -122,12 +138,9 @@ void GImageIconMulti::ExtentSize(unsigned state, SIZE& size, int raw)
 
 void GImageIconMulti::ShellImageAttribute(const TnStringA& name, const TnStringA& value)
 {
-    for (const auto& entry : kStateNames) {
-        if (_stricmp(name.c_str(), entry.name) == 0) {
-            images[entry.state] = GetImageByReference(value);
-            return;
-        }
-    }
+    unsigned state;
+    if (FindWordValue(kStateNames, name.c_str(), state))
+        images[state] = GetImageByReference(value);
 }
 
 void GImageIconMulti::DoPaintImage(ISurface* surface, unsigned state, int x, int y, GPathStorage* path,
@@ -179,24 +192,24 @@ void GImageIconSingle::ExtentSize(unsigned, SIZE& size, int raw)
         size.cy /= count;
 }
 
+const AttributeRow<GImageIconSingle, const TnStringA&> GImageIconSingle::kAttributes[] = {
+    {"url", [](GImageIconSingle& set, const TnStringA& v) { set.strip = GetImageByReference(v); }},
+    // Other words keep the layout.
+    {"layout",
+     [](GImageIconSingle& set, const TnStringA& v) { FindWordValue(kLayoutWords, v.c_str(), set.horizontal); }},
+    // Written directly: a count of 0 means the set shows nothing.
+    {"frames", [](GImageIconSingle& set, const TnStringA& v) { set.frames = uint32_t(v.toInt(true)); }},
+    {"source-list", [](GImageIconSingle& set, const TnStringA& v) {
+         NumericalValueList list;
+         list.ParseText(v.c_str(), ",");
+         for (int i = 0; i < kShowStatusCount; ++i)
+             set.frameIndex[i] = int(list[i]);
+     }},
+};
+
 void GImageIconSingle::ShellImageAttribute(const TnStringA& name, const TnStringA& value)
 {
-    if (_stricmp(name.c_str(), "url") == 0) {
-        strip = GetImageByReference(value);
-    } else if (_stricmp(name.c_str(), "layout") == 0) {
-        if (_stricmp(value.c_str(), "horizontal") == 0)
-            horizontal = 1;
-        else if (_stricmp(value.c_str(), "vertical") == 0)
-            horizontal = 0;
-    } else if (_stricmp(name.c_str(), "frames") == 0) {
-        // Written directly: a count of 0 means the set shows nothing.
-        frames = uint32_t(value.toInt(true));
-    } else if (_stricmp(name.c_str(), "source-list") == 0) {
-        NumericalValueList list;
-        list.ParseText(value.c_str(), ",");
-        for (int i = 0; i < kShowStatusCount; ++i)
-            frameIndex[i] = int(list[i]);
-    }
+    ApplyAttribute(kAttributes, *this, name.c_str(), value);
 }
 
 bool GImageIconSingle::FrameOf(unsigned state, int& index, RECT& source) const
@@ -263,29 +276,16 @@ GImage* GetImageByReference(const TnStringA& text)
 
     // Step 3: a module resource.
     if (!options.is_empty()) {
-        TnStringA resourceName, resourceType;
-        HMODULE module = GetModuleHandleA(nullptr);
-        bool moduleMissing = false;
+        ResourceOptions found;
         for (const std::string& item : UtilsString::SplitWithCharA(options.c_str(), ",")) {
             std::vector<std::string> parts = UtilsString::SplitWithCharA(item.c_str(), "=");
-            if (parts.size() < 2)
-                continue;
-            const char* key = parts[0].c_str();
-            if (_stricmp(key, "resid") == 0)
-                resourceName = parts[1].c_str();
-            else if (_stricmp(key, "type") == 0)
-                resourceType = parts[1].c_str();
-            else if (_stricmp(key, "moudle") == 0) {
-                module = GetModuleHandleA(parts[1].c_str());
-                // A null handle would stand for the program: a module that is not loaded has
-                // no resources, not the program's.
-                moduleMissing = module == nullptr;
-            }
+            if (parts.size() >= 2)
+                ApplyAttribute(kResourceOptions, found, parts[0].c_str(), parts[1]);
         }
-        if (!resourceName.is_empty() && !resourceType.is_empty()) {
+        if (!found.name.is_empty() && !found.type.is_empty()) {
             FileReader reader;
-            if (moduleMissing ||
-                reader.LoadImageFromResource(module, resourceName.c_str(), resourceType.c_str()) != 0)
+            if (found.moduleMissing ||
+                reader.LoadImageFromResource(found.module, found.name.c_str(), found.type.c_str()) != 0)
                 return nullptr;
             return RegisterFileBytes(*registry, name, reader);
         }

@@ -2,12 +2,13 @@
 // state or frames cut from one strip. Sets borrow their images from the resource registry.
 #pragma once
 
+#include "foundation/AttributeTable.h"
 #include "foundation/TnString.h"
 #include "foundation/Transform2d.h"
 #include "graphics/GImage.h"
 #include "graphics/GPathStorage.h"
 #include "graphics/ShowStatus.h"
-#include "surface/SurfaceTypes.h"
+#include "graphics/SurfaceTypes.h"
 #include "win32/WinTypes.h"
 
 namespace TNC {
@@ -93,6 +94,8 @@ public:
 private:
     // The state's frame rectangle; false when the state shows nothing.
     bool FrameOf(unsigned state, int& index, RECT& source) const;
+
+    static const AttributeRow<GImageIconSingle, const TnStringA&> kAttributes[];
 
     GImage* strip = nullptr;
     int32_t horizontal = 1;

@@ -133,7 +133,7 @@ public:
     // Index at which the next sub-path begins; stores a stop separator when needed.
     int StartNewPath();
     // Borrowed; null reads the stored points.
-    void SetTransform(PathTransform* transform) { this->transform = transform; }
+    void SetTransform(PathTransform* t) { transform = t; }
     PathTransform* GetTransform() const { return transform; }
     // No bounds check.
     Vertex& operator[](unsigned i) { return GetAt(i); }
@@ -259,7 +259,7 @@ protected:
 // The first `capacity` vertices live in a caller's array, the rest on the heap.
 class GPathBufferStorage : public GPathStorage {
 public:
-    GPathBufferStorage(Vertex* buffer, int capacity) : external(buffer), capacity(buffer ? capacity : 0) {}
+    GPathBufferStorage(Vertex* buffer, int size) : external(buffer), capacity(buffer ? size : 0) {}
     // A copy keeps all its vertices on its own heap: it never shares the caller's array.
     GPathBufferStorage(const GPathBufferStorage& o);
     GPathBufferStorage& operator=(const GPathBufferStorage& o);

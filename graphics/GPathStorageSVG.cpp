@@ -2,6 +2,7 @@
 // style per drawable element.
 #include "graphics/GPathStorageSVG.h"
 
+#include "foundation/AttributeTable.h"
 #include "foundation/CharClass.h"
 #include "foundation/StrtodC.h"
 #include "foundation/UtilsStringNumeric.h"
@@ -515,35 +516,19 @@ void GPathStorageSVG::OnParsingPolyline(XMLItemA* element) { OnParsingPolygon(el
 namespace {
 
 // Exact keywords of one attribute and the codes they set; other words change nothing.
-struct Keyword {
-    const char* word;
-    int32_t code;
-};
-const Keyword kLineCaps[] = {{"butt", 0}, {"square", 1}, {"round", 2}};
-const Keyword kLineJoins[] = {{"miter", 0}, {"round", 2}, {"bevel", 3}};
-const Keyword kTextAnchors[] = {{"start", 0}, {"middle", 1}, {"end", 2}};
+const WordValue<int32_t> kLineCaps[] = {{"butt", 0}, {"square", 1}, {"round", 2}};
+const WordValue<int32_t> kLineJoins[] = {{"miter", 0}, {"round", 2}, {"bevel", 3}};
+const WordValue<int32_t> kTextAnchors[] = {{"start", 0}, {"middle", 1}, {"end", 2}};
 
 template <size_t N>
-bool FindKeyword(const Keyword (&table)[N], const char* word, int32_t& code)
+bool FindKeyword(const WordValue<int32_t> (&table)[N], const char* word, int32_t& code)
 {
-    for (const Keyword& k : table)
-        if (std::strcmp(k.word, word) == 0) {
-            code = k.code;
-            return true;
-        }
-    return false;
+    return FindWordValue(table, word, code, WordMatch::Exact);
 }
-
-using StyleSetter = void (*)(MetaPathStyle& s, const char* v);
-
-struct StyleRow {
-    const char* name;
-    StyleSetter apply;
-};
 
 // The attributes that set the style alone, names ignoring case. Fill (which may look up a
 // gradient), text-anchor (matched exactly) and transform are read before these.
-const StyleRow kStyleAttributes[] = {
+const AttributeRow<MetaPathStyle> kStyleAttributes[] = {
     {"id", [](MetaPathStyle& s, const char* v) { s.id = v; }},
     {"title", [](MetaPathStyle& s, const char* v) { s.title = v; }},
     {"fill-rule", [](MetaPathStyle& s, const char* v) { s.evenOdd |= std::strcmp(v, "evenodd") == 0; }},
@@ -604,12 +589,7 @@ int GPathStorageSVG::OnParsingGraphStyle(MetaPathStyle* style, const char* name,
             style->fillColor = WithOpacity(ParseColor(value), style->fillOpacity);
         return 1;
     }
-    for (const StyleRow& row : kStyleAttributes)
-        if (SameName(name, row.name)) {
-            row.apply(*style, value);
-            return 1;
-        }
-    return 0;
+    return ApplyAttribute(kStyleAttributes, *style, name, value) ? 1 : 0;
 }
 
 // Calls fn(name, value) for every "name: value;" item of a style attribute. Trailing blanks of

@@ -1,10 +1,10 @@
 #include "graphics/GPenInfo.h"
 
+#include "foundation/AttributeTable.h"
 #include "foundation/GlobalScale.h"
 #include "foundation/UtilsStringNumeric.h"
 #include "foundation/UtilsStringSplit.h"
 #include "graphics/UtilsColor.h"
-#include "win32/WinRuntime.h"
 
 #include <cmath>
 #include <string>
@@ -15,24 +15,32 @@ namespace TNC {
 
 namespace {
 
-const struct {
-    const char* word;
-    LineMode mode;
-} kLineModeWords[] = {
+const WordValue<LineMode> kLineModeWords[] = {
     {"step", LineModeStep},
     {"line", LineModeLine},
     {"bspline", LineModeBSpline},
 };
 
+// The items of a "pen" value.
+const AttributeRow<GPenInfo, const std::string&> kPenItems[] = {
+    {"size", [](GPenInfo& pen, const std::string& text) {
+         NumericalValueList numbers;
+         numbers.ParseText(text.c_str(), ",");
+         // ToRect truncates and keeps a huge number inside the 32-bit range.
+         if (numbers.count > 0)
+             pen.SetLineWidth(numbers.ToRect().left);
+     }},
+    {"color", [](GPenInfo& pen, const std::string& text) {
+         uint32_t packed;
+         if (UtilsColor::ParseStringToColor(text.c_str(), &packed))
+             pen.SetLineColor(GColor(packed));
+     }},
+    {"type", [](GPenInfo& pen, const std::string& text) { pen.SetLineType(UtilsString::ParserPenType(text.c_str())); }},
+};
+
 }  // namespace
 
-LineMode ParserLineMode(const char* text)
-{
-    for (const auto& w : kLineModeWords)
-        if (text && _stricmp(text, w.word) == 0)
-            return w.mode;
-    return LineModeNone;
-}
+LineMode ParserLineMode(const char* text) { return WordValueOr(kLineModeWords, text, LineModeNone); }
 
 int GPenInfo::GetLineWidth(int scaled) const
 {
@@ -47,21 +55,8 @@ void GPenInfo::ShellAttributePen(const TnStringA& name, const TnStringA& value)
         return;
     std::vector<std::pair<std::string, std::string>> items;
     UtilsString::SplitAttribute(value.c_str(), items, ';');
-    for (const auto& [item, text] : items) {
-        if (_stricmp(item.c_str(), "size") == 0) {
-            NumericalValueList numbers;
-            numbers.ParseText(text.c_str(), ",");
-            // ToRect truncates and keeps a huge number inside the 32-bit range.
-            if (numbers.count > 0)
-                lineWidth = numbers.ToRect().left;
-        } else if (_stricmp(item.c_str(), "color") == 0) {
-            uint32_t packed;
-            if (UtilsColor::ParseStringToColor(text.c_str(), &packed))
-                lineColor = GColor(packed);
-        } else if (_stricmp(item.c_str(), "type") == 0) {
-            lineType = UtilsString::ParserPenType(text.c_str());
-        }
-    }
+    for (const auto& [item, text] : items)
+        ApplyAttribute(kPenItems, *this, item.c_str(), text);
 }
 
 }  // namespace TNC

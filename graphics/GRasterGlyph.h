@@ -11,7 +11,7 @@ public:
     // Width byte, height byte, then the bitmap.
     explicit GRasterGlyph(const uint8_t* data) { Attach(data); }
     GRasterGlyph(const uint8_t* data, unsigned index) { Attach(data, index); }
-    GRasterGlyph(const uint8_t* bits, unsigned width, unsigned height) : bits(bits), width(width), height(height) {}
+    GRasterGlyph(const uint8_t* pixels, unsigned w, unsigned h) : bits(pixels), width(w), height(h) {}
 
     void Attach(const uint8_t* data)
     {
@@ -38,7 +38,7 @@ public:
 // A table of equally sized glyphs, one after another.
 class UIFontBM {
 public:
-    UIFontBM(uint8_t* data, int width, int height) : data(data), width(width), height(height) {}
+    UIFontBM(uint8_t* pixels, int w, int h) : data(pixels), width(w), height(h) {}
     int Width() const { return width; }
     int Height() const { return height; }
     // Bytes of one row.

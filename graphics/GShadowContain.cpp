@@ -1,7 +1,7 @@
 #include "graphics/GShadowContain.h"
 
 #include "foundation/UtilsRect.h"
-#include "surface/ISurface.h"
+#include "graphics/ISurface.h"
 
 namespace TNC {
 

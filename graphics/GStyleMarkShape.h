@@ -3,7 +3,7 @@
 #pragma once
 
 #include "foundation/TnString.h"
-#include "surface/ISurface.h"
+#include "graphics/ISurface.h"
 #include "win32/WinTypes.h"
 
 #include <cstdint>

@@ -26,7 +26,7 @@ GColor BlendTwoColors(const GColor& from, const GColor& to, unsigned k);
 // Entry i is the blend at i/256, whatever the table size.
 class GradientLinearColors : public GradientColors {
 public:
-    GradientLinearColors(const GColor& start, const GColor& end) : start(start), end(end) {}
+    GradientLinearColors(const GColor& from, const GColor& to) : start(from), end(to) {}
     void SetColorsSize(int n) override;
     unsigned Size() const override { return size; }
     GColor operator[](unsigned index) const override { return BlendTwoColors(start, end, index); }
@@ -41,8 +41,8 @@ protected:
 // Transparent black below the split, the whole blend above it.
 class GradientLinearSegmentColors : public GradientLinearColors {
 public:
-    GradientLinearSegmentColors(double split, const GColor& start, const GColor& end)
-        : GradientLinearColors(start, end), split(split)
+    GradientLinearSegmentColors(double at, const GColor& from, const GColor& to)
+        : GradientLinearColors(from, to), split(at)
     {
     }
     GColor operator[](unsigned index) const override;
@@ -54,7 +54,7 @@ private:
 // Interpolates hue, saturation and value.
 class GradientLinearPhaseColors : public GradientColors {
 public:
-    GradientLinearPhaseColors(const GColorHSV& start, const GColorHSV& end) : start(start), end(end) {}
+    GradientLinearPhaseColors(const GColorHSV& from, const GColorHSV& to) : start(from), end(to) {}
     void SetColorsSize(int n) override;
     unsigned Size() const override { return size; }
     GColor operator[](unsigned index) const override { return GetColor(double(index) / size); }

@@ -4,7 +4,7 @@
 
 #include "foundation/GlobalScale.h"
 #include "graphics/GColor.h"
-#include "surface/ISurface.h"
+#include "graphics/ISurface.h"
 #include "win32/WinTypes.h"
 
 namespace TNC {
@@ -14,7 +14,7 @@ class GBrushGradient;
 class GradientRoundRect {
 public:
     // The brush is borrowed and may be null; the solid colour is then opaque black.
-    explicit GradientRoundRect(GBrushGradient* gradient = nullptr) : gradient(gradient) {}
+    explicit GradientRoundRect(GBrushGradient* brush = nullptr) : gradient(brush) {}
     explicit GradientRoundRect(GColor colour) : solidColor(colour) {}
 
     void SetGraientColor(GBrushGradient* brush) { gradient = brush; }

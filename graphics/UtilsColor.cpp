@@ -1,5 +1,6 @@
 #include "graphics/UtilsColor.h"
 
+#include "foundation/AttributeTable.h"
 #include "foundation/UtilsStringNumeric.h"
 #include "foundation/UtilsStringSplit.h"
 #include "win32/WinRuntime.h"
@@ -288,11 +289,7 @@ bool ParseColorStyle(const char* text, COLORSTYLE* style)
 {
     if (text == nullptr || *text == 0 || style == nullptr)
         return false;
-    struct StateWord {
-        const char* word;
-        uint32_t COLORSTYLE::*entry;
-    };
-    static const StateWord kStates[] = {
+    static const TNC::WordValue<uint32_t COLORSTYLE::*> kStates[] = {
         {"normal", &COLORSTYLE::normal},      {"highlight", &COLORSTYLE::highlight},
         {"light", &COLORSTYLE::highlight},    {"high", &COLORSTYLE::highlight},
         {"selected", &COLORSTYLE::selected},  {"select", &COLORSTYLE::selected},
@@ -311,14 +308,11 @@ bool ParseColorStyle(const char* text, COLORSTYLE* style)
             }
             continue;
         }
-        for (const StateWord& state : kStates) {
-            if (_stricmp(name.c_str(), state.word) != 0)
-                continue;
-            if (ParseStringToColor(value.c_str(), &packed) && style->*state.entry != packed) {
-                style->*state.entry = packed;
-                changed = true;
-            }
-            break;
+        uint32_t COLORSTYLE::*entry;
+        if (TNC::FindWordValue(kStates, name.c_str(), entry) && ParseStringToColor(value.c_str(), &packed) &&
+            style->*entry != packed) {
+            style->*entry = packed;
+            changed = true;
         }
     }
     return changed;

@@ -1,7 +1,7 @@
 #include "surface/ClipBoxSurface.h"
 
 #include "foundation/UtilsRect.h"
-#include "surface/ISurface.h"
+#include "graphics/ISurface.h"
 
 #include <algorithm>
 

@@ -259,16 +259,24 @@ void GSurface::TouchShadow(double x1, double y1, double x2, double y2)
     UtilsRect::UnionRectangle(&shadowDirtyRect, &shadowDirtyRect, &touched);
 }
 
-void GSurface::BeginRasterizer(const BoundRect* box, const Transform2d* transform)
+void GSurface::RasterClipBox(double& x1, double& y1, double& x2, double& y2) const
 {
-    double x1 = clipX + viewportX, y1 = clipY + viewportY;
-    double x2 = x1 + clipWidth, y2 = y1 + clipHeight;
+    x1 = clipX + viewportX;
+    y1 = clipY + viewportY;
+    x2 = x1 + clipWidth;
+    y2 = y1 + clipHeight;
     if (pixelRatio != 1.0) {
         x1 *= pixelRatio;
         y1 *= pixelRatio;
         x2 *= pixelRatio;
         y2 *= pixelRatio;
     }
+}
+
+void GSurface::BeginRasterizer(const BoundRect* box, const Transform2d* transform)
+{
+    double x1, y1, x2, y2;
+    RasterClipBox(x1, y1, x2, y2);
     render->ras.reset();
     if (box) {
         // The corners of the box through the transform bound every transformed vertex. Clipping

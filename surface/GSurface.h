@@ -1,9 +1,12 @@
 // The software surface: draws into a caller's pixel buffer in one of six pixel formats. The
 // buffer and the painter stay the caller's; the surface owns only its shadow buffer.
+// Text goes through the painter: a surface without one (null) draws and measures no text, its
+// text sizes are (0, 0). GMemorySurface (platform/GMemorySurface.h) is a surface with its own
+// pixels and the GDI text painter.
 #pragma once
 
 #include "foundation/Transform2d.h"
-#include "surface/ISurface.h"
+#include "graphics/ISurface.h"
 
 #include <cstdint>
 #include <memory>
@@ -167,6 +170,8 @@ private:
     // Resets the rasteriser and clips it to the clip box in buffer pixels. A box that holds every
     // vertex to come (before `transform`) lets it skip clipping when it lies inside the clip box.
     void BeginRasterizer(const BoundRect* box = nullptr, const Transform2d* transform = nullptr);
+    // The clip box in buffer pixels as the rasteriser takes it.
+    void RasterClipBox(double& x1, double& y1, double& x2, double& y2) const;
     // The box of a path's vertices as the rasteriser will read them, before the device transform;
     // false when it is not known cheaply (a spline, a path transform, a vertical clamp).
     static bool PathVertexBox(const PathTransInfo& info, BoundRect& box);
@@ -189,6 +194,14 @@ private:
     // Blurs, composites and zeroes the inclusive area of the shadow buffer; composites through the
     // rasteriser's coverage when `covered`, else every pixel of the area.
     void ConsumeShadowArea(RECT area, int blurX, int blurY, bool covered);
+    // An outline whose edges all run along the axes, filled in bands with the rasteriser's
+    // coverage (non-zero rule); false, with nothing drawn, for any other outline.
+    template <class Source>
+    bool PaintAsBands(Source& outline, const DrawTarget& target, const Transform2d* transform);
+    // The same for a solid stroke with miter joins.
+    template <class Source>
+    bool StrokeAsBands(Source& source, const DrawTarget& target, int width, const LineStyle* style,
+                       const Transform2d* transform);
     template <class Source>
     void StrokeSource(Source& source, const DrawTarget& target, int width, const LineStyle* style,
                       const Transform2d* transform, bool aliased, const BoundRect* box = nullptr);

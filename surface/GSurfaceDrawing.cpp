@@ -5,6 +5,7 @@
 #include "foundation/UtilsRect.h"
 #include "graphics/GBrushGradient.h"
 #include "graphics/ShadowInfo.h"
+#include "surface/SurfaceRectilinear.h"
 #include "surface/SurfaceRenderState.h"
 
 #include <agg_arc.h>
@@ -42,9 +43,40 @@ void GSurface::RasterizeStroke(Source& source, int w, const LineStyle* style, co
 }
 
 template <class Source>
+bool GSurface::PaintAsBands(Source& outline, const DrawTarget& target, const Transform2d* transform)
+{
+    RectilinearOutline edges;
+    if (shadow || !collectRectilinear(outline, transform, edges))
+        return false;
+    double x1, y1, x2, y2;
+    RasterClipBox(x1, y1, x2, y2);
+    clipRectilinear(edges, x1, y1, x2, y2);
+    agg::rendering_buffer buffer;
+    AttachBuffer(buffer, target.pixels, width, height, target.stride);
+    renderRectilinear(target.format, buffer, edges, target.colour, RECT{0, 0, width - 1, height - 1});
+    return true;
+}
+
+template <class Source>
+bool GSurface::StrokeAsBands(Source& source, const DrawTarget& target, int w, const LineStyle* style,
+                             const Transform2d* transform)
+{
+    // Round joins and dashes are not rectilinear.
+    int pen, cap;
+    double dashStart;
+    StrokeStyle(style, &pen, &cap, &dashStart);
+    float dashes[6];
+    if (shadow || cap == 1 || dashPatternFor(pen, w, dashes) > 0)
+        return false;
+    return PaintAsBands(solidStroke(*render, source, w, cap), target, transform);
+}
+
+template <class Source>
 void GSurface::StrokeSource(Source& source, const DrawTarget& target, int w, const LineStyle* style,
                             const Transform2d* transform, bool aliased, const BoundRect* box)
 {
+    if (!aliased && StrokeAsBands(source, target, w, style, transform))
+        return;
     RasterizeStroke(source, w, style, transform, box);
     RenderRasterized(target, aliased);
 }
@@ -53,6 +85,8 @@ template <class Source>
 void GSurface::FillSource(Source& source, const DrawTarget& target, const Transform2d* transform,
                           const VecFloat2& yRange, bool aliased, const BoundRect* box)
 {
+    if (!aliased && !(yRange.y > yRange.x) && PaintAsBands(source, target, transform))
+        return;
     BeginRasterizer(box, transform);
     addPathClamped(render->ras, source, transform, yRange);
     RenderRasterized(target, aliased);

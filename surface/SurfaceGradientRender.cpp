@@ -35,6 +35,9 @@ const GColor* RampTable(const GradientColors& ramp, double opacity, std::vector<
     return scratch.data();
 }
 
+// Full runs at least this long are worth the weights of a repeated row.
+constexpr int kRepeatedRun = 16;
+
 // AGG's scanline loop for span generators, with the colours of a span made in one pass and runs
 // at full coverage blended a row at a time.
 template <class Function, class PixFmt>
@@ -44,11 +47,32 @@ void RenderSpans(PixFmt& pf, SurfaceRasterizer& ras, agg::scanline_p8& sl, Surfa
     agg::renderer_base<PixFmt> ren(pf);
     if (!ren.clip_box(clip.left, clip.top, clip.right, clip.bottom))
         return;
+    // A linear gradient whose x in gradient space does not depend on the row gives every row the
+    // same colours for the same pixels: a full run that starts and ends where the last one did
+    // (the inside of a box, row after row) reuses its colours.
+    const agg::trans_affine& m = interpolator.transformer();
+    bool rowsRepeat = std::is_same_v<Function, agg::gradient_x> && m.shx == 0;
+    // The weights keep their memory from shape to shape on this thread.
+    static thread_local RepeatedColourRow<PixFmt> kept;
+    int keptX = 0, keptLen = 0;
     sweepSpans(pf, ren, ras, sl, [&](int y, const agg::scanline_p8::span& span) {
         int x = span.x, len = std::abs(int(span.len));
+        bool full = span.len < 0 && *span.covers == agg::cover_full;
         agg::rgba8* colours = spans.allocate(unsigned(len));
+        if (rowsRepeat && full && len >= kRepeatedRun) {
+            if (x != keptX || len != keptLen) {
+                gradientSpan<Function>(interpolator, x, y, unsigned(len), table, size, colours);
+                kept.setUp(colours, unsigned(len));
+                keptX = x;
+                keptLen = len;
+            }
+            int from = std::max(x, ren.xmin()), to = std::min(x + len - 1, ren.xmax());
+            if (y >= ren.ymin() && y <= ren.ymax() && from <= to)
+                kept.blend(pf.row_ptr(y) + from * PixFmt::pix_width, unsigned(from - x), unsigned(to - from + 1));
+            return;
+        }
         gradientSpan<Function>(interpolator, x, y, unsigned(len), table, size, colours);
-        if (span.len > 0 || *span.covers != agg::cover_full) {
+        if (!full) {
             ren.blend_color_hspan(x, y, len, colours, span.len > 0 ? span.covers : nullptr, *span.covers);
             return;
         }

@@ -8,7 +8,7 @@
 // opaque colour at full cover without blending, as the surface requires.
 #pragma once
 
-#include "surface/SurfaceTypes.h"
+#include "graphics/SurfaceTypes.h"
 
 #include <agg_pixfmt_rgb.h>
 #include <agg_pixfmt_rgba.h>

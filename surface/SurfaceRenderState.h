@@ -129,6 +129,18 @@ inline agg::line_cap_e AggLineCap(int cap)
     return cap == 1 ? agg::round_cap : (cap == 2 ? agg::square_cap : agg::butt_cap);
 }
 
+// The outline of a solid stroke of the source: round joins with round caps, else miter joins.
+template <class Source>
+agg::conv_stroke<AnySource>& solidStroke(SurfaceRenderState& rs, Source& source, double width, int cap)
+{
+    rs.source.set(source);
+    rs.stroke.width(width);
+    rs.stroke.line_cap(AggLineCap(cap));
+    rs.stroke.line_join(cap == 1 ? agg::round_join : agg::miter_join);
+    rs.stroke.miter_limit(4.0);
+    return rs.stroke;
+}
+
 // Strokes a source: dashed when count > 0 (pairs of dash and gap; a single length is its own gap).
 template <class Source>
 void strokePath(SurfaceRenderState& rs, Source& source, double width, int cap, const float* dashes, int count,
@@ -148,11 +160,7 @@ void strokePath(SurfaceRenderState& rs, Source& source, double width, int cap, c
         rs.dashStroke.miter_limit(1.0);
         addPathClamped(rs.ras, rs.dashStroke, transform, range);
     } else {
-        rs.stroke.width(width);
-        rs.stroke.line_cap(AggLineCap(cap));
-        rs.stroke.line_join(cap == 1 ? agg::round_join : agg::miter_join);
-        rs.stroke.miter_limit(4.0);
-        addPathClamped(rs.ras, rs.stroke, transform, range);
+        addPathClamped(rs.ras, solidStroke(rs, source, width, cap), transform, range);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -195,6 +196,70 @@ private:
     uint16_t keep = 0;
     agg::int8u pattern[kBlock];
     uint16_t add[kBlock], post[kBlock];
+};
+
+// The weighted blend of a byte run: each byte has its own keep, add and post. Inlined into a
+// baseline and an AVX2 copy, as the block loop is.
+inline __attribute__((always_inline)) void blendWeighted(agg::int8u* p, size_t n, const uint16_t* keep,
+                                                         const uint16_t* add, const agg::int8u* post)
+{
+    for (size_t i = 0; i < n; ++i)
+        p[i] = agg::int8u((uint16_t(p[i] * keep[i] + add[i]) >> 8) + post[i]);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) inline void blendWeightedAvx2(agg::int8u* p, size_t n, const uint16_t* keep,
+                                                             const uint16_t* add, const agg::int8u* post)
+{
+    blendWeighted(p, n, keep, add, post);
+}
+#endif
+
+// A row of colours blended at the same columns row after row (a linear gradient down a box):
+// the blend of colourRow below with each byte's weights worked out once, so that every row
+// costs one multiply and add a byte.
+template <class PixFmt>
+class RepeatedColourRow {
+public:
+    void setUp(const agg::rgba8* colours, unsigned n)
+    {
+        typedef typename L::Order Order;
+        size_t bytes = size_t(n) * L::kBytes;
+        keep.resize(bytes);
+        add.resize(bytes);
+        post.assign(bytes, 0);
+        for (unsigned i = 0; i < n; ++i) {
+            const agg::rgba8 c = colours[i];
+            const uint16_t w = uint16_t(c.a + (c.a == 255)), k = uint16_t(256 - w);
+            size_t at = size_t(i) * L::kBytes;
+            for (int b = 0; b < L::kBytes; ++b)
+                keep[at + b] = k;
+            add[at + Order::R] = uint16_t(c.r * w);
+            add[at + Order::G] = uint16_t(c.g * w);
+            add[at + Order::B] = uint16_t(c.b * w);
+            if (L::alphaIndex() >= 0) {
+                add[at + L::alphaIndex()] = 0;
+                post[at + L::alphaIndex()] = c.a;
+            }
+        }
+    }
+    // Pixels first .. first + n - 1 of the run, from p.
+    void blend(agg::int8u* p, unsigned first, unsigned n) const
+    {
+        size_t at = size_t(first) * L::kBytes, bytes = size_t(n) * L::kBytes;
+#if defined(__x86_64__) || defined(__i386__)
+        if (rowsHaveAvx2()) {
+            blendWeightedAvx2(p, bytes, keep.data() + at, add.data() + at, post.data() + at);
+            return;
+        }
+#endif
+        blendWeighted(p, bytes, keep.data() + at, add.data() + at, post.data() + at);
+    }
+
+private:
+    typedef SolidRowLayout<PixFmt> L;
+    std::vector<uint16_t> keep, add;
+    std::vector<agg::int8u> post;
 };
 
 // n pixels from p, each in its own colour at full coverage, as the pixel formats blend them: an

@@ -1,22 +1,31 @@
 #include "surface/TextGlyphEffect.h"
 
+#include "foundation/AttributeTable.h"
 #include "foundation/UtilsStringSplit.h"
-#include "win32/WinRuntime.h"
 
 namespace TNC {
 
+namespace {
+
+void ReadAlignment(TransAlongSinglePath& info, const TnStringA& value)
+{
+    unsigned flags = info.alignment;
+    UtilsString::ParseToAlign(flags, value.c_str());
+    info.alignment = flags;
+}
+
+const AttributeRow<TransAlongSinglePath, const TnStringA&> kGlyphEffectAttributes[] = {
+    {"glyph-align", ReadAlignment},
+    {"text-align", ReadAlignment},
+    {"distance", [](TransAlongSinglePath& info, const TnStringA& v) { info.distance = v.toInt(true); }},
+    {"position", [](TransAlongSinglePath& info, const TnStringA& v) { info.position = v.tofloat(true); }},
+};
+
+}  // namespace
+
 void ShellTextGlyphEffect(TransAlongSinglePath& info, const TnStringA& name, const TnStringA& value)
 {
-    const char* key = name.c_str();
-    if (!_stricmp(key, "glyph-align") || !_stricmp(key, "text-align")) {
-        unsigned flags = info.alignment;
-        UtilsString::ParseToAlign(flags, value.c_str());
-        info.alignment = flags;
-    } else if (!_stricmp(key, "distance")) {
-        info.distance = value.toInt(true);
-    } else if (!_stricmp(key, "position")) {
-        info.position = value.tofloat(true);
-    }
+    ApplyAttribute(kGlyphEffectAttributes, info, name.c_str(), value);
 }
 
 }  // namespace TNC

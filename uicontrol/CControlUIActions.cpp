@@ -3,7 +3,7 @@
 
 #include "foundation/UtilsRect.h"
 #include "foundation/UtilsStringSplit.h"
-#include "framework/AttributeTable.h"
+#include "foundation/AttributeTable.h"
 #include "framework/ILayout.h"
 #include "framework/IManageHandler.h"
 #include "framework/UIMessage.h"

@@ -2,7 +2,7 @@
 #include "uicontrol/CControlUI.h"
 
 #include "foundation/UtilsString.h"
-#include "framework/AttributeTable.h"
+#include "foundation/AttributeTable.h"
 #include "framework/ILayout.h"
 #include "function/CLanguageTranslator.h"
 #include "function/CSettingInfo.h"

@@ -149,8 +149,8 @@ struct XFORM {
     FLOAT eDy;
 };
 
-// Regions. Plain words are constants, not macros, so toolkit names such as a log level
-// ERROR inside a namespace stay usable.
+// Regions. Plain words are constants, not macros, so a host's own names stay usable; the
+// toolkit's log levels are scoped (TNC::LogLevel::ERROR) and never meet these.
 constexpr int ERROR = 0;
 constexpr int NULLREGION = 1;
 constexpr int SIMPLEREGION = 2;

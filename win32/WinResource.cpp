@@ -72,6 +72,23 @@ HMODULE Canonical(HMODULE module)
 
 HMODULE GetModuleHandleA(LPCSTR name) { return LoadedModule(name); }
 
+HMODULE LoadLibraryA(LPCSTR path)
+{
+    return path != nullptr ? static_cast<HMODULE>(dlopen(path, RTLD_NOW | RTLD_LOCAL)) : nullptr;
+}
+
+FARPROC GetProcAddress(HMODULE module, LPCSTR name)
+{
+    if (module == nullptr || name == nullptr)
+        return nullptr;
+    return reinterpret_cast<FARPROC>(dlsym(module, name));
+}
+
+BOOL FreeLibrary(HMODULE module)
+{
+    return module != nullptr && dlclose(module) == 0;
+}
+
 bool Win32Resource::Register(HMODULE module, LPCSTR name, LPCSTR type, const void* bytes, DWORD size)
 {
     if (name == nullptr || type == nullptr || (bytes == nullptr && size != 0))

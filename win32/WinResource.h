@@ -11,6 +11,16 @@ inline bool IS_INTRESOURCE(LPCSTR name) { return (reinterpret_cast<ULONG_PTR>(na
 // null module; a name gives a loaded shared library (dlopen's name rules), else null.
 HMODULE GetModuleHandleA(LPCSTR name);
 
+// Loading shared libraries: handles are the dynamic loader's (dlopen's name rules, no ".dll"
+// added, symbols bound at once and kept local). Null path or failure: null. FARPROC is the
+// generic function pointer type, so callers cast it to the export's own type without warnings.
+typedef void (*FARPROC)();
+HMODULE LoadLibraryA(LPCSTR path);
+// Null for a null module or name, or no such export.
+FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+// Non-zero when the module was unloaded.
+BOOL FreeLibrary(HMODULE module);
+
 // Names and types are integer ids (MAKEINTRESOURCEA) or texts; texts compare without regard to
 // ASCII case and "#123" stands for the id 123. A null module is the program itself.
 HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type);

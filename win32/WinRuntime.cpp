@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -63,6 +64,17 @@ void Win32Test::SetDebugOutputSink(DebugOutputSink sink, void* context)
     g_sinkContext = context;
 }
 
+// Without a debugger the lines go nowhere, as on Windows; TARNIC_DEBUG_OUTPUT (set, not "0")
+// sends them to standard error. Read once.
+static bool DebugOutputToStderr()
+{
+    static const bool enabled = [] {
+        const char* value = std::getenv("TARNIC_DEBUG_OUTPUT");
+        return value != nullptr && *value != 0 && std::strcmp(value, "0") != 0;
+    }();
+    return enabled;
+}
+
 void OutputDebugStringA(LPCSTR text)
 {
     if (text == nullptr)
@@ -70,7 +82,7 @@ void OutputDebugStringA(LPCSTR text)
     std::lock_guard<std::mutex> lock(g_sinkMutex);
     if (g_sink != nullptr)
         g_sink(text, g_sinkContext);
-    else
+    else if (DebugOutputToStderr())
         std::fputs(text, stderr);
 }
 

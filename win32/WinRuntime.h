@@ -13,7 +13,9 @@ int _strnicmp(const char* a, const char* b, size_t count);
 int _wcsicmp(const WCHAR* a, const WCHAR* b);
 int _wcsnicmp(const WCHAR* a, const WCHAR* b, size_t count);
 
-// Debugger output goes to standard error unless a test installed a sink (win32/Win32Test.h).
+// Debugger output goes to a sink when one is installed (win32/Win32Test.h); else it is dropped,
+// as on Windows without a debugger, unless the environment variable TARNIC_DEBUG_OUTPUT is set
+// (to anything but "0"), which sends it to standard error.
 void OutputDebugStringA(LPCSTR text);
 void OutputDebugStringW(LPCWSTR text);
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "win32/WinTypes.h"
 
@@ -165,6 +166,69 @@ TEST(TnString, AppendRulesAndResults)
     shared.append(copy);
     EXPECT_STREQ(shared.c_str(), "xyxy");
     EXPECT_STREQ(copy.c_str(), "xy");
+}
+
+TEST(TnString, MovesTakeTheBlockAndLeaveTheSourceEmpty)
+{
+    TnStringA a("abc");
+    const char* block = a.c_str();
+    TnStringA b(std::move(a));
+    EXPECT_EQ(b.c_str(), block);
+    EXPECT_TRUE(a.is_empty());
+    EXPECT_EQ(BlockRefs(b), 1);
+
+    TnStringA c("xyz"), keeper(c);
+    c = std::move(b);
+    EXPECT_EQ(c.c_str(), block);
+    EXPECT_EQ(BlockRefs(c), 1);
+    EXPECT_STREQ(keeper.c_str(), "xyz");
+    EXPECT_EQ(BlockRefs(keeper), 1) << "the target's old block is released";
+
+    // Between two strings on one block, one reference goes with the source.
+    TnStringA d(c);
+    d = std::move(c);
+    EXPECT_EQ(d.c_str(), block);
+    EXPECT_EQ(BlockRefs(d), 1);
+    EXPECT_TRUE(c.is_empty());
+    c.append('q');
+    EXPECT_STREQ(c.c_str(), "q") << "a moved-from string is usable";
+
+    TnStringW w(u"wide");
+    TnStringW v;
+    v = std::move(w);
+    EXPECT_EQ(Wide(v), u"wide");
+    EXPECT_TRUE(w.is_empty());
+}
+
+TEST(TnString, AppendingOneAtATimeGrowsGeometrically)
+{
+    TnStringA s;
+    std::string expected;
+    const char* block = s.c_str();
+    int blocks = 0;
+    for (int i = 0; i < 10000; ++i) {
+        char ch = char('a' + i % 26);
+        s.append(ch);
+        expected += ch;
+        if (s.c_str() != block) {
+            ++blocks;
+            block = s.c_str();
+        }
+    }
+    EXPECT_EQ(expected, s.c_str());
+    EXPECT_EQ(s.length(), 10000);
+    EXPECT_LE(blocks, 12) << "a private block that runs out of room doubles";
+
+    // A shared block is left for one of exactly the new length (the size rule).
+    TnStringA copy(s);
+    copy.append('!');
+    EXPECT_EQ(copy.capacity(), 10007u);
+    EXPECT_EQ(expected, s.c_str());
+
+    TnStringW w;
+    for (int i = 0; i < 1000; ++i)
+        w += u"\u00e9";
+    EXPECT_EQ(Wide(w), std::u16string(1000, u'\u00e9'));
 }
 
 TEST(TnString, FormatReplacesAndAppendFormatAppends)

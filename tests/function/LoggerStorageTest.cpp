@@ -100,7 +100,7 @@ TEST_F(LoggerStorageTest, ConsoleOnlyConfigurationWritesToStderrAndCreatesNoFile
     EXPECT_EQ(Configure(logger, "logger=console\nlogger.console.output=stderr\nlogger.file.filename=" + unused + "\n"), "");
     EXPECT_EQ(logger.FileHandler(), stderr);
     testing::internal::CaptureStderr();
-    logger.PrintLogA(TNC::INFO, 0, nullptr, 0, "hello %d", 1);
+    logger.PrintLogA(TNC::LogLevel::INFO, 0, nullptr, 0, "hello %d", 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "hello 1\n");
     EXPECT_FALSE(std::filesystem::exists(unused));
 }
@@ -119,11 +119,11 @@ TEST_F(LoggerStorageTest, BothOutputsGetEachTextLineOnce)
     SetClock(0);
     std::string thread = std::to_string(GetCurrentThreadId());
     testing::internal::CaptureStdout();
-    logger.PrintLogA(TNC::WARN, 1, "C:\\src\\ui/main.cpp", 12, "x=%d", 3);
+    logger.PrintLogA(TNC::LogLevel::WARN, 1, "C:\\src\\ui/main.cpp", 12, "x=%d", 3);
     logger.ShowShortFileName(false);
-    logger.PrintLogA(TNC::ERROR, 1, "src/ui/main.cpp", 13, "full");
-    logger.PrintLogA(TNC::DEBUG, 1, nullptr, 14, "no source");
-    logger.PrintLogW(TNC::INFO, 0, nullptr, 0, u"%s %d", u"\u6587", 4);
+    logger.PrintLogA(TNC::LogLevel::ERROR, 1, "src/ui/main.cpp", 13, "full");
+    logger.PrintLogA(TNC::LogLevel::DEBUG, 1, nullptr, 14, "no source");
+    logger.PrintLogW(TNC::LogLevel::INFO, 0, nullptr, 0, u"%s %d", u"\u6587", 4);
     std::string console = testing::internal::GetCapturedStdout();
     logger.LoggerFlush();
 
@@ -140,14 +140,15 @@ TEST_F(LoggerStorageTest, LevelsBelowTheLoggersAreDropped)
     LoggerStorage logger;
     std::string path = folder.File("levels.txt");
     ASSERT_EQ(logger.InitFileLogger(path.c_str(), 0, 0), 1);
-    logger.SetLevel(TNC::WARN);
-    for (TNC::LogLevel level : {TNC::TRACE, TNC::INFO, TNC::WARN, TNC::ERROR, TNC::FATAL})
+    logger.SetLevel(TNC::LogLevel::WARN);
+    using TNC::LogLevel;
+    for (LogLevel level : {LogLevel::TRACE, LogLevel::INFO, LogLevel::WARN, LogLevel::ERROR, LogLevel::FATAL})
         logger.PrintLogA(level, 0, nullptr, 0, "%d", static_cast<int>(level));
     logger.SetLevel(static_cast<TNC::LogLevel>(6));
-    logger.PrintLogA(TNC::FATAL, 0, nullptr, 0, "none");
+    logger.PrintLogA(TNC::LogLevel::FATAL, 0, nullptr, 0, "none");
     logger.LoggerFlush();
     EXPECT_EQ(ReadFileText(path), "3\n4\n5\n");
-    EXPECT_EQ(logger.IsEnabled(TNC::FATAL), 0);
+    EXPECT_EQ(logger.IsEnabled(TNC::LogLevel::FATAL), 0);
 }
 
 TEST_F(LoggerStorageTest, HtmlLinesAreEscapedParagraphs)
@@ -156,9 +157,9 @@ TEST_F(LoggerStorageTest, HtmlLinesAreEscapedParagraphs)
     std::string path = folder.File("app.HTML");
     ASSERT_EQ(logger.InitFileLogger(path.c_str(), 0, 3), 1) << "the suffix html switches the form on";
     SetClock(0);
-    logger.PrintLogA(TNC::FATAL, 1, "dir/a<b>&\".cpp", 9, "%s", "<x> & \"y\"");
-    logger.PrintLogA(TNC::WARN, 1, nullptr, 0, "w");
-    logger.PrintLogA(TNC::INFO, 0, nullptr, 0, "bare");
+    logger.PrintLogA(TNC::LogLevel::FATAL, 1, "dir/a<b>&\".cpp", 9, "%s", "<x> & \"y\"");
+    logger.PrintLogA(TNC::LogLevel::WARN, 1, nullptr, 0, "w");
+    logger.PrintLogA(TNC::LogLevel::INFO, 0, nullptr, 0, "bare");
     logger.LoggerFlush();
     std::string thread = std::to_string(GetCurrentThreadId());
     EXPECT_EQ(ReadFileText(path),
@@ -176,9 +177,9 @@ TEST_F(LoggerStorageTest, RotationMovesAFullFileToATimeStampedBackup)
     ASSERT_EQ(logger.InitFileLogger((base + ".txt").c_str(), 100, 10), 1);
     SetClock(0);
     std::string line(80, 'a');  // with its header well over 100 bytes
-    logger.PrintLogA(TNC::INFO, 1, nullptr, 0, "%s", line.c_str());
-    logger.PrintLogA(TNC::INFO, 0, nullptr, 0, "headerless lines never rotate");
-    logger.PrintLogA(TNC::INFO, 1, nullptr, 0, "second");
+    logger.PrintLogA(TNC::LogLevel::INFO, 1, nullptr, 0, "%s", line.c_str());
+    logger.PrintLogA(TNC::LogLevel::INFO, 0, nullptr, 0, "headerless lines never rotate");
+    logger.PrintLogA(TNC::LogLevel::INFO, 1, nullptr, 0, "second");
     logger.LoggerFlush();
     std::string firstBackup = BackupName(base, 0);
     std::string rotated = ReadFileText(firstBackup);
@@ -189,14 +190,14 @@ TEST_F(LoggerStorageTest, RotationMovesAFullFileToATimeStampedBackup)
 
     // A second rotation in the same second must not replace the backup: the file keeps its
     // name and rotates at a later header line.
-    logger.PrintLogA(TNC::INFO, 1, nullptr, 0, "%s", line.c_str());
-    logger.PrintLogA(TNC::INFO, 1, nullptr, 0, "third");
+    logger.PrintLogA(TNC::LogLevel::INFO, 1, nullptr, 0, "%s", line.c_str());
+    logger.PrintLogA(TNC::LogLevel::INFO, 1, nullptr, 0, "third");
     logger.LoggerFlush();
     EXPECT_EQ(ReadFileText(firstBackup), rotated);
     EXPECT_NE(ReadFileText(base + ".txt").find("third\n"), std::string::npos);
 
     SetClock(1);
-    logger.PrintLogA(TNC::INFO, 1, nullptr, 0, "fourth");
+    logger.PrintLogA(TNC::LogLevel::INFO, 1, nullptr, 0, "fourth");
     logger.LoggerFlush();
     EXPECT_NE(ReadFileText(BackupName(base, 1)).find("third\n"), std::string::npos);
     EXPECT_NE(ReadFileText(base + ".txt").find("fourth\n"), std::string::npos);
@@ -214,8 +215,8 @@ TEST_F(LoggerStorageTest, PruningDeletesOnlyTheOldestOwnBackups)
     LoggerStorage logger;
     ASSERT_EQ(logger.InitFileLogger(folder.File("app.txt").c_str(), 10, 2), 1);
     SetClock(0);
-    logger.PrintLogA(TNC::INFO, 1, nullptr, 0, "fills the file");
-    logger.PrintLogA(TNC::INFO, 1, nullptr, 0, "rotates");
+    logger.PrintLogA(TNC::LogLevel::INFO, 1, nullptr, 0, "fills the file");
+    logger.PrintLogA(TNC::LogLevel::INFO, 1, nullptr, 0, "rotates");
 
     std::vector<std::string> expected = others;
     expected.push_back("app.txt");
@@ -254,7 +255,7 @@ TEST_F(LoggerStorageTest, ConfigurationRoundTrips)
 
     LoggerStorage reloaded;
     EXPECT_EQ(reloaded.LoadConfigureFromFile(folder.File("logger.conf").c_str()), 1);
-    EXPECT_EQ(reloaded.GetLevel(), TNC::WARN);
+    EXPECT_EQ(reloaded.GetLevel(), TNC::LogLevel::WARN);
     EXPECT_EQ(SavedConfiguration(reloaded), saved);
 
     LoggerStorage fresh;
@@ -280,16 +281,17 @@ TEST_F(LoggerStorageTest, ConfigurationLinesFollowTheirRules)
         const char* savedLine;
     };
     const Case cases[] = {
-        {"NONE means INFO", "level=NONE\n", TNC::INFO, "", nullptr},
-        {"names are case-sensitive", "level=error\n", TNC::INFO, "", nullptr},
-        {"blanks around = make another key", "level = ERROR\n", TNC::TRACE, "", nullptr},
-        {"a second = ends the value", "level=ERROR=x\n", TNC::ERROR, "", nullptr},
-        {"no value", "level=\n=FATAL\nlevel\n", TNC::TRACE, "", nullptr},
-        {"negative backups", "logger.file.maxBackupFiles=-3\n", TNC::TRACE,
+        {"NONE means INFO", "level=NONE\n", TNC::LogLevel::INFO, "", nullptr},
+        {"names are case-sensitive", "level=error\n", TNC::LogLevel::INFO, "", nullptr},
+        {"blanks around = make another key", "level = ERROR\n", TNC::LogLevel::TRACE, "", nullptr},
+        {"a second = ends the value", "level=ERROR=x\n", TNC::LogLevel::ERROR, "", nullptr},
+        {"no value", "level=\n=FATAL\nlevel\n", TNC::LogLevel::TRACE, "", nullptr},
+        {"negative backups", "logger.file.maxBackupFiles=-3\n", TNC::LogLevel::TRACE,
          "ERROR: loggerconf: Invalid logger.file.maxBackupFiles: `-3`\n", "#logger.file.maxBackupFiles=0 #"},
-        {"unknown console output", "logger.console.output=tty\n", TNC::TRACE,
+        {"unknown console output", "logger.console.output=tty\n", TNC::LogLevel::TRACE,
          "ERROR: loggerconf: Invalid logger.console.output: `tty`\n", "#logger.console.output=stdout #"},
-        {"lines are read in parts of 511", "#" + std::string(510, ' ') + "level=FATAL\n", TNC::FATAL, "", nullptr},
+        {"lines are read in parts of 511", "#" + std::string(510, ' ') + "level=FATAL\n", TNC::LogLevel::FATAL, "",
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -318,7 +320,7 @@ TEST_F(LoggerStorageTest, FailuresAreReportedByResults)
     EXPECT_NE(logger.FileHandler(), nullptr) << "a refused path keeps the open file";
     EXPECT_EQ(logger.InitFileLogger(folder.Path().c_str(), 0, 1), 0);
     EXPECT_EQ(logger.FileHandler(), nullptr) << "a path that cannot be opened leaves none open";
-    logger.PrintLogA(TNC::FATAL, 1, nullptr, 0, "goes nowhere");
+    logger.PrintLogA(TNC::LogLevel::FATAL, 1, nullptr, 0, "goes nowhere");
 
     // A configuration whose file logger cannot open gives InitFileLogger's 0.
     EXPECT_EQ(Configure(logger, "logger=file\nlogger.file.filename=" + folder.Path() + "\n", 0), "");

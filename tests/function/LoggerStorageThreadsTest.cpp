@@ -25,9 +25,9 @@ TEST(LoggerStorageThreads, ConcurrentLinesStayWholeAcrossRotation)
         threads.emplace_back([&logger, t] {
             for (int i = 0; i < kLines; ++i) {
                 if (i % 2 == 0)
-                    logger.PrintLogA(TNC::INFO, 1, "src/worker.cpp", 7, "thread %d line %d", t, i);
+                    logger.PrintLogA(TNC::LogLevel::INFO, 1, "src/worker.cpp", 7, "thread %d line %d", t, i);
                 else
-                    logger.PrintLogW(TNC::WARN, 1, nullptr, 0, u"thread %d line %d", t, i);
+                    logger.PrintLogW(TNC::LogLevel::WARN, 1, nullptr, 0, u"thread %d line %d", t, i);
             }
         });
     }

@@ -139,6 +139,63 @@ TEST(XmlStorageA, EqualLabelsShareOneBlock)
     EXPECT_STREQ("x", storage.AddShareLabel("x", -1, 0).c_str());
 }
 
+// Documents of several megabytes load in time linear in their size, with every label right.
+TEST(XmlStorageA, LoadsLargeDocuments)
+{
+    std::string xml = "<Window>";
+    int buttons = 0;
+    for (; xml.size() < (8u << 20); ++buttons)
+        xml += "<Button name=\"b" + std::to_string(buttons) + "\" width=\"80\">Item " + std::to_string(buttons) + "</Button>";
+    xml += "</Window>";
+    XmlStorageA storage;
+    ASSERT_EQ(0, storage.LoadBuffer(xml.data(), int(xml.size()), 0));
+    XMLItemA* window = storage.Root()->FirstChild();
+    ASSERT_NE(nullptr, window);
+    int count = 0;
+    for (XMLItemA* child = window->FirstChild(); child; child = child->NextSibling())
+        ++count;
+    EXPECT_EQ(buttons, count);
+    XMLItemA* first = window->FirstChild();
+    XMLItemA* last = window->LastChild();
+    EXPECT_EQ("name=b" + std::to_string(buttons - 1) + ";width=80;", AttributesOf(last));
+    EXPECT_STREQ(("Item " + std::to_string(buttons - 1)).c_str(), last->LabelPair().second.c_str());
+    EXPECT_EQ(first->LabelPair().first.c_str(), last->LabelPair().first.c_str());
+    EXPECT_EQ(first->AttrbuteTextPair(1).second.c_str(), last->AttrbuteTextPair(1).second.c_str());
+
+    std::string json = "{\"items\": [";
+    int items = 0;
+    for (; json.size() < (5u << 20); ++items)
+        json += std::string(items ? ", " : "") + "{\"id\": \"item" + std::to_string(items) + "\", \"size\": " +
+                std::to_string(items % 97) + ".5, \"visible\": true}";
+    json += "]}";
+    for (int attributeMode = 0; attributeMode < 2; ++attributeMode) {
+        SCOPED_TRACE(attributeMode);
+        XmlStorageA document;
+        ASSERT_EQ(0, document.LoadBufferJson(json.c_str(), int(json.size()), attributeMode));
+        // Typed: root > object > "items" array > objects; attributes: root > top > "items" nodes.
+        XMLItemA* top = document.Root()->FirstChild();
+        ASSERT_NE(nullptr, top);
+        XMLItemA* list = attributeMode ? top : top->FirstChild();
+        ASSERT_NE(nullptr, list);
+        count = 0;
+        for (XMLItemA* item = list->FirstChild(); item; item = item->NextSibling())
+            ++count;
+        EXPECT_EQ(items, count);
+        XMLItemA* lastItem = list->LastChild();
+        std::string id = "item" + std::to_string(items - 1), size = std::to_string((items - 1) % 97) + ".5";
+        if (attributeMode) {
+            EXPECT_EQ("id=" + id + ";size=" + size + ";visible=True;", AttributesOf(lastItem));
+        } else {
+            XMLItemA* idNode = lastItem->FirstChild();
+            ASSERT_NE(nullptr, idNode);
+            EXPECT_STREQ(id.c_str(), idNode->LabelPair().second.c_str());
+            EXPECT_STREQ("True", lastItem->LastChild()->LabelPair().second.c_str());
+            EXPECT_EQ(list->FirstChild()->FirstChild()->LabelPair().first.c_str(), idNode->LabelPair().first.c_str())
+                << "equal keys share one block";
+        }
+    }
+}
+
 TEST(XmlStorageA, CallbackTranslatesValuesAndNotTags)
 {
     XmlStorageA storage(TranslateOk);

@@ -246,7 +246,7 @@ TEST_F(ImageSetTest, ReferencesFindFilesResourcesAndTheResourceFolder)
     std::ofstream(folder.File("junk.png")) << "not an image";
     ASSERT_TRUE(Win32Resource::Register(nullptr, MAKEINTRESOURCEA(101), "PNG", png.data(), DWORD(png.size())));
     ASSERT_TRUE(Win32Resource::Register(nullptr, "IMAGESET_LOGO", "PNG", png.data(), DWORD(png.size())));
-    HMODULE library = GetModuleHandleA("libtarnic.so");
+    HMODULE library = GetModuleHandleA("libfreetype.so.6");
     ASSERT_NE(library, nullptr);
     std::vector<uint8_t> wide = SolidPng(7, 1, 0, 255, 0);
     ASSERT_TRUE(Win32Resource::Register(library, "IMAGESET_LOGO", "PNG", wide.data(), DWORD(wide.size())));
@@ -261,7 +261,7 @@ TEST_F(ImageSetTest, ReferencesFindFilesResourcesAndTheResourceFolder)
         {"a file by its path", folder.File("pic.png"), nullptr, 3},
         {"a resource by id", "icons/ok.png?resid=#101,type=PNG", "icons/ok.png", 3},
         {"a resource by name, keys in any case", "logo?RESID=imageset_logo,Type=png", "logo", 3},
-        {"a resource of a library", "lib?resid=IMAGESET_LOGO,type=PNG,moudle=libtarnic.so", "lib", 7},
+        {"a resource of a library", "lib?resid=IMAGESET_LOGO,type=PNG,moudle=libfreetype.so.6", "lib", 7},
         {"a library that is not loaded", "gone?resid=IMAGESET_LOGO,type=PNG,moudle=libnothere.so", nullptr, 0},
         {"a missing resource", "none.png?resid=#999,type=PNG", nullptr, 0},
         {"options without a type fall back to files", "pic.png?resid=#101", "pic.png", 3},

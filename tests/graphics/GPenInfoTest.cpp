@@ -2,6 +2,8 @@
 
 #include "foundation/GlobalScale.h"
 
+#include "support/ScopedPointScale.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -9,12 +11,6 @@
 using namespace TNC;
 
 namespace {
-
-struct ScopedPointScale {
-    explicit ScopedPointScale(double scale) : saved(get_system_point_dpi_scale()) { set_system_point_dpi_scale(scale); }
-    ~ScopedPointScale() { set_system_point_dpi_scale(saved); }
-    double saved;
-};
 
 const GColor kDefaultColour(12, 142, 56, 200);
 

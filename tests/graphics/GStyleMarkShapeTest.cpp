@@ -2,6 +2,8 @@
 
 #include "surface/SurfaceCanvas.h"
 
+#include "support/ScopedPointScale.h"
+
 #include <gtest/gtest.h>
 
 using namespace TNC;
@@ -23,16 +25,6 @@ LitBox FindLit(SurfaceCanvas& canvas)
             }
     return box;
 }
-
-// Restores the global point scale a test changes.
-class ScopedPointScale {
-public:
-    explicit ScopedPointScale(double scale) : saved(get_system_point_dpi_scale()) { set_system_point_dpi_scale(scale); }
-    ~ScopedPointScale() { set_system_point_dpi_scale(saved); }
-
-private:
-    double saved;
-};
 
 const RECT kWhole{0, 0, 40, 30};
 

@@ -2,10 +2,14 @@
 // generator over the same blenders: same bytes.
 #include "graphics/GradientColors.h"
 #include "surface/SurfaceGradientSpans.h"
+#include "surface/SurfaceRectilinear.h"
+#include "surface/SurfaceRenderState.h"
 #include "surface/SurfaceRenderGlue.h"
 #include "surface/SurfaceSolidRows.h"
 
+#include <agg_conv_stroke.h>
 #include <agg_ellipse.h>
+#include <agg_path_storage.h>
 #include <agg_renderer_base.h>
 #include <agg_renderer_scanline.h>
 
@@ -300,6 +304,8 @@ TEST(SurfaceFastPath, GradientsMatchAggsSpanGradient)
         // Gradient space is 0-100; rotated, sheared and scaled, at times by far, at times by little.
         auto unit = [&] { return (int(rng() % 2001) - 1000) / 500.0; };
         agg::trans_affine m(unit() * 40, unit() * 10, unit() * 10, unit() * 40, unit() * 30, unit() * 30);
+        if (rng() % 3 == 0)
+            m.shx = 0;  // rows repeat their colours: a linear gradient reuses them
         if (std::fabs(m.determinant()) < 1e-3)
             m = agg::trans_affine_scaling(0.7);
         agg::trans_affine inverse = ~m;
@@ -316,4 +322,61 @@ TEST(SurfaceFastPath, GradientsMatchAggsSpanGradient)
             RenderGradientReference<GradientConicSweep>(format, p.slowView, ras, sl, colours, inverse, clip);
         return p.fast == p.slow;
     });
+}
+
+// Stroked rectangles and lines with miter joins, and filled rectangles, under axis-aligned
+// transforms, at fractional positions, widths and rasteriser clip boxes: the bands give every
+// pixel the rasteriser's coverage.
+TEST(SurfaceFastPath, RectilinearStrokesMatchTheRasteriser)
+{
+    std::mt19937 rng(6);
+    SurfaceRasterizer ras;
+    agg::scanline_p8 sl;
+    int banded = 0, cases = 0;
+    ForEachCase(rng, [&](int format, Pair& p, const GColor& colour, const RECT& clip) {
+        // Sixteenths of a pixel at times, any fraction at others.
+        auto coord = [&](int range) {
+            double v = int(rng() % unsigned(range * 16 + 160)) / 16.0 - 5;
+            return rng() % 2 ? v : v + (rng() % 1000) / 997.0;
+        };
+        agg::path_storage path;
+        double x1 = coord(kW), y1 = coord(kH), x2 = coord(kW), y2 = coord(kH);
+        path.move_to(x1, y1);
+        if (rng() % 4 == 0) {
+            path.line_to(rng() % 2 ? x2 : x1, rng() % 2 ? y1 : y2);  // an open line, with caps
+        } else {
+            path.line_to(x2, y1);
+            path.line_to(x2, y2);
+            path.line_to(x1, y2);
+            path.close_polygon();
+        }
+        agg::conv_stroke<agg::path_storage> stroke(path);
+        stroke.width(0.25 + (rng() % 40) / 8.0);
+        stroke.line_join(agg::miter_join);
+        stroke.miter_limit(4.0);
+        stroke.line_cap(rng() % 2 ? agg::butt_cap : agg::square_cap);
+        double sx = (rng() % 2 ? 1 : -1) * (0.5 + (rng() % 8) / 4.0), sy = (rng() % 2 ? 1 : -1) * (0.5 + (rng() % 8) / 4.0);
+        Transform2d m(sx, 0, 0, sy, sx < 0 ? kW : 0, sy < 0 ? kH : 0);
+        double cx1 = coord(kW), cy1 = coord(kH), cx2 = coord(kW), cy2 = coord(kH);
+
+        // The stroke's outline, or at times the path itself filled.
+        auto compare = [&](auto& source) {
+            RectilinearOutline outline;
+            ++cases;
+            if (!collectRectilinear(source, &m, outline))
+                return true;  // a reverted inner join is slanted: the rasteriser draws it
+            ++banded;
+            clipRectilinear(outline, cx1, cy1, cx2, cy2);
+            renderRectilinear(format, p.fastView, outline, colour, clip);
+
+            ras.reset();
+            ras.clip_box(cx1, cy1, cx2, cy2);
+            TransformedSource<std::decay_t<decltype(source)>> transformed(source, m);
+            ras.add_path(transformed);
+            renderSolid(format, p.slowView, ras, sl, colour, clip);
+            return p.fast == p.slow;
+        };
+        return rng() % 5 ? compare(stroke) : compare(path);
+    });
+    EXPECT_GT(banded, cases * 3 / 4) << "most of these strokes are rectilinear";
 }

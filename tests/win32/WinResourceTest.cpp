@@ -75,10 +75,24 @@ TEST(WinResource, ModuleHandlesNameTheProgramAndLoadedLibraries)
     char path[4096];
     EXPECT_GT(GetModuleFileNameA(program, path, sizeof path), 0u);
 
-    HMODULE library = GetModuleHandleA("libtarnic.so");
+    // A library the tests load (they link the toolkit's objects, not its shared library).
+    HMODULE library = GetModuleHandleA("libfreetype.so.6");
     ASSERT_NE(library, nullptr);
     EXPECT_NE(library, program);
-    EXPECT_EQ(GetModuleHandleA("libtarnic.so"), library);
+    EXPECT_EQ(GetModuleHandleA("libfreetype.so.6"), library);
     EXPECT_EQ(ReadResource(library, "NULL_TEST", "TXT"), "<none>");
     EXPECT_EQ(GetModuleHandleA("libnot-loaded-here.so"), nullptr);
+}
+
+TEST(WinResource, LoadsLibrariesAndTheirExports)
+{
+    EXPECT_EQ(LoadLibraryA(nullptr), nullptr);
+    EXPECT_EQ(LoadLibraryA("libno-such-module.so"), nullptr);
+    HMODULE math = LoadLibraryA("libm.so.6");
+    ASSERT_NE(math, nullptr);
+    EXPECT_NE(GetProcAddress(math, "sqrt"), nullptr);
+    EXPECT_EQ(GetProcAddress(math, "no_such_function"), nullptr);
+    EXPECT_EQ(GetProcAddress(nullptr, "sqrt"), nullptr);
+    EXPECT_NE(FreeLibrary(math), 0);
+    EXPECT_EQ(FreeLibrary(nullptr), 0);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 TEST(WinRuntime, CaseInsensitiveComparisonFoldsAsciiOnly)
@@ -24,6 +25,16 @@ TEST(WinRuntime, DebugOutputReachesTheSink)
     OutputDebugStringW(u"wide \u4E2D");
     Win32Test::SetDebugOutputSink(nullptr, nullptr);
     EXPECT_EQ(seen, "narrow wide \xE4\xB8\xAD");
+}
+
+TEST(WinRuntime, DebugOutputWithoutSinkIsSilentByDefault)
+{
+    if (std::getenv("TARNIC_DEBUG_OUTPUT") != nullptr)
+        GTEST_SKIP() << "TARNIC_DEBUG_OUTPUT is set";
+    testing::internal::CaptureStderr();
+    OutputDebugStringA("narrow\n");
+    OutputDebugStringW(u"wide\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(WinRuntime, SystemTimeIsCountedFrom1601)

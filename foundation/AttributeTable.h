@@ -1,4 +1,4 @@
-// Reading named attributes by table, the one way controls turn attribute words into values:
+// Reading named attributes by table, the one way the toolkit turns attribute words into values:
 // - rows of {name, setter}, checked top to bottom, so the table order is the precedence order;
 // - {word, value} tables from keywords to enumerations, with the default stated at the lookup.
 // Names and words compare ignoring ASCII case unless a lookup asks for exact words.

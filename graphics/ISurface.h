@@ -6,7 +6,7 @@
 #include "foundation/VecMatrix.h"
 #include "graphics/GColor.h"
 #include "graphics/GImage.h"
-#include "surface/SurfaceTypes.h"
+#include "graphics/SurfaceTypes.h"
 #include "win32/WinTypes.h"
 
 class TextMultilineInfo;

@@ -1,0 +1,765 @@
+// Sections: building the list, settings, queries and messages, layered selection, layout pass
+// (sharing and placing), measuring.
+#include "framework/CLayoutBox.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+
+#include "foundation/GlobalScale.h"
+#include "foundation/StrtodC.h"
+#include "foundation/UtilsStringNumeric.h"
+#include "framework/CLayoutControl.h"
+#include "framework/CLayoutSpacer.h"
+#include "framework/UIMessage.h"
+#include "win32/WinRuntime.h"
+
+namespace TNC {
+
+namespace {
+
+LayoutType TypeOfBox(int type)
+{
+    switch (type) {
+    case LayoutBox_Horizontal:
+        return LayoutType_Horizontal;
+    case LayoutBox_Vertical:
+        return LayoutType_Vertical;
+    default:
+        return LayoutType_Layered;
+    }
+}
+
+// A declared size that needs no measuring: fill gives fillSize, fixed is points times the scale,
+// percent a share of available; adapt and unknown modes give 0.
+int DeclaredSize(SizeMode mode, int value, double scale, int available, int fillSize)
+{
+    switch (mode) {
+    case SizeMode_Fill:
+        return fillSize;
+    case SizeMode_Fixed:
+        return static_cast<int>(value * scale);
+    case SizeMode_Percent:
+        return static_cast<int>(static_cast<double>(value) * available * 0.01);
+    default:
+        return 0;
+    }
+}
+
+// Raised to the minimum when that is larger, else lowered to a positive, smaller maximum.
+int ApplyLimits(ILayout* layout, bool height, int size, int available)
+{
+    int minimum = height ? layout->GetHeightMin(available) : layout->GetWidthMin(available);
+    if (minimum > size)
+        return minimum;
+    int maximum = height ? layout->GetHeightMax(available) : layout->GetWidthMax(available);
+    return maximum > 0 && maximum < size ? maximum : size;
+}
+
+bool ContainsNoCase(const char* text, const char* word)
+{
+    size_t length = strlen(word);
+    for (; *text; ++text) {
+        if (_strnicmp(text, word, length) == 0)
+            return true;
+    }
+    return false;
+}
+
+int TruncateToInt(double value)
+{
+    if (!(value > INT_MIN))
+        return value != value ? 0 : INT_MIN;
+    return value < INT_MAX ? static_cast<int>(value) : INT_MAX;
+}
+
+// Numbers separated by "," in the order left, top, right, bottom; missing ones are 0.
+void ParsePadding(const char* text, int out[4])
+{
+    const char* cursor = text;
+    for (int i = 0; i < 4; ++i) {
+        char* end = nullptr;
+        out[i] = TruncateToInt(StrtodC(cursor, &end));
+        const char* comma = strchr(cursor, ',');
+        if (!comma) {
+            for (++i; i < 4; ++i)
+                out[i] = 0;
+            return;
+        }
+        cursor = comma + 1;
+    }
+}
+
+struct BoxAttributeRow {
+    const char* name;
+    void (*apply)(CLayoutBox& box, const char* value);
+};
+
+const BoxAttributeRow kBoxAttributes[] = {
+    {"box-type",
+     [](CLayoutBox& box, const char* v) {
+         if (_stricmp(v, "horizontal") == 0 || _stricmp(v, "x") == 0)
+             box.SetLayoutType(LayoutBox_Horizontal);
+         else if (_stricmp(v, "vertical") == 0 || _stricmp(v, "y") == 0)
+             box.SetLayoutType(LayoutBox_Vertical);
+         else if (_stricmp(v, "layered") == 0 || _stricmp(v, "z") == 0)
+             box.SetLayoutType(LayoutBox_Layered);
+     }},
+    {"cursel", [](CLayoutBox& box, const char* v) { box.SetLayoutCurSel(UtilsString::ParserToInt(v, 10)); }},
+    {"interval",
+     [](CLayoutBox& box, const char* v) {
+         int interval = UtilsString::ParserToInt(v, 10);
+         if (interval > 0)
+             box.OnLayoutMessageProc(UIMSG_LAYOUT_INTERVAL, static_cast<WPARAM>(interval), 0);
+     }},
+    {"padding",
+     [](CLayoutBox& box, const char* v) {
+         int ltrb[4];
+         ParsePadding(v, ltrb);
+         box.SetPadding(ltrb[0], ltrb[2], ltrb[1], ltrb[3]);
+     }},
+    {"layout-align",
+     [](CLayoutBox& box, const char* v) {
+         // Later words override earlier ones, so "left right" ends as right.
+         AlignmentStyle horizontal = box.HorAlign();
+         AlignmentStyle vertical = box.VerAlign();
+         if (ContainsNoCase(v, "left"))
+             horizontal = AlignmentStyle_Left;
+         if (ContainsNoCase(v, "right"))
+             horizontal = AlignmentStyle_Right;
+         if (ContainsNoCase(v, "hcenter"))
+             horizontal = AlignmentStyle_Center;
+         if (ContainsNoCase(v, "top"))
+             vertical = AlignmentStyle_Top;
+         if (ContainsNoCase(v, "bottom"))
+             vertical = AlignmentStyle_Bottom;
+         if (ContainsNoCase(v, "vcenter"))
+             vertical = AlignmentStyle_Center;
+         box.SetAlignment(horizontal, vertical);
+     }},
+};
+
+}  // namespace
+
+CLayoutBox::CLayoutBox() : CLayoutBox(LayoutBox_Vertical) {}
+
+CLayoutBox::CLayoutBox(LayoutBoxType type) { m_layoutType = TypeOfBox(type); }
+
+CLayoutBox::~CLayoutBox()
+{
+    for (CLayoutBase* child = FirstChild(); child; child = NextChild(child))
+        child->OnLayoutMessageProc(UIMSG_LAYOUT_SETPARENT, 0, 0);
+    RemoveAllLayout();
+}
+
+CLayoutBase* CLayoutBox::FirstChild() const
+{
+    return m_children.next == &m_children ? nullptr : m_children.next->owner;
+}
+
+CLayoutBase* CLayoutBox::NextChild(const CLayoutBase* child) const
+{
+    return child->m_link.next == &m_children ? nullptr : child->m_link.next->owner;
+}
+
+// [SECTION] Building the list
+
+int CLayoutBox::AddLayout(CLayoutBase* child, int owned)
+{
+    if (!child)
+        return 0;
+    if (child->m_link.IsLinked())
+        child->m_link.Unlink();
+    child->m_link.owned = owned;
+    child->m_parent = this;
+    child->m_link.InsertBefore(&m_children);
+    return 1;
+}
+
+template <class BoxKind>
+BoxKind* CLayoutBox::AddOwned(BoxKind* child, int width, int height, SizeMode widthMode, SizeMode heightMode)
+{
+    if (!child)
+        return nullptr;
+    child->SetLayoutInfo(width, height, widthMode, heightMode);
+    AddLayout(child, 1);
+    return child;
+}
+
+CLayoutBox* CLayoutBox::AddHorLayout(int width, int height, SizeMode widthMode, SizeMode heightMode)
+{
+    return AddOwned(new (std::nothrow) CLayoutBox(LayoutBox_Horizontal), width, height, widthMode, heightMode);
+}
+
+CLayoutBox* CLayoutBox::AddVerLayout(int width, int height, SizeMode widthMode, SizeMode heightMode)
+{
+    return AddOwned(new (std::nothrow) CLayoutBox(LayoutBox_Vertical), width, height, widthMode, heightMode);
+}
+
+CLayoutBox* CLayoutBox::AddLayeredLayout(int width, int height, SizeMode widthMode, SizeMode heightMode)
+{
+    return AddOwned(new (std::nothrow) CLayoutBox(LayoutBox_Layered), width, height, widthMode, heightMode);
+}
+
+CLayoutControl* CLayoutBox::AddLayoutCtrl(IControlUI* control, int width, int height, SizeMode widthMode, SizeMode heightMode)
+{
+    return AddOwned(new (std::nothrow) CLayoutControl(control), width, height, widthMode, heightMode);
+}
+
+CLayoutSpacer* CLayoutBox::AddSpacer(int width, int height, SizeMode widthMode, SizeMode heightMode)
+{
+    if (m_layoutType != LayoutType_Horizontal && m_layoutType != LayoutType_Vertical)
+        return nullptr;
+    return AddOwned(new (std::nothrow) CLayoutSpacer(), width, height, widthMode, heightMode);
+}
+
+// A kept child forgets this box as its parent: its later rebuilds must not climb into a box
+// that no longer holds it and may already be gone.
+void CLayoutBox::RemoveAllLayout()
+{
+    LayoutLinkNode* node = m_children.next;
+    while (node != &m_children) {
+        LayoutLinkNode* next = node->next;
+        CLayoutBase* child = node->owner;
+        node->Unlink();
+        node->MakeSelf();
+        if (node->owned)
+            delete child;
+        else if (child->m_parent == this)
+            child->m_parent = nullptr;
+        node = next;
+    }
+}
+
+void CLayoutBox::GetAllLayout(std::vector<CLayoutBase*>& out)
+{
+    for (CLayoutBase* child = FirstChild(); child; child = NextChild(child))
+        out.push_back(child);
+}
+
+int CLayoutBox::GetCounts(int onlyVisible)
+{
+    int count = 0;
+    for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
+        if (!onlyVisible || child->IsVisibleLayout())
+            ++count;
+    }
+    return count;
+}
+
+// [SECTION] Settings
+
+void CLayoutBox::SetLayoutType(LayoutBoxType type) { m_layoutType = TypeOfBox(type); }
+
+void CLayoutBox::SetCrossOffset(int offset)
+{
+    if (offset >= 0)
+        m_crossOffset = offset;
+}
+
+void CLayoutBox::SetScaleFactor(double factor)
+{
+    CLayoutBase::SetScaleFactor(factor);
+    for (CLayoutBase* child = FirstChild(); child; child = NextChild(child))
+        child->SetScaleFactor(factor);
+}
+
+void CLayoutBox::EnableAutoScroll(int enabled)
+{
+    m_autoScroll = enabled;
+    m_autoScrollOffset = 0;
+}
+
+void CLayoutBox::AddAutoScrollOffset(int delta) { m_autoScrollOffset = std::max(0, m_autoScrollOffset + delta); }
+
+void CLayoutBox::CopyLayoutSettings(const CLayoutBox& source)
+{
+    m_layoutType = source.m_layoutType;
+    m_width = source.m_width;
+    m_height = source.m_height;
+    m_widthMode = source.m_widthMode;
+    m_heightMode = source.m_heightMode;
+    m_horAlign = source.m_horAlign;
+    m_verAlign = source.m_verAlign;
+    m_paddingLeft = source.m_paddingLeft;
+    m_paddingRight = source.m_paddingRight;
+    m_paddingTop = source.m_paddingTop;
+    m_paddingBottom = source.m_paddingBottom;
+    m_widthMin = source.m_widthMin;
+    m_widthMax = source.m_widthMax;
+    m_heightMin = source.m_heightMin;
+    m_heightMax = source.m_heightMax;
+    m_interval = source.m_interval;
+    m_crossOffset = source.m_crossOffset;
+    m_reverse = source.m_reverse;
+    m_autoScroll = source.m_autoScroll;
+}
+
+void CLayoutBox::ShellLayoutBoxAttribute(const char* name, const char* value)
+{
+    if (!name || !value)
+        return;
+    for (const auto& row : kBoxAttributes) {
+        if (_stricmp(name, row.name) == 0) {
+            row.apply(*this, value);
+            return;
+        }
+    }
+}
+
+// [SECTION] Queries and messages
+
+bool CLayoutBox::IsVisibleLayout()
+{
+    for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
+        if (child->GetLayoutType() != LayoutType_Spacer && child->IsVisibleLayout())
+            return true;
+    }
+    return false;
+}
+
+bool CLayoutBox::IsHasAdaptLayout()
+{
+    if (CLayoutBase::IsHasAdaptLayout())
+        return true;
+    for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
+        if (child->IsHasAdaptLayout())
+            return true;
+    }
+    return false;
+}
+
+ILayout* CLayoutBox::FindLayoutByName(const char* name)
+{
+    if (!name || !*name)
+        return nullptr;
+    if (m_name == name)
+        return this;
+    for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
+        if (child->m_name.compare_no_case(name) == 0)
+            return child;
+    }
+    for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
+        if (ILayout* found = child->FindLayoutByName(name))
+            return found;
+    }
+    return nullptr;
+}
+
+void CLayoutBox::GetPosition(RECT& rect) { rect = m_position; }
+
+int CLayoutBox::ResetLayout()
+{
+    Layout(m_position.left - m_paddingLeft, m_position.top - m_paddingTop,
+           m_position.right - m_position.left + m_paddingLeft + m_paddingRight,
+           m_position.bottom - m_position.top + m_paddingTop + m_paddingBottom, 1);
+    return 1;
+}
+
+int CLayoutBox::OnLayoutMessageProc(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    switch (message) {
+    case UIMSG_LAYOUT_SCALE:
+        SetScaleFactor(static_cast<double>(static_cast<intptr_t>(wparam)));
+        break;
+    case UIMSG_LAYOUT_VISIBLE:
+        for (CLayoutBase* child = FirstChild(); child; child = NextChild(child))
+            child->OnLayoutMessageProc(message, wparam, lparam);
+        break;
+    case UIMSG_LAYOUT_REMOVEALL:
+        RemoveAllLayout();
+        break;
+    case UIMSG_LAYOUT_ADD:
+        return AddLayout(dynamic_cast<CLayoutBase*>(reinterpret_cast<ILayout*>(wparam)), static_cast<int>(lparam));
+    case UIMSG_LAYOUT_SETBOXTYPE:
+        m_layoutType = TypeOfBox(static_cast<int>(wparam));
+        break;
+    case UIMSG_LAYOUT_INTERVAL:
+        m_interval = static_cast<int>(wparam);
+        break;
+    case UIMSG_LAYOUT_CROSSOFFSET:
+        m_crossOffset = static_cast<int>(wparam);
+        break;
+    case UIMSG_LAYOUT_REVERSE:
+        m_reverse = static_cast<int>(wparam);
+        break;
+    case UIMSG_LAYOUT_SELECT:
+        SelectByText(reinterpret_cast<const char*>(lparam));
+        break;
+    case UIMSG_LAYOUT_SETTYPE:
+        if (wparam >= 1 && wparam <= 3)
+            m_layoutType = static_cast<LayoutType>(wparam);
+        break;
+    default:
+        break;
+    }
+    return CLayoutBase::OnLayoutMessageProc(message, wparam, lparam);
+}
+
+// [SECTION] Layered selection
+
+void CLayoutBox::SetLayoutCurSel(int index)
+{
+    if (m_layoutType != LayoutType_Layered || index < 0 || index >= GetCounts(0))
+        return;
+    int i = 0;
+    for (CLayoutBase* child = FirstChild(); child; child = NextChild(child), ++i)
+        child->OnLayoutMessageProc(UIMSG_LAYOUT_VISIBLE, i == index, 0);
+    ResetLayout();
+}
+
+int CLayoutBox::GetZCurSel()
+{
+    if (m_layoutType != LayoutType_Layered)
+        return -1;
+    int i = 0;
+    for (CLayoutBase* child = FirstChild(); child; child = NextChild(child), ++i) {
+        if (child->IsVisibleLayout())
+            return i;
+    }
+    return -1;
+}
+
+// An integer text selects by position, any other text by name (ignoring case).
+void CLayoutBox::SelectByText(const char* text)
+{
+    int count = GetCounts(0);
+    if (m_layoutType != LayoutType_Layered || !text || count < 2)
+        return;
+    if (UtilsString::IsInteger(text, -1)) {
+        int index = UtilsString::ParserToInt(text, 10);
+        if (index < 0 || index >= count)
+            return;
+        int i = 0;
+        for (CLayoutBase* child = FirstChild(); child; child = NextChild(child), ++i)
+            child->OnLayoutMessageProc(UIMSG_LAYOUT_VISIBLE, i == index, 0);
+        return;
+    }
+    for (CLayoutBase* child = FirstChild(); child; child = NextChild(child))
+        child->OnLayoutMessageProc(UIMSG_LAYOUT_VISIBLE, child->m_name.compare_no_case(text) == 0, 0);
+}
+
+CLayoutBase* CLayoutBox::HitTestSplit(POINT point)
+{
+    if (GetCounts(1) < 2)
+        return nullptr;
+    bool vertical = m_layoutType == LayoutType_Vertical;
+    CLayoutBase* previous = nullptr;
+    for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
+        if (!child->IsVisibleLayout())
+            continue;
+        if (previous) {
+            RECT gap{0, 0, 0, 0};
+            RECT next{0, 0, 0, 0};
+            previous->GetPosition(gap);
+            child->GetPosition(next);
+            if (vertical) {
+                gap.top = gap.bottom;
+                gap.bottom = next.top;
+            } else {
+                gap.left = gap.right;
+                gap.right = next.left;
+            }
+            if (point.x >= gap.left && point.x < gap.right && point.y >= gap.top && point.y < gap.bottom)
+                return previous;
+        }
+        previous = child;
+    }
+    return nullptr;
+}
+
+// [SECTION] Layout pass
+
+void CLayoutBox::StorePosition(int x, int y, int w, int h) { m_position = RECT{x, y, x + w, y + h}; }
+
+// Padding larger than the rectangle leaves an empty inner rectangle rather than a negative one.
+void CLayoutBox::Layout(int x, int y, int w, int h, unsigned flags)
+{
+    if (w <= 0 || h <= 0)
+        return;
+    // A box child answers visibility from its own children, so each child is asked once a pass.
+    int n = 0;
+    for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
+        child->m_visibleInPass = child->IsVisibleLayout();
+        n += child->m_visibleInPass;
+    }
+    if (n == 0)
+        return;
+    m_scale = get_system_point_dpi_scale();
+    int innerX = x + m_paddingLeft;
+    int innerY = y + m_paddingTop;
+    int innerWidth = std::max(0, w - m_paddingLeft - m_paddingRight);
+    int innerHeight = std::max(0, h - m_paddingTop - m_paddingBottom);
+    StorePosition(innerX, innerY, innerWidth, innerHeight);
+    if (m_layoutType == LayoutType_Horizontal || m_layoutType == LayoutType_Vertical) {
+        bool vertical = m_layoutType == LayoutType_Vertical;
+        ShareSpace(vertical, n, innerWidth, innerHeight);
+        PlaceChildren(vertical, innerX, innerY, innerWidth, innerHeight, flags);
+        return;
+    }
+    for (CLayoutBase* child = FirstChild(); child; child = NextChild(child))
+        child->Layout(innerX, innerY, innerWidth, innerHeight, flags);
+}
+
+// Sets every visible child's placed main and cross size and its split adjustment. "Main" is the
+// box's axis: widths in a horizontal box, heights in a vertical one.
+void CLayoutBox::ShareSpace(bool vertical, int n, int innerWidth, int innerHeight)
+{
+    const int mainExtent = vertical ? innerHeight : innerWidth;
+    const int crossExtent = vertical ? innerWidth : innerHeight;
+    const int space = static_cast<int>(mainExtent - (n - 1) * static_cast<double>(m_interval) * m_scale);
+
+    // Pass 1: sizes that need no sharing; fill children are counted and chained in list order for
+    // the later passes. The split adjustment of a child is the next visible sibling's split
+    // offset minus the previous one's.
+    int fixedSum = 0;
+    int fills = 0;
+    bool limited = false;
+    CLayoutBase* previous = nullptr;
+    int beforePrevious = 0;
+    int previousOffset = 0;
+    CLayoutBase* firstFill = nullptr;
+    CLayoutBase** fillTail = &firstFill;
+    for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
+        if (!child->m_visibleInPass)
+            continue;
+        int offset = vertical ? child->GetSplitOffsetH() : child->GetSplitOffsetW();
+        if (previous) {
+            previous->m_splitAdjust = offset - beforePrevious;
+            beforePrevious = previousOffset;
+        }
+        previous = child;
+        previousOffset = offset;
+
+        SizeMode mainMode = vertical ? child->m_heightMode : child->m_widthMode;
+        int mainValue = vertical ? child->m_height : child->m_width;
+        int main = 0;
+        if (mainMode == SizeMode_Adapt)
+            main = vertical ? child->GetAdaptHeight(0, space) : child->GetAdaptWidth(space, innerHeight);
+        else if (mainMode == SizeMode_Percent)
+            main = ApplyLimits(child, vertical, DeclaredSize(mainMode, mainValue, m_scale, space, 0), space);
+        else
+            main = DeclaredSize(mainMode, mainValue, m_scale, space, 0);
+
+        SizeMode crossMode = vertical ? child->m_widthMode : child->m_heightMode;
+        int crossValue = vertical ? child->m_width : child->m_height;
+        int cross = 0;
+        if (crossMode == SizeMode_Adapt)
+            cross = vertical ? child->GetAdaptWidth(innerWidth, space) : child->GetAdaptHeight(main, innerHeight);
+        else if (crossMode == SizeMode_Fill || crossMode == SizeMode_Percent)
+            cross = ApplyLimits(child, !vertical, DeclaredSize(crossMode, crossValue, m_scale, crossExtent, crossExtent), crossExtent);
+        else
+            cross = DeclaredSize(crossMode, crossValue, m_scale, crossExtent, crossExtent);
+
+        // A vertical box keeps its cross size as computed, a horizontal one floors it at 0.
+        if (vertical)
+            child->m_placedWidth = cross;
+        else
+            child->m_placedHeight = std::max(cross, 0);
+        if (mainMode != SizeMode_Fill) {
+            (vertical ? child->m_placedHeight : child->m_placedWidth) = main;
+            fixedSum += main;
+            continue;
+        }
+        ++fills;
+        *fillTail = child;
+        fillTail = &child->m_nextFill;
+        const SizeValue& minimum = vertical ? child->m_heightMin : child->m_widthMin;
+        const SizeValue& maximum = vertical ? child->m_heightMax : child->m_widthMax;
+        limited = limited || minimum.value > 0 || maximum.value > 0;
+    }
+    if (previous)
+        previous->m_splitAdjust = -beforePrevious;
+    *fillTail = nullptr;
+    if (fills == 0)
+        return;
+
+    // A fill child is clamped when its maximum is no more than the share, or its minimum no less.
+    auto clamped = [&](CLayoutBase* child, int share, int& size) {
+        int maximum = vertical ? child->GetHeightMax(space) : child->GetWidthMax(space);
+        if (maximum > 0 && maximum <= share) {
+            size = maximum;
+            return true;
+        }
+        int minimum = vertical ? child->GetHeightMin(space) : child->GetWidthMin(space);
+        if (minimum > 0 && minimum >= share) {
+            size = minimum;
+            return true;
+        }
+        return false;
+    };
+    // Pass 2: the equal share, then clamping rounds that share what the clamped children leave.
+    // Two clamped sets can alternate for ever, so the rounds are capped at fills + 1.
+    int share = 0;
+    int rest = 0;
+    if (fixedSum < space) {
+        share = (space - fixedSum) / fills;
+        rest = (space - fixedSum) % fills;
+    }
+    if (limited) {
+        int previousTotal = -1;
+        int previousCount = -1;
+        for (int round = 0; round <= fills; ++round) {
+            int total = 0;
+            int count = 0;
+            for (CLayoutBase* child = firstFill; child; child = child->m_nextFill) {
+                int size = 0;
+                if (clamped(child, share, size)) {
+                    total += size;
+                    ++count;
+                }
+            }
+            if (total == 0 || count == 0 || count >= fills || total + fixedSum >= space ||
+                (count == previousCount && total == previousTotal))
+                break;
+            share = (space - total - fixedSum) / (fills - count);
+            rest = (space - total - fixedSum) % (fills - count);
+            previousTotal = total;
+            previousCount = count;
+        }
+    }
+
+    // Pass 3: clamped children take their limit, the first unclamped ones one leftover pixel each.
+    for (CLayoutBase* child = firstFill; child; child = child->m_nextFill) {
+        int size = 0;
+        if (!clamped(child, share, size)) {
+            size = rest > 0 ? share + 1 : share;
+            --rest;
+        }
+        (vertical ? child->m_placedHeight : child->m_placedWidth) = size;
+    }
+}
+
+// Places the visible children along the main axis from the near end, or from the far end when
+// reversed; split bars (the adjustments of the sharing pass) widen the child before them and
+// narrow the one after.
+void CLayoutBox::PlaceChildren(bool vertical, int x, int y, int innerWidth, int innerHeight, unsigned flags)
+{
+    const int gap = static_cast<int>(m_interval * m_scale);
+    const int step = m_reverse ? m_crossOffset : -m_crossOffset;
+
+    auto mainSize = [&](CLayoutBase* child) {
+        return std::max(0, (vertical ? child->m_placedHeight : child->m_placedWidth) + child->m_splitAdjust);
+    };
+    const int start = vertical ? y : x;
+    const int extent = vertical ? innerHeight : innerWidth;
+    int pos = m_reverse ? start + extent : start;
+
+    // Auto-scroll moves the whole run towards the near end (the far end when reversed); once it
+    // has passed completely it comes in again from the other side.
+    if (m_autoScroll && m_autoScrollOffset > 0) {
+        int length = 0;
+        for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
+            if (child->m_visibleInPass) {
+                int size = mainSize(child);
+                length += size + (size > 0 ? gap : 0) - m_crossOffset;
+            }
+        }
+        int period = length + extent;
+        if (period > 0) {
+            int travelled = m_autoScrollOffset % period;
+            int shift = travelled <= length ? -travelled : period - travelled;
+            pos += m_reverse ? -shift : shift;
+        }
+    }
+
+    for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
+        if (!child->m_visibleInPass)
+            continue;
+        int size = mainSize(child);
+        int cross = vertical ? child->m_placedWidth : child->m_placedHeight;
+        int crossPos;
+        if (vertical) {
+            AlignmentStyle align = child->m_horAlign;
+            crossPos = align == AlignmentStyle_Center  ? static_cast<int>((2.0 * x - cross + innerWidth) * 0.5)
+                       : align == AlignmentStyle_Right ? x + innerWidth - cross
+                                                       : x;
+        } else {
+            AlignmentStyle align = child->m_verAlign;
+            crossPos = align == AlignmentStyle_Center   ? static_cast<int>((2.0 * y - cross + innerHeight) * 0.5)
+                       : align == AlignmentStyle_Bottom ? y + innerHeight - cross
+                                                        : y;
+        }
+        int at;
+        if (!m_reverse) {
+            at = pos;
+            pos += size + (size > 0 ? gap : 0);
+        } else {
+            pos -= size;
+            at = pos;
+            pos -= size > 0 ? gap : 0;
+        }
+        if (vertical)
+            child->Layout(crossPos, at, cross, size, flags);
+        else
+            child->Layout(at, crossPos, size, cross, flags);
+        pos += step;
+    }
+}
+
+// [SECTION] Measuring
+
+int CLayoutBox::GetAdaptWidth(int availableWidth, int availableHeight)
+{
+    return MeasureContent(false, availableWidth, availableHeight);
+}
+
+int CLayoutBox::GetAdaptHeight(int width, int availableHeight) { return MeasureContent(true, width, availableHeight); }
+
+// The box's own size along one dimension: fixed and percent from the declaration, adapt and fill
+// from the content. A box arranged along that dimension adds its children, its gaps and its
+// padding on that dimension; otherwise it keeps the largest child.
+int CLayoutBox::MeasureContent(bool measureHeight, int availableWidth, int availableHeight)
+{
+    m_scale = get_system_point_dpi_scale();
+    const int n = GetCounts(1);
+    const bool vertical = m_layoutType == LayoutType_Vertical;
+    const double gaps = n > 1 ? (n - 1) * static_cast<double>(m_interval) * m_scale : 0.0;
+    if (gaps != 0.0) {
+        if (vertical)
+            availableHeight = static_cast<int>(availableHeight - gaps);
+        else
+            availableWidth = static_cast<int>(availableWidth - gaps);
+    }
+    const SizeMode mode = measureHeight ? m_heightMode : m_widthMode;
+    const int value = measureHeight ? m_height : m_width;
+    const int available = measureHeight ? availableHeight : availableWidth;
+    int result;
+    if (mode == SizeMode_Adapt || mode == SizeMode_Fill) {
+        const bool sums = measureHeight ? vertical : m_layoutType == LayoutType_Horizontal;
+        int content = 0;
+        for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
+            if (!child->IsVisibleLayout())
+                continue;
+            child->CLayoutBase::SetScaleFactor(m_scale);
+            int size;
+            if (!measureHeight && child->m_widthMode == SizeMode_Adapt) {
+                int h = child->m_heightMode == SizeMode_Adapt
+                            ? child->GetAdaptHeight(availableWidth, availableHeight)
+                            : DeclaredSize(child->m_heightMode, child->m_height, m_scale, availableHeight, availableHeight);
+                size = child->GetAdaptWidth(availableWidth, h);
+            } else if (measureHeight && child->m_heightMode == SizeMode_Adapt) {
+                int w = child->m_widthMode == SizeMode_Adapt
+                            ? child->GetAdaptWidth(availableWidth, availableHeight)
+                            : DeclaredSize(child->m_widthMode, child->m_width, m_scale, availableWidth, availableWidth);
+                size = child->GetAdaptHeight(w, availableHeight);
+            } else if (measureHeight) {
+                size = DeclaredSize(child->m_heightMode, child->m_height, m_scale, availableHeight, 0);
+            } else {
+                size = DeclaredSize(child->m_widthMode, child->m_width, m_scale, availableWidth, 0);
+            }
+            content = sums ? content + size : std::max(content, size);
+        }
+        result = static_cast<int>(value * m_scale + content);
+        if (sums && n >= 1)
+            result += static_cast<int>(gaps) + (measureHeight ? m_paddingTop + m_paddingBottom : m_paddingLeft + m_paddingRight);
+    } else {
+        result = DeclaredSize(mode, value, m_scale, available, 0);
+    }
+    if (mode == SizeMode_Fill || mode == SizeMode_Percent)
+        result = ApplyLimits(this, measureHeight, result, available);
+    return result;
+}
+
+}  // namespace TNC

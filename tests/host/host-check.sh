@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# A host's view of the library: installs the build into a scratch prefix, checks what the library
+# exports, builds the README's example with pkg-config and with find_package(Tarnic), runs both,
+# and compiles every public header as a host would (-Wall -Wextra -Wshadow, DEBUG defined).
+# Usage: host-check.sh <source dir> <build dir> <libdir> <c++ compiler> [extra compile flags...]
+set -euo pipefail
+source_dir=$1 build_dir=$2 libdir=$3 cxx=$4
+shift 4
+extra=("$@")
+work=$build_dir/host-check
+prefix=$work/prefix
+rm -rf "$work"
+mkdir -p "$work"
+fail() { echo "host-check: $*" >&2; exit 1; }
+
+cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log"
+library=$prefix/$libdir/libtarnic.so
+[[ -L $library ]] || fail "no libtarnic.so link in $prefix/$libdir"
+readelf -d "$library" | grep -q 'SONAME.*libtarnic\.so\.[0-9]' || fail "libtarnic.so has no versioned SONAME"
+
+# Only the interface is exported: no AGG, no XML parser, no platform-layer internals, no
+# instances of the C++ library's templates of their own.
+nm -D --defined-only -C "$library" >"$work/exports.txt"
+grep -E 'agg::|rapidxml::|WinGdi::|WinState::|Win32Internal::|WinBackend| [A-Za-z] ([^(<]* )?std::' \
+  "$work/exports.txt" >"$work/leaked.txt" || true
+if [[ -s $work/leaked.txt ]]; then
+  head -20 "$work/leaked.txt" >&2
+  fail "internal symbols exported ($(wc -l <"$work/leaked.txt") lines, see $work/leaked.txt)"
+fi
+grep -q ' TNC::GSurface::FillRect' "$work/exports.txt" || fail "TNC classes are not exported"
+grep -q ' CreateWindowExA(' "$work/exports.txt" || fail "the Win32 functions are not exported"
+
+# The README's example, as printed there.
+awk '/^## Using Tarnic from a program/ {section = 1} section && /^```cpp/ {code = 1; next}
+     code && /^```/ {exit} code {print}' "$source_dir/README.md" >"$work/example.cpp"
+[[ -s $work/example.cpp ]] || fail "no example in README.md"
+
+export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
+# fontconfig's own small leak (see tests/support/LeakSuppressions.cpp), for sanitized builds.
+echo "leak:libfontconfig.so" >"$work/lsan.supp"
+export LSAN_OPTIONS=suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}
+warnings=(-std=c++17 -Wall -Wextra -Wshadow -Werror)
+# shellcheck disable=SC2046
+"$cxx" "${warnings[@]}" "${extra[@]}" "$work/example.cpp" -o "$work/example" $(pkg-config --cflags --libs tarnic)
+(cd "$work" && LD_LIBRARY_PATH=$prefix/$libdir ./example) || fail "the example failed"
+[[ $(stat -c %s "$work/hello.png") -gt 1000 ]] || fail "the example wrote no picture"
+
+# Every public header in a host that defines DEBUG and names TNC and the region constants
+# together; every inline function is emitted, so each must link against the library alone.
+cat >"$work/headers.cpp" <<'CODE'
+#define DEBUG 1
+#include "tarnic.h"
+using namespace TNC;
+int RegionOf(HDC dc, RECT* box) { return GetClipBox(dc, box) == ERROR ? NULLREGION : SIMPLEREGION; }
+LogLevel Quiet() { return LogLevel::ERROR; }
+CODE
+# shellcheck disable=SC2046
+"$cxx" "${warnings[@]}" "${extra[@]}" -fkeep-inline-functions -shared -fPIC "$work/headers.cpp" \
+  -o "$work/libheaders.so" -Wl,--no-undefined $(pkg-config --cflags --libs tarnic)
+
+# The CMake package: the same example through find_package(Tarnic), headers as system headers.
+cmake -S "$source_dir/tests/host/package" -B "$work/package" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_FLAGS="${extra[*]}" -DEXAMPLE="$work/example.cpp" >"$work/package.log"
+cmake --build "$work/package" -v >>"$work/package.log" 2>&1 || { cat "$work/package.log" >&2; fail "the package build failed"; }
+grep -q -- "-isystem $prefix/include/tarnic" "$work/package.log" || fail "the package's headers are not system headers"
+(cd "$work/package" && LD_LIBRARY_PATH=$prefix/$libdir ./example) || fail "the package's example failed"
+echo "host-check: passed"
