@@ -64,4 +64,14 @@ T WordValueOr(const WordValue<T> (&table)[N], const char* word, T fallback, Word
     return fallback;
 }
 
+// The word of the first entry holding value (saving goes through the same table); null when none.
+template <class T, size_t N>
+const char* FindValueWord(const WordValue<T> (&table)[N], T value)
+{
+    for (const WordValue<T>& entry : table)
+        if (entry.value == value)
+            return entry.word;
+    return nullptr;
+}
+
 }  // namespace TNC

@@ -12,6 +12,7 @@ std::atomic<ApplyThemeHook> g_applyTheme{nullptr};
 std::atomic<ParseControlHook> g_parseControl{nullptr};
 std::atomic<TipEditorSetupHook> g_tipEditorSetup{nullptr};
 std::atomic<ControlLayoutItemHook> g_controlLayoutItem{nullptr};
+std::atomic<const ScriptHooks*> g_script{nullptr};
 
 }  // namespace
 
@@ -48,6 +49,25 @@ ILayout* CreateControlLayoutItem(IControlUI* control)
         return nullptr;
     ControlLayoutItemHook hook = g_controlLayoutItem.load();
     return hook ? hook(control) : new CLayoutControl(control);
+}
+
+const ScriptHooks* InstallScriptHooks(const ScriptHooks* hooks) { return g_script.exchange(hooks); }
+
+bool HasScriptHooks() { return g_script.load() != nullptr; }
+
+ControlScript CompileControlScript(const char* text)
+{
+    const ScriptHooks* hooks = g_script.load();
+    if (!hooks || !text)
+        return ControlScript(nullptr, nullptr);
+    return ControlScript(hooks->compile(text), hooks->destroy);
+}
+
+void RunControlScript(syntax_info* script)
+{
+    const ScriptHooks* hooks = g_script.load();
+    if (hooks && script)
+        hooks->run(script);
 }
 
 }  // namespace TNC

@@ -6,7 +6,11 @@
 
 #include "function/XMLItem.h"
 
+#include <memory>
+
 namespace TNC {
+
+struct syntax_info;
 
 class CControlUI;
 class IControlUI;
@@ -35,5 +39,24 @@ void SetupTipEditor(CControlUI* editor);
 using ControlLayoutItemHook = ILayout* (*)(IControlUI* control);
 void InstallControlLayoutItemHook(ControlLayoutItemHook hook);
 ILayout* CreateControlLayoutItem(IControlUI* control);
+
+// A control's compiled "cmd" script, deleted by the plug-in that made it.
+using ControlScript = std::unique_ptr<syntax_info, void (*)(syntax_info*)>;
+
+// The script plug-in's entry points (it installs them when loaded). compile answers null for a
+// text that holds no statement; destroy deletes what compile made.
+struct ScriptHooks {
+    syntax_info* (*compile)(const char* text);
+    void (*run)(syntax_info* script);
+    void (*destroy)(syntax_info* script);
+};
+// Borrowed (a static record); null uninstalls. All three members must be set. Returns the
+// record installed before.
+const ScriptHooks* InstallScriptHooks(const ScriptHooks* hooks);
+bool HasScriptHooks();
+// The compiled script, or null: no statement, a null text, or no plug-in installed.
+ControlScript CompileControlScript(const char* text);
+// Nothing for a null script or without the plug-in.
+void RunControlScript(syntax_info* script);
 
 }  // namespace TNC

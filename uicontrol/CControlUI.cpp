@@ -385,6 +385,7 @@ void CControlUI::CloneAttribute(CControlUI* source)
     m_flags = (source->m_flags & ~uint64_t(InBreakChain)) | (m_flags & InBreakChain);
     m_backShow = source->m_backShow;
     m_borderShow = source->m_borderShow;
+    m_opacity = source->m_opacity;
     m_edgeState = source->m_edgeState;
     m_hiddenBits = source->m_hiddenBits;
     m_disabledBits = source->m_disabledBits;

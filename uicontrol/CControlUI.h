@@ -26,6 +26,7 @@
 #include "foundation/UtilsCursor.h"
 #include "framework/ActionList.h"
 #include "framework/EventInterfaces.h"
+#include "framework/FrameworkHooks.h"
 #include "framework/IControlUI.h"
 #include "framework/RuntimeInfo.h"
 #include "framework/SlotPolicy.h"
@@ -36,9 +37,6 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-// The compiled "cmd" script of a control (the script plug-in).
-struct syntax_info;
 
 namespace TNC {
 
@@ -396,6 +394,9 @@ public:
     int GetPaintStatus(bool ignorePressed);
     void SetBkShowTiming(ShowModel model) { m_backShow = model; }
     void SetBorderShowTiming(ShowModel model) { m_borderShow = model; }
+    // The background's alpha is scaled by opacity / 255 when it is painted (255 by default).
+    void SetOpacity(uint8_t opacity) { m_opacity = opacity; }
+    uint8_t GetOpacity() const { return m_opacity; }
     // 0 is ignored.
     void SetBorderSize(unsigned size)
     {
@@ -483,8 +484,8 @@ protected:
     ActionList m_actions;
     std::vector<std::shared_ptr<ILayout>> m_anchoredLayouts;
     ST_Policy m_signalPolicy;
-    // Owned; the deleter comes with the script from the plug-in that compiled it.
-    std::unique_ptr<syntax_info, void (*)(syntax_info*)> m_script{nullptr, nullptr};
+    // The compiled "cmd" script; the deleter comes with it from the plug-in that compiled it.
+    ControlScript m_script{nullptr, nullptr};
     XMLItemA* m_attributeSaveNode = nullptr;  // borrowed
     TnStringA m_adaptText;
     ILayout* m_attachedLayout = nullptr;  // owned
@@ -498,11 +499,44 @@ protected:
     ShowModel m_backShow = ShowModel_Always;
     ShowModel m_borderShow = ShowModel_Never;
     uint8_t m_heldKey = 0;
+    uint8_t m_opacity = 255;
 
 private:
     friend class CControlGC;
 
     void doShowChanged(bool show);
+    // [SECTION] Message handlers of the dispatch (CControlUIMessages.cpp)
+    int onButtonDown(WPARAM wparam, LPARAM lparam);
+    int onButtonUp(WPARAM wparam, LPARAM lparam);
+    int onButtonDoubleClick(WPARAM wparam, LPARAM lparam);
+    // The anchor, focus and capture steps of a left press inside the control.
+    void onLeftPressInside();
+    void grabEdge(POINT point);
+    int onMouseMoveMessage(WPARAM wparam, LPARAM lparam);
+    int onMouseLeaveMessage(WPARAM wparam, LPARAM lparam);
+    int onCtrlKillFocusMessage();
+    int onCtrlSetFocusMessage();
+    int onLayoutVisible(bool visible);
+    int onLanguageChanged();
+    // UIMSG_REFRESH (cut to cut, when given) and UIMSG_REFRESH_ASYNC: 1 when nothing was requested.
+    int onRefresh(const RECT* cut, int flag, bool async);
+    // area cut to each ancestor's rectangle; false when an ancestor is hidden or misses it.
+    bool clipToAncestors(RECT& area) const;
+    // The nearest ancestor with CompositePart, or null.
+    CControlUI* compositeAncestor() const;
+    // [SECTION] Attribute helpers (CControlUIAttributes.cpp)
+    void applyColorStyle(ColorSceneType scene, const TnStringA& value);
+    void applyControlFlags(const char* value);
+    void applyShadows(const char* value);
+    void applyShadowText(const char* value);
+    void applyRoundRadius(const char* value);
+    void applyStyleSheet(const TnStringA& name);
+    void applyDataFile(const char* path);
+    void applyScript(const char* text);
+    void loadSettingNode();
+    // [SECTION] Shortcut helpers (CControlUIActions.cpp)
+    // Stores the virtual key as it is and tells the manager when the validity changed.
+    void storeShortCutKey(uint8_t key);
     void SetDisabledBit(uint8_t bit, bool enable, bool refresh);
     void doThemeChanged(int theme);
     void updateChildColors(uint64_t bits);

@@ -3,13 +3,19 @@
 #include "uicontrol/CControlUI.h"
 
 #include "foundation/UtilsRect.h"
+#include "framework/ILayout.h"
 #include "framework/IManageHandler.h"
 #include "framework/UIMessage.h"
+#include "framework/UISwitches.h"
+#include "function/CLanguageTranslator.h"
 
 namespace TNC {
 
 // [SECTION] Dispatch
 
+// The event handler sees every message first (its answer does not stop the base handling),
+// except UIMSG_LOAD_SETTING; UIMSG_MANAGER_DESTROYED drops it unseen. Input is then mirrored to
+// the parent, and the toolkit's control numbers are turned into the virtual handlers' calls.
 int CControlUI::OnMessageHandler(UINT message, WPARAM wparam, LPARAM lparam)
 {
     if (m_eventHandler) {
@@ -22,15 +28,65 @@ int CControlUI::OnMessageHandler(UINT message, WPARAM wparam, LPARAM lparam)
     if (message < UIMSG_FIRST || message > UIMSG_LAST_CONTROL)
         return 0;
     switch (message) {
+    case UIMSG_BUTTONDOWN:
+        return onButtonDown(wparam, lparam);
+    case UIMSG_BUTTONUP:
+        return onButtonUp(wparam, lparam);
+    case UIMSG_BUTTONDBLCLK:
+        return onButtonDoubleClick(wparam, lparam);
+    case UIMSG_MOUSEENTER:
+        OnMouseEnter(wparam, lparam);
+        return 0;
+    case UIMSG_MOUSEMOVE:
+        return onMouseMoveMessage(wparam, lparam);
+    case UIMSG_MOUSELEAVE:
+        return onMouseLeaveMessage(wparam, lparam);
+    case UIMSG_MOUSEWHEEL:
+        return OnMouseWheel(wparam, lparam);
+    case UIMSG_NCHITTEST:
+        OnNcHitTest(UIUnpackPoint(lparam));
+        return 0;
+    case UIMSG_KEYDOWN:
+        m_heldKey = uint8_t(wparam & 0xFF);
+        return OnKeyDown(wparam, lparam);
+    case UIMSG_KEYUP:
+        m_heldKey = 0;
+        return OnKeyUp(wparam, lparam);
+    case UIMSG_SHORTCUT:
+        if (IsVisible())
+            DoShortCut(uint8_t(lparam & 0xFF), uint8_t(wparam & 0xFF));
+        return 0;
+    case UIMSG_CHAR:
+        return OnChar(wparam, lparam);
     case UIMSG_THEME_CHANGED:
         doThemeChanged(int(wparam));
         return 1;
+    case UIMSG_KILLFOCUS:
+        OnKillFocus(wparam, lparam);
+        return 0;
+    case UIMSG_SETCURSOR:
+    case UIMSG_MOUSEMOVE_PASS:
+        return 1;
+    case UIMSG_REFRESH:
+        return onRefresh(reinterpret_cast<const RECT*>(wparam), int(lparam), false);
+    case UIMSG_REFRESH_ASYNC:
+        return onRefresh(nullptr, 0, true);
     case UIMSG_MANAGER_DESTROYED:
         NotifyMangerIsDestory();
         return 1;
+    case UIMSG_TOOLTIP:
+        NotifyManager(message, wparam, lparam);
+        return 0;
+    case UIMSG_LOAD_SETTING:
+        loadSettingNode();
+        return 0;
     case UIMSG_FONT_CHANGED:
         OnFontChange();
         return 1;
+    case UIMSG_CTRL_KILLFOCUS:
+        return onCtrlKillFocusMessage();
+    case UIMSG_CTRL_SETFOCUS:
+        return onCtrlSetFocusMessage();
     case UIMSG_SHOW_CONTROL:
         ShowControl(wparam != 0, true);
         return 1;
@@ -40,6 +96,28 @@ int CControlUI::OnMessageHandler(UINT message, WPARAM wparam, LPARAM lparam)
     case UIMSG_DESTROY:
         OnDestory();
         return 1;
+    case UIMSG_SET_CURSOR:
+        SetControlMouseCursor(CursorMouse(wparam));
+        return 0;
+    case UIMSG_REFRESH_HOST:
+        if ((m_flags & CompositePart) && m_parent) {
+            m_parent->Refresh(0);
+            return 1;
+        }
+        RefreshRect(reinterpret_cast<RECT*>(wparam));
+        return 0;
+    case UIMSG_HSCROLL:
+        return OnHSCrollBar(wparam, lparam);
+    case UIMSG_VSCROLL:
+        return OnVSCrollBar(wparam, lparam);
+    case UIMSG_LANGUAGE_CHANGED:
+        return onLanguageChanged();
+    case UIMSG_LAYOUT_VISIBLE:
+        return onLayoutVisible(wparam == 1);
+    case UIMSG_LAYOUT_FIND:
+        if (wparam && lparam && BoxLayoutMgr())
+            *reinterpret_cast<ILayout**>(wparam) = BoxLayoutMgr()->FindLayoutByName(reinterpret_cast<const char*>(lparam));
+        return 0;
     case UIMSG_RELAYOUT:
         ResetLayoutChilds(0);
         OnControlSize();
@@ -49,7 +127,218 @@ int CControlUI::OnMessageHandler(UINT message, WPARAM wparam, LPARAM lparam)
     }
 }
 
-int CControlUI::TranslateSyncMsg(UINT, WPARAM, LPARAM) { return 0; }
+// Input is mirrored one level up: the parent does not mirror UIMSG_SYNC_INPUT again.
+int CControlUI::TranslateSyncMsg(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (!m_parent)
+        return 0;
+    switch (message) {
+    case UIMSG_BUTTONDOWN:
+    case UIMSG_BUTTONUP:
+    case UIMSG_BUTTONDBLCLK:
+    case UIMSG_MOUSEENTER:
+    case UIMSG_MOUSEMOVE:
+    case UIMSG_MOUSELEAVE:
+    case UIMSG_MOUSEWHEEL:
+    case UIMSG_KEYDOWN:
+    case UIMSG_KEYUP:
+    case UIMSG_CHAR:
+    case UIMSG_IME_COMMIT:
+    case UIMSG_SCROLL_CHANGED: {
+        UISyncInputData record{message, wparam, lparam};
+        m_parent->OnMessageHandler(UIMSG_SYNC_INPUT, AsWParam(this), AsLParam(&record));
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+// [SECTION] Pointer and focus messages
+
+// Press state machine of the left button:
+//   press (anywhere)        -> PressedState set, edge grab decided from the press point
+//   press inside the rect   -> also anchor, focus, capture as the flags ask, OnLButtonDown
+//   move, left held, grab   -> AdjustLayoutControlSize (deltas from the press point)
+//   release (anywhere)      -> PressedState cleared, capture released, OnLButtonUp, drag end
+int CControlUI::onButtonDown(WPARAM wparam, LPARAM lparam)
+{
+    const POINT point = UIUnpackPoint(lparam);
+    const unsigned button = UIMouseButtons(wparam);
+    if (button == UI_MOUSE_LEFT) {
+        m_flags |= PressedState;
+        if (m_manager) {
+            SetMouseTracePoint(point);
+            grabEdge(point);
+        }
+        if (!UtilsRect::PointInRect(&m_rect, point))
+            return 0;
+        onLeftPressInside();
+        return OnLButtonDown(wparam, lparam);
+    }
+    if (button == UI_MOUSE_RIGHT && UtilsRect::PointInRect(&m_rect, point))
+        return OnRButtonDown(wparam, lparam);
+    return 0;
+}
+
+void CControlUI::onLeftPressInside()
+{
+    if (m_flags & DragAnchor)
+        m_dragAnchor = RECT{m_x, m_y, m_x + m_width, m_y + m_height};
+    if ((m_flags & AllowFocusWhenClick) && !(m_flags & FocusState))
+        SetFocus();
+    if (m_flags & AllowCaptureMouseWhenClick)
+        SetCaptureCtl();
+}
+
+// Edges within 6 pixels of the press may be grabbed: left before right, top before bottom.
+void CControlUI::grabEdge(POINT point)
+{
+    uint8_t grabbed = 0;
+    if ((m_edgeState & 0x80) && point.x < m_rect.left + 6)
+        grabbed |= 1;
+    else if ((m_edgeState & 0x40) && point.x > m_rect.right - 6)
+        grabbed |= 2;
+    if ((m_edgeState & 0x20) && point.y < m_rect.top + 6)
+        grabbed |= 4;
+    else if ((m_edgeState & 0x10) && point.y > m_rect.bottom - 6)
+        grabbed |= 8;
+    m_edgeState = uint8_t((m_edgeState & 0xF0) | grabbed);
+}
+
+int CControlUI::onButtonUp(WPARAM wparam, LPARAM lparam)
+{
+    const unsigned button = UIMouseButtons(wparam);
+    if (button == UI_MOUSE_RIGHT)
+        return OnRButtonUp(wparam, lparam);
+    if (button != UI_MOUSE_LEFT)
+        return 0;
+    m_flags &= ~uint64_t(PressedState);
+    if (m_flags & AllowCaptureMouseWhenClick)
+        ReleaseCaptureCtl();
+    const int result = OnLButtonUp(wparam, lparam);
+    if (m_attachedLayout)
+        m_attachedLayout->OnLayoutMessageProc(UIMSG_LAYOUT_DRAGEND, 0, 0);
+    if (m_manager && (m_flags & HideWndWhenClick))
+        NotifyManager(UIMSG_WINDOW_SHOW, 0, 0);
+    return result;
+}
+
+int CControlUI::onButtonDoubleClick(WPARAM wparam, LPARAM lparam)
+{
+    const unsigned button = UIMouseButtons(wparam);
+    if (button == UI_MOUSE_RIGHT)
+        return OnRButtonCliked(wparam, lparam);
+    if (button != UI_MOUSE_LEFT)
+        return 0;
+    m_flags |= PressedState;
+    const POINT point = UIUnpackPoint(lparam);
+    if (!UtilsRect::PointInRect(&m_rect, point))
+        return 0;
+    onLeftPressInside();
+    return OnLButtonCliked(wparam, lparam);
+}
+
+// The first move over the control announces the entry to the manager (through the parent and
+// the event handler) and then to the control itself.
+int CControlUI::onMouseMoveMessage(WPARAM wparam, LPARAM lparam)
+{
+    const POINT point = UIUnpackPoint(lparam);
+    if (!(m_flags & HotState)) {
+        SendToManager(UIMSG_MOUSEENTER, AsWParam(this), lparam);
+        OnMessageHandler(UIMSG_MOUSEENTER, wparam, lparam);
+        m_flags |= HotState;
+        UpdateMarginStateFlag();
+        if (IsRedrawHovn())
+            Refresh(0);
+    }
+    if ((wparam & UI_MOUSE_LEFT) && (m_edgeState & 0x0F))
+        AdjustLayoutControlSize(point);
+    PopTipUI(1);
+    OnNcHitTest(point);
+    OnMouseMove(wparam, lparam);
+    return 0;
+}
+
+// A leave whose point is still over the control (and its parent) is ignored: the manager
+// sends leaves up the ancestors, and a child's leave must not end the parent's hot state.
+int CControlUI::onMouseLeaveMessage(WPARAM wparam, LPARAM lparam)
+{
+    const POINT point = UIUnpackPoint(lparam);
+    if (!(m_flags & HotState))
+        return 1;
+    if (HitTest(point) && (!m_parent || m_parent->HitTest(point)))
+        return 1;
+    if (UIMouseButtons(wparam) == 0)
+        SetMouseCursor(CursorArrow);
+    PopTipUI(HitTestPopUI(point));
+    const int result = OnMouseLeave(wparam, lparam);
+    if (result)
+        m_flags &= ~uint64_t(HotState);
+    if (IsRedrawHovn())
+        Refresh(0);
+    UpdateMarginStateFlag();
+    TipHide();
+    if (m_flags & HideWhenLeave)
+        ShowControl(false, true);
+    return result;
+}
+
+CControlUI* CControlUI::compositeAncestor() const
+{
+    for (CControlUI* up = m_parent; up; up = up->m_parent)
+        if (up->m_flags & CompositePart)
+            return up;
+    return nullptr;
+}
+
+int CControlUI::onCtrlKillFocusMessage()
+{
+    m_flags &= ~uint64_t(FocusState);
+    OnCtrlKillFocus();
+    CControlUI* composite = compositeAncestor();
+    if (composite)
+        composite->Refresh(0);
+    if (m_flags & HideWhenKillFocus) {
+        ShowControl(false, true);
+        return 1;
+    }
+    if (!composite)
+        Refresh(0);
+    UpdateMarginStateFlag();
+    return 1;
+}
+
+int CControlUI::onCtrlSetFocusMessage()
+{
+    m_flags |= FocusState;
+    UpdateMarginStateFlag();
+    OnCtrlSetFocus();
+    CControlUI* composite = compositeAncestor();
+    (composite ? composite : this)->Refresh(0);
+    return 1;
+}
+
+// The layout hides (hidden bit 1) or shows the control; the change is reported only when it
+// made the visibility what the layout asked for.
+int CControlUI::onLayoutVisible(bool visible)
+{
+    const uint8_t before = m_hiddenBits;
+    m_hiddenBits = ReturnBitFlag(m_hiddenBits, HiddenSelf, visible ? 1 : 0);
+    if (m_hiddenBits != before && IsVisible() == visible) {
+        doShowChanged(visible);
+        NotifyChildControlVisableChange(visible);
+    }
+    return 1;
+}
+
+int CControlUI::onLanguageChanged()
+{
+    TnStringA translated;
+    if (LangTranslateToTnString(translated, m_text.c_str(), 0))
+        SetControlText(translated, 0);
+    return 0;
+}
 
 void CControlUI::doShowChanged(bool show)
 {
@@ -178,7 +467,58 @@ void CControlUI::SendToAllChilds(UINT message, WPARAM wparam, LPARAM lparam)
 
 void CControlUI::Refresh(int flag) { OnMessageHandler(UIMSG_REFRESH, 0, flag); }
 
-void CControlUI::RefreshRect(RECT*) {}
+// The area handed to the manager is the margin area cut to the request and to every ancestor,
+// then united with the control rectangle. Ancestors are read without a lock: the timer thread
+// refreshes too, and the manager's paths behind NeedUpdate are thread-safe.
+int CControlUI::onRefresh(const RECT* cut, int flag, bool async)
+{
+    if (!m_manager || !IsVisible())
+        return 1;
+    if (!async && (m_flags & CompositePart) && m_parent) {
+        m_parent->Refresh(flag);
+        return 1;
+    }
+    RECT area = GetMarginAreaRect();
+    RECT inside{};
+    if (cut && UtilsRect::IntersectRectangle(&inside, &area, cut))
+        area = inside;
+    if (!clipToAncestors(area))
+        return 1;
+    UtilsRect::UnionRectangle(&area, &area, &m_rect);
+    if (async)
+        m_manager->OnMessageHandler(UIMSG_REFRESH_ASYNC, 0, AsLParam(&area));
+    else
+        m_manager->NeedUpdate(&area, flag);
+    return 0;
+}
+
+bool CControlUI::clipToAncestors(RECT& area) const
+{
+    for (const CControlUI* up = m_parent; up; up = up->m_parent) {
+        RECT inside{};
+        if (!up->IsVisible() || !UtilsRect::IntersectRectangle(&inside, &area, &up->m_rect))
+            return false;
+        area = inside;
+    }
+    return true;
+}
+
+void CControlUI::RefreshRect(RECT* rect)
+{
+    if (!m_manager || !IsVisible())
+        return;
+    RECT area = GetMarginAreaRect();
+    if (!rect) {
+        m_manager->OnMessageHandler(UIMSG_REFRESH, AsWParam(&area), 0);
+        return;
+    }
+    RECT inside{};
+    if (UtilsRect::IsRectangleEmpty(rect) || !UtilsRect::IntersectRectangle(&inside, rect, &area) ||
+        !clipToAncestors(inside))
+        return;
+    UtilsRect::UnionRectangle(&area, &inside, rect);
+    m_manager->OnMessageHandler(UIMSG_REFRESH, AsWParam(&area), 0);
+}
 
 void CControlUI::RefreshThreadSafe() { OnMessageHandler(UIMSG_REFRESH_ASYNC, 0, 0); }
 
@@ -228,6 +568,22 @@ void CControlUI::EnableBorderAdjustFlag(unsigned edge, bool enable)
     m_edgeState = enable ? uint8_t(m_edgeState | bit) : uint8_t(m_edgeState & ~bit);
 }
 
-void CControlUI::AdjustLayoutControlSize(POINT) {}
+// Resizing by a grabbed edge: the deltas run from the press, not from the previous move, and
+// the manager lays out again after every move (also with no edge grabbed).
+void CControlUI::AdjustLayoutControlSize(POINT point)
+{
+    if (!m_manager || !m_attachedLayout)
+        return;
+    const POINT start = GetMouseTracePoint();
+    if (m_edgeState & 1)
+        m_attachedLayout->OnLayoutMessageProc(UIMSG_LAYOUT_DRAGRESIZE, WPARAM(point.x - start.x), 0);
+    else if (m_edgeState & 2)
+        m_attachedLayout->OnLayoutMessageProc(UIMSG_LAYOUT_DRAGRESIZE, WPARAM(point.x - start.x), 1);
+    if (m_edgeState & 4)
+        m_attachedLayout->OnLayoutMessageProc(UIMSG_LAYOUT_DRAGRESIZE, WPARAM(point.y - start.y), 2);
+    else if (m_edgeState & 8)
+        m_attachedLayout->OnLayoutMessageProc(UIMSG_LAYOUT_DRAGRESIZE, WPARAM(point.y - start.y), 3);
+    SendToManager(UIMSG_RELAYOUT, 0, 0);
+}
 
 }  // namespace TNC

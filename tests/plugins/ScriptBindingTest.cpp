@@ -50,10 +50,15 @@ FakeControl* FindFake(const char* name)
 
 class ScriptBinding : public testing::Test {
 protected:
-    void SetUp() override { InstallScriptControlHost(&m_host); }
+    IScriptControlHost* m_previous = nullptr;
+    void SetUp() override
+    {
+        m_previous = ScriptControlHost();
+        InstallScriptControlHost(&m_host);
+    }
     void TearDown() override
     {
-        InstallScriptControlHost(nullptr);
+        InstallScriptControlHost(m_previous);
         g_controls.clear();
     }
 

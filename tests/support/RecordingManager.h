@@ -36,6 +36,9 @@ public:
         return 0;
     }
 
+    // Repaint requests through NeedUpdate: the area (null: the client area) and the erase flag.
+    void NeedUpdate(RECT* rect, int erase) override { updates.push_back(Update{rect ? *rect : clientRect, erase}); }
+
     int Count(UINT message) const
     {
         int count = 0;
@@ -53,7 +56,13 @@ public:
         return found;
     }
 
+    struct Update {
+        RECT area;
+        int erase;
+    };
+
     std::vector<Message> messages;
+    std::vector<Update> updates;
     std::vector<RECT> refreshed;
     RECT clientRect{0, 0, 200, 100};
     RECT windowRect{0, 0, 0, 0};
