@@ -44,6 +44,8 @@ namespace TNC {
 
 class CControlGC;
 class GFont;
+class GMemorySurface;
+class GPathStorage;
 class ILayout;
 class IManageHandler;
 class ISurface;
@@ -432,6 +434,11 @@ protected:
     void AdjustLayoutControlSize(POINT point);
     int IsRedrawHovn() const;
     int IsBkShowTiming() const;
+    // The outline of area with the corner radii (or the border-path style the flags ask for).
+    void BuildOutlinePath(GPathStorage& path, const RECT& area);
+    // The control and its children painted into a white off-screen bitmap of the bounds; null when
+    // there is nothing to paint (empty bounds, covered, empty clip-zoom area).
+    std::unique_ptr<GMemorySurface> PaintOffscreen(const RECT& bounds);
     // Sends straight to the manager's handler; 0 without a manager.
     int NotifyManager(UINT message, WPARAM wparam, LPARAM lparam);
     static WPARAM AsWParam(const void* pointer) { return reinterpret_cast<WPARAM>(pointer); }
