@@ -411,6 +411,8 @@ public:
     void SetDrawStyleWithFourCode(const char* code);
     int IsDrawStyleWithFourCode(char a, char b, char c, char d) const;
     int TestOrder();
+    // Non-zero while the background (and shadows) show under the back show timing.
+    int IsBkShowTiming() const;
     int SaveAsImage(const char* path);
     int SaveAsLongImage(const char* path);
 
@@ -433,7 +435,6 @@ protected:
     int SetMouseCursor(CursorMouse kind);
     void AdjustLayoutControlSize(POINT point);
     int IsRedrawHovn() const;
-    int IsBkShowTiming() const;
     // The outline of area with the corner radii (or the border-path style the flags ask for).
     void BuildOutlinePath(GPathStorage& path, const RECT& area);
     // The control and its children painted into a white off-screen bitmap of the bounds; null when
