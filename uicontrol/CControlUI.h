@@ -42,6 +42,8 @@ namespace TNC {
 
 class CControlGC;
 class GFont;
+class GMemorySurface;
+class GPathStorage;
 class ILayout;
 class IManageHandler;
 class ISurface;
@@ -410,6 +412,8 @@ public:
     void SetDrawStyleWithFourCode(const char* code);
     int IsDrawStyleWithFourCode(char a, char b, char c, char d) const;
     int TestOrder();
+    // Non-zero while the background (and shadows) show under the back show timing.
+    int IsBkShowTiming() const;
     int SaveAsImage(const char* path);
     int SaveAsLongImage(const char* path);
 
@@ -432,7 +436,11 @@ protected:
     int SetMouseCursor(CursorMouse kind);
     void AdjustLayoutControlSize(POINT point);
     int IsRedrawHovn() const;
-    int IsBkShowTiming() const;
+    // The outline of area with the corner radii (or the border-path style the flags ask for).
+    void BuildOutlinePath(GPathStorage& path, const RECT& area);
+    // The control and its children painted into a white off-screen bitmap of the bounds; null when
+    // there is nothing to paint (empty bounds, covered, empty clip-zoom area).
+    std::unique_ptr<GMemorySurface> PaintOffscreen(const RECT& bounds);
     // Sends straight to the manager's handler; 0 without a manager.
     int NotifyManager(UINT message, WPARAM wparam, LPARAM lparam);
     static WPARAM AsWParam(const void* pointer) { return reinterpret_cast<WPARAM>(pointer); }

@@ -1,13 +1,227 @@
 // The paint phases of the base control, its corner radii, show timings and snapshots.
 #include "uicontrol/CControlUI.h"
 
+#include "foundation/UtilsRect.h"
+#include "framework/UIMessage.h"
+#include "graphics/GImage.h"
+#include "graphics/GPathStorage.h"
+#include "graphics/ISurface.h"
+#include "platform/GMemorySurface.h"
+#include "surface/ClipBoxSurface.h"
+
+#include <cmath>
+#include <memory>
+
 namespace TNC {
 
-int CControlUI::OnPaintControl(ISurface*, RECT*, RECT*) { return 0; }
-int CControlUI::DoPaintShadow(ISurface*, bool, RECT*) { return 0; }
-int CControlUI::DoPaintBackGround(ISurface*, RECT*) { return 0; }
+namespace {
+
+bool HasArea(const RECT& r) { return r.right > r.left && r.bottom > r.top; }
+
+bool Overlaps(const RECT& a, const RECT& b) { return UtilsRect::IsRectIntersect(&a, &b) != 0; }
+
+// Every edge of inner strictly inside outer.
+bool StrictlyContains(const RECT& outer, const RECT& inner)
+{
+    return outer.left < inner.left && outer.top < inner.top && outer.right > inner.right && outer.bottom > inner.bottom;
+}
+
+bool ShowTimingHolds(ShowModel model, uint64_t flags)
+{
+    switch (model) {
+    case ShowModel_Always:
+        return true;
+    case ShowModel_Focus:
+        return (flags & (HotState | FocusState)) != 0;
+    case ShowModel_Highlight:
+        return (flags & HotState) != 0;
+    default:
+        return false;
+    }
+}
+
+CControlUI* NextVisibleSibling(CControlUI* control)
+{
+    CControlUI* next = control->NextSibling();
+    while (next && !next->IsVisible())
+        next = next->NextSibling();
+    return next;
+}
+
+// A child the parent's paint loop skips: outside the area, or under its next visible sibling.
+bool ChildHidden(CControlUI* child, const RECT& area)
+{
+    const RECT rect = child->GetControlRect();
+    if (!Overlaps(area, rect))
+        return true;
+    CControlUI* next = NextVisibleSibling(child);
+    return next && StrictlyContains(next->GetControlRect(), rect);
+}
+
+}  // namespace
+
+void CControlUI::BuildOutlinePath(GPathStorage& path, const RECT& area)
+{
+    RoundRectRadius r;
+    GetRoundRadiusWithRect(area, r);
+    if (m_flags & (RoundRadiusDrawLine | RoundRadiusParl)) {
+        GPathStorage::build_radius_border_path(&path, area, r, (m_flags & RoundRadiusDrawLine) ? 1 : 0,
+                                               (m_flags & RoundRadiusParl) ? 1 : 0);
+        return;
+    }
+    path.PathRect(area.left, area.top, area.right - area.left, area.bottom - area.top, r.leftTopX, r.leftTopY,
+                  r.rightTopX, r.rightTopY, r.rightBottomX, r.rightBottomY, r.leftBottomX, r.leftBottomY);
+}
+
+int CControlUI::OnPaintControl(ISurface* surface, RECT* dirty, RECT* clip)
+{
+    if (!surface || !m_manager)
+        return 0;
+    if (!(m_flags & PaintUnclipped) && !HasArea(m_rect))
+        return 0;
+    if (m_flags & DpiPending) {
+        for (CControlUI* child = m_firstChild; child; child = child->m_nextSibling)
+            child->m_flags |= DpiPending;
+        OnMessageHandler(UIMSG_DPI_CHANGED, 0, 0);
+        m_flags &= ~uint64_t(DpiPending);
+    }
+    // Outside the repainted area only outer shadows may still reach into it.
+    if (!Overlaps(m_rect, dirty ? *dirty : m_rect)) {
+        DoPaintShadow(surface, false, clip);
+        return 0;
+    }
+    m_currentClip = clip;
+    const bool backShown = IsBkShowTiming() != 0;
+    const bool borderShown = ShowTimingHolds(m_borderShow, m_flags);
+    if ((m_flags & ZOverSpeedup) && TestOrder()) {
+        m_currentClip = nullptr;
+        return 0;
+    }
+    RECT area = GetMarginAreaRect();
+    if (m_flags & ClipZoom) {
+        area = m_clipZoomRect;
+        if (!HasArea(area)) {
+            m_currentClip = nullptr;
+            return 0;
+        }
+    }
+    RECT cut;
+    if (dirty && UtilsRect::IntersectRectangle(&cut, &area, dirty))
+        area = cut;
+    OnMessageHandler(UIMSG_PREPAINT, AsWParam(surface), AsLParam(&area));
+
+    ClipBoxSurface clipBox;
+    if (!(m_flags & PaintUnclipped))
+        clipBox.GenerateClip(surface, &area, 1);
+    ShadowInfo* previousTextShadow = surface->SelectTextShadow(m_textShadow.get());
+
+    if (backShown) {
+        DoPaintShadow(surface, false, clip);
+        DoPaintBackGround(surface, dirty);
+        DoPaintShadow(surface, true, dirty);
+    }
+    GFont* previousFont = m_font ? surface->SelectFontObject(m_font) : nullptr;
+    DoPaint(surface, &area);
+
+    RECT childClip = m_rect;
+    if (clip && UtilsRect::IntersectRectangle(&cut, &childClip, clip))
+        childClip = cut;
+    for (CControlUI* child = m_firstChild; child; child = child->m_nextSibling) {
+        if (!child->IsVisible())
+            continue;
+        if (!(child->m_flags & PaintUnclipped) && (!Overlaps(child->m_rect, m_rect) || ChildHidden(child, area)))
+            continue;
+        child->OnPaintControl(surface, &area, &childClip);
+    }
+
+    if (borderShown)
+        DoPaintBorder(surface, &area);
+    DoPaintFinished(surface, &area);
+
+    clipBox.ReleaseClip();
+    if (m_font)
+        surface->SelectFontObject(previousFont);
+    surface->SelectTextShadow(previousTextShadow);
+    if (!m_snapshotPath.is_empty()) {
+        RECT rect = m_rect;
+        surface->SaveAsImageFile(m_snapshotPath.c_str(), rect);
+        m_snapshotPath.empty();
+    }
+    m_currentClip = nullptr;
+    return 1;
+}
+
+int CControlUI::DoPaintShadow(ISurface* surface, bool inset, RECT* rect)
+{
+    if (!surface || !m_shadows.IsShadowCount(inset))
+        return 0;
+    if (rect && !HasArea(*rect))
+        return 0;
+    // Outer shadows reach beyond the control, so they get the given area (or everything) as clip.
+    ClipBoxSurface clipBox;
+    if (!inset)
+        clipBox.GenerateClip(surface, rect, 0);
+    GPathInlineStorage<64> path;
+    BuildOutlinePath(path, GetMarginAreaRect());
+    PathTransInfo info;
+    info.path = &path;
+    m_shadows.DrawShadow(surface, info, inset);
+    return 1;
+}
+
+int CControlUI::DoPaintBackGround(ISurface* surface, RECT*)
+{
+    if (!surface)
+        return 0;
+    const uint32_t packed = !IsEnabled() ? m_backColors.disable
+                            : (m_flags & HotState) ? m_backColors.highlight
+                                                   : m_backColors.normal;
+    const GColor colour(packed);
+    const RECT area = GetMarginAreaRect();
+    if (m_flags & (RoundRadiusDrawLine | RoundRadiusParl)) {
+        GPathInlineStorage<10> path;
+        BuildOutlinePath(path, area);
+        PathTransInfo info;
+        info.path = &path;
+        surface->FillPath(info, colour, 0);
+        return 1;
+    }
+    RoundRectRadius radius;
+    GetRoundRadiusWithRect(area, radius);
+    surface->FillRoundRect(area, radius, colour);
+    return 1;
+}
+
 int CControlUI::DoPaint(ISurface*, RECT*) { return 1; }
-int CControlUI::DoPaintBorder(ISurface*, RECT*) { return 0; }
+
+int CControlUI::DoPaintBorder(ISurface* surface, RECT* rect)
+{
+    if (!surface)
+        return 0;
+    RECT border = GetMarginAreaRect();
+    if (m_borderSize > 1)
+        UtilsRect::DeflateRect(&border, LONG(m_borderSize - 1), LONG(m_borderSize - 1), 0);
+    // The repainted area lies wholly inside the border: nothing of it to draw.
+    if (rect && StrictlyContains(border, *rect))
+        return 0;
+    const uint32_t packed = !IsEnabled() ? m_borderColors.disable
+                            : IsFocused()  ? m_borderColors.highlight
+                                           : m_borderColors.normal;
+    const GColor colour(packed);
+    if (m_flags & (RoundRadiusDrawLine | RoundRadiusParl)) {
+        GPathInlineStorage<10> path;
+        BuildOutlinePath(path, border);
+        PathTransInfo info;
+        info.path = &path;
+        surface->DrawPath(info, colour, int(m_borderSize), nullptr);
+        return 1;
+    }
+    RoundRectRadius radius;
+    GetRoundRadiusWithRect(GetMarginAreaRect(), radius);
+    surface->RoundRect(border, radius, int(m_borderSize), colour, nullptr);
+    return 1;
+}
+
 int CControlUI::DoPaintFinished(ISurface*, RECT*) { return 0; }
 
 int CControlUI::GetPaintStatus(bool ignorePressed)
@@ -41,7 +255,23 @@ int CControlUI::IsBkShowTiming() const
 
 void CControlUI::GetRoundRadius(RoundRectRadius& out) { GetRoundRadiusWithRect(GetMarginAreaRect(), out); }
 
-void CControlUI::GetRoundRadiusWithRect(const RECT&, RoundRectRadius& out) { out = m_radius; }
+void CControlUI::GetRoundRadiusWithRect(const RECT& rect, RoundRectRadius& out)
+{
+    int16_t* values[8] = {&out.leftTopX,     &out.leftTopY,     &out.rightTopX,   &out.rightTopY,
+                          &out.rightBottomX, &out.rightBottomY, &out.leftBottomX, &out.leftBottomY};
+    const int16_t stored[8] = {m_radius.leftTopX,     m_radius.leftTopY,     m_radius.rightTopX,
+                               m_radius.rightTopY,    m_radius.rightBottomX, m_radius.rightBottomY,
+                               m_radius.leftBottomX,  m_radius.leftBottomY};
+    const double scale = get_system_point_dpi_scale();
+    for (int i = 0; i < 8; ++i) {
+        if (m_radiusPercentBits & (1u << (7 - i))) {
+            const int extent = (i % 2 == 0) ? rect.right - rect.left : rect.bottom - rect.top;
+            *values[i] = int16_t(stored[i] / 100.0 * extent);
+        } else {
+            *values[i] = int16_t(std::lround(stored[i] * scale));
+        }
+    }
+}
 
 void CControlUI::SetBorderRoundFlags(int index, int percent)
 {
@@ -69,8 +299,88 @@ int CControlUI::IsDrawStyleWithFourCode(char a, char b, char c, char d) const
     return m_drawStyle[0] == a && m_drawStyle[1] == b && m_drawStyle[2] == c && m_drawStyle[3] == d;
 }
 
-int CControlUI::TestOrder() { return 0; }
-int CControlUI::SaveAsImage(const char*) { return 0; }
-int CControlUI::SaveAsLongImage(const char*) { return 0; }
+int CControlUI::TestOrder()
+{
+    // What is left uncovered of the control rectangle, cut piece by piece by the later siblings.
+    std::vector<RECT> parts{m_rect};
+    for (CControlUI* sibling = m_nextSibling; sibling && !parts.empty(); sibling = sibling->m_nextSibling) {
+        const RECT cover = sibling->m_rect;
+        if (!HasArea(cover))
+            continue;
+        std::vector<RECT> left;
+        for (const RECT& part : parts) {
+            RECT overlap;
+            if (!UtilsRect::IntersectRectangle(&overlap, &part, &cover)) {
+                left.push_back(part);
+                continue;
+            }
+            const RECT pieces[4] = {{part.left, part.top, overlap.left, part.bottom},
+                                    {overlap.right, part.top, part.right, part.bottom},
+                                    {overlap.left, part.top, overlap.right, overlap.top},
+                                    {overlap.left, overlap.bottom, overlap.right, part.bottom}};
+            for (const RECT& piece : pieces)
+                if (HasArea(piece))
+                    left.push_back(piece);
+        }
+        parts.swap(left);
+    }
+    return parts.empty() ? 1 : 0;
+}
+
+std::unique_ptr<GMemorySurface> CControlUI::PaintOffscreen(const RECT& bounds)
+{
+    if (!HasArea(bounds) || ((m_flags & ZOverSpeedup) && TestOrder()) ||
+        ((m_flags & ClipZoom) && !HasArea(m_clipZoomRect)))
+        return nullptr;
+    auto surface = std::make_unique<GMemorySurface>(bounds.right - bounds.left, bounds.bottom - bounds.top);
+    if (!surface->Buffer())
+        return nullptr;
+    surface->SetViewportOrg(-bounds.left, -bounds.top);
+    surface->FillRect(bounds, GColor(255, 255, 255, 255));
+    RECT area = bounds;
+    OnMessageHandler(UIMSG_PREPAINT, AsWParam(surface.get()), AsLParam(&area));
+    surface->SetClipBox(area.left, area.top, area.right - area.left, area.bottom - area.top, true);
+    if (IsBkShowTiming())
+        DoPaintBackGround(surface.get(), &area);
+    GFont* previousFont = m_font ? surface->SelectFontObject(m_font) : nullptr;
+    DoPaint(surface.get(), &area);
+    for (CControlUI* child = m_firstChild; child; child = child->m_nextSibling) {
+        if (!child->IsVisible() || (child->m_flags & ScrollInner) || ChildHidden(child, area))
+            continue;
+        child->OnPaintControl(surface.get(), &area, nullptr);
+    }
+    if (ShowTimingHolds(m_borderShow, m_flags))
+        DoPaintBorder(surface.get(), &area);
+    surface->ResetClipBox();
+    if (m_font)
+        surface->SelectFontObject(previousFont);
+    return surface;
+}
+
+int CControlUI::SaveAsImage(const char* path)
+{
+    if (!path || !*path)
+        return 0;
+    // Written now rather than at the next paint, so that success means the file exists.
+    std::unique_ptr<GMemorySurface> surface = PaintOffscreen(m_rect);
+    return surface && surface->SaveAsPNG(path) ? 1 : 0;
+}
+
+int CControlUI::SaveAsLongImage(const char* path)
+{
+    if (!path || !*path)
+        return 0;
+    RECT bounds = m_rect;
+    for (CControlUI* child = m_firstChild; child; child = child->m_nextSibling)
+        if (child->IsVisible() && !(child->m_flags & ScrollInner))
+            UtilsRect::UnionRectangle(&bounds, &bounds, &child->m_rect);
+    std::unique_ptr<GMemorySurface> surface = PaintOffscreen(bounds);
+    if (!surface)
+        return 0;
+    return GImage::SaveAsJPG(path, surface->Buffer(), surface->Width(), surface->Height(), surface->GetPixelFormat(),
+                             surface->Stride())
+               ? 1
+               : 0;
+}
 
 }  // namespace TNC

@@ -1,0 +1,124 @@
+// Painting and hit testing a control tree. A 1920 x 1080 BGRA window holds a balanced tree of
+// controls (four children per control) with backgrounds, rounded corners, borders and, on every
+// tenth leaf, a shadow. Measured: a full frame, and the repaint of one leaf's rectangle, which the
+// dirty-rectangle culling should bring under 2 % of the full frame; and the manager's hit test of
+// a point, whose cost at 5,000 controls should stay within 2x of its cost at 50, since a balanced
+// tree only adds levels. Rows are paired with the full frame and with the 50-control tree.
+#include "framework/UIManager.h"
+#include "surface/GSurface.h"
+#include "uicontrol/CControlUI.h"
+
+#include "BenchRatio.h"
+
+#include <memory>
+#include <vector>
+
+using namespace TNC;
+
+namespace {
+
+constexpr int kWidth = 1920, kHeight = 1080, kFanOut = 4;
+
+struct Tree {
+    UIManager manager;
+    std::vector<std::unique_ptr<CControlUI>> controls;
+    std::vector<CControlUI*> leaves;
+
+    explicit Tree(int count)
+    {
+        Add(nullptr, RECT{0, 0, kWidth, kHeight}, count);
+    }
+
+    // Splits rect among kFanOut children (alternating rows and columns) until count is spent.
+    void Add(CControlUI* parent, RECT rect, int count)
+    {
+        auto control = std::make_unique<CControlUI>();
+        control->SetExternalOwner(true);
+        CControlUI* c = control.get();
+        c->Create(&manager, "", "", 0, parent ? Relative(rect, parent) : rect, parent, 0);
+        COLORSTYLE back, border;
+        back.normal = 0x00F0E0D0u + unsigned(controls.size() % 200);
+        border.normal = 0x00404040u;
+        c->SetControlColorsStyle(ColorSceneBack, back);
+        c->SetControlColorsStyle(ColorSceneBorder, border);
+        c->SetBorderShowTiming(ShowModel_Always);
+        RoundRectRadius radius{4, 4, 4, 4, 4, 4, 4, 4};
+        c->SetBorderRoundSize(radius);
+        controls.push_back(std::move(control));
+        const int rest = count - 1;
+        if (rest <= 0) {
+            leaves.push_back(c);
+            if (leaves.size() % 10 == 0)
+                c->GetShadowContain()->AddShadow(2, 2, 4, 4, 0, 0, GColor(0, 0, 0, 96), false, true);
+            return;
+        }
+        const bool rows = (rect.right - rect.left) < (rect.bottom - rect.top);
+        const int parts = rest < kFanOut ? rest : kFanOut;
+        for (int i = 0; i < parts; ++i) {
+            RECT part = rect;
+            if (rows) {
+                const int h = (rect.bottom - rect.top) / parts;
+                part.top = rect.top + i * h + 1;
+                part.bottom = part.top + h - 2;
+            } else {
+                const int w = (rect.right - rect.left) / parts;
+                part.left = rect.left + i * w + 1;
+                part.right = part.left + w - 2;
+            }
+            Add(c, part, rest / parts + (i < rest % parts ? 1 : 0));
+        }
+    }
+
+    static RECT Relative(RECT rect, CControlUI* parent)
+    {
+        const RECT p = parent->GetControlRect();
+        return RECT{rect.left - p.left, rect.top - p.top, rect.right - p.left, rect.bottom - p.top};
+    }
+};
+
+struct Window {
+    std::vector<unsigned char> pixels = std::vector<unsigned char>(size_t(kWidth) * kHeight * 4);
+    GSurface surface{pixels.data(), kWidth, kHeight, kWidth * 4, 32, nullptr};
+};
+
+void FullFrame(benchmark::State& state)
+{
+    Tree tree(int(state.range(0)));
+    Window window;
+    RECT dirty{0, 0, kWidth, kHeight};
+    for (auto _ : state)
+        tree.manager.OnDrawControls(&window.surface, &dirty);
+}
+
+void OneControl(benchmark::State& state)
+{
+    Tree tree(int(state.range(0)));
+    Window window;
+    RECT dirty = tree.leaves[tree.leaves.size() / 2]->GetControlRect();
+    for (auto _ : state)
+        tree.manager.OnDrawControls(&window.surface, &dirty);
+}
+
+void HitTest(benchmark::State& state, int count)
+{
+    Tree tree(count);
+    int i = 0;
+    for (auto _ : state) {
+        const RECT r = tree.leaves[size_t(i++) % tree.leaves.size()]->GetControlRect();
+        benchmark::DoNotOptimize(tree.manager.HitTestControl(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+    }
+}
+
+void HitTestTree(benchmark::State& state) { HitTest(state, int(state.range(0))); }
+// The baseline: the same test at 50 controls whatever the row's argument.
+void HitTestAt50(benchmark::State& state) { HitTest(state, 50); }
+
+}  // namespace
+
+BENCHMARK(FullFrame)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OneControl)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HitTestTree)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kNanosecond);
+BENCHMARK(HitTestAt50)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kNanosecond);
+TNC_BENCH_RATIO(OneControl, FullFrame);
+TNC_BENCH_RATIO(HitTestTree, HitTestAt50);
+TNC_BENCH_RATIO_MAIN()
