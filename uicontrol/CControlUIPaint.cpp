@@ -176,7 +176,8 @@ int CControlUI::DoPaintBackGround(ISurface* surface, RECT*)
     const uint32_t packed = !IsEnabled() ? m_backColors.disable
                             : (m_flags & HotState) ? m_backColors.highlight
                                                    : m_backColors.normal;
-    const GColor colour(packed);
+    GColor colour(packed);
+    colour.a = uint8_t((colour.a * m_opacity + 127) / 255);  // "opacity" fades the background
     const RECT area = GetMarginAreaRect();
     if (m_flags & (RoundRadiusDrawLine | RoundRadiusParl)) {
         GPathInlineStorage<10> path;

@@ -144,6 +144,17 @@ TEST_F(PaintFixture, BackgroundAndThickBorderLandOnTheirPixels)
     EXPECT_EQ(root.DoPaintBorder(&canvas.surface, &touching), 1);
 }
 
+TEST_F(PaintFixture, OpacityFadesOnlyTheBackground)
+{
+    ControlProbe root;
+    root.Create(&manager, "root", "", 0, RECT{20, 20, 220, 120}, nullptr, 0);
+    Colour(root, ColorSceneBack, kRed);
+    root.CControlUI::ShellAttribute("opacity", "128");
+    EXPECT_EQ(root.GetOpacity(), 128);
+    root.OnPaintControl(&canvas.surface, nullptr, nullptr);
+    EXPECT_EQ(canvas.At(120, 70) >> 24, 128u);  // red at half strength over transparent black
+}
+
 TEST_F(PaintFixture, RadiiResolvePercentagesAndPointScale)
 {
     ControlProbe c;
