@@ -4,7 +4,6 @@
 #include "framework/UIMessage.h"
 #include "function/CSettingInfo.h"
 #include "function/CSkinStyle.h"
-#include "function/DebugLoger.h"
 #include "uicontrol/CControlUI.h"
 
 namespace TNC {

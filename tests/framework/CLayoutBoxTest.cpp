@@ -20,7 +20,7 @@ using namespace TNC;
 
 namespace {
 
-struct ChildSpec {
+struct ChildCase {
     SizeMode mode;
     int value;
     int min = -1;
@@ -39,22 +39,22 @@ struct Expect {
 struct BoxFixture {
     explicit BoxFixture(LayoutBoxType type) : box(type) {}
 
-    FakeLayoutControl& Add(const ChildSpec& spec)
+    FakeLayoutControl& Add(const ChildCase& entry)
     {
         controls.push_back(std::make_unique<FakeLayoutControl>());
         FakeLayoutControl& control = *controls.back();
-        control.adaptWidth = control.adaptHeight = spec.adapt;
-        control.splitW = control.splitH = spec.split;
-        control.visible = !spec.hidden;
+        control.adaptWidth = control.adaptHeight = entry.adapt;
+        control.splitW = control.splitH = entry.split;
+        control.visible = !entry.hidden;
         bool vertical = box.GetLayoutType() == LayoutType_Vertical;
-        CLayoutControl* item = vertical ? box.AddLayoutCtrl(&control, 0, spec.value, SizeMode_Fill, spec.mode)
-                                        : box.AddLayoutCtrl(&control, spec.value, 0, spec.mode, SizeMode_Fill);
+        CLayoutControl* item = vertical ? box.AddLayoutCtrl(&control, 0, entry.value, SizeMode_Fill, entry.mode)
+                                        : box.AddLayoutCtrl(&control, entry.value, 0, entry.mode, SizeMode_Fill);
         if (vertical) {
-            item->SetHeightMin(SizeValue(SizeMode_Fixed, spec.min));
-            item->SetHeightMax(SizeValue(SizeMode_Fixed, spec.max));
+            item->SetHeightMin(SizeValue(SizeMode_Fixed, entry.min));
+            item->SetHeightMax(SizeValue(SizeMode_Fixed, entry.max));
         } else {
-            item->SetWidthMin(SizeValue(SizeMode_Fixed, spec.min));
-            item->SetWidthMax(SizeValue(SizeMode_Fixed, spec.max));
+            item->SetWidthMin(SizeValue(SizeMode_Fixed, entry.min));
+            item->SetWidthMax(SizeValue(SizeMode_Fixed, entry.max));
         }
         items.push_back(item);
         return control;
@@ -76,7 +76,7 @@ TEST(CLayoutBox, SharesTheMainAxisInBothDirections)
         int interval;
         int crossOffset;
         int reverse;
-        std::vector<ChildSpec> children;
+        std::vector<ChildCase> children;
         std::vector<Expect> expected;  // main position and size of each visible child
     };
     const Case cases[] = {
@@ -123,9 +123,9 @@ TEST(CLayoutBox, SharesTheMainAxisInBothDirections)
             SCOPED_TRACE(std::string(c.name) + (type == LayoutBox_Vertical ? " (vertical)" : " (horizontal)"));
             BoxFixture f(type);
             std::vector<FakeLayoutControl*> shown;
-            for (const ChildSpec& spec : c.children) {
-                FakeLayoutControl& control = f.Add(spec);
-                if (!spec.hidden)
+            for (const ChildCase& entry : c.children) {
+                FakeLayoutControl& control = f.Add(entry);
+                if (!entry.hidden)
                     shown.push_back(&control);
             }
             f.box.OnLayoutMessageProc(UIMSG_LAYOUT_INTERVAL, c.interval, 0);
