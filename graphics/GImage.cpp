@@ -5,7 +5,9 @@
 #include "win32/WinRuntime.h"
 
 // GCC 12 at -O3 mistakes the blur stack's pod_vector reallocation for a use after free.
+#if !defined(__clang__)  // clang has no such warning
 #pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
 #include <agg_renderer_base.h>  // agg_blur.h uses it without including it
 #include <agg_blur.h>
 #include <agg_pixfmt_gray.h>
