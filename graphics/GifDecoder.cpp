@@ -137,7 +137,8 @@ unsigned char* DecodeGifFrames(const uint8_t* bytes, size_t size, const GifLimit
         return nullptr;
     const int w = gif->SWidth, h = gif->SHeight;
     if (w <= 0 || h <= 0 || w > limits.maxSide || h > limits.maxSide ||
-        std::min<int64_t>(CountFrames(bytes, size), limits.maxFrames) * w * h > limits.maxPixels)
+        // The screen itself counts as a frame: a file whose frames cannot be counted still needs it.
+        std::clamp<int64_t>(CountFrames(bytes, size), 1, std::max(limits.maxFrames, 1)) * w * h > limits.maxPixels)
         return nullptr;
     const size_t frameBytes = size_t(w) * size_t(h) * 4;
 

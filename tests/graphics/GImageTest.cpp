@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace TNC;
@@ -150,6 +151,14 @@ TEST(GImageGIF, RefusesFramesThatTogetherPassThePixelLimit)
     GImageGIF frames;
     EXPECT_FALSE(frames.LoadBufferImage(gif.data(), int(gif.size())));
     EXPECT_EQ(frames.Buffer(), nullptr);
+
+    // A 15677 x 15677 screen whose frames cannot be counted: the screen alone passes the limit,
+    // so nothing is allocated for it (it once cost a gigabyte and seconds).
+    std::vector<uint8_t> uncounted(172, '=');
+    std::copy_n("GIF89", 5, uncounted.begin());
+    LargestAllocation largest;
+    EXPECT_FALSE(frames.LoadBufferImage(uncounted.data(), int(uncounted.size())));
+    EXPECT_LT(largest.Bytes(), size_t(1) << 20);
 }
 
 // Frames are composed as a GIF89a screen shows them: each frame's disposal (none, background,
