@@ -26,6 +26,14 @@ int64_t TruncateToInt(double value)
     return value >= INT_MAX ? INT_MAX : static_cast<int>(value);
 }
 
+// "%f" of a large value runs to over 300 digits: drawn and edited whole.
+TnStringA FixedText(double value)
+{
+    char text[400];
+    std::snprintf(text, sizeof(text), "%f", value);
+    return TnStringA(text);
+}
+
 }  // namespace
 
 // [SECTION] Integer
@@ -91,20 +99,13 @@ void CNodeDataDouble::OnDrawNodeData(ISurface* surface, int, RECT rect, unsigned
 {
     if (IsEmptyRect(rect))
         return;
-    char text[64];
-    std::snprintf(text, sizeof(text), "%f", m_value);
-    DrawPrefixText(surface, rect, colour, format, text, -1, trans);
+    const TnStringA text = FixedText(m_value);
+    DrawPrefixText(surface, rect, colour, format, text.c_str(), text.length(), trans);
 }
 
 void CNodeDataDouble::GetPrintText(BasicStringBufferA& out) { out.append_format("%f", m_value); }
 
-void CNodeDataDouble::NodeDataToEditor(TnStringA& out)
-{
-    // "%f" of a large value runs to over 300 digits.
-    char text[400];
-    std::snprintf(text, sizeof(text), "%f", m_value);
-    out = text;
-}
+void CNodeDataDouble::NodeDataToEditor(TnStringA& out) { out = FixedText(m_value); }
 
 void CNodeDataDouble::EditorToNodeData(const TnStringA& text) { m_value = text.tofloat(true); }
 
