@@ -4,7 +4,6 @@
 #include "graphics/ISurface.h"
 #include "surface/ClipBoxSurface.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,14 +16,6 @@ UI_IMPLEMENT_RUNTIME_CLASS(CNodeDataBarOfPercent)
 namespace {
 
 bool IsEmptyRect(const RECT& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
-
-// Inside int: a double outside its range has no int value.
-int64_t TruncateToInt(double value)
-{
-    if (!(value > INT_MIN))  // NaN too
-        return value < 0 ? INT_MIN : 0;
-    return value >= INT_MAX ? INT_MAX : static_cast<int>(value);
-}
 
 // "%f" of a large value runs to over 300 digits: drawn and edited whole.
 TnStringA FixedText(double value)

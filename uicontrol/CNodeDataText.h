@@ -31,14 +31,17 @@ public:
     // "font".
     void ShellNodeDataAttribute(const TnStringA& name, const TnStringA& value) override;
 
+    // At place's top-left, its own size; through the path storage of trans when given (the image
+    // kinds share it).
+    static void DrawIcon(ISurface* surface, GImageIconInfo* icon, const RECT& place, PathTransInfo* trans);
+    // The size in state 0; (0, 0) without an icon.
+    static SIZE IconExtent(GImageIconInfo* icon);
+
 protected:
     // Icon then text in rect narrowed by 2 on both sides, gap 4; the own colour (as stored) when
     // non-zero, else colour; the own font selected meanwhile. A negative length: zero-terminated.
     void DrawPrefixText(ISurface* surface, RECT rect, unsigned long colour, unsigned int format, const char* text,
                         int length, PathTransInfo* trans);
-    // At place's top-left, its own size; through the path storage of trans when given.
-    static void DrawIcon(ISurface* surface, GImageIconInfo* icon, const RECT& place, PathTransInfo* trans);
-    static SIZE IconExtent(GImageIconInfo* icon);
 
     GImageIconInfo* m_icon = nullptr;
     uint32_t m_colour = 0;

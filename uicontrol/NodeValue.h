@@ -3,6 +3,7 @@
 
 #include "foundation/TnString.h"
 
+#include <climits>
 #include <cstdint>
 
 namespace TNC {
@@ -19,5 +20,14 @@ struct ValuePack {
     double number = 0.0;
     TnStringA text;
 };
+
+// Truncated toward zero and held inside int (NaN gives 0): values from layout files, editors
+// and callers may be any number.
+inline int TruncateToInt(double value)
+{
+    if (!(value > INT_MIN))
+        return value < 0 ? INT_MIN : 0;
+    return value >= INT_MAX ? INT_MAX : static_cast<int>(value);
+}
 
 }  // namespace TNC
