@@ -145,3 +145,17 @@ TEST(CNodeData, DrawNodeTextPlacesOneItemInTheNarrowedRect)
     CNodeData::DrawNodeTextA(&surface, 0, RECT{0, 0, 50, 20}, 0, 0, nullptr, -1);
     EXPECT_TRUE(painter.calls.empty());
 }
+
+TEST(CNodeData, EveryKindALayoutFileNamesIsCreatedByName)
+{
+    for (const char* name : {"CNodeData", "CNodeDataLists", "CNodeDataSolidColor", "CNodeDataControl",
+                             "CNodeDataImage", "CNodeDataText", "CNodeDataTextAlign", "CNodeDataTextGradient",
+                             "CNodeDataImageGradient", "CNodeDataInt", "CNodeDataDouble", "CNodeDataColor",
+                             "CNodeDataDate", "CNodeDataDateTime", "CNodeDataBarOfPercent", "CNodeHtmlTextData",
+                             "CNodeDataLegendMark", "CNodeDataLegendLine"}) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<CNodeData> made(CreateNodeData(nullptr, nullptr, name));
+        ASSERT_NE(made, nullptr);
+        EXPECT_STREQ(made->GetObjectClassName(), name);
+    }
+}
