@@ -43,17 +43,21 @@ def test_bind_action_refuses_none_and_non_callables():
             control.BindAction(bad)
 
 
-def test_a_failing_action_is_reported_and_the_others_run(capfd):
-    control = pyTarnic.CControlUI()
-    calls = []
-    control.BindAction(lambda: 1 / 0)
-    control.BindAction(lambda: "not an int")
-    control.BindAction(lambda: calls.append("after") or 0)
-    control.TriggerAction()
-    assert calls == ["after"]
-    err = capfd.readouterr().err
-    assert "ZeroDivisionError" in err and "Traceback" in err
-    assert "must return an int" in err
+def test_a_failing_action_is_reported_and_the_process_goes_on(run_script):
+    done = run_script("""
+        import pyTarnic
+        control = pyTarnic.CControlUI()
+        calls = []
+        control.BindAction(lambda: 1 / 0)
+        control.BindAction(lambda: "not an int")
+        control.BindAction(lambda: calls.append("after") or 0)
+        control.TriggerAction()
+        print(calls)
+    """)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout.strip() == "['after']"
+    assert "Traceback" in done.stderr and "ZeroDivisionError" in done.stderr
+    assert "must return an int" in done.stderr
 
 
 def test_wrong_argument_types_raise_type_error():
