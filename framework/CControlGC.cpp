@@ -151,6 +151,14 @@ int CControlGC::FindControlVectorByID(std::vector<CControlUI*>& out, unsigned id
     return int(out.size());
 }
 
+bool CControlGC::Contains(const CControlUI* control)
+{
+    bool found = false;
+    if (control)
+        ForEach([&](CControlUI* registered) { found = found || registered == control; });
+    return found;
+}
+
 void CControlGC::ApplyAllControlTheme(int theme)
 {
     ForEach([theme](CControlUI* control) {

@@ -39,6 +39,9 @@ public:
     // for a null or empty name, ID 0 or an empty registry.
     int FindControlVector(std::vector<CControlUI*>& out, const char* name, IManageHandler* manager);
     int FindControlVectorByID(std::vector<CControlUI*>& out, unsigned id, IManageHandler* manager);
+    // Whether the control is registered here, i.e. still alive: for callers that keep raw
+    // pointers they do not own (the Python module). A walk of the ring.
+    bool Contains(const CControlUI* control);
 
     // Broadcasts; the first three reach only controls that have a manager.
     void ApplyAllControlTheme(int theme);

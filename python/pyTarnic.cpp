@@ -1,0 +1,169 @@
+// The Python module: a script starts the UI system, opens a window, loads a layout file and
+// binds callables to controls. Controls the module hands out are borrowed from the control
+// tree; every call on one first checks that the control registry still holds it.
+#include "framework/CControlGC.h"
+#include "framework/FunctorAction.h"
+#include "framework/UIManager.h"
+#include "framework/UISwitches.h"
+#include "uicontrol/CControlUI.h"
+
+#include <pybind11/functional.h>
+#include <pybind11/pybind11.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace py = pybind11;
+using namespace TNC;
+
+namespace {
+
+// A bound Python callable. The control's action list may drop it on any thread and after the
+// interpreter has gone, so the reference is released under the GIL, and only while Python lives.
+class PythonCallable {
+public:
+    explicit PythonCallable(py::function fn) : m_fn(std::move(fn)) {}
+    PythonCallable(const PythonCallable&) = delete;
+    PythonCallable& operator=(const PythonCallable&) = delete;
+    ~PythonCallable() { Drop(); }
+
+    // A raising callable or one that returns no int prints the error (with its traceback) to
+    // standard error and counts as done: the click path above cannot handle a Python error.
+    int operator()()
+    {
+        if (!Py_IsInitialized())
+            return 0;
+        py::gil_scoped_acquire gil;
+        if (!m_fn)
+            return 0;
+        try {
+            py::object result = m_fn();
+            if (!PyLong_Check(result.ptr())) {
+                PyErr_Format(PyExc_TypeError, "a bound action must return an int, not %s",
+                             Py_TYPE(result.ptr())->tp_name);
+                PyErr_WriteUnraisable(m_fn.ptr());
+                return 0;
+            }
+            int value = int(PyLong_AsLong(result.ptr()));
+            if (PyErr_Occurred())
+                PyErr_WriteUnraisable(m_fn.ptr());
+            return value;
+        } catch (py::error_already_set& error) {
+            error.discard_as_unraisable(m_fn);
+            return 0;
+        }
+    }
+
+    void Drop()
+    {
+        if (!m_fn)
+            return;
+        if (Py_IsInitialized()) {
+            py::gil_scoped_acquire gil;
+            m_fn = py::function();
+        } else {
+            m_fn.release();  // the interpreter is gone: nothing left to free it with
+        }
+    }
+
+private:
+    py::function m_fn;
+};
+
+// Every callable bound so far, so that the exit hook can let go of them while Python still
+// runs (controls, and their action lists, may outlive the interpreter).
+std::mutex g_callablesLock;
+std::vector<std::weak_ptr<PythonCallable>> g_callables;
+
+void DropAllCallables()
+{
+    std::vector<std::shared_ptr<PythonCallable>> alive;
+    {
+        std::lock_guard<std::mutex> lock(g_callablesLock);
+        for (auto& weak : g_callables)
+            if (auto callable = weak.lock())
+                alive.push_back(std::move(callable));
+        g_callables.clear();
+    }
+    for (auto& callable : alive)
+        callable->Drop();
+}
+
+// A borrowed control is used only while the registry still holds it.
+CControlUI& Live(CControlUI* control)
+{
+    CControlGC* registry = GCManager();
+    if (!control || (registry && !registry->Contains(control)))
+        throw py::value_error("the control has been destroyed");
+    return *control;
+}
+
+CControlUI* Borrowed(CControlUI* control) { return control; }
+
+}  // namespace
+
+PYBIND11_MODULE(pyTarnic, m)
+{
+    m.doc() = "Tarnic GUI toolkit: windows from layout files, driven from Python (see the README of the Tarnic sources).";
+
+    m.def("SetRealRenderMode", [](int check) { SetRealRenderMode(check); }, py::arg("check") = true);
+    m.def("ChangeThemeNo", [](int theme, int force) { ChangeThemeNo(theme, force); });
+    m.def("EnableGlobalGrayscaleMode", [](int mode) { EnableGlobalGrayscaleMode(mode); });
+
+    py::class_<UIManager, std::shared_ptr<UIManager>>(m, "UIManager").def(py::init<>());
+    py::class_<IEventHandler>(m, "IEventHandler").def(py::init<>());
+    py::class_<IControlUI, IEventHandler>(m, "IControlUI");
+    py::class_<ICommitTarget>(m, "ICommitTarget").def(py::init<>());
+
+    // A control made from Python belongs to its Python object, not to the registry.
+    py::class_<CControlUI, ICommitTarget, IControlUI>(m, "CControlUI")
+        .def(py::init([] {
+            auto control = std::make_unique<CControlUI>();
+            control->SetExternalOwner(true);
+            return control;
+        }))
+        .def("VarName", [](CControlUI* c) { return std::string(Live(c).GetVarName().c_str()); })
+        .def("Text", [](CControlUI* c) { return std::string(Live(c).GetControlText().c_str()); })
+        .def("ClearAction", [](CControlUI* c) { Live(c).ClearAction(); })
+        .def("TriggerAction", [](CControlUI* c) { Live(c).TriggerAction(); })
+        .def("BindAction",
+             [](CControlUI* c, py::object action) {
+                 if (action.is_none() || !PyCallable_Check(action.ptr()))
+                     throw py::type_error("BindAction needs a callable");
+                 CControlUI& control = Live(c);
+                 auto callable = std::make_shared<PythonCallable>(action.cast<py::function>());
+                 {
+                     std::lock_guard<std::mutex> lock(g_callablesLock);
+                     g_callables.push_back(callable);
+                 }
+                 control.BindAction(std::make_shared<FunctorAction>([callable] { return (*callable)(); }));
+             })
+        .def("FindControlByName",
+             [](CControlUI* c, const std::string& name, bool deep) {
+                 return Borrowed(Live(c).FindControlByName(name.c_str(), deep));
+             },
+             py::return_value_policy::reference)
+        .def("ShellAttribute",
+             [](CControlUI* c, const std::string& name, const std::string& value) {
+                 Live(c).ShellAttribute(TnStringA(name.c_str()), TnStringA(value.c_str()));
+             })
+        .def("ShowControl", [](CControlUI* c, bool show) { Live(c).ShowControl(show, true); })
+        .def("IsVisible", [](CControlUI* c) { return Live(c).IsVisible(); })
+        .def("IsEnabled", [](CControlUI* c) { return Live(c).IsEnabled(); })
+        .def("Refresh", [](CControlUI* c) { Live(c).Refresh(0); })
+        .def("MoveControl", [](CControlUI* c, int x, int y, int w, int h) { Live(c).MoveControl(x, y, w, h, 1); })
+        .def("GetParent", [](CControlUI* c) { return Borrowed(Live(c).GetParent()); },
+             py::return_value_policy::reference)
+        .def("ChangeThemeColors", [](CControlUI* c, int theme) { Live(c).ChangeThemeColors(theme); });
+
+    m.def("FindControl",
+          [](const std::string& name, UIManager* manager) -> CControlUI* {
+              CControlGC* registry = GCManager();
+              return registry ? registry->FindControl(name.c_str(), manager) : nullptr;
+          },
+          py::return_value_policy::reference);
+
+    // Let go of Python's callables while the interpreter still runs.
+    py::module_::import("atexit").attr("register")(py::cpp_function([] { DropAllCallables(); }));
+}
