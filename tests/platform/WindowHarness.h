@@ -34,7 +34,7 @@ public:
         style.normal = style.highlight = style.selected = style.disable = colour;
         SetControlColorsStyle(TNC::ColorSceneBack, style);
     }
-    int OnLButtonCliked(WPARAM, LPARAM) override
+    int OnLButtonUp(WPARAM, LPARAM) override
     {
         ++clicks;
         SetColour(m_clicked);
