@@ -136,6 +136,15 @@ TEST_F(ServicesFixture, DialogsFillTheirAnswers)
 // Several files come back as directory "//" name, however long the directory is.
 TEST_F(ServicesFixture, FileDialogBuildsEveryChosenPath)
 {
+    // Answers other tests left unused come first.
+    for (int i = 0; i < 4; ++i) {
+        char name[MAX_PATH] = {};
+        OPENFILENAMEA drain{};
+        drain.lStructSize = sizeof(drain);
+        drain.lpstrFile = name;
+        drain.nMaxFile = MAX_PATH;
+        GetOpenFileNameA(&drain);
+    }
     const std::string folder = "/tmp/" + std::string(300, 'd');
     Win32Test::ScriptOpenFileName({folder + "/a.txt", folder + "/b.txt"});
     FileDialogRequest request;
