@@ -45,9 +45,9 @@ void RunUntilTicks(const std::atomic<int>& ticks, int wanted)
 
 }  // namespace
 
-// The host's usual order: windows and managers go first, the start-up record last, with
-// controls, pop-ups and timers still alive.
-TEST(UISystemShutDown, RecordGoesLastWithLiveControlsAndTimers)
+// The host deletes its controls (their timers die with them), then the manager and the window;
+// the start-up record goes last with a host timer still set.
+TEST(UISystemShutDown, RecordGoesLastAfterTheControls)
 {
     std::atomic<int> ticks{0};
     CTimerTask hostTimer;  // outlives the wheel
@@ -70,6 +70,9 @@ TEST(UISystemShutDown, RecordGoesLastWithLiveControlsAndTimers)
             hostTimer.SetTimer([] {}, 1, 0, 0);
             RunUntilTicks(ticks, 30);
             EXPECT_GE(ticks.load(), 30);
+            // A manager must not go while its controls animate: their timers read its pointer.
+            delete popup;
+            delete root;
             manager.reset();
         }
         WindowHarness::DrainQueue();
@@ -78,7 +81,8 @@ TEST(UISystemShutDown, RecordGoesLastWithLiveControlsAndTimers)
     EXPECT_EQ(TimerManager(), nullptr);
 }
 
-// The record goes while the window and its manager still stand.
+// The record goes while the window and its manager still stand, with blinking controls, a
+// pop-up and a control of no window alive: the wheel stops first, then the controls go.
 TEST(UISystemShutDown, RecordGoesFirst)
 {
     std::atomic<int> ticks{0};
@@ -91,6 +95,9 @@ TEST(UISystemShutDown, RecordGoesFirst)
     window.Window().ShowWindow(true);
     auto* root = new BlinkingControl(&ticks, true);
     root->Create(&manager, "root", "", 0, RECT{0, 0, 100, 100}, nullptr, 0);
+    auto* popup = new BlinkingControl(&ticks, false);
+    popup->Create(&manager, "popup", "", 0, RECT{60, 60, 90, 90}, nullptr, 0);
+    manager.AddPopupUI(popup);
     new BlinkingControl(&ticks, false);  // never created in a window
     RunUntilTicks(ticks, 20);
     record.reset();
