@@ -438,6 +438,7 @@ static void RunWindowDemo(const char* file)
 
     if (std::strcmp(Win32Test::DisplayBackendName(), "x11") == 0) {
         std::printf("window: on the display until closed (the red box or the window manager's close)\n");
+        std::fflush(stdout);
         window.DoModal();
     }
 }
