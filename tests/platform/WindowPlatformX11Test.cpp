@@ -53,4 +53,15 @@ TEST_F(X11Window, ClickOnTheScreenRunsTheBoundAction)
     EXPECT_TRUE(PumpUntil([&] { return action->runs == 1; }));
     EXPECT_TRUE(ScreenShows(placed.left + 60, placed.top + 60, 0xC80000));
     EXPECT_TRUE(ScreenShows(placed.left + 5, placed.top + 5, 0x00C800));
+
+    // The window manager's close ends the window's modal loop.
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = XidOf(harness.Hwnd());
+    close.xclient.message_type = XInternAtom(probe_, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(probe_, "WM_DELETE_WINDOW", False));
+    XSendEvent(probe_, close.xclient.window, False, NoEventMask, &close);
+    XFlush(probe_);
+    EXPECT_EQ(harness.window.DoModal(), 0u);
 }
