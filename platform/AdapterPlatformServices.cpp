@@ -6,6 +6,7 @@
 #include "foundation/UtilsCursor.h"
 #include "framework/IManageHandler.h"
 #include "framework/UIMessage.h"
+#include "platform/UtilsWindow.h"
 #include "platform/WindowPlatform.h"
 
 #include <cstring>
@@ -148,12 +149,7 @@ int AdapterPlatformWin::OnPlatformHandler(UINT message, WPARAM wparam, LPARAM lp
         break;
     case UIMSG_GET_WORKAREA:
         if (wparam) {
-            POINT cursor{};
-            GetCursorPos(&cursor);
-            MONITORINFO info{};
-            info.cbSize = sizeof(info);
-            GetMonitorInfoA(MonitorFromPoint(cursor, MONITOR_DEFAULTTONEAREST), &info);
-            *reinterpret_cast<RECT*>(wparam) = info.rcWork;
+            *reinterpret_cast<RECT*>(wparam) = UtilsWindow::WorkAreaUnderCursor();
         }
         break;
     case UIMSG_COMPARE_TITLE: {
@@ -340,11 +336,8 @@ void AdapterPlatformWin::SetWindowFlags(unsigned flags)
 
 void AdapterPlatformWin::EraseBackground(HDC dc, const RECT* rect)
 {
-    if (!dc || !rect)
-        return;
-    COLORREF previous = SetBkColor(dc, m_eraseColour);
-    ExtTextOutA(dc, 0, 0, ETO_OPAQUE, rect, nullptr, 0, nullptr);
-    SetBkColor(dc, previous);
+    if (dc && rect)
+        UtilsWindow::FillSolid(dc, *rect, m_eraseColour);
 }
 
 }  // namespace TNC

@@ -8,6 +8,7 @@
 #include "framework/UISwitches.h"
 #include "graphics/GFont.h"
 #include "platform/CWidgetWnd.h"
+#include "platform/UtilsWindow.h"
 
 // Index:
 //   [SECTION] Binding
@@ -34,22 +35,6 @@ unsigned ButtonOfMessage(UINT message)
     case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: return UI_MOUSE_LEFT;
     case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK: return UI_MOUSE_RIGHT;
     default: return UI_MOUSE_MIDDLE;
-    }
-}
-
-RECT WorkAreaOf(HMONITOR monitor)
-{
-    MONITORINFO info{};
-    info.cbSize = sizeof(info);
-    GetMonitorInfoA(monitor, &info);
-    return info.rcWork;
-}
-
-void EnableAndFocusOwner(HWND owner)
-{
-    if (owner && IsWindow(owner)) {
-        ::EnableWindow(owner, TRUE);
-        SetFocus(owner);
     }
 }
 
@@ -86,6 +71,7 @@ int AdapterPlatformWin::AttachHwnd(HWND window)
         ReleaseDC(m_dcWindow, m_windowDC);
     m_windowDC = GetDC(window);
     m_dcWindow = window;
+    m_hwnd = window;
     // A window sized before the adapter came has had its WM_SIZE already.
     ::GetClientRect(window, &m_client);
     m_savedProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
@@ -324,7 +310,7 @@ unsigned AdapterPlatformWin::GetKeyModifies()
 
 void AdapterPlatformWin::UpdateScaleScreen()
 {
-    RECT work = WorkAreaOf(MonitorFromWindow(m_hwnd, MONITOR_DEFAULTTONEAREST));
+    RECT work = UtilsWindow::WorkAreaOf(MonitorFromWindow(m_hwnd, MONITOR_DEFAULTTONEAREST));
     double workWidth = work.right - work.left, workHeight = work.bottom - work.top;
     if (workWidth <= 0 || workHeight <= 0)
         return;
@@ -343,7 +329,7 @@ void AdapterPlatformWin::OnDpiChanged()
     }
     HWND window = m_hwnd;
     HMONITOR monitor = MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
-    RECT work = WorkAreaOf(monitor);
+    RECT work = UtilsWindow::WorkAreaOf(monitor);
     int width = int(float(work.right - work.left) * m_workFraction.x);
     int height = int(float(work.bottom - work.top) * m_workFraction.y);
     SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -361,16 +347,13 @@ void AdapterPlatformWin::OnDpiChanged()
 unsigned AdapterPlatformWin::MessageLoop()
 {
     HWND window = m_hwnd;
-    HWND owner = GetWindow(window, GW_OWNER);
-    ::ShowWindow(window, SW_SHOWNA);
-    if (owner && IsWindow(owner))
-        ::EnableWindow(owner, FALSE);
+    HWND owner = UtilsWindow::BeginModal(window);
     MSG msg{};
     bool quit = true;
     while (GetMessageA(&msg, nullptr, 0, 0)) {
         bool close = msg.message == WM_CLOSE && msg.hwnd == window;
         if (close)
-            EnableAndFocusOwner(owner);
+            UtilsWindow::EnableAndFocusOwner(owner);
         ::TranslateMessage(&msg);
         DispatchMessageA(&msg);
         if (close) {
@@ -378,7 +361,7 @@ unsigned AdapterPlatformWin::MessageLoop()
             break;
         }
     }
-    EnableAndFocusOwner(owner);
+    UtilsWindow::EnableAndFocusOwner(owner);
     if (quit)
         PostQuitMessage(int(msg.wParam));
     return unsigned(msg.wParam);
@@ -441,9 +424,7 @@ void AdapterPlatformWin::ShowWindow(unsigned command)
     case SW_UI_FULLSCREEN: {
         ::GetWindowRect(window, &m_restoreRect);
         SetWindowLongA(window, GWL_STYLE, style & ~LONG(WS_THICKFRAME));
-        POINT cursor{};
-        ::GetCursorPos(&cursor);
-        RECT work = WorkAreaOf(MonitorFromPoint(cursor, MONITOR_DEFAULTTONEAREST));
+        RECT work = UtilsWindow::WorkAreaUnderCursor();
         ::MoveWindow(window, work.left, work.top, work.right - work.left, work.bottom - work.top, TRUE);
         ::ShowWindow(window, SW_SHOWNA);
         ::InvalidateRect(window, nullptr, FALSE);

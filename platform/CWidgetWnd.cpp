@@ -2,6 +2,7 @@
 
 #include "framework/UIMessage.h"
 #include "platform/MemDC.h"
+#include "platform/UtilsWindow.h"
 
 #include <atomic>
 #include <mutex>
@@ -38,21 +39,6 @@ bool RegisterWindowClass(const char* name, WNDPROC procedure)
     return RegisterClassExA(&windowClass) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-RECT WorkAreaOf(HMONITOR monitor)
-{
-    MONITORINFO info{};
-    info.cbSize = sizeof(info);
-    GetMonitorInfoA(monitor, &info);
-    return info.rcWork;
-}
-
-void FillBackground(HDC dc, const RECT& rect, COLORREF colour)
-{
-    COLORREF previous = SetBkColor(dc, colour);
-    ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
-    SetBkColor(dc, previous);
-}
-
 LPCSTR CursorOfHit(int code)
 {
     switch (code) {
@@ -61,14 +47,6 @@ LPCSTR CursorOfHit(int code)
     case HTTOPLEFT: case HTBOTTOMRIGHT: return IDC_SIZENWSE;
     case HTTOPRIGHT: case HTBOTTOMLEFT: return IDC_SIZENESW;
     default: return IDC_ARROW;
-    }
-}
-
-void EnableAndFocusOwner(HWND owner)
-{
-    if (owner && IsWindow(owner)) {
-        EnableWindow(owner, TRUE);
-        SetFocus(owner);
     }
 }
 
@@ -235,7 +213,7 @@ int CWidgetWnd::DefWndProc(UINT message, WPARAM wparam, LPARAM lparam)
             info->ptMinTrackSize.x = m_minWidth;
         if (m_minHeight > 0)
             info->ptMinTrackSize.y = m_minHeight;
-        RECT work = WorkAreaOf(MonitorFromWindow(m_hwnd, MONITOR_DEFAULTTONEAREST));
+        RECT work = UtilsWindow::WorkAreaOf(MonitorFromWindow(m_hwnd, MONITOR_DEFAULTTONEAREST));
         info->ptMaxSize = POINT{work.right - work.left, work.bottom - work.top};
         return 0;
     }
@@ -288,7 +266,7 @@ int64_t CWidgetWnd::OnLButtonDown(WPARAM, LPARAM)
 void CWidgetWnd::OnPaint(HDC dc, RECT* rect)
 {
     if (rect)
-        FillBackground(dc, *rect, m_bkColour);
+        UtilsWindow::FillSolid(dc, *rect, m_bkColour);
 }
 
 int CWidgetWnd::EdgeHitCode(const RECT& c, POINT p)
@@ -343,17 +321,14 @@ bool CWidgetWnd::OnDrop(FORMATETC* format, STGMEDIUM&, DWORD*) { return format &
 
 unsigned CWidgetWnd::DoModal()
 {
-    HWND owner = GetWindow(m_hwnd, GW_OWNER);
-    ::ShowWindow(m_hwnd, SW_SHOWNA);
-    if (owner && IsWindow(owner))
-        ::EnableWindow(owner, FALSE);
+    HWND owner = UtilsWindow::BeginModal(m_hwnd);
     MSG msg{};
     bool quit = true;
     while (GetMessageA(&msg, nullptr, 0, 0)) {
         if (msg.message == WM_CLOSE) {
             if (msg.hwnd == m_hwnd) {
                 m_result = unsigned(msg.wParam);
-                EnableAndFocusOwner(owner);
+                UtilsWindow::EnableAndFocusOwner(owner);
                 TranslateMessage(&msg);
                 DispatchMessageA(&msg);
                 quit = false;
@@ -371,7 +346,7 @@ unsigned CWidgetWnd::DoModal()
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
-    EnableAndFocusOwner(owner);
+    UtilsWindow::EnableAndFocusOwner(owner);
     if (quit)
         PostQuitMessage(int(msg.wParam));
     return m_result;
@@ -379,10 +354,7 @@ unsigned CWidgetWnd::DoModal()
 
 unsigned CWidgetWnd::DoModalRealTime(void (*idle)())
 {
-    HWND owner = GetWindow(m_hwnd, GW_OWNER);
-    ::ShowWindow(m_hwnd, SW_SHOWNA);
-    if (owner && IsWindow(owner))
-        ::EnableWindow(owner, FALSE);
+    HWND owner = UtilsWindow::BeginModal(m_hwnd);
     MSG msg{};
     for (;;) {
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -392,7 +364,7 @@ unsigned CWidgetWnd::DoModalRealTime(void (*idle)())
         }
         if (msg.message == WM_QUIT) {
             m_result = unsigned(msg.wParam);
-            EnableAndFocusOwner(owner);
+            UtilsWindow::EnableAndFocusOwner(owner);
             PostQuitMessage(int(msg.wParam));
             return m_result;
         }
@@ -400,7 +372,7 @@ unsigned CWidgetWnd::DoModalRealTime(void (*idle)())
         if (msg.message == WM_CLOSE) {
             if (msg.hwnd == m_hwnd) {
                 m_result = unsigned(msg.wParam);
-                EnableAndFocusOwner(owner);
+                UtilsWindow::EnableAndFocusOwner(owner);
                 end = true;
             } else if (IsWindow(msg.hwnd) || HasLivingOwner(m_hwnd)) {
                 if (IsWindow(msg.hwnd))
@@ -414,7 +386,7 @@ unsigned CWidgetWnd::DoModalRealTime(void (*idle)())
         if (end)
             break;
     }
-    EnableAndFocusOwner(owner);
+    UtilsWindow::EnableAndFocusOwner(owner);
     return m_result;
 }
 
@@ -425,9 +397,7 @@ void CWidgetWnd::CenterWindow()
     RECT own{};
     GetWindowRect(m_hwnd, &own);
     const LONG w = own.right - own.left, h = own.bottom - own.top;
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    RECT work = WorkAreaOf(MonitorFromPoint(cursor, MONITOR_DEFAULTTONEAREST));
+    RECT work = UtilsWindow::WorkAreaUnderCursor();
     RECT reference = work;
     HWND parent = (GetWindowLongA(m_hwnd, GWL_STYLE) & WS_CHILD) ? GetParent(m_hwnd) : nullptr;
     if (parent)

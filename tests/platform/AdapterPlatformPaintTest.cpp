@@ -2,6 +2,7 @@
 
 #include "platform/MemDC.h"
 #include "platform/WindowHarness.h"
+#include "support/RenderModeScope.h"
 #include "support/StubManageHandler.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +12,6 @@
 using namespace TNC;
 
 namespace {
-
-class RenderModeScope {
-public:
-    explicit RenderModeScope(int mode) : saved(GetRealRenderMode()) { SetRealRenderMode(mode); }
-    ~RenderModeScope() { SetRealRenderMode(saved); }
-
-private:
-    int saved;
-};
 
 // Fills what it is asked to paint with one colour and answers as told.
 struct PaintManager : StubManageHandler {

@@ -15,8 +15,14 @@ namespace {
 // Blinks from the timer thread: flips a phase and asks for a repaint, in both repaint paths.
 class BlinkingControl : public ColourControl {
 public:
-    BlinkingControl(std::atomic<int>* ticks, bool threadSafe) : ColourControl(0x808080), m_ticks(ticks)
+    BlinkingControl(std::atomic<int>* ticks, bool threadSafe)
+        : ColourControl(0x808080), m_ticks(ticks), m_threadSafe(threadSafe)
     {
+    }
+    // Once created: the timer thread reads what creation wrote.
+    void StartBlinking()
+    {
+        const bool threadSafe = m_threadSafe;
         m_blink.SetTimer(
             [this, threadSafe] {
                 m_phase.fetch_xor(1, std::memory_order_relaxed);
@@ -31,6 +37,7 @@ public:
 
 private:
     std::atomic<int>* m_ticks;
+    bool m_threadSafe;
     std::atomic<int> m_phase{0};
     CTimerTask m_blink;
 };
@@ -67,6 +74,8 @@ TEST(UISystemShutDown, RecordGoesLastAfterTheControls)
             auto* popup = new BlinkingControl(&ticks, true);
             popup->Create(manager.get(), "popup", "", 0, RECT{60, 60, 90, 90}, nullptr, 0);
             manager->AddPopupUI(popup);
+            for (BlinkingControl* c : {root, child, popup})
+                c->StartBlinking();
             hostTimer.SetTimer([] {}, 1, 0, 0);
             RunUntilTicks(ticks, 30);
             EXPECT_GE(ticks.load(), 30);
@@ -98,7 +107,9 @@ TEST(UISystemShutDown, RecordGoesFirst)
     auto* popup = new BlinkingControl(&ticks, false);
     popup->Create(&manager, "popup", "", 0, RECT{60, 60, 90, 90}, nullptr, 0);
     manager.AddPopupUI(popup);
-    new BlinkingControl(&ticks, false);  // never created in a window
+    (new BlinkingControl(&ticks, false))->StartBlinking();  // never created in a window
+    root->StartBlinking();
+    popup->StartBlinking();
     RunUntilTicks(ticks, 20);
     record.reset();
     EXPECT_TRUE(manager.Roots().empty());
