@@ -38,6 +38,16 @@ unsigned ButtonOfMessage(UINT message)
     }
 }
 
+// Press, release and double click of any button.
+UINT ToolkitButtonMessage(UINT message)
+{
+    switch (message) {
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN: return UIMSG_BUTTONDOWN;
+    case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP: return UIMSG_BUTTONUP;
+    default: return UIMSG_BUTTONDBLCLK;
+    }
+}
+
 }  // namespace
 
 // [SECTION] Binding
@@ -219,17 +229,13 @@ int AdapterPlatformWin::TranslateMessage(UINT message, WPARAM wparam, LPARAM lpa
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-        return DispatchMsg(message, UIMSG_BUTTONDOWN, UIMouseWParam(ButtonOfMessage(message), ModifiersOf(wparam)),
-                           lparam);
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
-        return DispatchMsg(message, UIMSG_BUTTONUP, UIMouseWParam(ButtonOfMessage(message), ModifiersOf(wparam)),
-                           lparam);
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK:
-        return DispatchMsg(message, UIMSG_BUTTONDBLCLK,
+        return DispatchMsg(message, ToolkitButtonMessage(message),
                            UIMouseWParam(ButtonOfMessage(message), ModifiersOf(wparam)), lparam);
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL: {
