@@ -1,8 +1,14 @@
 // The demo: shows what the toolkit does so far.
 #include "tarnic.h"
+#include "win32/WinBackendTest.h"
+#include "win32/WinDesktopTest.h"
+#include "win32/WinTestInput.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -309,6 +315,134 @@ static void DrawSurfaceDemo(const char* file)
     std::printf("surface: %s %dx%d %s\n", file, width, height, written ? "written" : "not written");
 }
 
+
+// [SECTION] A window: a control tree built in code, run through the real adapter.
+
+// A panel with a colour and an optional centred caption.
+class DemoPanel : public CControlUI {
+public:
+    DemoPanel(COLORREF back, COLORREF text = RGB(255, 255, 255)) : m_textColour(text)
+    {
+        SetBack(back);
+        SetBkShowTiming(ShowModel_Always);
+    }
+    void SetBack(COLORREF colour)
+    {
+        COLORSTYLE style;
+        style.normal = style.highlight = style.selected = style.disable = colour;
+        SetControlColorsStyle(ColorSceneBack, style);
+    }
+    int DoPaint(ISurface* surface, RECT* rect) override
+    {
+        if (*Text()) {
+            RECT box = GetPosition();
+            GFont* previous = surface->SelectFontObject(GetFont());
+            surface->PaintText(&box, Text(), -1, m_textColour, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            surface->SelectFontObject(previous);
+        }
+        return CControlUI::DoPaint(surface, rect);
+    }
+
+private:
+    COLORREF m_textColour;
+};
+
+// A panel that runs its bound actions when the left button is released over it.
+class DemoButton : public DemoPanel {
+public:
+    using DemoPanel::DemoPanel;
+    int OnLButtonUp(WPARAM, LPARAM lparam) override
+    {
+        POINT point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+        RECT r = GetPosition();
+        if (point.x >= r.left && point.x < r.right && point.y >= r.top && point.y < r.bottom)
+            TriggerAction();
+        return 1;
+    }
+};
+
+class DemoAction : public IActionNotify {
+public:
+    explicit DemoAction(std::function<void()> run) : m_run(std::move(run)) {}
+    int DoAction() override
+    {
+        m_run();
+        return 1;
+    }
+
+private:
+    std::function<void()> m_run;
+};
+
+// A window of 360 x 220: a title bar with a close box, a swatch and a button that changes the
+// swatch's colour and the counter. Headless, a click is injected and the window's pixels are
+// written to the file; on an X display the window stays on screen until it is closed.
+static void RunWindowDemo(const char* file)
+{
+    UISystemStartUp record;
+    InitializeUISystem(&record);
+    UIManager manager;
+    WindowPlatform window;
+    window.CreatePlatform(nullptr, "Tarnic", WIDGET_FRAME_MAIN | WIDGET_RESIZABLE, RECT{});
+    manager.InitPlatformAdapter(window.CreateAapter(&manager, 1));
+
+    const int width = 360, height = 220;
+    auto* root = new DemoPanel(RGB(245, 246, 250));
+    root->Create(&manager, "root", "", 0, RECT{0, 0, width, height}, nullptr, 0);
+    auto* title = new DemoPanel(RGB(40, 70, 140));
+    title->Create(&manager, "title", "Tarnic window", 0, RECT{0, 0, width - 36, 36}, root, 0);
+    auto* close = new DemoButton(RGB(200, 60, 60));
+    close->Create(&manager, "close", "x", 0, RECT{width - 36, 0, width, 36}, root, 0);
+    auto* swatch = new DemoPanel(RGB(60, 170, 90));
+    swatch->Create(&manager, "swatch", "", 0, RECT{30, 60, 150, 180}, root, 0);
+    auto* counter = new DemoPanel(RGB(230, 232, 240), RGB(30, 30, 40));
+    counter->Create(&manager, "counter", "clicks: 0", 0, RECT{180, 60, 330, 100}, root, 0);
+    auto* button = new DemoButton(RGB(40, 120, 220));
+    button->Create(&manager, "button", "Change colour", 0, RECT{180, 130, 330, 180}, root, 0);
+
+    int clicks = 0;
+    const COLORREF colours[] = {RGB(60, 170, 90), RGB(220, 60, 50), RGB(240, 180, 30), RGB(150, 80, 200)};
+    button->BindAction(std::make_shared<DemoAction>([&] {
+        ++clicks;
+        swatch->SetBack(colours[clicks % 4]);
+        swatch->Refresh(0);
+        counter->SetControlText(("clicks: " + std::to_string(clicks)).c_str(), 1);
+    }));
+    close->BindAction(std::make_shared<DemoAction>([&] { window.Window().Close(0); }));
+
+    manager.OnMessageHandler(UIMSG_WINDOW_RESIZE, 0, UIPackSize(width, height));
+    manager.GetAdapterPlatform()->OnPlatformHandler(UIMSG_WINDOW_RESIZE, 0, UIPackSize(width, height));
+    window.CenterWindow();
+    manager.GetAdapterPlatform()->ShowWindow(SW_SHOWNA);
+    Win32Test::PumpMessages();
+
+    // The click, as the input system would deliver it.
+    RECT placed{};
+    GetWindowRect(window.GetHWND(), &placed);
+    Win32Test::MouseClick(placed.left + 250, placed.top + 155, VK_LBUTTON);
+    Win32Test::PumpMessages();
+
+    Win32Test::WindowImage shown;
+    bool written = false;
+    if (Win32Test::ReadShownImage(window.GetHWND(), &shown)) {
+        std::vector<unsigned char> rgba(size_t(shown.width) * shown.height * 4);
+        for (size_t i = 0; i < shown.pixels.size(); ++i) {
+            DWORD p = shown.pixels[i];
+            rgba[i * 4] = (p >> 16) & 0xFF, rgba[i * 4 + 1] = (p >> 8) & 0xFF, rgba[i * 4 + 2] = p & 0xFF;
+            rgba[i * 4 + 3] = 255;
+        }
+        written = GImage::SaveAsPNG(file, rgba.data(), shown.width, shown.height, PixelFormatRGBA32, shown.width * 4);
+    }
+    std::printf("window: %s %dx%d after %d click(s), %s\n", file, int(shown.width), int(shown.height), clicks,
+                written ? "written" : "not written");
+
+    if (std::strcmp(Win32Test::DisplayBackendName(), "x11") == 0) {
+        std::printf("window: on the display until closed (the red box or the window manager's close)\n");
+        std::fflush(stdout);
+        window.DoModal();
+    }
+}
+
 int main()
 {
     const char* text = "Tarnic 中文";
@@ -318,5 +452,6 @@ int main()
     int bytes = WideCharToMultiByte(CP_GBK, 0, wide, -1, gbk, sizeof(gbk), nullptr, nullptr);
     std::printf("\"%s\": %d UTF-16 units, %d GBK bytes (terminators counted)\n", text, units, bytes);
     DrawSurfaceDemo("tarnic_surface.png");
+    RunWindowDemo("tarnic_window.png");
     return 0;
 }

@@ -1,10 +1,27 @@
 // The process-wide display switches controls and managers read while they paint: theme number,
-// window-wide grayscale, real-time render mode and the mouse trace point. They answer the
-// defaults of a fresh start-up record until the start-up code changes them; the timer thread
+// window-wide grayscale, real-time render mode and the mouse trace point. All but the render
+// mode live in the installed start-up record (platform/UISystemStartUp.h); the timer thread
 // may read them, so they are atomics.
 #pragma once
 
 #include "win32/WinTypes.h"
+
+#include <atomic>
+
+namespace TNC {
+
+// The switches a start-up record carries. Until a record installs its own, the process keeps
+// one set with the defaults of a fresh record.
+struct DisplaySwitches {
+    std::atomic<int> themeNo{0};
+    std::atomic<int> grayscaleMode{-1};
+    std::atomic<LONG> traceX{0};
+    std::atomic<LONG> traceY{0};
+};
+// Borrowed; null goes back to the process's own set (which keeps its last values).
+void InstallDisplaySwitches(DisplaySwitches* switches);
+
+}  // namespace TNC
 
 extern "C" {
 

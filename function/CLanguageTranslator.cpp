@@ -79,6 +79,12 @@ int CLanguageTranslator::TranslateToTnString(TnStringA& out, const char* text, i
     return result;
 }
 
+CLanguageTranslator::~CLanguageTranslator()
+{
+    if (g_translator == this)
+        g_translator = nullptr;
+}
+
 void InstallLanguageTranslator(CLanguageTranslator* translator)
 {
     if (translator)

@@ -11,7 +11,8 @@ namespace TNC {
 class CLanguageTranslator {
 public:
     CLanguageTranslator() = default;
-    ~CLanguageTranslator() { m_dictionary.clear(); }
+    // Uninstalls itself when it is the installed translator.
+    ~CLanguageTranslator();
 
     void ClearFromLanguages() { m_reverse.clear(); }
     // Reads the "lang" and "string" elements (name, value) of an XML file. The reverse map is

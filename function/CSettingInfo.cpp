@@ -123,6 +123,13 @@ void CSettingInfo::UpdateWithDom(XMLItemA* target, XMLItemA* source, int add)
         target->AppendChild(nullptr, nullptr, XMLItemKind_Object, 0)->Clone(child);
 }
 
+CSettingInfo::~CSettingInfo()
+{
+    if (g_settingInfo == this)
+        g_settingInfo = nullptr;
+    Clear();
+}
+
 void InstallSetingInfo(CSettingInfo* settings)
 {
     if (settings)

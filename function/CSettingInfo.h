@@ -9,7 +9,8 @@ namespace TNC {
 class CSettingInfo {
 public:
     CSettingInfo() = default;
-    ~CSettingInfo() { Clear(); }
+    // Uninstalls itself when it is the installed document.
+    ~CSettingInfo();
     CSettingInfo(const CSettingInfo&) = delete;
     CSettingInfo& operator=(const CSettingInfo&) = delete;
 

@@ -2,6 +2,7 @@
 
 #include "framework/UISwitches.h"
 #include "support/FakePlatformAdapter.h"
+#include "support/RenderModeScope.h"
 #include "surface/GSurface.h"
 #include "uicontrol/ControlProbe.h"
 
@@ -14,15 +15,6 @@
 using namespace TNC;
 
 namespace {
-
-class RenderModeScope {
-public:
-    explicit RenderModeScope(int mode) : saved(GetRealRenderMode()) { SetRealRenderMode(mode); }
-    ~RenderModeScope() { SetRealRenderMode(saved); }
-
-private:
-    int saved;
-};
 
 bool Same(const RECT& a, const RECT& b)
 {

@@ -1,0 +1,52 @@
+// Small window helpers the native window and the adapter share.
+#pragma once
+
+#include "win32/Win32.h"
+
+namespace UtilsWindow {
+
+inline RECT WorkAreaOf(HMONITOR monitor)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    GetMonitorInfoA(monitor, &info);
+    return info.rcWork;
+}
+
+// The work area of the monitor under the cursor (the nearest one).
+inline RECT WorkAreaUnderCursor()
+{
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    return WorkAreaOf(MonitorFromPoint(cursor, MONITOR_DEFAULTTONEAREST));
+}
+
+// A modal loop starts: the window shows without activation and its owner is disabled. Returns
+// the owner (null when none).
+inline HWND BeginModal(HWND window)
+{
+    HWND owner = GetWindow(window, GW_OWNER);
+    ShowWindow(window, SW_SHOWNA);
+    if (owner && IsWindow(owner))
+        EnableWindow(owner, FALSE);
+    return owner;
+}
+
+// A modal loop gives its disabled owner back.
+inline void EnableAndFocusOwner(HWND owner)
+{
+    if (owner && IsWindow(owner)) {
+        EnableWindow(owner, TRUE);
+        SetFocus(owner);
+    }
+}
+
+// Fills the rectangle with the colour; the DC's background colour is put back.
+inline void FillSolid(HDC dc, const RECT& rect, COLORREF colour)
+{
+    COLORREF previous = SetBkColor(dc, colour);
+    ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+    SetBkColor(dc, previous);
+}
+
+}  // namespace UtilsWindow
