@@ -9,18 +9,9 @@ namespace {
 
 const char kOverlayClass[] = "TNCOverlayWnd";
 
-// The surface blends with straight alpha; layered windows take premultiplied pixels.
-void PremultiplyPixels(DWORD* pixels, size_t count)
-{
-    for (size_t i = 0; i < count; ++i) {
-        DWORD p = pixels[i];
-        DWORD a = p >> 24;
-        pixels[i] = a << 24 | ((p >> 16 & 0xFF) * a / 255) << 16 | ((p >> 8 & 0xFF) * a / 255) << 8 | (p & 0xFF) * a / 255;
-    }
-}
-
 // A surface over the layered image's bottom-up pixels (given by their lowest address), without
-// a text painter.
+// a text painter. The surface blends colours over the destination's colour, so drawing over the
+// zeroed image leaves premultiplied pixels, as the layered window wants them.
 struct PixelSurface : TNC::GSurface {
     PixelSurface(void* pixels, int width, int height, int bits)
         : TNC::GSurface(static_cast<unsigned char*>(pixels), width, height, -4 * width, bits, nullptr)
@@ -109,7 +100,6 @@ void CWidgetOverlayWnd::UpadateWnd(int alpha)
     if (!image.Bits())
         return;
     PaintPixels(image.DC(), image.Bits(), image.Width(), image.Height(), 32, alpha);
-    PremultiplyPixels(image.Bits(), static_cast<size_t>(image.Width()) * image.Height());
     image.Present(m_hWnd, POINT{place.left, place.top}, static_cast<BYTE>(m_alpha < 0 ? 0 : m_alpha > 255 ? 255 : m_alpha));
 }
 
