@@ -146,10 +146,10 @@ void DrawShadow(DWORD* bits, const std::vector<ShadowSpan>& outline, int w, cons
             fill(r.start, r.end, i, shape.core);
             continue;
         }
-        int u = outline[p].start + s - shape.xOffset;
-        int v = outline[p].end + s - shape.xOffset;
-        if (outline[p].start >= outline[p].end)
-            u = w + s - shape.xOffset, v = s - shape.xOffset;
+        // An empty row is (w, 0), whatever its caller wrote.
+        const bool none = outline[p].start >= outline[p].end;
+        const int u = (none ? w : outline[p].start) + s - shape.xOffset;
+        const int v = (none ? 0 : outline[p].end) + s - shape.xOffset;
         fill(r.start, std::min(u, r.end), i, shape.core);
         fill(u, v, i, 0);
         fill(std::max(v, r.start), r.end, i, shape.core);

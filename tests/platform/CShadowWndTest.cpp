@@ -138,6 +138,17 @@ TEST_F(CShadowWndTest, ShadowIsEightPixelsLargerWithAClearCentreAndFollowsItsOwn
     EXPECT_TRUE(IsWindowVisible(window));
 }
 
+TEST_F(CShadowWndTest, AWindowRegionShapesTheShadow)
+{
+    // The parent's left 10 columns are outside its region: the shadow reaches under them.
+    ASSERT_NE(SetWindowRgn(parent, CreateRectRgn(10, 0, 100, 60), FALSE), 0);
+    shadow.Create(parent);
+    Win32Test::WindowImage image = ShadowImage();
+    ASSERT_EQ(image.width, 108);
+    EXPECT_GT(Alpha(image.At(11, 30)), 0);
+    EXPECT_EQ(image.At(16, 30), 0u);
+}
+
 TEST_F(CShadowWndTest, FillAllWritesPremultipliedPixelsUnderTheParent)
 {
     shadow.Create(parent);
