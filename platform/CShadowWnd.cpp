@@ -58,6 +58,11 @@ void CShadowWnd::Create(HWND parent)
 {
     if (!s_updateLayeredWindow)
         return;
+    // A second Create lets go of the first parent, or the new hook would call the old one.
+    if (IsWindow(m_parent) && m_parentProc)
+        Unhook();
+    if (IsWindow(m_shadow))
+        DestroyWindow(m_shadow);
     SetShowParm(4, 5, 100, 0, 0, 0);
     m_parent = parent;
     m_shadow = CreateWindowExA(WS_EX_LAYERED | WS_EX_TRANSPARENT, kShadowClass, nullptr, WS_POPUPWINDOW, CW_USEDEFAULT,

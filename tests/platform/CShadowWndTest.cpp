@@ -213,6 +213,7 @@ TEST_F(CShadowWndTest, DestroyingTheShadowFirstPutsTheParentProcedureBack)
     {
         CShadowWnd early;
         early.Create(parent);
+        early.Create(parent);  // hooks once, not over its own hook
         EXPECT_NE(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(parent, GWLP_WNDPROC)), own);
     }
     EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(parent, GWLP_WNDPROC)), own);
