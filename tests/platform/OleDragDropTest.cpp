@@ -13,6 +13,7 @@ struct DropLog {
     std::string messages;
     bool gotText = false;
     std::string text;
+    DWORD lastAnswer = 0xFF;  // the effect the target answered before the drop
 };
 
 DropLog& Drops()
@@ -30,6 +31,7 @@ LRESULT DropWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case TNC::UIMSG_DRAGLEAVE: Drops().messages += "leave "; return 0;
     case TNC::UIMSG_DROP:
         Drops().messages += "drop ";
+        Drops().lastAnswer = Win32Test::ReadDragState().effect;
         Drops().gotText = lParam != 0;
         Drops().text = lParam ? reinterpret_cast<const char*>(lParam) : "";
         return 0;
@@ -154,6 +156,7 @@ TEST_F(OleDragDropTest, ABitmapDragsToAnotherWindowWithItsDropString)
     EXPECT_EQ(DragAcross(data, source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect), DRAGDROP_S_DROP);
     EXPECT_TRUE(source->Dropped());
     EXPECT_EQ(Drops().messages, "enter over drop ");  // the layer merges the queued moves
+    EXPECT_EQ(Drops().lastAnswer, static_cast<DWORD>(DROPEFFECT_COPY));  // accepted
     EXPECT_TRUE(Drops().gotText);
     EXPECT_EQ(Drops().text, "picture");
     EXPECT_EQ(data->Release(), 0u);
@@ -222,6 +225,7 @@ TEST_F(OleDragDropTest, TextIsRefusedButAForeignObjectsTextReachesTheWindowThrou
         EXPECT_EQ(Win32Test::InjectDrop(&data, POINT{120, 10}, 0, DROPEFFECT_COPY, &effect), DRAGDROP_S_DROP);
         EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));  // only bitmaps are taken
         EXPECT_EQ(Drops().messages, "enter over drop ");
+        EXPECT_EQ(Drops().lastAnswer, static_cast<DWORD>(DROPEFFECT_NONE));
         EXPECT_EQ(Drops().gotText, c.gotText);
         EXPECT_EQ(Drops().text, c.text);
         EXPECT_EQ(data.reads, c.gotText ? 1 : 0);
