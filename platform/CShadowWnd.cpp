@@ -161,7 +161,7 @@ void CShadowWnd::MakeShadow(DWORD* bits, HWND parent, const RECT* rect)
     const int w = rect->right - rect->left;
     const int h = rect->bottom - rect->top;
     TNC::DrawShadow(bits, TNC::WindowOutline(parent, w, h), w,
-               TNC::MakeShadowShape(m_size, m_sharpness, m_darkness, m_xOffset, m_yOffset, m_colour));
+                    TNC::MakeShadowShape(m_size, m_sharpness, m_darkness, m_xOffset, m_yOffset, m_colour));
 }
 
 DWORD CShadowWnd::PreMultiply(COLORREF colour, BYTE alpha) { return TNC::PreMultiply(colour, alpha); }

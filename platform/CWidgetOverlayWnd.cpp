@@ -100,7 +100,10 @@ void CWidgetOverlayWnd::UpadateWnd(int alpha)
     if (!image.Bits())
         return;
     PaintPixels(image.DC(), image.Bits(), image.Width(), image.Height(), 32, alpha);
-    image.Present(m_hWnd, POINT{place.left, place.top}, static_cast<BYTE>(m_alpha < 0 ? 0 : m_alpha > 255 ? 255 : m_alpha));
+    image.Present(m_hWnd, POINT{place.left, place.top},
+                  static_cast<BYTE>(m_alpha < 0     ? 0
+                                    : m_alpha > 255 ? 255
+                                                    : m_alpha));
 }
 
 void CWidgetOverlayWnd::PaintPixels(HDC, void* pixels, int width, int height, int bits, int alpha)

@@ -135,7 +135,8 @@ HRESULT CIDropTarget::Drop(IDataObject* data, DWORD keys, POINTL point, DWORD* e
     *effect = DROPEFFECT_NONE;
     m_matched = nullptr;
     ReadDropText(data);
-    SendMessageA(m_targetWnd, TNC::UIMSG_DROP, 0, m_dropText.empty() ? 0 : reinterpret_cast<LPARAM>(m_dropText.c_str()));
+    SendMessageA(m_targetWnd, TNC::UIMSG_DROP, 0,
+                 m_dropText.empty() ? 0 : reinterpret_cast<LPARAM>(m_dropText.c_str()));
     m_dropText.clear();
     return S_OK;
 }

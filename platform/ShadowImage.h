@@ -25,9 +25,9 @@ struct ShadowShape {
     int erosions = 0;  // passes shrinking the outline before the kernel grows it again
     int xOffset = 0;   // shift of the shadow against the casting window
     int yOffset = 0;
-    int radius = 0;    // the kernel is (2 radius + 1) cells square
+    int radius = 0;  // the kernel is (2 radius + 1) cells square
     std::vector<DWORD> kernel;
-    DWORD core = 0;    // the colour of the shadow's inside
+    DWORD core = 0;  // the colour of the shadow's inside
 };
 
 // The shadow window's shape; the values must already be in range (CShadowWnd clamps them).

@@ -153,11 +153,20 @@ void WindowDockingManager::OnHitSideChanged(int target)
     const int midX = (hint.left + hint.right) >> 1;
     const int midY = (hint.top + hint.bottom) >> 1;
     switch (container ? target : target - 4) {
-    case 1: hint.bottom = midY; break;
-    case 2: hint.left = midX; break;
-    case 3: hint.top = midY; break;
-    case 4: hint.right = midX; break;
-    default: break;
+    case 1:
+        hint.bottom = midY;
+        break;
+    case 2:
+        hint.left = midX;
+        break;
+    case 3:
+        hint.top = midY;
+        break;
+    case 4:
+        hint.right = midX;
+        break;
+    default:
+        break;
     }
     if (m_hintOverlay.IsCreated()) {
         m_hintOverlay.UpdateOverlayPosition(hint);

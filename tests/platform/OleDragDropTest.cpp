@@ -26,16 +26,23 @@ DropLog& Drops()
 LRESULT DropWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case TNC::UIMSG_DRAGENTER: Drops().messages += "enter "; return 0;
-    case TNC::UIMSG_DRAGOVER: Drops().messages += "over "; return 0;
-    case TNC::UIMSG_DRAGLEAVE: Drops().messages += "leave "; return 0;
+    case TNC::UIMSG_DRAGENTER:
+        Drops().messages += "enter ";
+        return 0;
+    case TNC::UIMSG_DRAGOVER:
+        Drops().messages += "over ";
+        return 0;
+    case TNC::UIMSG_DRAGLEAVE:
+        Drops().messages += "leave ";
+        return 0;
     case TNC::UIMSG_DROP:
         Drops().messages += "drop ";
         Drops().lastAnswer = Win32Test::ReadDragState().effect;
         Drops().gotText = lParam != 0;
         Drops().text = lParam ? reinterpret_cast<const char*>(lParam) : "";
         return 0;
-    default: return DefWindowProcA(window, message, wParam, lParam);
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
@@ -155,7 +162,7 @@ TEST_F(OleDragDropTest, ABitmapDragsToAnotherWindowWithItsDropString)
     DWORD effect = 0xFF;
     EXPECT_EQ(DragAcross(data, source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect), DRAGDROP_S_DROP);
     EXPECT_TRUE(source->Dropped());
-    EXPECT_EQ(Drops().messages, "enter over drop ");  // the layer merges the queued moves
+    EXPECT_EQ(Drops().messages, "enter over drop ");                     // the layer merges the queued moves
     EXPECT_EQ(Drops().lastAnswer, static_cast<DWORD>(DROPEFFECT_COPY));  // accepted
     EXPECT_TRUE(Drops().gotText);
     EXPECT_EQ(Drops().text, "picture");
@@ -213,7 +220,8 @@ TEST_F(OleDragDropTest, TextIsRefusedButAForeignObjectsTextReachesTheWindowThrou
         std::string text;
     } cases[] = {
         {"CF_TEXT", CF_TEXT, std::string("hello", 6), true, "hello"},
-        {"CF_UNICODETEXT", CF_UNICODETEXT, std::string(reinterpret_cast<const char*>(u"h\u00e9"), 6), true, "h\xc3\xa9"},
+        {"CF_UNICODETEXT", CF_UNICODETEXT, std::string(reinterpret_cast<const char*>(u"h\u00e9"), 6), true,
+         "h\xc3\xa9"},
         {"text without a terminator", CF_TEXT, std::string("abc"), true, "abc"},
         {"no text at all", CF_BITMAP, std::string("x"), false, ""},
     };

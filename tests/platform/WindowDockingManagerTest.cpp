@@ -59,7 +59,8 @@ TEST_F(WindowDockingManagerTest, StartUpMakesSixHiddenGuideWindows)
     for (HWND window : windows) {
         ASSERT_TRUE(IsWindow(window));
         EXPECT_FALSE(IsWindowVisible(window));
-        EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE) & (WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_TRANSPARENT),
+        EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE) &
+                      (WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_TRANSPARENT),
                   WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_TRANSPARENT);
     }
     EXPECT_FALSE(parked.HintOverlay().IsCreated());  // made on the first hit
