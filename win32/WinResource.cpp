@@ -1,5 +1,6 @@
 #include "win32/WinResource.h"
 
+#include "win32/WinCodePage.h"
 #include "win32/WinRuntime.h"
 #include "win32/WinSystem.h"
 
@@ -111,3 +112,43 @@ HGLOBAL LoadResource(HMODULE, HRSRC resource) { return resource; }
 LPVOID LockResource(HGLOBAL data) { return data != nullptr ? FromHandle(data)->bytes.data() : nullptr; }
 
 BOOL FreeResource(HGLOBAL) { return FALSE; }
+
+int LoadStringA(HINSTANCE module, UINT id, LPSTR buffer, int size)
+{
+    if (buffer == nullptr || size <= 0)
+        return 0;
+    buffer[0] = '\0';
+    HRSRC block = FindResourceA(module, MAKEINTRESOURCEA(static_cast<WORD>((id >> 4) + 1)), RT_STRING);
+    if (block == nullptr)
+        return 0;
+    const BYTE* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, block)));
+    const size_t total = SizeofResource(module, block);
+    auto lengthAt = [&](size_t offset) { return static_cast<size_t>(bytes[offset] | bytes[offset + 1] << 8); };
+    size_t offset = 0;
+    for (UINT i = 0; i < (id & 15); ++i) {
+        if (offset + 2 > total)
+            return 0;
+        offset += 2 + 2 * lengthAt(offset);
+    }
+    if (offset + 2 > total)
+        return 0;
+    const size_t units = lengthAt(offset);
+    if (units == 0 || offset + 2 + 2 * units > total)
+        return 0;
+    std::vector<WCHAR> text(units);
+    for (size_t i = 0; i < units; ++i)
+        text[i] = static_cast<WCHAR>(lengthAt(offset + 2 + 2 * i));
+    int needed = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(units), nullptr, 0, nullptr, nullptr);
+    std::string utf8(needed > 0 ? needed : 0, '\0');
+    if (needed > 0)
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(units), &utf8[0], needed, nullptr, nullptr);
+    size_t length = utf8.size();
+    if (length > static_cast<size_t>(size) - 1) {
+        length = static_cast<size_t>(size) - 1;
+        while (length > 0 && (static_cast<unsigned char>(utf8[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    utf8.copy(buffer, length);
+    buffer[length] = '\0';
+    return static_cast<int>(length);
+}

@@ -22,6 +22,13 @@ LPVOID LockResource(HGLOBAL data);
 // Nothing to release; returns 0 (success) as on Windows.
 BOOL FreeResource(HGLOBAL data);
 
+#define RT_STRING MAKEINTRESOURCEA(6)
+
+// String id from the module's string tables (RT_STRING blocks of 16 UTF-16 strings, each after
+// its length, block (id >> 4) + 1), converted to UTF-8 and cut to size - 1 bytes, never inside
+// a character. Returns the bytes copied; 0 (empty buffer) when there is no such string.
+int LoadStringA(HINSTANCE module, UINT id, LPSTR buffer, int size);
+
 namespace Win32Resource {
 
 // Copies size bytes as the resource; a later registration of the same module, name and type

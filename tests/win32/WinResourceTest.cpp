@@ -96,3 +96,19 @@ TEST(WinResource, LoadsLibrariesAndTheirExports)
     EXPECT_NE(FreeLibrary(math), 0);
     EXPECT_EQ(FreeLibrary(nullptr), 0);
 }
+
+TEST(WinResource, LoadStringReadsTheStringTableBlockAndCutsAtACharacter)
+{
+    // Block 2 holds ids 16 to 31: id 17 is its second string, after an empty first one.
+    const char16_t block[] = {0, 6, u'T', u'r', u'a', u'y', u' ', u'\u00e9'};
+    ASSERT_TRUE(Win32Resource::Register(nullptr, MAKEINTRESOURCEA(2), RT_STRING, block, sizeof block));
+    char text[16];
+    EXPECT_EQ(LoadStringA(nullptr, 17, text, sizeof text), 7);
+    EXPECT_STREQ(text, "Tray \xc3\xa9");
+    EXPECT_EQ(LoadStringA(nullptr, 17, text, 7), 5);  // the two-byte character does not fit
+    EXPECT_STREQ(text, "Tray ");
+    EXPECT_EQ(LoadStringA(nullptr, 16, text, sizeof text), 0);
+    EXPECT_STREQ(text, "");
+    EXPECT_EQ(LoadStringA(nullptr, 18, text, sizeof text), 0);  // past the block's end
+    EXPECT_EQ(LoadStringA(nullptr, 40, text, sizeof text), 0);  // no block 3
+}
