@@ -189,10 +189,13 @@ void CContainerUI::SetSizeLimits(int minWidth, int minHeight, int maxWidth, int 
     m_maxHeight = maxHeight;
 }
 
-// Items of ",;|"-separated names: a leading "-" or "~" clears, "+" (the default) sets.
+// Items of ",;|"-separated names: a leading "-" or "~" clears, "+" (the default) sets. Blanks
+// around an item are ignored.
 void CContainerUI::applyContainFlags(const char* value)
 {
-    for (const std::string& raw : UtilsString::SplitWithCharA(value, ",;|", 0, 0)) {
+    for (std::string raw : UtilsString::SplitWithCharA(value, ",;|", 0, 0)) {
+        while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t'))
+            raw.pop_back();
         const char* item = raw.c_str();
         while (*item == ' ' || *item == '\t')
             ++item;
