@@ -108,6 +108,11 @@ CScrollAreaUI::~CScrollAreaUI()
 {
     CScrollBarUI* bars[2] = {m_horizontalBar, m_verticalBar};
     m_horizontalBar = m_verticalBar = nullptr;
+    // Unlinked while both exist: the bars ignore UIMSG_DESTROY, so after this area was destroyed
+    // their sibling links may still name each other.
+    for (CScrollBarUI* bar : bars)
+        if (bar)
+            ChangeParent(bar, nullptr, nullptr);
     for (CScrollBarUI* bar : bars)
         delete bar;
 }
