@@ -579,10 +579,6 @@ void CContainerUI::OnControlSize()
     CScrollAreaUI::OnControlSize();
 }
 
-int CContainerUI::OnHSCrollBar(WPARAM wparam, LPARAM lparam) { return CScrollAreaUI::OnHSCrollBar(wparam, lparam); }
-
-int CContainerUI::OnVSCrollBar(WPARAM wparam, LPARAM lparam) { return CScrollAreaUI::OnVSCrollBar(wparam, lparam); }
-
 int CContainerUI::OnMessageHandler(UINT message, WPARAM wparam, LPARAM lparam)
 {
     switch (message) {

@@ -58,8 +58,6 @@ public:
     void ChangeThemeColors(int theme) override;
     void ShellAttribute(const TnStringA& name, const TnStringA& value) override;
     void OnControlSize() override;
-    int OnHSCrollBar(WPARAM wparam, LPARAM lparam) override;
-    int OnVSCrollBar(WPARAM wparam, LPARAM lparam) override;
     int OnNcHitTest(POINT point) override;
     int OnMouseMove(WPARAM wparam, LPARAM lparam) override;
     int OnMouseLeave(WPARAM wparam, LPARAM lparam) override;

@@ -127,41 +127,19 @@ CScrollBarUI* CScrollAreaUI::usableBar(unsigned type) const
     return forbidden ? nullptr : GetScrollbarUI(type);
 }
 
-int CScrollAreaUI::IsScrollVaild(unsigned type) const
+template <class Query>
+int CScrollAreaUI::askBar(unsigned type, Query query) const
 {
     CScrollBarUI* bar = usableBar(type);
-    return bar ? bar->IsValid() : 0;
+    return bar ? int((bar->*query)()) : 0;
 }
 
-int CScrollAreaUI::GetScrollbarPos(unsigned type) const
-{
-    CScrollBarUI* bar = usableBar(type);
-    return bar ? bar->GetScrollPos() : 0;
-}
-
-int CScrollAreaUI::GetScrollbarPage(unsigned type) const
-{
-    CScrollBarUI* bar = usableBar(type);
-    return bar ? bar->GetScrollPage() : 0;
-}
-
-int CScrollAreaUI::GetScrollbarRange(unsigned type) const
-{
-    CScrollBarUI* bar = usableBar(type);
-    return bar ? int(bar->GetScrollMaxValue()) : 0;
-}
-
-int CScrollAreaUI::GetScrollbarPercentage(unsigned type) const
-{
-    CScrollBarUI* bar = usableBar(type);
-    return bar ? bar->GetPercentage() : 0;
-}
-
-int CScrollAreaUI::GetScrollDistance(unsigned type) const
-{
-    CScrollBarUI* bar = usableBar(type);
-    return bar ? int(bar->GetScrollDistance()) : 0;
-}
+int CScrollAreaUI::IsScrollVaild(unsigned type) const { return askBar(type, &CScrollBarUI::IsValid); }
+int CScrollAreaUI::GetScrollbarPos(unsigned type) const { return askBar(type, &CScrollBarUI::GetScrollPos); }
+int CScrollAreaUI::GetScrollbarPage(unsigned type) const { return askBar(type, &CScrollBarUI::GetScrollPage); }
+int CScrollAreaUI::GetScrollbarRange(unsigned type) const { return askBar(type, &CScrollBarUI::GetScrollMaxValue); }
+int CScrollAreaUI::GetScrollbarPercentage(unsigned type) const { return askBar(type, &CScrollBarUI::GetPercentage); }
+int CScrollAreaUI::GetScrollDistance(unsigned type) const { return askBar(type, &CScrollBarUI::GetScrollDistance); }
 
 unsigned CScrollAreaUI::GetScrollStateCode() const { return (IsScrollVaild(1) ? 1u : 0u) | (IsScrollVaild(2) ? 2u : 0u); }
 

@@ -101,6 +101,9 @@ protected:
     void ShowChildScrollBar(int show);
     // The bar, or null when it is missing or forbidden.
     CScrollBarUI* usableBar(unsigned type) const;
+    // A query of the usable bar, 0 without one.
+    template <class Query>
+    int askBar(unsigned type, Query query) const;
     void followEnd(unsigned type);
     CNodeData* emptyTipsList();
 

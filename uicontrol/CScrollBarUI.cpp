@@ -402,14 +402,14 @@ int CScrollBarUI::DoPaint(ISurface* surface, RECT*)
                             : (m_state & ThumbHot)   ? m_frontColors.highlight
                                                      : m_frontColors.normal;
     RECT box = m_thumb;
-    LONG& near = across ? box.top : box.left;
-    LONG& far = across ? box.bottom : box.right;
-    near += 1;
-    far -= 1;
+    LONG& lead = across ? box.top : box.left;
+    LONG& trail = across ? box.bottom : box.right;
+    lead += 1;
+    trail -= 1;
     if (small) {
-        const int cut = (far - near - 4) >> 1;
-        near += cut;
-        far -= cut;
+        const int cut = (trail - lead - 4) >> 1;
+        lead += cut;
+        trail -= cut;
     }
     if (IsDrawStyleWithFourCode('r', 'e', 'c', 't')) {
         surface->FillRect(box, GColor(packed));

@@ -1,9 +1,9 @@
 #include "uicontrol/CContainLayoutUI.h"
 
-#include "foundation/TimerWheel.h"
 #include "framework/UIManager.h"
 #include "framework/UIMessage.h"
 #include "support/FakePlatformAdapter.h"
+#include "support/ManualTimerWheel.h"
 #include "uicontrol/CScrollBarUI.h"
 #include "uicontrol/ControlProbe.h"
 
@@ -14,13 +14,6 @@
 using namespace TNC;
 
 namespace {
-
-struct ManualWheel {
-    CTimerWheel wheel{CTimerWheel::Drive::Manual};
-    CTimerWheel* saved = TimerManager();
-    ManualWheel() { InstallTimerManager(&wheel); }
-    ~ManualWheel() { InstallTimerManager(saved); }
-};
 
 // A manager over the fake window, with helpers to build controls in it.
 struct Window {
@@ -129,7 +122,7 @@ TEST(CContainLayoutUI, TheCaptionTakesItsShareOfTheView)
 
 TEST(CAutoMoveContainUI, StepsOnTheUIThreadAndRestartsItsTimer)
 {
-    ManualWheel clock;
+    ManualTimerWheel clock;
     Window w;
     CAutoMoveContainUI marquee;
     marquee.Create(&w.manager, "marquee", "", 0, RECT{0, 0, 200, 40}, nullptr, 0);

@@ -1,9 +1,9 @@
 #include "uicontrol/CContainerUI.h"
 
-#include "foundation/TimerWheel.h"
 #include "framework/UIManager.h"
 #include "framework/UIMessage.h"
 #include "support/FakePlatformAdapter.h"
+#include "support/ManualTimerWheel.h"
 #include "surface/GSurface.h"
 #include "uicontrol/CScrollBarUI.h"
 #include "uicontrol/ControlProbe.h"
@@ -66,14 +66,6 @@ struct Windowed {
         const RECT close = box->GetCloseBoxRect();
         return POINT{(close.left + close.right) / 2, (close.top + close.bottom) / 2};
     }
-};
-
-// Installs a manually driven timer wheel for one test.
-struct ManualWheel {
-    CTimerWheel wheel{CTimerWheel::Drive::Manual};
-    CTimerWheel* saved = TimerManager();
-    ManualWheel() { InstallTimerManager(&wheel); }
-    ~ManualWheel() { InstallTimerManager(saved); }
 };
 
 }  // namespace
@@ -238,7 +230,7 @@ TEST(CContainerUI, DoModalReturnsTheLoopsResultAndCloseEndsIt)
 // the hide to the UI thread, which carries it out when the window delivers the wake-up.
 TEST(CContainerUI, HideDelayRunsOnTheTimerAndHidesOnTheUIThread)
 {
-    ManualWheel clock;
+    ManualTimerWheel clock;
     Windowed w;
     w.box->ShellAttribute("hide-delay", "30");
     EXPECT_TRUE(w.box->IsHideTimerRunning());
@@ -269,7 +261,7 @@ TEST(CContainerUI, HideDelayRunsOnTheTimerAndHidesOnTheUIThread)
 
 TEST(CContainerUI, AHideHandedOverBeforeDestructionIsDropped)
 {
-    ManualWheel clock;
+    ManualTimerWheel clock;
     Windowed w;
     w.box->UpdateHideDelayMs(100);
     clock.wheel.Advance(200);

@@ -1,11 +1,14 @@
 #include "uicontrol/CScrollBarUI.h"
 
 #include "framework/UIMessage.h"
+#include "surface/GSurface.h"
 #include "uicontrol/ControlProbe.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using namespace TNC;
 
@@ -217,4 +220,28 @@ TEST(CScrollBarUI, Attributes)
     EXPECT_EQ(b.bar.GetArrowSize(), 20);
     b.bar.ShellAttribute("scroll-pos-percent", "25");
     EXPECT_EQ(b.bar.GetScrollPos(), 20);
+}
+
+// The thumb is drawn in the front colours' normal entry over its box, 1 pixel in from each side
+// across the bar; while the pointer is away and "scroll-small" holds it is 4 pixels thick.
+TEST(CScrollBarUI, PaintsTheThumbWhereItCanBeHit)
+{
+    constexpr int W = 120, H = 12;
+    std::vector<unsigned char> bytes(size_t(W) * H * 4, 0);
+    GSurface surface(bytes.data(), W, H, W * 4, 32, nullptr);
+    auto alphaAt = [&](int x, int y) { return bytes[(size_t(y) * W + x) * 4 + 3]; };
+    Bar b(0, 100, 20, 100);
+    b.bar.ShellAttribute("front-colors", "all:#FF0000");
+    b.bar.SetScrollPos(50);
+    const RECT thumb = b.bar.GetThumbBox();
+    b.bar.SetSmallWhenNoFocus(false);
+    EXPECT_EQ(b.bar.DoPaint(&surface, nullptr), 1);
+    EXPECT_NE(alphaAt((thumb.left + thumb.right) / 2, 2), 0);
+    EXPECT_EQ(alphaAt((thumb.left + thumb.right) / 2, 0), 0);  // the pixel off the side
+    EXPECT_EQ(alphaAt(thumb.left - 3, 5), 0);                  // the track stays clear
+    std::fill(bytes.begin(), bytes.end(), 0);
+    b.bar.SetSmallWhenNoFocus(true);
+    b.bar.DoPaint(&surface, nullptr);
+    EXPECT_EQ(alphaAt((thumb.left + thumb.right) / 2, 2), 0);
+    EXPECT_NE(alphaAt((thumb.left + thumb.right) / 2, 5), 0);
 }
