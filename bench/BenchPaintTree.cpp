@@ -99,13 +99,20 @@ void OneControl(benchmark::State& state)
         tree.manager.OnDrawControls(&window.surface, &dirty);
 }
 
+// The points are taken before timing: reading each leaf's rectangle inside the loop would time
+// a cache miss of the bench's own at the larger sizes.
 void HitTest(benchmark::State& state, int count)
 {
     Tree tree(count);
-    int i = 0;
+    std::vector<POINT> points;
+    for (CControlUI* leaf : tree.leaves) {
+        const RECT r = leaf->GetControlRect();
+        points.push_back(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    }
+    size_t i = 0;
     for (auto _ : state) {
-        const RECT r = tree.leaves[size_t(i++) % tree.leaves.size()]->GetControlRect();
-        benchmark::DoNotOptimize(tree.manager.HitTestControl(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+        benchmark::DoNotOptimize(tree.manager.HitTestControl(points[i]));
+        i = i + 1 == points.size() ? 0 : i + 1;
     }
 }
 

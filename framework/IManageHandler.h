@@ -3,6 +3,8 @@
 
 #include "framework/EventInterfaces.h"
 
+#include <functional>
+
 namespace TNC {
 
 class ILayout;
@@ -36,6 +38,17 @@ public:
     virtual unsigned GetManagerFlags() = 0;
     // The adapter's client size; (0, 0) without an adapter.
     virtual SIZE GetManagerWndSize() = 0;
+    // Hands work to the UI thread from any thread (timer callbacks change the tree only this
+    // way): the task runs when the window delivers the wake-up the manager posts. 0 when it
+    // cannot be posted. owner names the tasks CancelUITasks drops; an owner going away calls
+    // it on the UI thread first. Managers without a window run nothing.
+    virtual int PostUITask(const void* owner, std::function<void()> task)
+    {
+        (void)owner;
+        (void)task;
+        return 0;
+    }
+    virtual void CancelUITasks(const void* owner) { (void)owner; }
 };
 
 }  // namespace TNC

@@ -495,6 +495,54 @@ SIZE UIManager::GetManagerWndSize()
     return SIZE{client.right - client.left, client.bottom - client.top};
 }
 
+int UIManager::PostUITask(const void* owner, std::function<void()> task)
+{
+    if (!task)
+        return 0;
+    bool post = false;
+    {
+        std::lock_guard<std::mutex> lock(m_taskLock);
+        m_tasks.emplace_back(owner, std::move(task));
+        post = !m_taskPosted;
+        m_taskPosted = true;
+    }
+    if (post && !PostMsg(UIMSG_ASYNC_PAINT, UI_ASYNC_RUN_TASKS, 0)) {
+        std::lock_guard<std::mutex> lock(m_taskLock);
+        m_tasks.clear();
+        m_taskPosted = false;
+        return 0;
+    }
+    return 1;
+}
+
+void UIManager::CancelUITasks(const void* owner)
+{
+    std::lock_guard<std::mutex> lock(m_taskLock);
+    m_tasks.erase(std::remove_if(m_tasks.begin(), m_tasks.end(), [owner](const auto& t) { return t.first == owner; }),
+                  m_tasks.end());
+}
+
+void UIManager::RunUITasks()
+{
+    size_t count = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_taskLock);
+        count = m_tasks.size();
+        m_taskPosted = false;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        std::function<void()> task;
+        {
+            std::lock_guard<std::mutex> lock(m_taskLock);
+            if (m_tasks.empty())
+                return;
+            task = std::move(m_tasks.front().second);
+            m_tasks.erase(m_tasks.begin());
+        }
+        task();
+    }
+}
+
 int UIManager::PassOn(UINT message, WPARAM wparam, LPARAM lparam)
 {
     return m_adapter ? m_adapter->OnPlatformHandler(message, wparam, lparam) : 0;
@@ -638,7 +686,10 @@ int UIManager::OnMessageHandler(UINT message, WPARAM wparam, LPARAM lparam)
             *reinterpret_cast<SIZE*>(wparam) = GetManagerWndSize();
         break;
     case UIMSG_ASYNC_PAINT:
-        OnAsyncPaintHandler();
+        if (wparam == UI_ASYNC_RUN_TASKS)
+            RunUITasks();
+        else
+            OnAsyncPaintHandler();
         return 1;
     case UIMSG_DPI_CHANGED:
         for (CControlUI* root : m_roots)

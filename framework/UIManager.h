@@ -110,8 +110,12 @@ public:
     unsigned IsHasManagerFlags(unsigned bits) override { return m_managerFlags & bits; }
     unsigned GetManagerFlags() override { return m_managerFlags; }
     SIZE GetManagerWndSize() override;
+    int PostUITask(const void* owner, std::function<void()> task) override;
+    void CancelUITasks(const void* owner) override;
 
 private:
+    // Runs the tasks handed over before the call, one at a time (a task may cancel others).
+    void RunUITasks();
     int PassOn(UINT message, WPARAM wparam, LPARAM lparam);
     int OnSysCommand(WPARAM wparam, LPARAM lparam);
     void OnButtonUp(WPARAM wparam, LPARAM lparam);
@@ -155,6 +159,11 @@ private:
     std::atomic<int> m_serveIndex{0};
     std::atomic<int> m_fillIndex{1};
     std::atomic<int> m_posted{0};
+
+    // Tasks of other threads for the UI thread, and whether their wake-up is queued.
+    std::mutex m_taskLock;
+    std::vector<std::pair<const void*, std::function<void()>>> m_tasks;
+    bool m_taskPosted = false;
 
     GImage* m_canvasImage = nullptr;
     RECT m_canvasRect{};

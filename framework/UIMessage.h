@@ -69,7 +69,7 @@ constexpr UINT UIMSG_SET_CANMOVE = 2175;
 constexpr UINT UIMSG_MOUSEMOVE_PASS = 2176;   // wparam out int* (1 done, 2 no hot control), lparam point
 constexpr UINT UIMSG_WINDOW_DRAGBEGIN = 2177; // lparam point
 constexpr UINT UIMSG_GET_CLIENTSIZE = 2178;   // wparam out SIZE*
-constexpr UINT UIMSG_ASYNC_PAINT = 2179;
+constexpr UINT UIMSG_ASYNC_PAINT = 2179;       // wparam UI_ASYNC_RUN_TASKS: run the tasks handed to the UI thread
 constexpr UINT UIMSG_SET_TITLE = 2180;        // wparam text
 constexpr UINT UIMSG_SET_WINDOWFLAGS = 2181;  // wparam WIDGET_* bits
 constexpr UINT UIMSG_DPI_CHANGED = 2182;
@@ -232,6 +232,9 @@ constexpr unsigned UI_KEY_ALT = 8;
 constexpr unsigned UI_SHORTCUT_CTRL = 4;
 constexpr unsigned UI_SHORTCUT_ALT = 8;
 constexpr unsigned UI_SHORTCUT_SHIFT = 0x10;
+
+// wparam of UIMSG_ASYNC_PAINT when the wake-up is for tasks other threads handed over.
+constexpr WPARAM UI_ASYNC_RUN_TASKS = 1;
 
 // [SECTION] Packing helpers
 // Point and size: signed 16-bit halves, x (width) low; receivers sign-extend both.

@@ -448,28 +448,35 @@ protected:
     // Theme colour-set indexes of the four colour styles.
     static constexpr int kThemeBack = 22, kThemeText = 23, kThemeFront = 24, kThemeBorder = 25;
 
-    // [SECTION] Data (declared order is part of the design; defaults as constructed)
-    TnStringA m_name;
-    unsigned m_id = 0;
+    // [SECTION] Data (defaults as constructed)
+    // The tree links, the rectangles, flags and state bits come first: a parent that scrolls,
+    // lays out, paints or hit-tests many children reads these of each, and together they fill
+    // the object's first two cache lines.
     IManageHandler* m_manager = nullptr;  // borrowed; non-null exactly while created
     CControlUI* m_parent = nullptr;       // borrowed
     CControlUI* m_firstChild = nullptr;
     CControlUI* m_lastChild = nullptr;
     CControlUI* m_nextSibling = nullptr;
     CControlUI* m_prevSibling = nullptr;
+    RECT m_rect{};
+    int m_x = 0, m_y = 0, m_width = 0, m_height = 0;
+    POINT m_viewOrigin{};
+    uint64_t m_flags = 0;
+    ILayout* m_attachedLayout = nullptr;  // owned
+    uint8_t m_hiddenBits = 0;
+    uint8_t m_disabledBits = 0;
+    TnStringA m_name;
+    unsigned m_id = 0;
     CControlUI* m_gcPrev;  // registry ring
     CControlUI* m_gcNext;
     CControlUI* m_delegatePrev;  // delegate ring
     CControlUI* m_delegateNext;
-    RECT m_rect{};
     IEventHandler* m_eventHandler = nullptr;  // borrowed
     TnStringA m_text;
     TnStringA m_skinModule;
     TnStringA m_skinStyle;
     TnStringA m_snapshotPath;
     TnStringA m_notes;
-    int m_x = 0, m_y = 0, m_width = 0, m_height = 0;
-    POINT m_viewOrigin{};
     RECT m_dragAnchor{};
     RECT m_clipZoomRect{};
     RECT* m_currentClip = nullptr;  // valid only during OnPaintControl
@@ -482,7 +489,6 @@ protected:
     int16_t m_hotMarginLeft = 0, m_hotMarginRight = 0, m_hotMarginTop = 0, m_hotMarginBottom = 0;
     CursorMouse m_cursor = CursorArrow;
     GFont* m_font = nullptr;  // borrowed from the font cache
-    uint64_t m_flags = 0;
     unsigned m_borderSize = 1;
     ICommitTarget* m_commitTarget = nullptr;  // borrowed
     char m_drawStyle[4] = {0, 0, 0, 0};
@@ -496,14 +502,11 @@ protected:
     ControlScript m_script{nullptr, nullptr};
     XMLItemA* m_attributeSaveNode = nullptr;  // borrowed
     TnStringA m_adaptText;
-    ILayout* m_attachedLayout = nullptr;  // owned
     GShadowContain m_shadows;
     std::unique_ptr<ShadowInfo> m_textShadow;
     uint8_t m_shortcutCode = 0;  // bit 0 enabled; 2 Win, 4 Ctrl, 8 Alt, 0x10 Shift
     uint8_t m_shortcutKey = 0;   // virtual key, letters upper-case
     uint8_t m_edgeState = 0;     // high nibble draggable edges, low nibble the grabbed edge
-    uint8_t m_hiddenBits = 0;
-    uint8_t m_disabledBits = 0;
     ShowModel m_backShow = ShowModel_Always;
     ShowModel m_borderShow = ShowModel_Never;
     uint8_t m_heldKey = 0;

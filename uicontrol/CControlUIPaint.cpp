@@ -18,7 +18,11 @@ namespace {
 
 bool HasArea(const RECT& r) { return r.right > r.left && r.bottom > r.top; }
 
-bool Overlaps(const RECT& a, const RECT& b) { return UtilsRect::IsRectIntersect(&a, &b) != 0; }
+// Both rectangles have area and share some: inline, since the paint loop asks it of every child.
+inline bool Overlaps(const RECT& a, const RECT& b)
+{
+    return HasArea(a) && HasArea(b) && a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
 
 // Every edge of inner strictly inside outer.
 bool StrictlyContains(const RECT& outer, const RECT& inner)
@@ -126,10 +130,12 @@ int CControlUI::OnPaintControl(ISurface* surface, RECT* dirty, RECT* clip)
     RECT childClip = m_rect;
     if (clip && UtilsRect::IntersectRectangle(&cut, &childClip, clip))
         childClip = cut;
+    // The rectangle test first: most children of a long scrolled list lie outside.
     for (CControlUI* child = m_firstChild; child; child = child->m_nextSibling) {
-        if (!child->IsVisible())
+        const bool unclipped = (child->m_flags & PaintUnclipped) != 0;
+        if (!unclipped && !Overlaps(child->m_rect, m_rect))
             continue;
-        if (!(child->m_flags & PaintUnclipped) && (!Overlaps(child->m_rect, m_rect) || ChildHidden(child, area)))
+        if (!child->IsVisible() || (!unclipped && ChildHidden(child, area)))
             continue;
         child->OnPaintControl(surface, &area, &childClip);
     }
