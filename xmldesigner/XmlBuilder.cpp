@@ -34,7 +34,7 @@ CControlUI* ParseControlForFramework(XMLItemA* element, IManageHandler* manager,
     return builder.ParseControl(element, &setting, nullptr);
 }
 
-const int g_parseHookInstalled = (InstallParseControlHook(&ParseControlForFramework), 0);
+const int g_seamsInstalled = (InstallBuilderSeams(), 0);
 
 bool IsLayoutElement(const TnStringA& name)
 {
@@ -66,6 +66,8 @@ TnStringA BaseNameOf(const char* path)
 }
 
 }  // namespace
+
+void InstallBuilderSeams() { InstallParseControlHook(&ParseControlForFramework); }
 
 XmlBuilder::XmlBuilder() = default;
 XmlBuilder::~XmlBuilder() = default;

@@ -118,6 +118,10 @@ void SplitControlAttributes(const AttributeList& attributes, ControlParseInfo* c
 void ApplyControlAttributes(CControlUI* control, const AttributeList& attributes, XmlBuilder* builder,
                             int depth);
 
+// Installs the builder's side of the framework's seams (ParseControlWithBuilder). Done when the
+// library loads; callable again, for instance after a test replaced a seam.
+void InstallBuilderSeams();
+
 // The pop-up window pool is not part of the toolkit yet. Until it installs its registrar, a
 // "popwindow" element is logged and builds nothing. The registrar keeps the manager and answers
 // 1, or answers 0 (an entry with that url exists) and the builder deletes the manager.
