@@ -95,10 +95,13 @@ int XmlBuilder::BuildDocument(XmlStorageA& document, ParseSetting setting, bool 
     // Entries of an earlier document would point into a destroyed tree.
     m_styles.clear();
     PreLoadClassStyle(first);
+    // An included or nested build leaves the flag to the build that set it.
+    const bool outermost = !setting.manager->IsHasManagerFlags(ManagerLoading);
     setting.manager->ModifyManagerFlags(ManagerLoading, 0);
     ParseNode(first, &setting);
     ApplyUISize(setting);
-    setting.manager->ModifyManagerFlags(ManagerLoading, 1);
+    if (outermost)
+        setting.manager->ModifyManagerFlags(ManagerLoading, 1);
     if (setting.control && !relayoutToManager)
         setting.control->OnMessageHandler(UIMSG_RELAYOUT, 0, 0);
     else
