@@ -67,6 +67,7 @@
 #include "function/XmlStorage.h"
 #include "graphics/CBrushGradientSet.h"
 #include "graphics/CResourceGraphics.h"
+#include "graphics/ChartStyles.h"
 #include "graphics/GBrushGradient.h"
 #include "graphics/GColor.h"
 #include "graphics/GFont.h"
@@ -96,3 +97,4 @@
 #include "uicontrol/CControlUI.h"
 #include "platform/GSurfacePainterWin.h"
 #include "platform/GMemorySurface.h"
+#include "xmldesigner/XmlBuilder.h"

@@ -1,4 +1,5 @@
 // The demo: shows what the toolkit does so far.
+#include "LayoutGallery.h"
 #include "tarnic.h"
 
 #include <cmath>
@@ -318,5 +319,6 @@ int main()
     int bytes = WideCharToMultiByte(CP_GBK, 0, wide, -1, gbk, sizeof(gbk), nullptr, nullptr);
     std::printf("\"%s\": %d UTF-16 units, %d GBK bytes (terminators counted)\n", text, units, bytes);
     DrawSurfaceDemo("tarnic_surface.png");
+    WriteLayoutGallery(TNC_DEMO_DIR "/gallery");
     return 0;
 }

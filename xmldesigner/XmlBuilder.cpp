@@ -285,9 +285,9 @@ static int UISizeValue(double value, const RECT* workArea, bool across, double s
 {
     if (workArea && value <= 1) {
         const int extent = across ? workArea->right - workArea->left : workArea->bottom - workArea->top;
-        return int(value * extent);
+        return ClampToInt(value * extent);
     }
-    return int(double(int(value)) * scale);
+    return ClampToInt(double(ClampToInt(value)) * scale);
 }
 
 void XmlBuilder::ApplyUIAttributes(XMLItemA* element, ParseSetting* setting)
@@ -308,8 +308,8 @@ void XmlBuilder::ApplyUIAttributes(XMLItemA* element, ParseSetting* setting)
         if (element->FindAttribute("min-size", minimum)) {
             double least[2] = {0, 0};
             ReadNumbers(minimum.c_str(), least, 2);
-            const int minWidth = int(std::round(least[0]) * scale);
-            const int minHeight = int(std::round(least[1]) * scale);
+            const int minWidth = ClampToInt(std::round(least[0]) * scale);
+            const int minHeight = ClampToInt(std::round(least[1]) * scale);
             if (minWidth > 0 && m_uiWidth < minWidth)
                 m_uiWidth = minWidth;
             if (minHeight > 0 && m_uiHeight < minHeight)

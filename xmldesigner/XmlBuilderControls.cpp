@@ -84,7 +84,7 @@ const AttributeRow<LayoutParseInfo, const TnStringA&> kLayoutValues[] = {
      [](LayoutParseInfo& l, const TnStringA& v) {
          double p[4];
          ReadNumbers(v.c_str(), p, 4);
-         l.padding = RECT{LONG(p[0]), LONG(p[1]), LONG(p[2]), LONG(p[3])};
+         l.padding = RECT{ClampToInt(p[0]), ClampToInt(p[1]), ClampToInt(p[2]), ClampToInt(p[3])};
      }},
     {"layout",
      [](LayoutParseInfo& l, const TnStringA& v) {
@@ -103,8 +103,8 @@ const AttributeRow<LayoutParseInfo, const TnStringA&> kLayoutValues[] = {
      [](LayoutParseInfo& l, const TnStringA& v) {
          double p[2];
          ReadNumbers(v.c_str(), p, 2);
-         l.baseOffsetX = int(p[0]);
-         l.baseOffsetY = int(p[1]);
+         l.baseOffsetX = ClampToInt(p[0]);
+         l.baseOffsetY = ClampToInt(p[1]);
      }},
     {"layout-align", [](LayoutParseInfo& l, const TnStringA& v) { ReadLayoutAlign(v, l); }},
     {"Name", [](LayoutParseInfo& l, const TnStringA& v) { l.name = v; }},
@@ -118,7 +118,7 @@ const AttributeRow<ControlParseInfo, const TnStringA&> kControlValues[] = {
     {"nID",
      [](ControlParseInfo& c, const TnStringA& v) {
          double id = StrtodC(v.c_str(), nullptr);
-         c.id = int(std::strchr(v.c_str(), '%') ? id / 100 : id);
+         c.id = ClampToInt(std::strchr(v.c_str(), '%') ? id / 100 : id);
      }},
     {"Class", [](ControlParseInfo& c, const TnStringA& v) { c.className = v; }},
     {"DesignerClass", [](ControlParseInfo& c, const TnStringA& v) { c.designerClass = v; }},
@@ -128,9 +128,9 @@ const AttributeRow<ControlParseInfo, const TnStringA&> kControlValues[] = {
          double p[4];
          ReadNumbers(v.c_str(), p, 4);
          const double s = get_system_point_dpi_scale();
-         const double x = int(p[0]), y = int(p[1]), w = int(p[2]), h = int(p[3]);
-         c.position = RECT{LONG(std::lround(x * s)), LONG(std::lround(y * s)), LONG(std::lround((x + w) * s)),
-                           LONG(std::lround((y + h) * s))};
+         const double x = ClampToInt(p[0]), y = ClampToInt(p[1]), w = ClampToInt(p[2]), h = ClampToInt(p[3]);
+         auto round = [s](double v) { return ClampToInt(std::round(v * s)); };
+         c.position = RECT{round(x), round(y), round(x + w), round(y + h)};
      }},
 };
 
@@ -414,8 +414,8 @@ void XmlBuilder::ParsePopControl(XMLItemA* element, ParseSetting* setting)
     }
     if (element->FindAttribute("point-offset", value)) {
         ReadNumbers(value.c_str(), pair, 2);
-        placement->dx = int(pair[0]);
-        placement->dy = int(pair[1]);
+        placement->dx = ClampToInt(pair[0]);
+        placement->dy = ClampToInt(pair[1]);
     }
     if (element->FindAttribute("align", value))
         UtilsString::ParseToAlign(placement->flags, value.c_str());

@@ -15,6 +15,18 @@ namespace TNC {
 // Element and attribute names compare ignoring ASCII case.
 inline bool SameName(const TnStringA& name, const char* other) { return _stricmp(name.c_str(), other) == 0; }
 
+// Truncated toward zero and held to the int range (NaN gives 0): values come from files.
+inline int ClampToInt(double value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483647.0)
+        return 2147483647;
+    if (value <= -2147483648.0)
+        return -2147483647 - 1;
+    return int(value);
+}
+
 // Up to count numbers separated by ","; a missing or empty one is 0. Returns how many were read.
 inline int ReadNumbers(const char* text, double* out, int count)
 {

@@ -16,6 +16,7 @@
 #include "xmldesigner/LayoutFiles.h"
 #include "xmldesigner/XmlBuilderInternal.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -73,8 +74,10 @@ void ApplyStopColors(XMLItemA* element, const TnStringA& id, CResourceGraphics& 
             !UtilsColor::ParseStringToColor(colourText.c_str(), &packed))
             continue;
         double opacity = ReadShare(Attribute(stop, "opacity"));
-        opacity = opacity < 0 ? 0 : (opacity > 1 ? 1 : opacity);
-        stops[ReadShare(Attribute(stop, "offset"))] = GColor(packed, uint8_t(opacity * 255));
+        opacity = opacity >= 0 ? (opacity > 1 ? 1 : opacity) : 0;  // NaN too
+        const double offset = ReadShare(Attribute(stop, "offset"));
+        if (offset == offset)
+            stops[offset] = GColor(packed, uint8_t(opacity * 255));
     }
     if (stops.size() < 2)
         return;
@@ -110,8 +113,9 @@ void ApplyLinearColors(XMLItemA* element, const TnStringA& id, CResourceGraphics
         float h[2] = {0, 0}, s[2] = {0, 0}, v[2] = {0, 0}, a[2] = {0, 0};
         UtilsColor::ParseHSVColor(c1.c_str(), &h[0], &s[0], &v[0], &a[0]);
         UtilsColor::ParseHSVColor(c2.c_str(), &h[1], &s[1], &v[1], &a[1]);
-        ramp = new GradientLinearPhaseColors(GColorHSV(h[0], s[0], v[0], uint8_t(a[0])),
-                                             GColorHSV(h[1], s[1], v[1], uint8_t(a[1])));
+        auto alpha = [](float value) { return uint8_t(std::clamp(ClampToInt(value), 0, 255)); };
+        ramp = new GradientLinearPhaseColors(GColorHSV(h[0], s[0], v[0], alpha(a[0])),
+                                             GColorHSV(h[1], s[1], v[1], alpha(a[1])));
     }
     ramp->SetColorsSize(element->FindAttributeInt("size", 0));
     registry.AddGradientColors(id, ramp);
