@@ -419,7 +419,7 @@ void XmlBuilder::ParsePopControl(XMLItemA* element, ParseSetting* setting)
     }
     if (element->FindAttribute("align", value))
         UtilsString::ParseToAlign(placement->flags, value.c_str());
-    host->SetPopTipUI(ShareControl(tip), placement);
+    host->SetPopTipUI(std::shared_ptr<CControlUI>(tip), placement);  // which marks it as owned by the pointers
 }
 
 }  // namespace TNC

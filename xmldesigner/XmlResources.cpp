@@ -349,11 +349,13 @@ void XmlBuilder::ApplyResourceNode(XMLItemA* element, const char* path)
     }
     if (SameName(tag, "include")) {
         const TnStringA name = Attribute(element, "file");
-        std::string file = name.is_empty() ? std::string() : FileBeside(name, path);
+        const std::string file = name.is_empty() ? std::string() : FileBeside(name, path);
+        if (file.empty())
+            return;
         LayoutFiles::FileScope scope(file.c_str());
         std::vector<char> bytes;
         // The included file keeps its own path, so the files it names are found beside it.
-        if (!file.empty() && scope.Entered() && LayoutFiles::ReadFile(file.c_str(), bytes))
+        if (scope.Entered() && LayoutFiles::ReadFile(file.c_str(), bytes))
             ApplyText(bytes.data(), int(bytes.size()) - 1, FormatOfSuffix(file.c_str(), Format_Auto), file.c_str());
         return;
     }

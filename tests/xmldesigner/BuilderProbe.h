@@ -30,8 +30,8 @@ inline void Note(const std::string& line)
         BuilderJournal()->push_back(line);
 }
 
-class TestBuilderLeaf : public TNC::CControlUI {
-    UI_DECLARE_RUNTIME_CLASS(TestBuilderLeaf)
+class TestRtBuilderLeaf : public TNC::CControlUI {
+    UI_DECLARE_RUNTIME_CLASS(TestRtBuilderLeaf)
 
     void ShellAttribute(const TnStringA& name, const TnStringA& value) override
     {
@@ -63,8 +63,8 @@ class TestBuilderLeaf : public TNC::CControlUI {
     std::vector<std::string> targets;
 };
 
-class TestBuilderBox : public TestBuilderLeaf {
-    UI_DECLARE_RUNTIME_CLASS(TestBuilderBox)
+class TestRtBuilderBox : public TestRtBuilderLeaf {
+    UI_DECLARE_RUNTIME_CLASS(TestRtBuilderBox)
 
     TNC::ILayout* BoxLayoutMgr() override { return &box; }
     // "layered" makes the box a layered one (one child visible), as a tab container's is.
@@ -72,7 +72,7 @@ class TestBuilderBox : public TestBuilderLeaf {
     {
         if (_stricmp(name.c_str(), "layered") == 0)
             box.SetLayoutType(TNC::LayoutBox_Layered);
-        TestBuilderLeaf::ShellAttribute(name, value);
+        TestRtBuilderLeaf::ShellAttribute(name, value);
     }
 
     TNC::CLayoutBox box{TNC::LayoutBox_Vertical};

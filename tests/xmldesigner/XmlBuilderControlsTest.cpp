@@ -18,9 +18,9 @@ struct Document {
     XmlStorageA storage;
 };
 
-TestBuilderLeaf* Find(const char* name, IManageHandler* manager)
+TestRtBuilderLeaf* Find(const char* name, IManageHandler* manager)
 {
-    return dynamic_cast<TestBuilderLeaf*>(GCManager()->FindControl(name, manager));
+    return dynamic_cast<TestRtBuilderLeaf*>(GCManager()->FindControl(name, manager));
 }
 
 std::vector<std::string> ChildNames(CControlUI* parent)
@@ -40,7 +40,7 @@ struct Host {
     }
     JournalManager manager;
     BuilderScope scope;
-    TestBuilderBox parent;
+    TestRtBuilderBox parent;
     ParseSetting setting;
 };
 
@@ -56,8 +56,8 @@ TEST(XmlBuilderControls, RepeatBuildsThatManyCopiesWithTheirChildren)
         SCOPED_TRACE(c.repeat);
         Host host;
         DebugOutputCapture output;
-        std::string text = std::string("<Control Class='TestBuilderBox' Name='copy' repeat='") + c.repeat +
-                           "'><Control Class='TestBuilderLeaf' Name='kid'/></Control>";
+        std::string text = std::string("<Control Class='TestRtBuilderBox' Name='copy' repeat='") + c.repeat +
+                           "'><Control Class='TestRtBuilderLeaf' Name='kid'/></Control>";
         Document document(text.c_str());
         XmlBuilder builder;
         CControlUI* last = builder.ParseControl(document.First(), &host.setting, nullptr);
@@ -79,16 +79,16 @@ TEST(XmlBuilderControls, RepeatBuildsThatManyCopiesWithTheirChildren)
 TEST(XmlBuilderControls, ChildrenFirstThenAttributesThenSelection)
 {
     Host host;
-    Document document("<Control Class='TestBuilderBox' Name='tabs' cursel='1' layered='1'>"
-                      "<Control Class='TestBuilderLeaf' Name='page0' layout='fill,fill'/>"
-                      "<Control Class='TestBuilderLeaf' Name='page1' layout='fill,fill'/></Control>");
+    Document document("<Control Class='TestRtBuilderBox' Name='tabs' cursel='1' layered='1'>"
+                      "<Control Class='TestRtBuilderLeaf' Name='page0' layout='fill,fill'/>"
+                      "<Control Class='TestRtBuilderLeaf' Name='page1' layout='fill,fill'/></Control>");
     XmlBuilder builder;
     builder.ParseControl(document.First(), &host.setting, nullptr);
     std::vector<std::string> tabs;
     for (const std::string& line : host.scope.journal)
         if (line.rfind("tabs ", 0) == 0 || line.rfind("page1 Name", 0) == 0)
             tabs.push_back(line);
-    EXPECT_EQ(tabs, (std::vector<std::string>{"tabs message 2207", "page1 Name=page1", "tabs Class=TestBuilderBox",
+    EXPECT_EQ(tabs, (std::vector<std::string>{"tabs message 2207", "page1 Name=page1", "tabs Class=TestRtBuilderBox",
                                               "tabs Name=tabs", "tabs cursel=1", "tabs layered=1", "tabs cursel=1"}));
     // The selection reached the (now layered) box after its pages existed.
     EXPECT_FALSE(Find("page0", &host.manager)->IsVisible());
@@ -99,13 +99,13 @@ TEST(XmlBuilderControls, LayoutValuesNeedALayoutAttribute)
 {
     Host host;
     Document document("<UI><Style id='sized' layout='30,20'/>"
-                      "<Control Class='TestBuilderLeaf' Name='bare' padding='1,2,3,4' layout-align='right'/>"
-                      "<Control Class='TestBuilderLeaf' Name='styled' Style='sized' padding='1,2,3,4'/></UI>");
+                      "<Control Class='TestRtBuilderLeaf' Name='bare' padding='1,2,3,4' layout-align='right'/>"
+                      "<Control Class='TestRtBuilderLeaf' Name='styled' Style='sized' padding='1,2,3,4'/></UI>");
     XmlBuilder builder;
     builder.PreLoadClassStyle(document.First());
     builder.ParseNode(document.First(), &host.setting);
-    TestBuilderLeaf* bare = Find("bare", &host.manager);
-    TestBuilderLeaf* styled = Find("styled", &host.manager);
+    TestRtBuilderLeaf* bare = Find("bare", &host.manager);
+    TestRtBuilderLeaf* styled = Find("styled", &host.manager);
     ASSERT_TRUE(bare && styled);
     EXPECT_EQ(bare->GetAttchLayout(), nullptr);
     EXPECT_EQ(bare->attributes.size(), 4u);  // padding and layout-align still reach the control
@@ -172,7 +172,7 @@ TEST(XmlBuilderControls, PopMenuIsHiddenAtAnEmptyRectangleWithoutLayout)
     HookedBuilder builder;
     CControlUI* menu = builder.ParseControl(document.First(), &host.setting,
                                             [](const char*, const char*, const char*) -> CControlUI* {
-                                                return new TestBuilderBox();
+                                                return new TestRtBuilderBox();
                                             });
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(menu->IsVisible());
@@ -187,7 +187,7 @@ TEST(XmlBuilderControls, ClassesOfOtherKindsAreNotControls)
         const char* element;
         const char* log;
     } cases[] = {
-        {"<Control Class='CNodeDataText' Name='x'><Control Class='TestBuilderLeaf' Name='kid'/></Control>",
+        {"<Control Class='CNodeDataText' Name='x'><Control Class='TestRtBuilderLeaf' Name='kid'/></Control>",
          "create [CNodeDataText] object faild."},
         {"<Control Class='NoSuchClass' Name='x'/>", "Parse control faild: NoSuchClass"},
         {"<Control Name='x'/>", "create [] object faild."},
@@ -207,13 +207,13 @@ TEST(XmlBuilderControls, ClassesOfOtherKindsAreNotControls)
 TEST(XmlBuilderControls, AttributeChildReachesADescendantLastOfAll)
 {
     Host host;
-    Document document("<Control Class='TestBuilderBox' Name='panel'>"
-                      "<Control Class='TestBuilderBox' Name='inner'><Control Class='TestBuilderLeaf' Name='kid' layout='10,10'/></Control>"
+    Document document("<Control Class='TestRtBuilderBox' Name='panel'>"
+                      "<Control Class='TestRtBuilderBox' Name='inner'><Control Class='TestRtBuilderLeaf' Name='kid' layout='10,10'/></Control>"
                       "<attribute class='kid' cursel='2' colour='blue' layout='30,40'><Item/></attribute>"
                       "<attribute class='nobody' colour='red'/></Control>");
     XmlBuilder builder;
     builder.ParseControl(document.First(), &host.setting, nullptr);
-    TestBuilderLeaf* kid = Find("kid", &host.manager);
+    TestRtBuilderLeaf* kid = Find("kid", &host.manager);
     ASSERT_NE(kid, nullptr);
     const std::vector<std::string> tail(kid->attributes.end() - 2, kid->attributes.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"colour=blue", "cursel=2"}));
@@ -227,10 +227,10 @@ TEST(XmlBuilderControls, AttributeChildReachesADescendantLastOfAll)
 TEST(XmlBuilderControls, AnchoredControlsBecomeSiblingsOfTheirAnchor)
 {
     Host host;
-    Document document("<Control Class='TestBuilderBox' Name='frame'>"
-                      "<Control Class='TestBuilderLeaf' Name='anchor' layout='100,50'>"
-                      "<AdsorbLayout layout='20,20'><Control Class='TestBuilderLeaf' Name='badge1'/>"
-                      "<Control Class='TestBuilderLeaf' Name='badge2'/><HLayout/></AdsorbLayout></Control></Control>");
+    Document document("<Control Class='TestRtBuilderBox' Name='frame'>"
+                      "<Control Class='TestRtBuilderLeaf' Name='anchor' layout='100,50'>"
+                      "<AdsorbLayout layout='20,20'><Control Class='TestRtBuilderLeaf' Name='badge1'/>"
+                      "<Control Class='TestRtBuilderLeaf' Name='badge2'/><HLayout/></AdsorbLayout></Control></Control>");
     XmlBuilder builder;
     builder.ParseControl(document.First(), &host.setting, nullptr);
     CControlUI* frame = Find("frame", &host.manager);
@@ -242,10 +242,10 @@ TEST(XmlBuilderControls, AnchoredControlsBecomeSiblingsOfTheirAnchor)
 TEST(XmlBuilderControls, PopControlGivesTheHostAHiddenTip)
 {
     Host host;
-    Document document("<Control Class='TestBuilderBox' Name='box'>"
-                      "<Control Class='TestBuilderLeaf' Name='host'><popcontrol pos='0.5,1' point-offset='3,4'>"
-                      "<control Class='TestBuilderLeaf' Name='tip'/></popcontrol></Control>"
-                      "<Control Class='TestBuilderLeaf' Name='plain'><popcontrol><Other/></popcontrol></Control></Control>");
+    Document document("<Control Class='TestRtBuilderBox' Name='box'>"
+                      "<Control Class='TestRtBuilderLeaf' Name='host'><popcontrol pos='0.5,1' point-offset='3,4'>"
+                      "<control Class='TestRtBuilderLeaf' Name='tip'/></popcontrol></Control>"
+                      "<Control Class='TestRtBuilderLeaf' Name='plain'><popcontrol><Other/></popcontrol></Control></Control>");
     XmlBuilder builder;
     builder.ParseControl(document.First(), &host.setting, nullptr);
     CControlUI* tip = Find("host", &host.manager)->GetPopTipUI();
@@ -269,13 +269,13 @@ TEST(XmlBuilderControls, DesignerModeHandsLayoutElementsToTheHook)
         std::vector<std::string> layouts;
     };
     Host host;
-    Document document("<HLayout layout='70,10'><Control Class='TestBuilderLeaf' Name='kid' layout='5,5'/></HLayout>");
+    Document document("<HLayout layout='70,10'><Control Class='TestRtBuilderLeaf' Name='kid' layout='5,5'/></HLayout>");
     Designer builder;
     builder.SetDesignParse(1);
     builder.ParseNode(document.First(), &host.setting);
     EXPECT_EQ(builder.layouts, std::vector<std::string>{"HLayout 70"});
     // The layout element vanished: the child sits in the current layout, without a parent.
-    TestBuilderLeaf* kid = Find("kid", &host.manager);
+    TestRtBuilderLeaf* kid = Find("kid", &host.manager);
     ASSERT_NE(kid, nullptr);
     EXPECT_EQ(kid->GetParent(), nullptr);
     EXPECT_EQ(kid->GetAttchLayout()->GetParentLayout(), host.parent.BoxLayoutMgr());

@@ -15,9 +15,9 @@ using namespace TNC;
 
 namespace {
 
-TestBuilderLeaf* Find(const char* name, IManageHandler* manager)
+TestRtBuilderLeaf* Find(const char* name, IManageHandler* manager)
 {
-    return dynamic_cast<TestBuilderLeaf*>(GCManager()->FindControl(name, manager));
+    return dynamic_cast<TestRtBuilderLeaf*>(GCManager()->FindControl(name, manager));
 }
 
 std::vector<CLayoutBase*> Children(CLayoutBox* box)
@@ -83,18 +83,18 @@ TEST(XmlBuilderLayouts, ControlsInNestedBoxesAreLaidOutThere)
     JournalManager manager;
     BuilderScope scope;
     XmlBuilder builder;
-    builder.LoadBuffer("<UI><Control Class='TestBuilderBox' Name='outer' layout='200,100'>"
-                       "<HLayout layout='fill,40' interval='5'><Control Class='TestBuilderLeaf' Name='a' layout='50,fill'/>"
-                       "<Spacer layout='10,fill'/><Control Class='TestBuilderLeaf' Name='b' layout='fill,fill'/>"
+    builder.LoadBuffer("<UI><Control Class='TestRtBuilderBox' Name='outer' layout='200,100'>"
+                       "<HLayout layout='fill,40' interval='5'><Control Class='TestRtBuilderLeaf' Name='a' layout='50,fill'/>"
+                       "<Spacer layout='10,fill'/><Control Class='TestRtBuilderLeaf' Name='b' layout='fill,fill'/>"
                        "</HLayout></Control></UI>",
                        &manager, nullptr, nullptr, nullptr, 1);
     manager.root.Layout(0, 0, 400, 300, 0);
     std::string dump;
     DumpControl(Find("outer", &manager), 0, dump);
     // 200 = a 50 + 5 + spacer 10 + 5 + b 130.
-    EXPECT_EQ(dump, "outer TestBuilderBox 0,0 200x100\n"
-                    "  b TestBuilderLeaf 70,0 130x40\n"
-                    "  a TestBuilderLeaf 0,0 50x40\n");
+    EXPECT_EQ(dump, "outer TestRtBuilderBox 0,0 200x100\n"
+                    "  b TestRtBuilderLeaf 70,0 130x40\n"
+                    "  a TestRtBuilderLeaf 0,0 50x40\n");
 }
 
 TEST(XmlBuilderLayouts, RefusedLayoutsAndSpacersLeaveChildrenInTheCurrentLayout)
@@ -103,8 +103,8 @@ TEST(XmlBuilderLayouts, RefusedLayoutsAndSpacersLeaveChildrenInTheCurrentLayout)
     BuilderScope scope;
     RefusingBox current;
     XmlBuilder builder;
-    builder.LoadBuffer("<UI><HLayout cursel='first'><Control Class='TestBuilderLeaf' Name='a' layout='5,5'/></HLayout>"
-                       "<Spacer cursel='second'><Control Class='TestBuilderLeaf' Name='b' layout='5,5'/></Spacer></UI>",
+    builder.LoadBuffer("<UI><HLayout cursel='first'><Control Class='TestRtBuilderLeaf' Name='a' layout='5,5'/></HLayout>"
+                       "<Spacer cursel='second'><Control Class='TestRtBuilderLeaf' Name='b' layout='5,5'/></Spacer></UI>",
                        &manager, nullptr, &current, nullptr, 1);
     // Both controls were added to the refusing box itself (control items are added unowned).
     EXPECT_EQ(Find("a", &manager)->GetAttchLayout()->GetParentLayout(), &current);
@@ -118,10 +118,10 @@ TEST(XmlBuilderLayouts, LayeredSelectionComesAfterItsChildrenAndRepeatsCopyChild
     BuilderScope scope;
     XmlBuilder builder;
     builder.LoadBuffer("<UI><LayeredLayout Name='pages' cursel='1'>"
-                       "<Control Class='TestBuilderLeaf' Name='p0' layout='fill,fill'/>"
-                       "<Control Class='TestBuilderLeaf' Name='p1' layout='fill,fill'/></LayeredLayout>"
-                       "<HLayout repeat='2'><Control Class='TestBuilderLeaf' Name='copy' layout='5,5'/></HLayout>"
-                       "<VLayout repeat='0'><Control Class='TestBuilderLeaf' Name='none'/></VLayout></UI>",
+                       "<Control Class='TestRtBuilderLeaf' Name='p0' layout='fill,fill'/>"
+                       "<Control Class='TestRtBuilderLeaf' Name='p1' layout='fill,fill'/></LayeredLayout>"
+                       "<HLayout repeat='2'><Control Class='TestRtBuilderLeaf' Name='copy' layout='5,5'/></HLayout>"
+                       "<VLayout repeat='0'><Control Class='TestRtBuilderLeaf' Name='none'/></VLayout></UI>",
                        &manager, nullptr, nullptr, nullptr, 1);
     EXPECT_FALSE(Find("p0", &manager)->IsVisible());
     EXPECT_TRUE(Find("p1", &manager)->IsVisible());
@@ -141,11 +141,11 @@ TEST(XmlBuilderLayouts, NodeDataGoesToTheCurrentControl)
     BuilderScope scope;
     XmlBuilder builder;
     builder.LoadBuffer("<UI><NodeData Class='CNodeDataText' target='before'/>"
-                       "<Control Class='TestBuilderLeaf' Name='edit'>"
+                       "<Control Class='TestRtBuilderLeaf' Name='edit'>"
                        "<NodeData Class='CNodeDataText' target='right' layout='20,adapt'/>"
                        "<NodeData Class='NoSuchData'/><NodeData/></Control></UI>",
                        &manager, nullptr, nullptr, nullptr, 1);
-    TestBuilderLeaf* edit = Find("edit", &manager);
+    TestRtBuilderLeaf* edit = Find("edit", &manager);
     ASSERT_NE(edit, nullptr);
     ASSERT_EQ(edit->nodeData.size(), 1u);
     EXPECT_NE(dynamic_cast<CNodeDataText*>(edit->nodeData[0].get()), nullptr);
@@ -187,7 +187,7 @@ TEST(XmlBuilderLayouts, PopWindowsRegisterOncePerUrl)
     JournalManager manager;
     BuilderScope scope;
     TempFolder folder;
-    WriteFile(folder.File("menu.xml"), "<UI><Control Class='TestBuilderLeaf' Name='item'/></UI>");
+    WriteFile(folder.File("menu.xml"), "<UI><Control Class='TestRtBuilderLeaf' Name='item'/></UI>");
     WriteFile(folder.File("main.xml"), "<UI><popwindow id='one' url='menu.xml'/><popwindow id='two' url='menu.xml'/></UI>");
     {
         DebugOutputCapture output;

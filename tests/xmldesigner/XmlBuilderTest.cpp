@@ -17,14 +17,14 @@
 
 using namespace TNC;
 
-UI_IMPLEMENT_RUNTIME_CLASS(TestBuilderLeaf)
-UI_IMPLEMENT_RUNTIME_CLASS(TestBuilderBox)
+UI_IMPLEMENT_RUNTIME_CLASS(TestRtBuilderLeaf)
+UI_IMPLEMENT_RUNTIME_CLASS(TestRtBuilderBox)
 
 namespace {
 
-TestBuilderLeaf* Find(const char* name, IManageHandler* manager)
+TestRtBuilderLeaf* Find(const char* name, IManageHandler* manager)
 {
-    return dynamic_cast<TestBuilderLeaf*>(GCManager()->FindControl(name, manager));
+    return dynamic_cast<TestRtBuilderLeaf*>(GCManager()->FindControl(name, manager));
 }
 
 int CountOf(const std::vector<std::string>& lines, const std::string& line)
@@ -41,9 +41,9 @@ TEST(XmlBuilder, BuildsOnlyTheFirstElementButRecordsStylesOfAll)
     BuilderScope scope;
     XmlBuilder builder;
     EXPECT_EQ(builder.ParseUiFile(FixturePath("first-element.xml").c_str(), &manager, nullptr, nullptr, &handler), 1);
-    TestBuilderLeaf* first = Find("first", &manager);
+    TestRtBuilderLeaf* first = Find("first", &manager);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->attributes, (std::vector<std::string>{"Class=TestBuilderLeaf", "Name=first", "id=later", "color=red"}));
+    EXPECT_EQ(first->attributes, (std::vector<std::string>{"Class=TestRtBuilderLeaf", "Name=first", "id=later", "color=red"}));
     EXPECT_EQ(Find("never", &manager), nullptr);
     EXPECT_EQ(std::string(builder.SkinName().c_str()), "first-element");
     // The order of a build: loading flag, the elements, relayout, loading flag cleared before
@@ -83,7 +83,7 @@ TEST(XmlBuilder, StyleValuesExpandInPlace)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestBuilderLeaf* control = Find(c.name, &manager);
+        TestRtBuilderLeaf* control = Find(c.name, &manager);
         ASSERT_NE(control, nullptr);
         std::vector<std::string> own(control->attributes.begin() + 2, control->attributes.end());
         EXPECT_EQ(own, c.attributes);
@@ -93,7 +93,7 @@ TEST(XmlBuilder, StyleValuesExpandInPlace)
     EXPECT_NE(Find("named", &manager), nullptr);
     EXPECT_NE(Find("after", &manager), nullptr);
     // A style naming itself applies four levels, then stops.
-    TestBuilderLeaf* loop = Find("loop", &manager);
+    TestRtBuilderLeaf* loop = Find("loop", &manager);
     ASSERT_NE(loop, nullptr);
     EXPECT_EQ(CountOf(loop->attributes, "level=deeper"), 4);
 }
@@ -106,7 +106,7 @@ TEST(XmlBuilder, RegistryStyleSheetsApplyWhenTheDocumentHasNone)
     InstallResourceGraphics(&resources);
     resources.AddStyleSheet("sheet", {{"from", "registry"}});
     XmlBuilder builder;
-    builder.LoadBuffer("<UI><Control Class='TestBuilderLeaf' Name='c' Style='sheet'/></UI>", &manager, nullptr, nullptr,
+    builder.LoadBuffer("<UI><Control Class='TestRtBuilderLeaf' Name='c' Style='sheet'/></UI>", &manager, nullptr, nullptr,
                        nullptr, 1);
     InstallResourceGraphics(nullptr);
     ASSERT_NE(Find("c", &manager), nullptr);
@@ -120,7 +120,7 @@ TEST(XmlBuilder, ReusedBuilderForgetsTheStylesOfTheLastDocument)
     XmlBuilder builder;
     builder.LoadBuffer("<UI><Style id='s' x='1'/></UI>", &manager, nullptr, nullptr, nullptr, 1);
     EXPECT_EQ(builder.GetStyleNode("s"), nullptr);
-    builder.LoadBuffer("<UI><Control Class='TestBuilderLeaf' Name='c' Style='s'/></UI>", &manager, nullptr, nullptr,
+    builder.LoadBuffer("<UI><Control Class='TestRtBuilderLeaf' Name='c' Style='s'/></UI>", &manager, nullptr, nullptr,
                        nullptr, 1);
     ASSERT_NE(Find("c", &manager), nullptr);
     EXPECT_EQ(Find("c", &manager)->attributes.size(), 2u);
@@ -132,7 +132,7 @@ TEST(XmlBuilder, ElementsGoWhereTheirNameSays)
     BuilderScope scope;
     XmlBuilder builder;
     ASSERT_EQ(builder.ParseUiFile(FixturePath("dispatch.xml").c_str(), &manager, nullptr, nullptr, nullptr), 1);
-    TestBuilderLeaf* host = Find("host", &manager);
+    TestRtBuilderLeaf* host = Find("host", &manager);
     ASSERT_NE(host, nullptr);
     // SubItem, items and ITEM are item data; Titles is not, and its children are built; Data
     // inside a control gives its attributes and children, outside one nothing.
@@ -167,7 +167,7 @@ TEST(XmlBuilder, UISizeResizesTheWindowOnlyWithoutAParent)
         SCOPED_TRACE(c.attributes);
         JournalManager manager;
         BuilderScope scope;
-        TestBuilderBox parent;
+        TestRtBuilderBox parent;
         parent.Create(&manager, "parent", nullptr, 0, RECT{0, 0, 10, 10}, nullptr, 0);
         XmlBuilder builder;
         std::string text = std::string("<UI ") + c.attributes + "/>";
@@ -189,7 +189,7 @@ TEST(XmlBuilder, UIColourAndMoveGoToTheirReceivers)
     BuilderScope scope;
     XmlBuilder builder;
     builder.LoadBuffer("<UI back-color='#102030' can-move='TRUE' skinfilename='skin'>"
-                       "<Control Class='TestBuilderBox' Name='box'><UI back-color='#405060' can-move='true'/></Control></UI>",
+                       "<Control Class='TestRtBuilderBox' Name='box'><UI back-color='#405060' can-move='true'/></Control></UI>",
                        &manager, nullptr, nullptr, nullptr, 1);
     uint32_t outer = 0;
     UtilsColor::ParseStringToColor("#102030", &outer);
@@ -206,9 +206,9 @@ TEST(XmlBuilder, IncludesResolveFromTheirOwnDirectory)
     BuilderScope scope;
     XmlBuilder builder;
     ASSERT_EQ(builder.ParseUiFile(FixturePath("include-top.xml").c_str(), &manager, nullptr, nullptr, &handler), 1);
-    TestBuilderLeaf* top = Find("top", &manager);
-    TestBuilderLeaf* middle = Find("middle", &manager);
-    TestBuilderLeaf* bottom = Find("bottom", &manager);
+    TestRtBuilderLeaf* top = Find("top", &manager);
+    TestRtBuilderLeaf* middle = Find("middle", &manager);
+    TestRtBuilderLeaf* bottom = Find("bottom", &manager);
     ASSERT_TRUE(top && middle && bottom);
     EXPECT_EQ(middle->GetParent(), top);
     EXPECT_EQ(bottom->GetParent(), middle);
@@ -254,7 +254,7 @@ TEST(XmlBuilder, DeepChainsOfIncludesStopAtTheCap)
     TempFolder folder;
     for (int i = 0; i < 20; ++i)
         WriteFile(folder.File("f" + std::to_string(i) + ".xml"),
-                  "<UI><Control Class='TestBuilderLeaf' Name='n" + std::to_string(i) + "'/><include file='f" +
+                  "<UI><Control Class='TestRtBuilderLeaf' Name='n" + std::to_string(i) + "'/><include file='f" +
                       std::to_string(i + 1) + ".xml'/></UI>");
     XmlBuilder builder;
     builder.ParseUiFile(folder.File("f0.xml").c_str(), &manager, nullptr, nullptr, nullptr);
@@ -269,7 +269,7 @@ TEST(XmlBuilder, ParseErrorsNameTheFileLineAndColumn)
     BuilderScope scope;
     DebugOutputCapture output;
     TempFolder folder;
-    WriteFile(folder.File("broken.xml"), "<UI>\n  <Control Class='TestBuilderLeaf'/>\n  <Control Name=bad/>\n</UI>\n");
+    WriteFile(folder.File("broken.xml"), "<UI>\n  <Control Class='TestRtBuilderLeaf'/>\n  <Control Name=bad/>\n</UI>\n");
     XmlBuilder builder;
     EXPECT_EQ(builder.ParseUiFile(folder.File("broken.xml").c_str(), &manager, nullptr, nullptr, nullptr), 0);
     EXPECT_NE(output.Text().find(folder.File("broken.xml") + ": XML error at line 3, column 17"), std::string::npos)
@@ -282,16 +282,16 @@ TEST(XmlBuilder, ControlFilesAnswerOneEvenWhenTheFileIsMissing)
     JournalManager manager;
     BuilderScope scope;
     DebugOutputCapture output;
-    TestBuilderBox box;
+    TestRtBuilderBox box;
     box.Create(&manager, "box", nullptr, 0, RECT{0, 0, 10, 10}, nullptr, 0);
-    TestBuilderLeaf leaf;
+    TestRtBuilderLeaf leaf;
     leaf.Create(&manager, "leaf", nullptr, 0, RECT{0, 0, 10, 10}, nullptr, 0);
     EXPECT_EQ(XmlBuilder::LoadControlUIFile("/no/such/file.xml", &box, nullptr), 1);
     EXPECT_NE(output.Text().find("/no/such/file.xml"), std::string::npos);
     EXPECT_EQ(XmlBuilder::LoadControlUIFile("/no/such/file.xml", &leaf, nullptr), 0);
     EXPECT_EQ(XmlBuilder::LoadControlUIFile(static_cast<const char*>(nullptr), &box, nullptr), 0);
     EXPECT_EQ(XmlBuilder::LoadControlUIString("", &box, nullptr, 1), 0);
-    EXPECT_EQ(XmlBuilder::LoadControlUIString("<UI><Control Class='TestBuilderLeaf' Name='in'/></UI>", &box, nullptr, 1),
+    EXPECT_EQ(XmlBuilder::LoadControlUIString("<UI><Control Class='TestRtBuilderLeaf' Name='in'/></UI>", &box, nullptr, 1),
               1);
     ASSERT_NE(Find("in", &manager), nullptr);
     EXPECT_EQ(Find("in", &manager)->GetParent(), &box);
@@ -301,11 +301,11 @@ TEST(XmlBuilder, FrameworkSeamBuildsAControlUnderAParent)
 {
     JournalManager manager;
     BuilderScope scope;
-    TestBuilderBox host;
+    TestRtBuilderBox host;
     host.Create(&manager, "host", nullptr, 0, RECT{0, 0, 10, 10}, nullptr, 0);
     InstallBuilderSeams();  // a framework test may have replaced the seam
     XmlStorageA document;
-    ASSERT_EQ(document.LoadBuffer("<Control Class='TestBuilderLeaf' Name='cell'/>", -1, 1), 0);
+    ASSERT_EQ(document.LoadBuffer("<Control Class='TestRtBuilderLeaf' Name='cell'/>", -1, 1), 0);
     CControlUI* built = ParseControlWithBuilder(document.Root()->FirstChild(), &manager, &host);
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(built->GetParent(), &host);
