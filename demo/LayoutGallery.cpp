@@ -4,7 +4,6 @@
 #include "tarnic.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 using namespace TNC;
@@ -15,31 +14,20 @@ namespace {
 // for and painted off screen.
 bool RenderLayout(const std::string& file, const std::string& png)
 {
-    // The size the file asks for arrives as the resize request a window would get.
-    struct SizeProbe : IAdapterPlatform {
-        int OnPlatformHandler(UINT message, WPARAM wparam, LPARAM lparam) override
-        {
-            if (message == UIMSG_WINDOW_RESIZE) {
-                width = LOWORD(lparam);
-                height = HIWORD(lparam);
-            }
-            return IAdapterPlatform::OnPlatformHandler(message, wparam, lparam);
-        }
-        int width = 640, height = 480;
-    };
     CControlGC registry;
     InstallGCManager(&registry);
     bool written = false;
     {
         UIManager manager;
-        auto probe = std::make_shared<SizeProbe>();
-        manager.InitPlatformAdapter(probe);
         XmlBuilder builder;
         if (builder.ParseUiFile(file.c_str(), &manager, nullptr, nullptr, nullptr)) {
-            manager.LayoutBox()->Layout(0, 0, probe->width, probe->height, 0);
-            GMemorySurface surface(probe->width, probe->height);
-            surface.FillRect(RECT{0, 0, probe->width, probe->height}, GColor(243, 244, 248, 255));
-            RECT all{0, 0, probe->width, probe->height};
+            // The size the UI element asks for (a window would be resized to it).
+            const int width = builder.UIWidth() > 0 ? builder.UIWidth() : 640;
+            const int height = builder.UIHeight() > 0 ? builder.UIHeight() : 480;
+            manager.LayoutBox()->Layout(0, 0, width, height, 0);
+            GMemorySurface surface(width, height);
+            surface.FillRect(RECT{0, 0, width, height}, GColor(243, 244, 248, 255));
+            RECT all{0, 0, width, height};
             manager.OnDrawControls(&surface, &all);
             written = surface.SaveAsPNG(png.c_str());
         }

@@ -13,7 +13,7 @@ public:
     uint32_t upColor = 0x000A0FF3;    // red
     uint32_t downColor = 0x00056E0F;  // green
     uint32_t textColor = 0x00111111;
-    int kType = 0;                    // 1: the bars of the "kline_usa" style
+    int kType = 0;  // 1: the bars of the "kline_usa" style
 };
 
 class BoxPlotStyle {

@@ -38,8 +38,8 @@ const int g_seamsInstalled = (InstallBuilderSeams(), 0);
 
 bool IsLayoutElement(const TnStringA& name)
 {
-    static const char* const kLayouts[] = {"HLayout", "VLayout", "GridLayout", "Spacer",
-                                           "LayeredLayout", "xLayout", "yLayout", "zLayout"};
+    static const char* const kLayouts[] = {"HLayout",       "VLayout", "GridLayout", "Spacer",
+                                           "LayeredLayout", "xLayout", "yLayout",    "zLayout"};
     for (const char* layout : kLayouts)
         if (SameName(name, layout))
             return true;
@@ -143,8 +143,8 @@ int XmlBuilder::BuildFile(const char* path, const ParseSetting& setting)
     return built;
 }
 
-int XmlBuilder::ParseUiFileUNICODE(const char16_t* path, IManageHandler* manager, CControlUI* parent,
-                                   ILayout* layout, IEventHandler* handler)
+int XmlBuilder::ParseUiFileUNICODE(const char16_t* path, IManageHandler* manager, CControlUI* parent, ILayout* layout,
+                                   IEventHandler* handler)
 {
     if (!path || !*path)
         return 0;
@@ -181,8 +181,8 @@ void XmlBuilder::LoadUIResource(unsigned id, const char* type, HMODULE module, I
     LoadBuffer(text.c_str(), manager, parent, layout, handler, 0);
 }
 
-void XmlBuilder::LoadUITempCache(XmlStorageA* document, IManageHandler* manager, CControlUI* parent,
-                                 ILayout* layout, IEventHandler* handler)
+void XmlBuilder::LoadUITempCache(XmlStorageA* document, IManageHandler* manager, CControlUI* parent, ILayout* layout,
+                                 IEventHandler* handler)
 {
     if (!manager || !document || !document->Root()->FirstChild())
         return;

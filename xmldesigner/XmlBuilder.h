@@ -112,11 +112,10 @@ CControlUI* CreateDesignControl(const char* element, const char* designerClass, 
 
 // Fills whichever record is given from attributes, expanding "Style" through the builder
 // (null: the registry's style sheets only). Nothing at depth 5 or more.
-void SplitControlAttributes(const AttributeList& attributes, ControlParseInfo* control,
-                            LayoutParseInfo* layout, XmlBuilder* builder, int depth);
+void SplitControlAttributes(const AttributeList& attributes, ControlParseInfo* control, LayoutParseInfo* layout,
+                            XmlBuilder* builder, int depth);
 // Hands every attribute to the control's ShellAttribute, expanding "Style" in place.
-void ApplyControlAttributes(CControlUI* control, const AttributeList& attributes, XmlBuilder* builder,
-                            int depth);
+void ApplyControlAttributes(CControlUI* control, const AttributeList& attributes, XmlBuilder* builder, int depth);
 
 // Installs the builder's side of the framework's seams (ParseControlWithBuilder). Done when the
 // library loads; callable again, for instance after a test replaced a seam.

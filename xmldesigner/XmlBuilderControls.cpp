@@ -321,7 +321,8 @@ CControlUI* XmlBuilder::ParseControl(XMLItemA* element, ParseSetting* setting, C
         if (!layout.selection.is_empty()) {
             control->ShellAttribute("cursel", layout.selection);
             if (child.layout)
-                child.layout->OnLayoutMessageProc(UIMSG_LAYOUT_SELECT, 0, reinterpret_cast<LPARAM>(layout.selection.c_str()));
+                child.layout->OnLayoutMessageProc(UIMSG_LAYOUT_SELECT, 0,
+                                                  reinterpret_cast<LPARAM>(layout.selection.c_str()));
         }
     }
     return last;

@@ -30,10 +30,10 @@ struct LayoutElement {
 };
 
 const LayoutElement kLayoutElements[] = {
-    {"HLayout", LayoutKind::Box, LayoutBox_Horizontal},  {"xLayout", LayoutKind::Box, LayoutBox_Horizontal},
-    {"VLayout", LayoutKind::Box, LayoutBox_Vertical},    {"yLayout", LayoutKind::Box, LayoutBox_Vertical},
+    {"HLayout", LayoutKind::Box, LayoutBox_Horizontal},    {"xLayout", LayoutKind::Box, LayoutBox_Horizontal},
+    {"VLayout", LayoutKind::Box, LayoutBox_Vertical},      {"yLayout", LayoutKind::Box, LayoutBox_Vertical},
     {"LayeredLayout", LayoutKind::Box, LayoutBox_Layered}, {"zLayout", LayoutKind::Box, LayoutBox_Layered},
-    {"GridLayout", LayoutKind::Grid, LayoutBox_Vertical}, {"Spacer", LayoutKind::Spacer, LayoutBox_Vertical},
+    {"GridLayout", LayoutKind::Grid, LayoutBox_Vertical},  {"Spacer", LayoutKind::Spacer, LayoutBox_Vertical},
 };
 
 const LayoutElement* FindLayoutElement(const TnStringA& name)
@@ -81,7 +81,8 @@ void XmlBuilder::ParseLayout(XMLItemA* element, ParseSetting* setting)
         if (kind && setting->layout) {
             SplitControlAttributes(AttributeList(element), nullptr, &info, this, 0);
             CLayoutBase* layout = MakeLayout(*kind, info);
-            if (setting->layout->OnLayoutMessageProc(UIMSG_LAYOUT_ADD, reinterpret_cast<WPARAM>(static_cast<ILayout*>(layout)), 1) != 1) {
+            if (setting->layout->OnLayoutMessageProc(UIMSG_LAYOUT_ADD,
+                                                     reinterpret_cast<WPARAM>(static_cast<ILayout*>(layout)), 1) != 1) {
                 delete layout;
             } else if (kind->kind == LayoutKind::Spacer) {
                 TnStringA zoomed;
@@ -119,7 +120,8 @@ void XmlBuilder::ParseDesignLayout(XMLItemA* element, ParseSetting* setting)
             control->SetEventHandler(setting->handler);
             auto* item = new CLayoutControl(control);
             item->SetLayoutInfo(info.width, info.height, info.widthMode, info.heightMode);
-            if (setting->layout->OnLayoutMessageProc(UIMSG_LAYOUT_ADD, reinterpret_cast<WPARAM>(static_cast<ILayout*>(item)), 1) != 1)
+            if (setting->layout->OnLayoutMessageProc(UIMSG_LAYOUT_ADD,
+                                                     reinterpret_cast<WPARAM>(static_cast<ILayout*>(item)), 1) != 1)
                 delete item;
         }
         child = ParseSetting{setting->manager, control, layout, setting->handler};

@@ -134,7 +134,8 @@ void ApplyGradientBrush(XMLItemA* element, const TnStringA& id, CResourceGraphic
     } else {
         const double angle = float(number("angle-start") * M_PI / 180);
         if (SameName(tag, "radialGradient"))
-            brush = new GBrushGradientRadial(number("cx"), number("cy"), number("r"), number("fx"), number("fy"), angle);
+            brush =
+                new GBrushGradientRadial(number("cx"), number("cy"), number("r"), number("fx"), number("fy"), angle);
         else
             brush = new GBrushGradientConic(number("cx"), number("cy"), angle);
     }
@@ -259,7 +260,8 @@ GFont* XmlBuilder::MakeFont(XMLItemA* element)
     if (size <= 0)
         return nullptr;
     auto* font = new GFont();
-    font->CreateFontObject(Attribute(element, "font-family").c_str(), size, FontStyleBits(Attribute(element, "font-style")));
+    font->CreateFontObject(Attribute(element, "font-family").c_str(), size,
+                           FontStyleBits(Attribute(element, "font-style")));
     return font;
 }
 
@@ -364,11 +366,16 @@ void XmlBuilder::ApplyResourceNode(XMLItemA* element, const char* path)
         void (*apply)(XMLItemA*, const TnStringA&, CResourceGraphics&);
     };
     static const Kind kNeedId[] = {
-        {"Style", &ApplyStyleSheet},           {"Color", &ApplyColourSet},
-        {"StopColors", &ApplyStopColors},      {"linearColors", &ApplyLinearColors},
-        {"linearGradient", &ApplyGradientBrush}, {"radialGradient", &ApplyGradientBrush},
-        {"conicGradient", &ApplyGradientBrush}, {"GImageIconSingle", &ApplyIconSet},
-        {"GImageIconMulti", &ApplyIconSet},    {"CandlesStyle", &ApplyChartStyle},
+        {"Style", &ApplyStyleSheet},
+        {"Color", &ApplyColourSet},
+        {"StopColors", &ApplyStopColors},
+        {"linearColors", &ApplyLinearColors},
+        {"linearGradient", &ApplyGradientBrush},
+        {"radialGradient", &ApplyGradientBrush},
+        {"conicGradient", &ApplyGradientBrush},
+        {"GImageIconSingle", &ApplyIconSet},
+        {"GImageIconMulti", &ApplyIconSet},
+        {"CandlesStyle", &ApplyChartStyle},
         {"BoxPlotStyle", &ApplyChartStyle},
     };
     if (SameName(tag, "Font")) {

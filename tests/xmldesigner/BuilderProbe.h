@@ -51,8 +51,8 @@ class TestRtBuilderLeaf : public TNC::CControlUI {
             nodeData.push_back(record->nodeData);
             targets.push_back(record->target ? record->target : "");
         }
-        if (message == TNC::UIMSG_RELAYOUT || message == TNC::UIMSG_LOAD_SETTING ||
-            message == TNC::UIMSG_SET_BKCOLOR || message == TNC::UIMSG_ADD_NODEDATA)
+        if (message == TNC::UIMSG_RELAYOUT || message == TNC::UIMSG_LOAD_SETTING || message == TNC::UIMSG_SET_BKCOLOR ||
+            message == TNC::UIMSG_ADD_NODEDATA)
             Note(std::string(GetVarName().c_str()) + " message " + std::to_string(message));
         return CControlUI::OnMessageHandler(message, wparam, lparam);
     }
@@ -85,8 +85,8 @@ public:
     {
         if (message == TNC::UIMSG_GET_WORKAREA && wparam)
             *reinterpret_cast<RECT*>(wparam) = workArea;
-        if (message == TNC::UIMSG_RELAYOUT || message == TNC::UIMSG_WINDOW_RESIZE || message == TNC::UIMSG_SET_BKCOLOR ||
-            message == TNC::UIMSG_SET_CANMOVE)
+        if (message == TNC::UIMSG_RELAYOUT || message == TNC::UIMSG_WINDOW_RESIZE ||
+            message == TNC::UIMSG_SET_BKCOLOR || message == TNC::UIMSG_SET_CANMOVE)
             Note("manager message " + std::to_string(message));
         return RecordingManager::OnMessageHandler(message, wparam, lparam);
     }
@@ -130,10 +130,9 @@ inline std::string FixturePath(const std::string& name) { return std::string(TNC
 inline void DumpControl(TNC::CControlUI* control, int depth, std::string& out)
 {
     const RECT r = control->GetControlRect();
-    out += std::string(size_t(depth) * 2, ' ') + control->GetVarName().c_str() + " " +
-           control->GetObjectClassName() + " " + std::to_string(r.left) + "," + std::to_string(r.top) + " " +
-           std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) +
-           (control->IsVisible() ? "" : " hidden") + "\n";
+    out += std::string(size_t(depth) * 2, ' ') + control->GetVarName().c_str() + " " + control->GetObjectClassName() +
+           " " + std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right - r.left) + "x" +
+           std::to_string(r.bottom - r.top) + (control->IsVisible() ? "" : " hidden") + "\n";
     for (TNC::CControlUI* child = control->FirstChild(); child; child = child->NextSibling())
         DumpControl(child, depth + 1, out);
 }

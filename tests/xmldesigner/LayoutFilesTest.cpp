@@ -1,7 +1,7 @@
 // Finding and reading the files documents name.
+#include "xmldesigner/LayoutFiles.h"
 #include "support/DebugOutputCapture.h"
 #include "support/TempFolder.h"
-#include "xmldesigner/LayoutFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -69,11 +69,9 @@ TEST(LayoutFiles, CountsLinesAndCharacters)
         const char* text;
         int offset, line, column;
     } cases[] = {
-        {"abc", 0, 1, 1},
-        {"abc", 2, 1, 3},
-        {"a\nbc", 3, 2, 2},
-        {"\xC3\xA9\xC3\xA9x", 4, 1, 3},  // two two-byte characters before x
-        {"a\n", 50, 2, 1},                 // an offset past the end stops there
+        {"abc", 0, 1, 1},   {"abc", 2, 1, 3},
+        {"a\nbc", 3, 2, 2}, {"\xC3\xA9\xC3\xA9x", 4, 1, 3},  // two two-byte characters before x
+        {"a\n", 50, 2, 1},                                   // an offset past the end stops there
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

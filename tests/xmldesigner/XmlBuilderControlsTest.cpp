@@ -126,25 +126,47 @@ TEST(XmlBuilderControls, AttributeSplitterReadsEachValue)
         int (*read)(const ControlParseInfo&, const LayoutParseInfo&);
         int expected;
     } cases[] = {
-        {"layout-align='right hcenter'", [](const ControlParseInfo&, const LayoutParseInfo& l) { return l.alignHorizontal; }, 1},
-        {"layout-align='left'", [](const ControlParseInfo&, const LayoutParseInfo& l) { return l.alignHorizontal * 10 + l.alignVertical; }, 3},
-        {"layout-align='bottom vcenter'", [](const ControlParseInfo&, const LayoutParseInfo& l) { return l.alignVertical; }, 1},
+        {"layout-align='right hcenter'",
+         [](const ControlParseInfo&, const LayoutParseInfo& l) { return l.alignHorizontal; }, 1},
+        {"layout-align='left'",
+         [](const ControlParseInfo&, const LayoutParseInfo& l) { return l.alignHorizontal * 10 + l.alignVertical; }, 3},
+        {"layout-align='bottom vcenter'",
+         [](const ControlParseInfo&, const LayoutParseInfo& l) { return l.alignVertical; }, 1},
         {"visible='1'", [](const ControlParseInfo&, const LayoutParseInfo& l) { return l.visible; }, 0},
         {"visible='TRUE'", [](const ControlParseInfo&, const LayoutParseInfo& l) { return l.visible; }, 1},
         {"layout-reverse='yes'", [](const ControlParseInfo&, const LayoutParseInfo& l) { return l.reverse; }, 0},
         {"keep-view='1'", [](const ControlParseInfo&, const LayoutParseInfo& l) { return l.keepView; }, 1},
         {"keep-view='TRUE'", [](const ControlParseInfo&, const LayoutParseInfo& l) { return l.keepView; }, 1},
         {"keep-view='00'", [](const ControlParseInfo&, const LayoutParseInfo& l) { return l.keepView; }, 0},
-        {"layout-height-min='30,40'", [](const ControlParseInfo&, const LayoutParseInfo& l) { return l.heightMin.value * 10 + l.heightMin.mode; }, 302},
-        {"layout-width-max='50%'", [](const ControlParseInfo&, const LayoutParseInfo& l) { return l.widthMax.value * 10 + l.widthMax.mode; }, 503},
-        {"padding='1,2'", [](const ControlParseInfo&, const LayoutParseInfo& l) { return int(l.padding.left * 1000 + l.padding.top * 100 + l.padding.right * 10 + l.padding.bottom); }, 1200},
-        {"base-offset='3.7,-2.2'", [](const ControlParseInfo&, const LayoutParseInfo& l) { return l.baseOffsetX * 10 + l.baseOffsetY; }, 28},
-        {"base-layout='10,20'", [](const ControlParseInfo&, const LayoutParseInfo& l) { return l.baseX * 100 + l.baseY * 10 + l.baseXMode; }, 1202},
+        {"layout-height-min='30,40'",
+         [](const ControlParseInfo&, const LayoutParseInfo& l) { return l.heightMin.value * 10 + l.heightMin.mode; },
+         302},
+        {"layout-width-max='50%'",
+         [](const ControlParseInfo&, const LayoutParseInfo& l) { return l.widthMax.value * 10 + l.widthMax.mode; },
+         503},
+        {"padding='1,2'",
+         [](const ControlParseInfo&, const LayoutParseInfo& l) {
+             return int(l.padding.left * 1000 + l.padding.top * 100 + l.padding.right * 10 + l.padding.bottom);
+         },
+         1200},
+        {"base-offset='3.7,-2.2'",
+         [](const ControlParseInfo&, const LayoutParseInfo& l) { return l.baseOffsetX * 10 + l.baseOffsetY; }, 28},
+        {"base-layout='10,20'",
+         [](const ControlParseInfo&, const LayoutParseInfo& l) { return l.baseX * 100 + l.baseY * 10 + l.baseXMode; },
+         1202},
         {"nID='250%'", [](const ControlParseInfo& c, const LayoutParseInfo&) { return c.id; }, 2},
         {"nID='7.9'", [](const ControlParseInfo& c, const LayoutParseInfo&) { return c.id; }, 7},
         // Points at 1.5: left round(10 * 1.5), right round((10 + 30) * 1.5).
-        {"position='10,20,30,40'", [](const ControlParseInfo& c, const LayoutParseInfo&) { return int(c.position.left * 1000 + c.position.right); }, 15060},
-        {"position='10,20,30,40'", [](const ControlParseInfo& c, const LayoutParseInfo&) { return int(c.position.top * 1000 + c.position.bottom); }, 30090},
+        {"position='10,20,30,40'",
+         [](const ControlParseInfo& c, const LayoutParseInfo&) {
+             return int(c.position.left * 1000 + c.position.right);
+         },
+         15060},
+        {"position='10,20,30,40'",
+         [](const ControlParseInfo& c, const LayoutParseInfo&) {
+             return int(c.position.top * 1000 + c.position.bottom);
+         },
+         30090},
         {"Name='both'", [](const ControlParseInfo& c, const LayoutParseInfo& l) { return int(c.name == l.name); }, 1},
     };
     for (const Case& c : cases) {
@@ -170,10 +192,10 @@ TEST(XmlBuilderControls, PopMenuIsHiddenAtAnEmptyRectangleWithoutLayout)
     Host host;
     Document document("<PopMenu Class='Ignored' Name='menu' position='5,5,50,50' layout='100,100'/>");
     HookedBuilder builder;
-    CControlUI* menu = builder.ParseControl(document.First(), &host.setting,
-                                            [](const char*, const char*, const char*) -> CControlUI* {
-                                                return new TestRtBuilderBox();
-                                            });
+    CControlUI* menu =
+        builder.ParseControl(document.First(), &host.setting, [](const char*, const char*, const char*) -> CControlUI* {
+            return new TestRtBuilderBox();
+        });
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(menu->IsVisible());
     EXPECT_EQ(menu->Width() + menu->Height(), 0);
@@ -208,7 +230,8 @@ TEST(XmlBuilderControls, AttributeChildReachesADescendantLastOfAll)
 {
     Host host;
     Document document("<Control Class='TestRtBuilderBox' Name='panel'>"
-                      "<Control Class='TestRtBuilderBox' Name='inner'><Control Class='TestRtBuilderLeaf' Name='kid' layout='10,10'/></Control>"
+                      "<Control Class='TestRtBuilderBox' Name='inner'><Control Class='TestRtBuilderLeaf' Name='kid' "
+                      "layout='10,10'/></Control>"
                       "<attribute class='kid' cursel='2' colour='blue' layout='30,40'><Item/></attribute>"
                       "<attribute class='nobody' colour='red'/></Control>");
     XmlBuilder builder;
@@ -227,10 +250,11 @@ TEST(XmlBuilderControls, AttributeChildReachesADescendantLastOfAll)
 TEST(XmlBuilderControls, AnchoredControlsBecomeSiblingsOfTheirAnchor)
 {
     Host host;
-    Document document("<Control Class='TestRtBuilderBox' Name='frame'>"
-                      "<Control Class='TestRtBuilderLeaf' Name='anchor' layout='100,50'>"
-                      "<AdsorbLayout layout='20,20'><Control Class='TestRtBuilderLeaf' Name='badge1'/>"
-                      "<Control Class='TestRtBuilderLeaf' Name='badge2'/><HLayout/></AdsorbLayout></Control></Control>");
+    Document document(
+        "<Control Class='TestRtBuilderBox' Name='frame'>"
+        "<Control Class='TestRtBuilderLeaf' Name='anchor' layout='100,50'>"
+        "<AdsorbLayout layout='20,20'><Control Class='TestRtBuilderLeaf' Name='badge1'/>"
+        "<Control Class='TestRtBuilderLeaf' Name='badge2'/><HLayout/></AdsorbLayout></Control></Control>");
     XmlBuilder builder;
     builder.ParseControl(document.First(), &host.setting, nullptr);
     CControlUI* frame = Find("frame", &host.manager);
@@ -242,10 +266,11 @@ TEST(XmlBuilderControls, AnchoredControlsBecomeSiblingsOfTheirAnchor)
 TEST(XmlBuilderControls, PopControlGivesTheHostAHiddenTip)
 {
     Host host;
-    Document document("<Control Class='TestRtBuilderBox' Name='box'>"
-                      "<Control Class='TestRtBuilderLeaf' Name='host'><popcontrol pos='0.5,1' point-offset='3,4'>"
-                      "<control Class='TestRtBuilderLeaf' Name='tip'/></popcontrol></Control>"
-                      "<Control Class='TestRtBuilderLeaf' Name='plain'><popcontrol><Other/></popcontrol></Control></Control>");
+    Document document(
+        "<Control Class='TestRtBuilderBox' Name='box'>"
+        "<Control Class='TestRtBuilderLeaf' Name='host'><popcontrol pos='0.5,1' point-offset='3,4'>"
+        "<control Class='TestRtBuilderLeaf' Name='tip'/></popcontrol></Control>"
+        "<Control Class='TestRtBuilderLeaf' Name='plain'><popcontrol><Other/></popcontrol></Control></Control>");
     XmlBuilder builder;
     builder.ParseControl(document.First(), &host.setting, nullptr);
     CControlUI* tip = Find("host", &host.manager)->GetPopTipUI();

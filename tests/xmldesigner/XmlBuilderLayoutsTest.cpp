@@ -83,11 +83,12 @@ TEST(XmlBuilderLayouts, ControlsInNestedBoxesAreLaidOutThere)
     JournalManager manager;
     BuilderScope scope;
     XmlBuilder builder;
-    builder.LoadBuffer("<UI><Control Class='TestRtBuilderBox' Name='outer' layout='200,100'>"
-                       "<HLayout layout='fill,40' interval='5'><Control Class='TestRtBuilderLeaf' Name='a' layout='50,fill'/>"
-                       "<Spacer layout='10,fill'/><Control Class='TestRtBuilderLeaf' Name='b' layout='fill,fill'/>"
-                       "</HLayout></Control></UI>",
-                       &manager, nullptr, nullptr, nullptr, 1);
+    builder.LoadBuffer(
+        "<UI><Control Class='TestRtBuilderBox' Name='outer' layout='200,100'>"
+        "<HLayout layout='fill,40' interval='5'><Control Class='TestRtBuilderLeaf' Name='a' layout='50,fill'/>"
+        "<Spacer layout='10,fill'/><Control Class='TestRtBuilderLeaf' Name='b' layout='fill,fill'/>"
+        "</HLayout></Control></UI>",
+        &manager, nullptr, nullptr, nullptr, 1);
     manager.root.Layout(0, 0, 400, 300, 0);
     std::string dump;
     DumpControl(Find("outer", &manager), 0, dump);
@@ -103,9 +104,10 @@ TEST(XmlBuilderLayouts, RefusedLayoutsAndSpacersLeaveChildrenInTheCurrentLayout)
     BuilderScope scope;
     RefusingBox current;
     XmlBuilder builder;
-    builder.LoadBuffer("<UI><HLayout cursel='first'><Control Class='TestRtBuilderLeaf' Name='a' layout='5,5'/></HLayout>"
-                       "<Spacer cursel='second'><Control Class='TestRtBuilderLeaf' Name='b' layout='5,5'/></Spacer></UI>",
-                       &manager, nullptr, &current, nullptr, 1);
+    builder.LoadBuffer(
+        "<UI><HLayout cursel='first'><Control Class='TestRtBuilderLeaf' Name='a' layout='5,5'/></HLayout>"
+        "<Spacer cursel='second'><Control Class='TestRtBuilderLeaf' Name='b' layout='5,5'/></Spacer></UI>",
+        &manager, nullptr, &current, nullptr, 1);
     // Both controls were added to the refusing box itself (control items are added unowned).
     EXPECT_EQ(Find("a", &manager)->GetAttchLayout()->GetParentLayout(), &current);
     EXPECT_EQ(Find("b", &manager)->GetAttchLayout()->GetParentLayout(), &current);
@@ -188,7 +190,8 @@ TEST(XmlBuilderLayouts, PopWindowsRegisterOncePerUrl)
     BuilderScope scope;
     TempFolder folder;
     WriteFile(folder.File("menu.xml"), "<UI><Control Class='TestRtBuilderLeaf' Name='item'/></UI>");
-    WriteFile(folder.File("main.xml"), "<UI><popwindow id='one' url='menu.xml'/><popwindow id='two' url='menu.xml'/></UI>");
+    WriteFile(folder.File("main.xml"),
+              "<UI><popwindow id='one' url='menu.xml'/><popwindow id='two' url='menu.xml'/></UI>");
     {
         DebugOutputCapture output;
         XmlBuilder builder;

@@ -43,13 +43,15 @@ TEST(XmlBuilder, BuildsOnlyTheFirstElementButRecordsStylesOfAll)
     EXPECT_EQ(builder.ParseUiFile(FixturePath("first-element.xml").c_str(), &manager, nullptr, nullptr, &handler), 1);
     TestRtBuilderLeaf* first = Find("first", &manager);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->attributes, (std::vector<std::string>{"Class=TestRtBuilderLeaf", "Name=first", "id=later", "color=red"}));
+    EXPECT_EQ(first->attributes,
+              (std::vector<std::string>{"Class=TestRtBuilderLeaf", "Name=first", "id=later", "color=red"}));
     EXPECT_EQ(Find("never", &manager), nullptr);
     EXPECT_EQ(std::string(builder.SkinName().c_str()), "first-element");
     // The order of a build: loading flag, the elements, relayout, loading flag cleared before
     // the relayout reaches the manager, then the handler.
     const std::vector<std::string> tail(scope.journal.end() - 3, scope.journal.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"manager flags 1 clear", "manager message 2320", "handler message 2190"}));
+    EXPECT_EQ(tail,
+              (std::vector<std::string>{"manager flags 1 clear", "manager message 2320", "handler message 2190"}));
     EXPECT_EQ(scope.journal.front(), "manager flags 1 set");
 }
 
@@ -106,8 +108,8 @@ TEST(XmlBuilder, RegistryStyleSheetsApplyWhenTheDocumentHasNone)
     InstallResourceGraphics(&resources);
     resources.AddStyleSheet("sheet", {{"from", "registry"}});
     XmlBuilder builder;
-    builder.LoadBuffer("<UI><Control Class='TestRtBuilderLeaf' Name='c' Style='sheet'/></UI>", &manager, nullptr, nullptr,
-                       nullptr, 1);
+    builder.LoadBuffer("<UI><Control Class='TestRtBuilderLeaf' Name='c' Style='sheet'/></UI>", &manager, nullptr,
+                       nullptr, nullptr, 1);
     InstallResourceGraphics(nullptr);
     ASSERT_NE(Find("c", &manager), nullptr);
     EXPECT_EQ(Find("c", &manager)->attributes.back(), "from=registry");
@@ -188,9 +190,10 @@ TEST(XmlBuilder, UIColourAndMoveGoToTheirReceivers)
     JournalManager manager;
     BuilderScope scope;
     XmlBuilder builder;
-    builder.LoadBuffer("<UI back-color='#102030' can-move='TRUE' skinfilename='skin'>"
-                       "<Control Class='TestRtBuilderBox' Name='box'><UI back-color='#405060' can-move='true'/></Control></UI>",
-                       &manager, nullptr, nullptr, nullptr, 1);
+    builder.LoadBuffer(
+        "<UI back-color='#102030' can-move='TRUE' skinfilename='skin'>"
+        "<Control Class='TestRtBuilderBox' Name='box'><UI back-color='#405060' can-move='true'/></Control></UI>",
+        &manager, nullptr, nullptr, nullptr, 1);
     uint32_t outer = 0;
     UtilsColor::ParseStringToColor("#102030", &outer);
     EXPECT_EQ(manager.About(UIMSG_SET_BKCOLOR, reinterpret_cast<void*>(uintptr_t(outer))).size(), 1u);
@@ -253,9 +256,9 @@ TEST(XmlBuilder, DeepChainsOfIncludesStopAtTheCap)
     DebugOutputCapture output;
     TempFolder folder;
     for (int i = 0; i < 20; ++i)
-        WriteFile(folder.File("f" + std::to_string(i) + ".xml"),
-                  "<UI><Control Class='TestRtBuilderLeaf' Name='n" + std::to_string(i) + "'/><include file='f" +
-                      std::to_string(i + 1) + ".xml'/></UI>");
+        WriteFile(folder.File("f" + std::to_string(i) + ".xml"), "<UI><Control Class='TestRtBuilderLeaf' Name='n" +
+                                                                     std::to_string(i) + "'/><include file='f" +
+                                                                     std::to_string(i + 1) + ".xml'/></UI>");
     XmlBuilder builder;
     builder.ParseUiFile(folder.File("f0.xml").c_str(), &manager, nullptr, nullptr, nullptr);
     EXPECT_NE(Find("n15", &manager), nullptr);
@@ -269,7 +272,8 @@ TEST(XmlBuilder, ParseErrorsNameTheFileLineAndColumn)
     BuilderScope scope;
     DebugOutputCapture output;
     TempFolder folder;
-    WriteFile(folder.File("broken.xml"), "<UI>\n  <Control Class='TestRtBuilderLeaf'/>\n  <Control Name=bad/>\n</UI>\n");
+    WriteFile(folder.File("broken.xml"),
+              "<UI>\n  <Control Class='TestRtBuilderLeaf'/>\n  <Control Name=bad/>\n</UI>\n");
     XmlBuilder builder;
     EXPECT_EQ(builder.ParseUiFile(folder.File("broken.xml").c_str(), &manager, nullptr, nullptr, nullptr), 0);
     EXPECT_NE(output.Text().find(folder.File("broken.xml") + ": XML error at line 3, column 17"), std::string::npos)
@@ -291,8 +295,9 @@ TEST(XmlBuilder, ControlFilesAnswerOneEvenWhenTheFileIsMissing)
     EXPECT_EQ(XmlBuilder::LoadControlUIFile("/no/such/file.xml", &leaf, nullptr), 0);
     EXPECT_EQ(XmlBuilder::LoadControlUIFile(static_cast<const char*>(nullptr), &box, nullptr), 0);
     EXPECT_EQ(XmlBuilder::LoadControlUIString("", &box, nullptr, 1), 0);
-    EXPECT_EQ(XmlBuilder::LoadControlUIString("<UI><Control Class='TestRtBuilderLeaf' Name='in'/></UI>", &box, nullptr, 1),
-              1);
+    EXPECT_EQ(
+        XmlBuilder::LoadControlUIString("<UI><Control Class='TestRtBuilderLeaf' Name='in'/></UI>", &box, nullptr, 1),
+        1);
     ASSERT_NE(Find("in", &manager), nullptr);
     EXPECT_EQ(Find("in", &manager)->GetParent(), &box);
 }

@@ -43,18 +43,20 @@ void Write(const std::string& path, const std::string& text) { std::ofstream(pat
 TEST(XmlResources, StopRampsByTheirStops)
 {
     Registries registries;
-    EXPECT_EQ(XmlBuilder::ApplyResourceWithData(
-                  "<Resources>"
-                  "<StopColors id='one' size='16'><stop offset='0' color='#FF0000' opacity='1'/></StopColors>"
-                  "<StopColors id='two' size='16'><stop offset='0' color='#FF0000' opacity='1'/>"
-                  "<stop offset='100%' color='#0000FF' opacity='1'/></StopColors>"
-                  "<StopColors id='three' size='16'><stop offset='0' color='#FF0000' opacity='1'/>"
-                  "<stop offset='50%' color='#00FF00' opacity='1'/><stop offset='1' color='#0000FF' opacity='1'/></StopColors>"
-                  "<StopColors id='same' size='16'><stop offset='0' color='#FF0000'/><stop offset='0.5' color='#FF0000'/>"
-                  "<stop offset='1' color='#FF0000'/></StopColors>"
-                  "</Resources>",
-                  Format_XML),
-              1);
+    EXPECT_EQ(
+        XmlBuilder::ApplyResourceWithData(
+            "<Resources>"
+            "<StopColors id='one' size='16'><stop offset='0' color='#FF0000' opacity='1'/></StopColors>"
+            "<StopColors id='two' size='16'><stop offset='0' color='#FF0000' opacity='1'/>"
+            "<stop offset='100%' color='#0000FF' opacity='1'/></StopColors>"
+            "<StopColors id='three' size='16'><stop offset='0' color='#FF0000' opacity='1'/>"
+            "<stop offset='50%' color='#00FF00' opacity='1'/><stop offset='1' color='#0000FF' "
+            "opacity='1'/></StopColors>"
+            "<StopColors id='same' size='16'><stop offset='0' color='#FF0000'/><stop offset='0.5' color='#FF0000'/>"
+            "<stop offset='1' color='#FF0000'/></StopColors>"
+            "</Resources>",
+            Format_XML),
+        1);
     EXPECT_EQ(registries.graphics.GetGradientColors("one"), nullptr);
     auto* two = dynamic_cast<GradientLinearColors*>(registries.graphics.GetGradientColors("two"));
     ASSERT_NE(two, nullptr);
@@ -72,10 +74,11 @@ TEST(XmlResources, StopRampsByTheirStops)
 TEST(XmlResources, FontsNeedAPositiveWeight)
 {
     Registries registries;
-    XmlBuilder::ApplyResourceWithData("<R><Font id='zero' font-family='DejaVu Sans' font-Weight='0'/>"
-                                      "<Font id='none' font-family='DejaVu Sans'/>"
-                                      "<Font id='bold' font-family='DejaVu Sans' font-Weight='12' font-style='bold|italic'/></R>",
-                                      Format_XML);
+    XmlBuilder::ApplyResourceWithData(
+        "<R><Font id='zero' font-family='DejaVu Sans' font-Weight='0'/>"
+        "<Font id='none' font-family='DejaVu Sans'/>"
+        "<Font id='bold' font-family='DejaVu Sans' font-Weight='12' font-style='bold|italic'/></R>",
+        Format_XML);
     EXPECT_EQ(UtilsFont::GetHFont("zero"), nullptr);
     EXPECT_EQ(UtilsFont::GetHFont("none"), nullptr);
     GFont* bold = UtilsFont::GetHFont("bold");
@@ -90,7 +93,8 @@ TEST(XmlResources, ImagesLoadBesideTheFileAndGifsAnimate)
     std::ofstream(folder.File("spin.GIF"), std::ios::binary)
         .write(reinterpret_cast<const char*>(kTwoFrameGif), sizeof kTwoFrameGif);
     std::vector<uint8_t> png = SolidPng(2, 2, 255, 255, 255);
-    std::ofstream(folder.File("white.png"), std::ios::binary).write(reinterpret_cast<const char*>(png.data()), long(png.size()));
+    std::ofstream(folder.File("white.png"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), long(png.size()));
     Write(folder.File("images.xml"), "<R><GImage id='spin' url='spin.GIF'/><GImage id='white' url='white.png' "
                                      "remove-bgcolor='#FFFFFF'/><Image id='ignored' url='white.png'/></R>");
     EXPECT_EQ(XmlBuilder::ApplyResourceWithFile(folder.File("images.xml").c_str(), Format_Auto), 1);
@@ -181,12 +185,13 @@ TEST(XmlResources, ThemeColoursAndDefaultFontsInstall)
 {
     Registries registries;
     XmlStorageA document;
-    ASSERT_EQ(document.LoadBuffer("<theme><colors index='200' normal='#010101' light='#020202' selected='#030303'/>"
-                                  "<colors index='201'/><Font index='3' font-family='DejaVu Sans' font-Weight='20' "
-                                  "font-style='Bold'/><Font index='40' font-family='DejaVu Sans' font-Weight='20'/></theme>"
-                                  "<other><colors index='202' normal='#FFFFFF'/></other>",
-                                  -1, 1),
-              0);
+    ASSERT_EQ(
+        document.LoadBuffer("<theme><colors index='200' normal='#010101' light='#020202' selected='#030303'/>"
+                            "<colors index='201'/><Font index='3' font-family='DejaVu Sans' font-Weight='20' "
+                            "font-style='Bold'/><Font index='40' font-family='DejaVu Sans' font-Weight='20'/></theme>"
+                            "<other><colors index='202' normal='#FFFFFF'/></other>",
+                            -1, 1),
+        0);
     const COLORSTYLE before = GetThemeColorStyle(0, 201);
     EXPECT_EQ(XmlBuilder::ApplyThemeColors(document.Root()->FirstChild()), 1);
     EXPECT_EQ(XmlBuilder::ApplyDefaultFonts(document.Root()->FirstChild()), 1);
