@@ -68,6 +68,7 @@
 #include "function/XmlStorage.h"
 #include "graphics/CBrushGradientSet.h"
 #include "graphics/CResourceGraphics.h"
+#include "graphics/ChartStyles.h"
 #include "graphics/GBrushGradient.h"
 #include "graphics/GColor.h"
 #include "graphics/GFont.h"
@@ -127,3 +128,4 @@
 #include "platform/WindowDockingManager.h"
 #include "platform/OleDragDrop.h"
 #include "platform/CTrayIcon.h"
+#include "xmldesigner/XmlBuilder.h"

@@ -1,4 +1,5 @@
 // The demo: shows what the toolkit does so far.
+#include "LayoutGallery.h"
 #include "tarnic.h"
 #include "win32/WinBackendTest.h"
 #include "win32/WinDesktopTest.h"
@@ -452,6 +453,7 @@ int main()
     int bytes = WideCharToMultiByte(CP_GBK, 0, wide, -1, gbk, sizeof(gbk), nullptr, nullptr);
     std::printf("\"%s\": %d UTF-16 units, %d GBK bytes (terminators counted)\n", text, units, bytes);
     DrawSurfaceDemo("tarnic_surface.png");
+    WriteLayoutGallery(TNC_DEMO_DIR "/gallery");
     RunWindowDemo("tarnic_window.png");
     return 0;
 }

@@ -480,7 +480,10 @@ int TruncatedNumber(const char* p, const char** end)
     char* stop = nullptr;
     double value = StrtodC(p, &stop);
     *end = stop == p ? p + 1 : stop;
-    return int(value);
+    // Sizes from files: held to the int range (and NaN to 0) rather than converted out of it.
+    if (!(value == value))
+        return 0;
+    return value >= 2147483647.0 ? 2147483647 : value <= -2147483648.0 ? -2147483647 - 1 : int(value);
 }
 
 }  // namespace

@@ -244,6 +244,7 @@ typename XmlStorageBasic<C>::String XmlStorageBasic<C>::AddShareLabel(const char
 template <typename C>
 int XmlStorageBasic<C>::ParseXml(char* text)
 {
+    m_errorOffset = -1;
     if (!NestingWithinLimit(text))
         return 1;
     // The document keeps its first pool inside itself; it lives on the heap so deep call
@@ -251,8 +252,13 @@ int XmlStorageBasic<C>::ParseXml(char* text)
     auto document = std::make_unique<rapidxml::xml_document<char>>();
     try {
         document->parse<rapidxml::parse_no_data_nodes>(text);
+    } catch (const rapidxml::parse_error& error) {
+        // The tree stays; the position is kept for the caller's message.
+        const char* where = error.where<char>();
+        m_errorOffset = where && where >= text ? int(where - text) : -1;
+        return 1;
     } catch (...) {
-        // A parse error or no memory: the message is not reported and the tree stays.
+        // No memory: the tree stays.
         return 1;
     }
     if (document->first_node() == nullptr)

@@ -38,6 +38,9 @@ public:
     Node* Root() { return &m_root; }
     const Node* Root() const { return &m_root; }
     String FileBaseName() const { return m_fileBaseName; }
+    // The byte offset at which the last XML parse failed, from the start of the text it was
+    // given; -1 when it did not fail or the failure has no position (nesting too deep).
+    int ParseErrorOffset() const { return m_errorOffset; }
     // Empties the tree and the label table; the root's own labels and the base name stay.
     void Clear();
 
@@ -51,6 +54,7 @@ private:
     Node m_root;
     String m_fileBaseName;
     LabelTable<C> m_labels;
+    int m_errorOffset = -1;
 };
 
 using XmlStorageA = XmlStorageBasic<char>;

@@ -220,9 +220,12 @@ void CControlUI::SetLauoutInfo(ILayout* layout, int width, int height, SizeMode 
         layout->OnLayoutMessageProc(UIMSG_LAYOUT_ADD, AsWParam(item), 0);
 }
 
+// While a layout file is being built into the manager, every text set would walk the layouts up
+// to the root (each box asking all its children), which grows with the square of the controls;
+// the build lays everything out once when it ends.
 void CControlUI::UpdateAdaptLayout()
 {
-    if (m_attachedLayout)
+    if (m_attachedLayout && !(m_manager && m_manager->IsHasManagerFlags(ManagerLoading)))
         m_attachedLayout->RebuildLayout(false);
 }
 

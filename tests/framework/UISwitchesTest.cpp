@@ -1,5 +1,6 @@
 #include "framework/FrameworkHooks.h"
 #include "framework/UISwitches.h"
+#include "xmldesigner/XmlBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -70,4 +71,5 @@ TEST(FrameworkHooks, AreSafeUntilInstalled)
     EXPECT_EQ(ParseControlWithBuilder(nullptr, nullptr, nullptr), nullptr);
     InstallParseControlHook(nullptr);
     EXPECT_EQ(ParseControlWithBuilder(&element, nullptr, nullptr), nullptr);
+    InstallBuilderSeams();  // the builder's own, for the tests that follow
 }
