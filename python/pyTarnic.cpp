@@ -5,7 +5,12 @@
 #include "framework/FunctorAction.h"
 #include "framework/UIManager.h"
 #include "framework/UISwitches.h"
+#include "foundation/GlobalScale.h"
+#include "foundation/UtilsFileSystem.h"
+#include "platform/UISystemStartUp.h"
+#include "platform/WindowPlatform.h"
 #include "uicontrol/CControlUI.h"
+#include "uicontrol/CToastBox.h"
 
 #include <pybind11/functional.h>
 #include <pybind11/pybind11.h>
@@ -90,6 +95,34 @@ void DropAllCallables()
         callable->Drop();
 }
 
+// The UI system the script started, and its toast box.
+std::shared_ptr<UISystemStartUp> g_system;
+std::shared_ptr<CToastBox> g_toast;
+
+void InitializeSystem()
+{
+    if (g_system)
+        return;
+    g_system = std::make_shared<UISystemStartUp>();
+    InitializeUISystem(g_system.get());
+    g_toast = std::make_shared<CToastBox>();
+    InstallToastBox(g_toast.get());
+    UtilsFileSystem::Win32EnableDpiAwareness();
+    set_system_point_dpi_scale(UtilsFileSystem::GetCursorMonitorDpiScale());
+}
+
+// At interpreter exit, while Python still runs: callables first, then the toast box and the
+// system (which deletes the controls left and saves the settings). The timer wheel's thread may
+// be waiting for the GIL to run a callable, so the wheel stops without it.
+void ShutDownSystem()
+{
+    DropAllCallables();
+    py::gil_scoped_release release;
+    InstallToastBox(nullptr);
+    g_toast.reset();
+    g_system.reset();
+}
+
 // A borrowed control is used only while the registry still holds it.
 CControlUI& Live(CControlUI* control)
 {
@@ -107,11 +140,44 @@ PYBIND11_MODULE(pyTarnic, m)
 {
     m.doc() = "Tarnic GUI toolkit: windows from layout files, driven from Python (see the README of the Tarnic sources).";
 
+    m.def("InitializeUISystem", &InitializeSystem);
     m.def("SetRealRenderMode", [](int check) { SetRealRenderMode(check); }, py::arg("check") = true);
     m.def("ChangeThemeNo", [](int theme, int force) { ChangeThemeNo(theme, force); });
     m.def("EnableGlobalGrayscaleMode", [](int mode) { EnableGlobalGrayscaleMode(mode); });
 
+    for (auto [name, value] : {std::pair{"WIDGET_FRAME_MAIN", WIDGET_FRAME_MAIN}, {"WIDGET_FRAME_POP", WIDGET_FRAME_POP},
+                               {"WIDGET_TOOL", WIDGET_TOOL}, {"WIDGET_RESIZABLE", WIDGET_RESIZABLE},
+                               {"WIDGET_VISIBLE", WIDGET_VISIBLE}, {"WIDGET_DISABLED", WIDGET_DISABLED},
+                               {"WIDGET_TOPMOST", WIDGET_TOPMOST}, {"WIDGET_TRANS", WIDGET_TRANS}})
+        m.attr(name) = int(value);
+
     py::class_<UIManager, std::shared_ptr<UIManager>>(m, "UIManager").def(py::init<>());
+
+    // The window keeps the manager it serves alive. The loops run without the GIL, so other
+    // Python threads go on while a window is open; bound callables take it back.
+    py::class_<WindowPlatform>(m, "WindowPlatform")
+        .def(py::init<>())
+        .def("CreatePlatform",
+             [](WindowPlatform& window, WindowPlatform* parent, const std::string& title, unsigned flags, int left,
+                int top, int right, int bottom) {
+                 window.CreatePlatform(parent, title.c_str(), flags, RECT{left, top, right, bottom});
+             })
+        .def("InitPlatformAdapter",
+             [](WindowPlatform& window, std::shared_ptr<UIManager> manager) {
+                 if (manager)
+                     manager->InitPlatformAdapter(window.CreateAapter(manager.get(), 1));
+             },
+             py::keep_alive<1, 2>())
+        .def("CenterWindow", &WindowPlatform::CenterWindow)
+        .def("DoModal",
+             [](WindowPlatform& window, int renderMode) {
+                 SetRealRenderMode(renderMode);
+                 py::gil_scoped_release release;
+                 if (renderMode)
+                     window.DoModalRealTime(&UIManager::DoRealTimeRender);
+                 else
+                     window.DoModal();
+             });
     py::class_<IEventHandler>(m, "IEventHandler").def(py::init<>());
     py::class_<IControlUI, IEventHandler>(m, "IControlUI");
     py::class_<ICommitTarget>(m, "ICommitTarget").def(py::init<>());
@@ -165,5 +231,5 @@ PYBIND11_MODULE(pyTarnic, m)
           py::return_value_policy::reference);
 
     // Let go of Python's callables while the interpreter still runs.
-    py::module_::import("atexit").attr("register")(py::cpp_function([] { DropAllCallables(); }));
+    py::module_::import("atexit").attr("register")(py::cpp_function(&ShutDownSystem));
 }

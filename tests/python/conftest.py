@@ -24,3 +24,7 @@ def run_script(tmp_path):
         return subprocess.run([sys.executable, str(path)], cwd=tmp_path, capture_output=True,
                               text=True, timeout=timeout)
     return run
+
+
+def pytest_configure(config):
+    config.addinivalue_line("markers", "x11: needs an X display (run under xvfb-run)")
