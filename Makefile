@@ -12,7 +12,7 @@ deps:
 
 demo: deps
 	cmake -S . -B build/release $(call gen,build/release) -DCMAKE_BUILD_TYPE=Release -DTNC_BUILD_TESTS=OFF
-	cmake --build build/release -j $(JOBS) --target tarnic_demo
+	cmake --build build/release -j $(JOBS) --target tarnic_demo pyTarnic
 	cd build/release && ./tarnic_demo
 
 test: deps

@@ -11,6 +11,7 @@
 #include "platform/WindowPlatform.h"
 #include "uicontrol/CControlUI.h"
 #include "uicontrol/CToastBox.h"
+#include "xmldesigner/XmlBuilder.h"
 
 #include <pybind11/functional.h>
 #include <pybind11/pybind11.h>
@@ -151,6 +152,12 @@ PYBIND11_MODULE(pyTarnic, m)
                                {"WIDGET_TOPMOST", WIDGET_TOPMOST}, {"WIDGET_TRANS", WIDGET_TRANS}})
         m.attr(name) = int(value);
 
+    py::enum_<DataTextFormat>(m, "DataTextFormat")
+        .value("Format_Auto", Format_Auto)
+        .value("Format_JSON", Format_JSON)
+        .value("Format_XML", Format_XML)
+        .export_values();
+
     py::class_<UIManager, std::shared_ptr<UIManager>>(m, "UIManager").def(py::init<>());
 
     // The window keeps the manager it serves alive. The loops run without the GIL, so other
@@ -229,6 +236,21 @@ PYBIND11_MODULE(pyTarnic, m)
               return registry ? registry->FindControl(name.c_str(), manager) : nullptr;
           },
           py::return_value_policy::reference);
+
+    py::class_<XmlBuilder>(m, "XmlBuilder")
+        .def(py::init<>())
+        .def_static("ApplyResourceWithFile",
+                    [](const std::string& path, DataTextFormat format) {
+                        return XmlBuilder::ApplyResourceWithFile(path.c_str(), format) != 0;
+                    })
+        // With a control: into its box layout (the window keeps its size).
+        .def("LoadUIFileA", [](XmlBuilder& builder, const std::string& path, UIManager* manager, CControlUI* control) {
+            if (!manager)
+                throw py::type_error("LoadUIFileA needs a UIManager");
+            CControlUI* parent = control ? &Live(control) : nullptr;
+            return builder.LoadUIFileA(path.c_str(), manager, parent, parent ? parent->BoxLayoutMgr() : nullptr,
+                                       nullptr) != 0;
+        });
 
     // Let go of Python's callables while the interpreter still runs.
     py::module_::import("atexit").attr("register")(py::cpp_function(&ShutDownSystem));

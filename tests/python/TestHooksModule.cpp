@@ -1,6 +1,8 @@
 // Test hooks for the Python module's tests: inject input into a headless window, pump its
 // queue, read what it shows, and close it from outside (another thread, or another X client).
+#include "framework/RuntimeInfo.h"
 #include "platform/WindowPlatform.h"
+#include "uicontrol/CControlUI.h"
 #include "win32/WinBackendTest.h"
 #include "win32/WinDesktopTest.h"
 #include "win32/WinMessage.h"
@@ -13,6 +15,19 @@
 #include <cstring>
 
 namespace py = pybind11;
+
+// A control that runs its actions when clicked, as buttons do; layout files name it
+// "TestClickUI". The base control runs no action on a click.
+class TestClickUI : public TNC::CControlUI {
+    UI_DECLARE_RUNTIME_CLASS(TestClickUI)
+
+    int OnLButtonUp(WPARAM, LPARAM) override
+    {
+        TriggerAction();
+        return 1;
+    }
+};
+UI_IMPLEMENT_RUNTIME_CLASS(TestClickUI)
 
 namespace {
 
