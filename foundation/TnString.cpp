@@ -214,22 +214,6 @@ TnStringBasic<C>& TnStringBasic<C>::operator=(const TnStringBasic& other)
 }
 
 template <typename C>
-TnStringBasic<C>& TnStringBasic<C>::operator=(TnStringBasic&& other) noexcept
-{
-    if (&other == this)
-        return *this;
-    SpinLockGuard guard(m_lock); // other, being moved from, is the mover's alone
-    C* taken = other.m_text;
-    other.init_string();
-    if (taken != m_text)
-        release();
-    else
-        release(get_data()); // both held a reference to the same block; one goes
-    set_text(taken);
-    return *this;
-}
-
-template <typename C>
 TnStringBasic<C>& TnStringBasic<C>::operator=(const C* text)
 {
     SpinLockGuard guard(m_lock);

@@ -50,6 +50,14 @@ public:
         SpinLockGuard guard(other.m_lock);
         assign_shared(other);
     }
+    // A copy that does not take this string's lock, for strings no other thread can reach (the
+    // entries of a label table): the block is shared all the same.
+    TnStringBasic share_unlocked() const
+    {
+        TnStringBasic copy;
+        copy.assign_shared(*this);
+        return copy;
+    }
     // Takes the block over; other is left empty. Other is not locked: nobody else may use a
     // string while it is moved from.
     TnStringBasic(TnStringBasic&& other) noexcept : m_text(other.m_text) { other.init_string(); }
@@ -69,7 +77,20 @@ public:
 
     TnStringBasic& operator=(const TnStringBasic& other);
     // Gives up this block and takes other's; other is left empty.
-    TnStringBasic& operator=(TnStringBasic&& other) noexcept;
+    TnStringBasic& operator=(TnStringBasic&& other) noexcept
+    {
+        if (&other == this)
+            return *this;
+        SpinLockGuard guard(m_lock); // other, being moved from, is the mover's alone
+        C* taken = other.m_text;
+        other.init_string();
+        if (taken != m_text)
+            release();
+        else
+            release(get_data()); // both held a reference to the same block; one goes
+        set_text(taken);
+        return *this;
+    }
     TnStringBasic& operator=(const C* text);
     TnStringBasic& operator=(C ch);
     // Converts through CP_ACP.

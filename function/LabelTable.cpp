@@ -8,10 +8,33 @@ namespace TNC {
 
 namespace {
 
+// FNV-1a over the characters, eight bytes at a time: labels are short, and a call into the
+// standard hash costs as much as hashing one.
 template <typename C>
-size_t HashText(const C* text, size_t n)
+uint32_t HashText(const C* text, size_t n)
 {
-    return std::hash<std::basic_string_view<C>>()(std::basic_string_view<C>(text, n));
+    const char* bytes = reinterpret_cast<const char*>(text);
+    size_t size = n * sizeof(C);
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (; size >= 8; bytes += 8, size -= 8) {
+        uint64_t word;
+        memcpy(&word, bytes, 8);
+        hash = (hash ^ word) * 0x100000001b3ull;
+        hash ^= hash >> 29;
+    }
+    // The last up to seven bytes in two overlapping loads (a copy into a word would stall).
+    uint64_t tail = 0;
+    if (size >= 4) {
+        uint32_t head4, tail4;
+        memcpy(&head4, bytes, 4);
+        memcpy(&tail4, bytes + size - 4, 4);
+        tail = uint64_t(head4) << 32 | tail4;
+    } else if (size > 0) {
+        tail = uint64_t(uint8_t(bytes[0])) << 16 | uint64_t(uint8_t(bytes[size / 2])) << 8 | uint8_t(bytes[size - 1]);
+    }
+    hash = (hash ^ tail ^ (uint64_t(size) << 56)) * 0x100000001b3ull;
+    hash ^= hash >> 32;
+    return uint32_t(hash);
 }
 
 }  // namespace
@@ -23,21 +46,22 @@ TnStringBasic<C> LabelTable<C>::Intern(const C* text, size_t n, const String* ma
         return String();
     if (2 * (m_entries.size() + 1) > m_slots.size())
         Grow();
-    uint64_t hash = uint32_t(HashText(text, n));
+    uint64_t hash = HashText(text, n);
     size_t mask = m_slots.size() - 1;
     for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
         uint64_t slot = m_slots[i];
         if (slot == 0) {
             m_entries.push_back({made ? *made : String(text, int(n)), n});
             m_slots[i] = hash << 32 | m_entries.size();
-            return m_entries.back().label;
+            return m_entries.back().label.share_unlocked();
         }
         if (slot >> 32 != hash)
             continue;
-        // operator[] reads the entry without its lock: table entries are never written.
+        // Entries are read and shared without their locks: they are never written, and the
+        // table is its owner's alone.
         const Entry& entry = m_entries[uint32_t(slot) - 1];
         if (entry.length == n && memcmp(&entry.label[0], text, n * sizeof(C)) == 0)
-            return entry.label;
+            return entry.label.share_unlocked();
     }
 }
 
