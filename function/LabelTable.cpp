@@ -8,19 +8,19 @@ namespace TNC {
 
 namespace {
 
-// FNV-1a over the characters, eight bytes at a time: labels are short, and a call into the
-// standard hash costs as much as hashing one.
+// Eight bytes at a time, each multiplied in and folded down, and a final mix: labels are short,
+// and a call into the standard hash costs as much as hashing one.
 template <typename C>
 uint32_t HashText(const C* text, size_t n)
 {
     const char* bytes = reinterpret_cast<const char*>(text);
     size_t size = n * sizeof(C);
-    uint64_t hash = 0xcbf29ce484222325ull;
+    uint64_t hash = 0xcbf29ce484222325ull ^ size;
     for (; size >= 8; bytes += 8, size -= 8) {
         uint64_t word;
         memcpy(&word, bytes, 8);
-        hash = (hash ^ word) * 0x100000001b3ull;
-        hash ^= hash >> 29;
+        hash = (hash ^ word) * 0x9e3779b97f4a7c15ull;
+        hash ^= hash >> 32;
     }
     // The last up to seven bytes in two overlapping loads (a copy into a word would stall).
     uint64_t tail = 0;
@@ -32,8 +32,11 @@ uint32_t HashText(const C* text, size_t n)
     } else if (size > 0) {
         tail = uint64_t(uint8_t(bytes[0])) << 16 | uint64_t(uint8_t(bytes[size / 2])) << 8 | uint8_t(bytes[size - 1]);
     }
-    hash = (hash ^ tail ^ (uint64_t(size) << 56)) * 0x100000001b3ull;
-    hash ^= hash >> 32;
+    // Every input bit must reach the low bits, which pick the slot.
+    hash = (hash ^ tail) * 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    hash *= 0xc4ceb9fe1a85ec53ull;
+    hash ^= hash >> 33;
     return uint32_t(hash);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "foundation/StrtodC.h"
 #include "foundation/TextRules.h"
@@ -202,7 +203,7 @@ void ConvertAttributes(XmlStorageBasic<C>& storage, const cJSON* value, XMLItemB
             TypedNumberText(value->valuedouble, number);
             text = DocumentText::FromUtf8<C>(number, int(FloatLastZeroLength(number, strlen(number))));
         }
-        current->AppendAttrbute(name, text);
+        current->AppendAttrbute(std::move(name), std::move(text));
     }
 }
 
