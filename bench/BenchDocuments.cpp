@@ -52,15 +52,25 @@ void SetBytes(benchmark::State& state, const std::string& text)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
+// Every row runs its load once before the timing: the first load of a size grows the heap,
+// and a row of one long iteration would otherwise pay for that alone.
+template <typename Load>
+void Timed(benchmark::State& state, const std::string& text, Load load)
+{
+    load();
+    for (auto _ : state)
+        load();
+    SetBytes(state, text);
+}
+
 template <typename Storage>
 void LoadXml(benchmark::State& state)
 {
     const std::string& xml = XmlDocument(SizeOf(state));
-    for (auto _ : state) {
+    Timed(state, xml, [&] {
         Storage storage;
         benchmark::DoNotOptimize(storage.LoadBuffer(xml.c_str(), int(xml.size()), 1));
-    }
-    SetBytes(state, xml);
+    });
 }
 
 void XmlStorageA(benchmark::State& state) { LoadXml<TNC::XmlStorageA>(state); }
@@ -69,25 +79,23 @@ void XmlStorageW(benchmark::State& state) { LoadXml<TNC::XmlStorageW>(state); }
 void RawXml(benchmark::State& state)
 {
     const std::string& xml = XmlDocument(SizeOf(state));
-    for (auto _ : state) {
+    Timed(state, xml, [&] {
         // The same copy the storage makes, so both parse a writable buffer.
         std::string copy = xml;
         auto document = std::make_unique<rapidxml::xml_document<char>>();
         document->parse<rapidxml::parse_no_data_nodes>(copy.data());
         benchmark::DoNotOptimize(document->first_node());
-    }
-    SetBytes(state, xml);
+    });
 }
 
 template <typename Storage>
 void LoadJson(benchmark::State& state, int attributeMode)
 {
     const std::string& json = JsonDocument(SizeOf(state));
-    for (auto _ : state) {
+    Timed(state, json, [&] {
         Storage storage;
         benchmark::DoNotOptimize(storage.LoadBufferJson(json.c_str(), int(json.size()), attributeMode));
-    }
-    SetBytes(state, json);
+    });
 }
 
 void JsonTypedA(benchmark::State& state) { LoadJson<TNC::XmlStorageA>(state, 0); }
@@ -98,12 +106,11 @@ void JsonAttributesW(benchmark::State& state) { LoadJson<TNC::XmlStorageW>(state
 void RawJson(benchmark::State& state)
 {
     const std::string& json = JsonDocument(SizeOf(state));
-    for (auto _ : state) {
+    Timed(state, json, [&] {
         cJSON* parsed = cJSON_ParseWithLength(json.c_str(), json.size());
         benchmark::DoNotOptimize(parsed);
         cJSON_Delete(parsed);
-    }
-    SetBytes(state, json);
+    });
 }
 
 void XmlSizes(benchmark::internal::Benchmark* b) { b->Arg(100)->Arg(1024)->Arg(8192)->Unit(benchmark::kMillisecond); }

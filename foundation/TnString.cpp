@@ -19,15 +19,6 @@ namespace {
 
 constexpr size_t kHeadBytes = sizeof(StringHeadInfo);
 
-// The block every empty string designates; never counted down and never written.
-template <typename C>
-struct EmptyBlock {
-    StringHeadInfo head;
-    C text[4];
-};
-template <typename C>
-alignas(8) EmptyBlock<C> g_emptyBlock{{1, 0, 0, 0, 0}, {}};
-
 // Block bytes for n characters: header, characters and terminator, rounded up to 8.
 template <typename C>
 size_t BlockBytes(size_t n)
@@ -62,27 +53,7 @@ C* AllocBlock(size_t n)
 } // namespace
 
 template <typename C>
-StringHeadInfo* TnStringBasic<C>::get_data() const
-{
-    if (!m_text || is_static_empty())
-        return &g_emptyBlock<C>.head;
-    StringHeadInfo* head = HeadOf(m_text);
-    if (head->refs.load(std::memory_order_acquire) <= 0)
-        return &g_emptyBlock<C>.head;
-    return head;
-}
-
-template <typename C>
-bool TnStringBasic<C>::is_static_empty() const
-{
-    return m_text == g_emptyBlock<C>.text;
-}
-
-template <typename C>
-void TnStringBasic<C>::init_string()
-{
-    m_text = g_emptyBlock<C>.text;
-}
+TnStringEmptyBlock<C> TnStringBasic<C>::s_emptyBlock{{1, 0, 0, 0, 0}, {}};
 
 template <typename C>
 bool TnStringBasic<C>::alloc_buffer(size_t n)
@@ -92,26 +63,8 @@ bool TnStringBasic<C>::alloc_buffer(size_t n)
         init_string();
         return false;
     }
-    m_text = fresh;
+    set_text(fresh);
     return true;
-}
-
-template <typename C>
-void TnStringBasic<C>::release(StringHeadInfo* head)
-{
-    if (head == &g_emptyBlock<C>.head)
-        return;
-    if (head->refs.fetch_sub(1, std::memory_order_acq_rel) <= 1)
-        free(head);
-}
-
-template <typename C>
-void TnStringBasic<C>::release()
-{
-    if (is_static_empty())
-        return;
-    release(get_data());
-    init_string();
 }
 
 // Returns false when the string is left without a private block to write into.
@@ -119,7 +72,7 @@ template <typename C>
 bool TnStringBasic<C>::copy_before_write()
 {
     StringHeadInfo* head = get_data();
-    if (head == &g_emptyBlock<C>.head)
+    if (head == &s_emptyBlock.head)
         return false;
     if (head->refs.load(std::memory_order_acquire) < 2)
         return true;
@@ -130,7 +83,7 @@ bool TnStringBasic<C>::copy_before_write()
         return false;
     }
     memcpy(fresh, m_text, (n + 1) * sizeof(C));
-    m_text = fresh;
+    set_text(fresh);
     release(head); // only now: the shared characters were read while still referenced
     return true;
 }
@@ -143,7 +96,7 @@ bool TnStringBasic<C>::reserve_private(size_t need, StringHeadInfo*& old)
 {
     old = nullptr;
     StringHeadInfo* head = get_data();
-    bool shared = head == &g_emptyBlock<C>.head || head->refs.load(std::memory_order_acquire) >= 2;
+    bool shared = head == &s_emptyBlock.head || head->refs.load(std::memory_order_acquire) >= 2;
     if (!shared && head->alloc_length >= need)
         return true;
     // A private block that runs out of room at least doubles; a shared or empty one gets
@@ -155,7 +108,7 @@ bool TnStringBasic<C>::reserve_private(size_t need, StringHeadInfo*& old)
     size_t len = head->data_length;
     memcpy(fresh, m_text, (len + 1) * sizeof(C));
     HeadOf(fresh)->data_length = len;
-    m_text = fresh;
+    set_text(fresh);
     old = head;
     return true;
 }
@@ -171,14 +124,14 @@ template <typename C>
 void TnStringBasic<C>::assign_copy(size_t n, const C* text)
 {
     StringHeadInfo* head = get_data();
-    bool shared = head == &g_emptyBlock<C>.head || head->refs.load(std::memory_order_acquire) >= 2;
+    bool shared = head == &s_emptyBlock.head || head->refs.load(std::memory_order_acquire) >= 2;
     if (shared || head->alloc_length < n) {
         C* fresh = AllocBlock<C>(n);
         if (fresh)
             memcpy(fresh, text, n * sizeof(C)); // before the release: text may live in the old block
         release();
         if (fresh)
-            m_text = fresh;
+            set_text(fresh);
         return;
     }
     memmove(m_text, text, n * sizeof(C));
@@ -186,22 +139,12 @@ void TnStringBasic<C>::assign_copy(size_t n, const C* text)
 }
 
 template <typename C>
-void TnStringBasic<C>::assign_shared(const TnStringBasic& other)
-{
-    StringHeadInfo* head = other.get_data();
-    if (head == &g_emptyBlock<C>.head) {
-        init_string();
-        return;
-    }
-    head->refs.fetch_add(1, std::memory_order_relaxed);
-    m_text = other.m_text;
-}
-
-template <typename C>
 int TnStringBasic<C>::append_unlocked(const C* text, size_t n)
 {
     if (n == 0)
         return 0;
+    if (append_in_place(text, n))
+        return 1;
     size_t len = get_data()->data_length;
     StringHeadInfo* old;
     if (!reserve_private(len + n, old))
@@ -220,27 +163,6 @@ size_t TnStringBasic<C>::safe_strlen(const C* text)
 }
 
 // Construction and destruction
-
-template <typename C>
-TnStringBasic<C>::TnStringBasic()
-{
-    init_string();
-}
-
-template <typename C>
-TnStringBasic<C>::TnStringBasic(const TnStringBasic& other)
-{
-    SpinLockGuard guard(other.m_lock);
-    assign_shared(other);
-}
-
-template <typename C>
-TnStringBasic<C>::TnStringBasic(TnStringBasic&& other) noexcept
-{
-    // No lock on other: a string being moved from is the mover's alone.
-    m_text = other.m_text;
-    other.init_string();
-}
 
 template <typename C>
 TnStringBasic<C>::TnStringBasic(C fill, int count)
@@ -276,12 +198,6 @@ TnStringBasic<C>::TnStringBasic(const OtherChar* text, int count, unsigned code_
     convert_from(text, count, code_page);
 }
 
-template <typename C>
-TnStringBasic<C>::~TnStringBasic()
-{
-    release();
-}
-
 // Assignment
 
 template <typename C>
@@ -294,22 +210,6 @@ TnStringBasic<C>& TnStringBasic<C>::operator=(const TnStringBasic& other)
         return *this;
     release();
     assign_shared(other);
-    return *this;
-}
-
-template <typename C>
-TnStringBasic<C>& TnStringBasic<C>::operator=(TnStringBasic&& other) noexcept
-{
-    if (&other == this)
-        return *this;
-    SpinLockGuard guard(m_lock); // other, being moved from, is the mover's alone
-    C* taken = other.m_text;
-    other.init_string();
-    if (taken != m_text)
-        release();
-    else
-        release(get_data()); // both held a reference to the same block; one goes
-    m_text = taken;
     return *this;
 }
 
@@ -342,13 +242,6 @@ TnStringBasic<C>& TnStringBasic<C>::operator=(const OtherChar* text)
 // Access
 
 template <typename C>
-const C* TnStringBasic<C>::c_str() const
-{
-    SpinLockGuard guard(m_lock);
-    return m_text;
-}
-
-template <typename C>
 int TnStringBasic<C>::length() const
 {
     SpinLockGuard guard(m_lock);
@@ -368,8 +261,9 @@ namespace {
 template <typename C>
 int CompareTexts(const C* a, const C* b)
 {
+    static const C none[1] = {0};
     if (!b)
-        b = g_emptyBlock<C>.text;
+        b = none;
     while (*a && *a == *b) {
         ++a;
         ++b;
@@ -457,24 +351,6 @@ int TnStringBasic<C>::append(const C* text, unsigned count)
 {
     SpinLockGuard guard(m_lock);
     return append_unlocked(text, TextLength(text, count));
-}
-
-template <typename C>
-int TnStringBasic<C>::append(C ch)
-{
-    SpinLockGuard guard(m_lock);
-    // The common case, a private block with room, writes in place.
-    if (!is_static_empty()) {
-        StringHeadInfo* head = HeadOf(m_text);
-        size_t len = head->data_length;
-        if (len < head->alloc_length && head->refs.load(std::memory_order_acquire) == 1) {
-            m_text[len] = ch;
-            m_text[len + 1] = 0;
-            head->data_length = len + 1;
-            return 1;
-        }
-    }
-    return append_unlocked(&ch, 1);
 }
 
 template <typename C>

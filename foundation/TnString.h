@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -26,6 +27,13 @@ static_assert(sizeof(StringHeadInfo) == 32, "string block header is 32 bytes");
 using StringHeadInfoA = StringHeadInfo;
 using StringHeadInfoU = StringHeadInfo;
 
+// The block every empty string designates; never counted down and never written.
+template <typename C>
+struct TnStringEmptyBlock {
+    StringHeadInfo head;
+    C text[4];
+};
+
 template <typename C>
 class TnStringBasic {
     static_assert(std::is_same_v<C, char> || std::is_same_v<C, char16_t>, "narrow or UTF-16 strings only");
@@ -34,11 +42,25 @@ public:
     // The character type of the other width, for the converting members.
     using OtherChar = std::conditional_t<std::is_same_v<C, char>, char16_t, char>;
 
-    TnStringBasic();
-    TnStringBasic(const TnStringBasic& other);
+    // The constructors, the destructor, c_str and the one-character append are defined here so
+    // that they inline: strings are copied, dropped and built a character at a time everywhere.
+    TnStringBasic() : m_text(s_emptyBlock.text) {}
+    TnStringBasic(const TnStringBasic& other)
+    {
+        SpinLockGuard guard(other.m_lock);
+        assign_shared(other);
+    }
+    // A copy that does not take this string's lock, for strings no other thread can reach (the
+    // entries of a label table): the block is shared all the same.
+    TnStringBasic share_unlocked() const
+    {
+        TnStringBasic copy;
+        copy.assign_shared(*this);
+        return copy;
+    }
     // Takes the block over; other is left empty. Other is not locked: nobody else may use a
     // string while it is moved from.
-    TnStringBasic(TnStringBasic&& other) noexcept;
+    TnStringBasic(TnStringBasic&& other) noexcept : m_text(other.m_text) { other.init_string(); }
     // count copies of fill; 0, tab or line feed as fill, or count <= 0, give an empty string.
     TnStringBasic(C fill, int count);
     // An empty text in a private block with room for len + 1 characters (none for len <= 0).
@@ -47,18 +69,36 @@ public:
     TnStringBasic(const C* text, int count = -1);
     // Converts text of the other width through code_page (CP_UTF8 for the toolkit's texts).
     TnStringBasic(const OtherChar* text, int count, unsigned code_page);
-    ~TnStringBasic();
+    ~TnStringBasic()
+    {
+        if (!is_static_empty())
+            release(get_data());
+    }
 
     TnStringBasic& operator=(const TnStringBasic& other);
     // Gives up this block and takes other's; other is left empty.
-    TnStringBasic& operator=(TnStringBasic&& other) noexcept;
+    TnStringBasic& operator=(TnStringBasic&& other) noexcept
+    {
+        if (&other == this)
+            return *this;
+        SpinLockGuard guard(m_lock); // other, being moved from, is the mover's alone
+        C* taken = other.m_text;
+        other.init_string();
+        if (taken != m_text)
+            release();
+        else
+            release(get_data()); // both held a reference to the same block; one goes
+        set_text(taken);
+        return *this;
+    }
     TnStringBasic& operator=(const C* text);
     TnStringBasic& operator=(C ch);
     // Converts through CP_ACP.
     TnStringBasic& operator=(const OtherChar* text);
 
-    // Never null.
-    const C* c_str() const;
+    // Never null. Reads the pointer without the lock: writers publish it with a release store,
+    // and the characters are the caller's to read unlocked afterwards in any case.
+    const C* c_str() const { return __atomic_load_n(&m_text, __ATOMIC_ACQUIRE); }
     int length() const;
     size_t capacity() const;
     bool is_empty() const { return m_text[0] == 0; }
@@ -84,7 +124,13 @@ public:
     int append(const TnStringBasic& s, unsigned count);
     int append(const C* text);
     int append(const C* text, unsigned count);
-    int append(C ch);
+    int append(C ch)
+    {
+        SpinLockGuard guard(m_lock);
+        if (append_in_place(&ch, 1))
+            return 1;
+        return append_unlocked(&ch, 1);
+    }
     TnStringBasic& operator+=(const TnStringBasic& s);
     TnStringBasic& operator+=(const C* text);
     TnStringBasic& operator+=(C ch);
@@ -158,16 +204,64 @@ public:
     }
 
 private:
-    StringHeadInfo* get_data() const;
-    bool is_static_empty() const;
-    void init_string();
+    static StringHeadInfo* head_of(C* text)
+    {
+        return reinterpret_cast<StringHeadInfo*>(reinterpret_cast<char*>(text) - sizeof(StringHeadInfo));
+    }
+    // The empty block for no text or a block already given back.
+    StringHeadInfo* get_data() const
+    {
+        if (!m_text || is_static_empty())
+            return &s_emptyBlock.head;
+        StringHeadInfo* head = head_of(m_text);
+        return head->refs.load(std::memory_order_acquire) <= 0 ? &s_emptyBlock.head : head;
+    }
+    bool is_static_empty() const { return m_text == s_emptyBlock.text; }
+    // Every change of the pointer of a live string goes through here (see c_str).
+    void set_text(C* text) { __atomic_store_n(&m_text, text, __ATOMIC_RELEASE); }
+    void init_string() { set_text(s_emptyBlock.text); }
     bool alloc_buffer(size_t n);
-    void release();
-    static void release(StringHeadInfo* head);
+    void release()
+    {
+        if (is_static_empty())
+            return;
+        release(get_data());
+        init_string();
+    }
+    static void release(StringHeadInfo* head)
+    {
+        if (head != &s_emptyBlock.head && head->refs.fetch_sub(1, std::memory_order_acq_rel) <= 1)
+            free(head);
+    }
+    // The common case of appending, a private block with room, writes in place; false when the
+    // block is shared or full.
+    bool append_in_place(const C* text, size_t n)
+    {
+        if (is_static_empty())
+            return false;
+        StringHeadInfo* head = head_of(m_text);
+        size_t len = head->data_length;
+        if (len + n > head->alloc_length || head->refs.load(std::memory_order_acquire) != 1)
+            return false;
+        memmove(m_text + len, text, n * sizeof(C));
+        m_text[len + n] = 0;
+        head->data_length = len + n;
+        return true;
+    }
     bool copy_before_write();
     bool reserve_private(size_t need, StringHeadInfo*& old);
     void assign_copy(size_t n, const C* text);
-    void assign_shared(const TnStringBasic& other);
+    // Shares other's block; the caller holds other's lock and has let go of its own block.
+    void assign_shared(const TnStringBasic& other)
+    {
+        StringHeadInfo* head = other.get_data();
+        if (head == &s_emptyBlock.head) {
+            init_string();
+            return;
+        }
+        head->refs.fetch_add(1, std::memory_order_relaxed);
+        set_text(other.m_text);
+    }
     int append_unlocked(const C* text, size_t n);
     static TnStringBasic concat(const C* a, size_t na, const C* b, size_t nb);
     void set_length(size_t n);
@@ -183,6 +277,8 @@ private:
     static size_t safe_strlen(const C* text);
     // Readable memory cannot be probed here; a text is taken as valid unless it is null.
     static bool is_valid_string(const C* text) { return text != nullptr; }
+
+    static TnStringEmptyBlock<C> s_emptyBlock;
 
     C* m_text;
     mutable std::atomic<int> m_lock{0};

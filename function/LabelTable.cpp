@@ -8,10 +8,36 @@ namespace TNC {
 
 namespace {
 
+// Eight bytes at a time, each multiplied in and folded down, and a final mix: labels are short,
+// and a call into the standard hash costs as much as hashing one.
 template <typename C>
-size_t HashText(const C* text, size_t n)
+uint32_t HashText(const C* text, size_t n)
 {
-    return std::hash<std::basic_string_view<C>>()(std::basic_string_view<C>(text, n));
+    const char* bytes = reinterpret_cast<const char*>(text);
+    size_t size = n * sizeof(C);
+    uint64_t hash = 0xcbf29ce484222325ull ^ size;
+    for (; size >= 8; bytes += 8, size -= 8) {
+        uint64_t word;
+        memcpy(&word, bytes, 8);
+        hash = (hash ^ word) * 0x9e3779b97f4a7c15ull;
+        hash ^= hash >> 32;
+    }
+    // The last up to seven bytes in two overlapping loads (a copy into a word would stall).
+    uint64_t tail = 0;
+    if (size >= 4) {
+        uint32_t head4, tail4;
+        memcpy(&head4, bytes, 4);
+        memcpy(&tail4, bytes + size - 4, 4);
+        tail = uint64_t(head4) << 32 | tail4;
+    } else if (size > 0) {
+        tail = uint64_t(uint8_t(bytes[0])) << 16 | uint64_t(uint8_t(bytes[size / 2])) << 8 | uint8_t(bytes[size - 1]);
+    }
+    // Every input bit must reach the low bits, which pick the slot.
+    hash = (hash ^ tail) * 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    hash *= 0xc4ceb9fe1a85ec53ull;
+    hash ^= hash >> 33;
+    return uint32_t(hash);
 }
 
 }  // namespace
@@ -23,21 +49,22 @@ TnStringBasic<C> LabelTable<C>::Intern(const C* text, size_t n, const String* ma
         return String();
     if (2 * (m_entries.size() + 1) > m_slots.size())
         Grow();
-    uint64_t hash = uint32_t(HashText(text, n));
+    uint64_t hash = HashText(text, n);
     size_t mask = m_slots.size() - 1;
     for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
         uint64_t slot = m_slots[i];
         if (slot == 0) {
             m_entries.push_back({made ? *made : String(text, int(n)), n});
             m_slots[i] = hash << 32 | m_entries.size();
-            return m_entries.back().label;
+            return m_entries.back().label.share_unlocked();
         }
         if (slot >> 32 != hash)
             continue;
-        // operator[] reads the entry without its lock: table entries are never written.
+        // Entries are read and shared without their locks: they are never written, and the
+        // table is its owner's alone.
         const Entry& entry = m_entries[uint32_t(slot) - 1];
         if (entry.length == n && memcmp(&entry.label[0], text, n * sizeof(C)) == 0)
-            return entry.label;
+            return entry.label.share_unlocked();
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cJSON.h>
+#include <cmath>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "foundation/StrtodC.h"
 #include "foundation/TextRules.h"
@@ -29,12 +31,21 @@ const char* SkipPast(const char* p, const char* end)
     return hit ? hit + strlen(end) : p + strlen(p);
 }
 
+// The first c at or after p, or the terminator. Spans between tags and quoted values are short:
+// a plain loop beats a call into the C library for each.
+const char* SkipTo(const char* p, char c)
+{
+    while (*p && *p != c)
+        ++p;
+    return p;
+}
+
 // Elements nested within the limit, counted roughly: comments, declarations, CDATA sections
 // and quoted attribute values are stepped over.
 bool NestingWithinLimit(const char* p)
 {
     int depth = 0;
-    while ((p = strchr(p, '<')) != nullptr) {
+    while (*(p = SkipTo(p, '<')) != 0) {
         if (p[1] == '!' && strncmp(p, "<!--", 4) == 0) {
             p = SkipPast(p + 4, "-->");
         } else if (p[1] == '!' && strncmp(p, "<![CDATA[", 9) == 0) {
@@ -47,11 +58,9 @@ bool NestingWithinLimit(const char* p)
         } else {
             // To the tag's '>' (or the end), over quoted values; the character before it
             // tells an empty element.
-            ++p;
-            while (*(p += strcspn(p, "\"'>")) == '"' || *p == '\'') {
-                const char* close = strchr(p + 1, *p);
-                p = close ? close + 1 : p + strlen(p);
-            }
+            for (++p; *p && *p != '>'; ++p)
+                if ((*p == '"' || *p == '\'') && *(p = SkipTo(p + 1, *p)) == 0)
+                    break;
             if (p[-1] != '/' && ++depth > kMaxNesting)
                 return false;
         }
@@ -59,15 +68,54 @@ bool NestingWithinLimit(const char* p)
     return true;
 }
 
-// Number text of a typed JSON value: "%f", unless that would not read back as the same
-// value (0.0000001 would become 0).
-TnStringA TypedNumberText(double value)
+// "%f" of value in text, unless that would not read back as the same value (0.0000001 would
+// become 0): then "%.17g".
+void TypedNumberText(double value, char (&text)[400])
 {
-    char text[400];
+    // Most numbers of a document have a few decimals: when value is the double nearest to
+    // some integer over 10^6 and below 2^30 in size (so that it lies within 1.2e-7 of that
+    // quotient), "%f" writes exactly that quotient, and it reads back as value. Integer digits
+    // make the text without the C library's formatter and reader.
+    double scaled = value * 1e6;
+    if (std::fabs(value) < 1e9 && scaled == std::trunc(scaled) && scaled / 1e6 == value) {
+        uint64_t units = uint64_t(std::fabs(scaled));
+        char digits[24];
+        char* end = digits + sizeof digits;
+        char* p = end;
+        // Six decimals, the point, and at least one integer digit.
+        for (int i = 0; i < 7 || units; ++i, units /= 10) {
+            if (i == 6)
+                *--p = '.';
+            *--p = char('0' + units % 10);
+        }
+        char* out = text;
+        if (std::signbit(value))
+            *out++ = '-';
+        memcpy(out, p, size_t(end - p));
+        out[end - p] = 0;
+        return;
+    }
     FormatDoubleC(text, sizeof text, "%f", value);
     if (StrtodC(text, nullptr) != value && value == value)
         FormatDoubleC(text, sizeof text, "%.17g", value);
-    return TnStringA(text);
+}
+
+// A label read as UTF-8, interned in table: narrow ones are looked up in place, wide ones
+// too when they are short and plain ASCII, so that a hit makes no string.
+template <typename C>
+TnStringBasic<C> InternUtf8(LabelTable<C>& table, const char* text, size_t n)
+{
+    if constexpr (std::is_same_v<C, char>) {
+        return table.Intern(text, n);
+    } else {
+        char16_t wide[128];
+        if (n <= std::size(wide) && IsAsciiText(text, int(n))) {
+            std::copy(text, text + n, wide);
+            return table.Intern(wide, n);
+        }
+        TnStringW label = DocumentText::FromUtf8<C>(text, int(n));
+        return table.Intern(label.c_str(), size_t(label.length()), &label);
+    }
 }
 
 // Converts the parsed XML tree; elements only, since data nodes are not made.
@@ -85,17 +133,15 @@ void ConvertElement(XmlStorageBasic<C>& storage, const rapidxml::xml_node<char>*
             ConvertElement(storage, child, node);
 }
 
-// Keys and the words True and False repeat throughout a typed document: equal ones share one
-// block through a table that lives for one load only (the storage's own table is not used).
+// Keys, the words True and False, and short values (numbers, names, flags) repeat throughout
+// a typed document: equal ones share one block through a table that lives for one load only
+// (the storage's own table is not used). A long text is seldom repeated and gets its own.
 template <typename C>
 TnStringBasic<C> TypedText(LabelTable<C>& texts, const char* text)
 {
-    if constexpr (std::is_same_v<C, char>) {
-        return texts.Intern(text, strlen(text));
-    } else {
-        TnStringW wide = DocumentText::FromUtf8<C>(text);
-        return texts.Intern(wide.c_str(), size_t(wide.length()), &wide);
-    }
+    constexpr size_t kLongText = 64;
+    size_t n = strlen(text);
+    return n <= kLongText ? InternUtf8(texts, text, n) : DocumentText::FromUtf8<C>(text, int(n));
 }
 
 template <typename C>
@@ -113,10 +159,12 @@ void ConvertTyped(const cJSON* value, XMLItemBasic<C>* parent, LabelTable<C>& te
         text = TypedText(texts, "True");
     } else if (cJSON_IsNumber(value)) {
         node->SetKind(XMLItemKind_Number);
-        text = DocumentText::FromUtf8<C>(TypedNumberText(value->valuedouble).c_str());
+        char number[400];
+        TypedNumberText(value->valuedouble, number);
+        text = TypedText(texts, number);
     } else if (cJSON_IsString(value)) {
         node->SetKind(XMLItemKind_String);
-        text = DocumentText::FromUtf8<C>(value->valuestring);
+        text = TypedText(texts, value->valuestring);
     } else if (cJSON_IsArray(value) || cJSON_IsObject(value)) {
         node->SetKind(cJSON_IsArray(value) ? XMLItemKind_Array : XMLItemKind_Object);
         // In list order: cJSON finds an item by index from the list's head.
@@ -149,13 +197,13 @@ void ConvertAttributes(XmlStorageBasic<C>& storage, const cJSON* value, XMLItemB
         if (cJSON_IsString(value)) {
             text = storage.AddShareLabel(value->valuestring, -1, 0);
         } else if (cJSON_IsBool(value)) {
-            text = DocumentText::FromUtf8<C>(cJSON_IsTrue(value) ? "True" : "False");
+            text = storage.AddShareLabel(cJSON_IsTrue(value) ? "True" : "False", -1, 1);
         } else if (cJSON_IsNumber(value)) {
-            TnStringA number = TypedNumberText(value->valuedouble);
-            number.remove_float_last_zero();
-            text = DocumentText::FromUtf8<C>(number.c_str());
+            char number[400];
+            TypedNumberText(value->valuedouble, number);
+            text = DocumentText::FromUtf8<C>(number, int(FloatLastZeroLength(number, strlen(number))));
         }
-        current->AppendAttrbute(name, text);
+        current->AppendAttrbute(std::move(name), std::move(text));
     }
 }
 
@@ -217,25 +265,12 @@ typename XmlStorageBasic<C>::String XmlStorageBasic<C>::AddShareLabel(const char
     if (text == nullptr || *text == 0 || length == 0)
         return String();
     size_t n = length < 0 ? strlen(text) : strnlen(text, size_t(length));
-    bool offer = m_callback && !noCallback;
-    // Labels are looked up in place where that can be done, so that a hit makes no string:
-    // narrow ones always, wide ones when they are short and plain ASCII.
-    if constexpr (std::is_same_v<C, char>) {
-        if (!offer)
-            return m_labels.Intern(text, n);
-    } else {
-        char16_t wide[128];
-        if (!offer && n <= std::size(wide) && IsAsciiText(text, int(n))) {
-            std::copy(text, text + n, wide);
-            return m_labels.Intern(wide, n);
-        }
-    }
+    if (!m_callback || noCallback)
+        return InternUtf8(m_labels, text, n);
     String label = DocumentText::FromUtf8<C>(text, int(n));
-    if (offer) {
-        String out;
-        if (m_callback(out, label.c_str()))
-            return out;
-    }
+    String out;
+    if (m_callback(out, label.c_str()))
+        return out;
     return m_labels.Intern(label.c_str(), size_t(label.length()), &label);
 }
 

@@ -20,17 +20,21 @@ void RunTogether(const std::vector<std::function<void()>>& jobs)
 
 } // namespace
 
-// Operations on two strings lock both; taken in opposite roles they must not deadlock.
+// Operations on two strings lock both; taken in opposite roles they must not deadlock. c_str
+// reads the pointer without the lock while the others replace it.
 TEST(TnStringThreads, CrossAssignmentAndComparisonDoNotDeadlock)
 {
     TnStringA s1("one"), s2("two");
     const int rounds = 2000;
+    std::atomic<int> nulls{0};
     RunTogether({
         [&] { for (int i = 0; i < rounds; ++i) s2 = s1; },
         [&] { for (int i = 0; i < rounds; ++i) s1 = s2; },
         [&] { for (int i = 0; i < rounds; ++i) s1.compare(s2); },
         [&] { for (int i = 0; i < rounds; ++i) (void)(s2 + s1); },
+        [&] { for (int i = 0; i < rounds; ++i) nulls += s1.c_str() == nullptr || s2.c_str() == nullptr; },
     });
+    EXPECT_EQ(0, nulls.load());
     TnStringA a(s1), b(s2);
     EXPECT_TRUE(a == "one" || a == "two");
     EXPECT_TRUE(b == "one" || b == "two");

@@ -238,6 +238,17 @@ TEST(XmlStorageA, JsonTypedModeKeepsKindsAndRejectsBadText)
     EXPECT_STREQ("1.000000", array->FirstChild()->LabelPair().second.c_str());
     EXPECT_STREQ("2.000000", array->LastChild()->LabelPair().second.c_str());
 
+    // Numbers are written as "%f", or with 17 digits where that would not read back.
+    ASSERT_EQ(0, storage.LoadBufferJson("[-0.5, -0.0, 0.1, 123456.25, 1e-7, 2.0000005, 999999999.75, 1e20, 0.30000000000000004]", -1, 0));
+    const char* numbers[] = {"-0.500000",     "-0.000000", "0.100000", "123456.250000", "9.9999999999999995e-08", "2.0000005000000001",
+                             "999999999.750000", "100000000000000000000.000000", "0.30000000000000004"};
+    XMLItemA* number = storage.Root()->LastChild()->FirstChild();
+    for (const char* text : numbers) {
+        ASSERT_NE(nullptr, number);
+        EXPECT_STREQ(text, number->LabelPair().second.c_str());
+        number = number->NextSibling();
+    }
+
     ASSERT_EQ(0, storage.LoadBufferJson("{\"t\": true, \"f\": false, \"n\": null, \"s\": \"q\\\"\\\\\", \"o\": {}}", -1, 0));
     struct Expect {
         const char* key;
@@ -263,7 +274,7 @@ TEST(XmlStorageA, JsonTypedModeKeepsKindsAndRejectsBadText)
         EXPECT_EQ(1, storage.LoadBufferJson(text, -1, 1));
     }
     EXPECT_EQ(1, storage.LoadBufferJson("[1]", 0, 0));
-    EXPECT_EQ(2u, storage.Root()->GetChildCounts());
+    EXPECT_EQ(3u, storage.Root()->GetChildCounts());
 }
 
 TEST(XmlStorageA, XmlWriterWritesEscapedTextsThatReadBack)
