@@ -7,8 +7,6 @@
 
 namespace {
 
-const char kOverlayClass[] = "TNCOverlayWnd";
-
 // A surface over the layered image's bottom-up pixels (given by their lowest address), without
 // a text painter. The surface blends colours over the destination's colour, so drawing over the
 // zeroed image leaves premultiplied pixels, as the layered window wants them.
@@ -21,86 +19,52 @@ struct PixelSurface : TNC::GSurface {
 
 }  // namespace
 
-CWidgetOverlayWnd::~CWidgetOverlayWnd()
-{
-    if (IsWindow(m_hWnd))
-        DestroyWindow(m_hWnd);
-    m_hWnd = nullptr;
-}
+CWidgetOverlayWnd::CWidgetOverlayWnd() { EnableAdjust(false); }
 
 HWND CWidgetOverlayWnd::CreateLayeredWnd(RECT r, int transparent, int visible)
 {
-    if (IsWindow(m_hWnd))
-        return m_hWnd;
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    if (!GetClassInfoExA(GetModuleHandleA(nullptr), kOverlayClass, &wc)) {
-        wc = WNDCLASSEXA{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = &CWidgetOverlayWnd::OverlayWndProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        wc.lpszClassName = kOverlayClass;
-        RegisterClassExA(&wc);
-    }
+    if (IsWindow(m_hwnd))
+        return m_hwnd;
     DWORD style = WS_POPUPWINDOW | (visible ? WS_VISIBLE : 0);
     DWORD exStyle = WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST | (transparent ? WS_EX_TRANSPARENT : 0);
-    // The window binds itself to this object on its first message (OverlayWndProc).
-    CreateWindowExA(exStyle, kOverlayClass, nullptr, style, r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr,
-                    nullptr, GetModuleHandleA(nullptr), this);
+    Create(nullptr, nullptr, style, exStyle, r);
     if (visible)
         UpadateWnd(100);  // a window made visible hears no WM_SHOWWINDOW
-    return m_hWnd;
+    return m_hwnd;
 }
 
 void CWidgetOverlayWnd::UpdateOverlayPosition(RECT r)
 {
-    if (IsWindow(m_hWnd))
-        MoveWindow(m_hWnd, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
+    if (IsWindow(m_hwnd))
+        MoveWindow(m_hwnd, r.left, r.top, r.right - r.left, r.bottom - r.top, FALSE);
 }
 
 void CWidgetOverlayWnd::UpdateWindow()
 {
-    if (!IsWindow(m_hWnd))
+    if (!IsWindow(m_hwnd))
         return;
-    InvalidateRect(m_hWnd, nullptr, FALSE);
-    ::UpdateWindow(m_hWnd);
+    InvalidateRect(m_hwnd, nullptr, FALSE);
+    ::UpdateWindow(m_hwnd);
 }
 
-LRESULT CWidgetOverlayWnd::OverlayWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto* overlay = reinterpret_cast<CWidgetOverlayWnd*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (message == WM_NCCREATE) {
-        overlay = static_cast<CWidgetOverlayWnd*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        overlay->m_hWnd = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(overlay));
-    } else if (message == WM_NCDESTROY && overlay) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        overlay->m_hWnd = nullptr;
-        overlay = nullptr;
-    }
-    LRESULT result = overlay ? overlay->DefWndProc(message, wParam, lParam) : 0;
-    return result ? result : DefWindowProcA(window, message, wParam, lParam);
-}
-
-LRESULT CWidgetOverlayWnd::DefWndProc(UINT message, WPARAM wParam, LPARAM)
+int CWidgetOverlayWnd::DefWndProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_SIZE || message == WM_PAINT || (message == WM_SHOWWINDOW && wParam))
         UpadateWnd(100);
-    return 0;
+    return CWidgetWnd::DefWndProc(message, wParam, lParam);
 }
 
 void CWidgetOverlayWnd::UpadateWnd(int alpha)
 {
     RECT client{};
     RECT place{};
-    if (!IsWindow(m_hWnd) || !GetClientRect(m_hWnd, &client) || !GetWindowRect(m_hWnd, &place))
+    if (!IsWindow(m_hwnd) || !GetClientRect(m_hwnd, &client) || !GetWindowRect(m_hwnd, &place))
         return;
     TNC::LayeredImage image(client.right - client.left, client.bottom - client.top);
     if (!image.Bits())
         return;
     PaintPixels(image.DC(), image.Bits(), image.Width(), image.Height(), 32, alpha);
-    image.Present(m_hWnd, POINT{place.left, place.top},
+    image.Present(m_hwnd, POINT{place.left, place.top},
                   static_cast<BYTE>(m_alpha < 0     ? 0
                                     : m_alpha > 255 ? 255
                                                     : m_alpha));

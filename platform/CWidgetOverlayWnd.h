@@ -4,23 +4,20 @@
 #pragma once
 
 #include "framework/EventInterfaces.h"
-#include "win32/Win32.h"
+#include "platform/CWidgetWnd.h"
 
 namespace TNC {
 class GImage;
 }
 
-class CWidgetOverlayWnd {
+class CWidgetOverlayWnd : public CWidgetWnd {
 public:
-    CWidgetOverlayWnd() = default;
-    CWidgetOverlayWnd(const CWidgetOverlayWnd&) = delete;
-    CWidgetOverlayWnd& operator=(const CWidgetOverlayWnd&) = delete;
-    // Destroys the window.
-    virtual ~CWidgetOverlayWnd();
+    // Adjust off: the guides are never resized by their edges.
+    CWidgetOverlayWnd();
 
     // A top-most layered tool window at r; transparent lets the mouse pass through it.
     HWND CreateLayeredWnd(RECT r, int transparent, int visible);
-    int IsCreated() const { return IsWindow(m_hWnd) ? 1 : 0; }
+    int IsCreated() const { return IsWindow(m_hwnd) ? 1 : 0; }
     // Moves (and sizes) the window without a repaint; nothing without a window.
     void UpdateOverlayPosition(RECT r);
     // Renders the picture again; nothing without a window.
@@ -28,20 +25,17 @@ public:
     void SetBlenderAlpha(int alpha) { m_alpha = alpha; }
     // Borrowed; drawn stretched under the tint.
     void SetBkImage(TNC::GImage* image) { m_bkImage = image; }
-    HWND GetHWND() const { return m_hWnd; }
-    operator HWND() const { return m_hWnd; }
+
+    // Re-renders on WM_SIZE, WM_PAINT and a showing WM_SHOWWINDOW, then the native window's
+    // handling.
+    int DefWndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
-    // Non-zero: handled. Re-renders on WM_SIZE, WM_PAINT and a showing WM_SHOWWINDOW.
-    virtual LRESULT DefWndProc(UINT message, WPARAM wParam, LPARAM lParam);
     void UpadateWnd(int alpha);
     // Draws the picture into 32-bit bottom-up pixels; the tint is at the given alpha.
     virtual void PaintPixels(HDC dc, void* pixels, int width, int height, int bits, int alpha);
 
 private:
-    static LRESULT OverlayWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-    HWND m_hWnd = nullptr;
     int m_alpha = 255;
     TNC::GImage* m_bkImage = nullptr;
 };

@@ -72,9 +72,7 @@ CWidgetWnd::CWidgetWnd() = default;
 
 CWidgetWnd::~CWidgetWnd()
 {
-    if (m_dropTarget)
-        if (DragDropHook hook = g_dragDropHook.load())
-            hook(this, false);
+    TurnDropTargetOff();
     if (m_hwnd && IsWindow(m_hwnd)) {
         PutBackProcedure();
         HWND window = m_hwnd;
@@ -161,7 +159,9 @@ LRESULT CWidgetWnd::WidgetThunkProc(HWND objectHandle, UINT message, WPARAM wpar
     case WM_NCCREATE:
         return DefWindowProcA(window, message, wparam, lparam);
     case WM_NCDESTROY:
-        // The object may delete itself in OnFinalMessage: nothing of it is used afterwards.
+        // The registration names the window: it goes with it. The object may delete itself in
+        // OnFinalMessage: nothing of it is used afterwards.
+        object->TurnDropTargetOff();
         object->PutBackProcedure();
         object->m_hwnd = nullptr;
         object->OnFinalMessage();
@@ -478,4 +478,11 @@ void CWidgetWnd::EnableDragDrop(bool enable)
 {
     if (DragDropHook hook = g_dragDropHook.load())
         hook(this, enable);
+}
+
+void CWidgetWnd::TurnDropTargetOff()
+{
+    if (m_dropTarget)
+        if (DragDropHook hook = g_dragDropHook.load())
+            hook(this, false);
 }

@@ -92,6 +92,7 @@ protected:
     static LRESULT InitialWndProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     static LRESULT WidgetThunkProc(HWND object, UINT message, WPARAM wparam, LPARAM lparam);
     void PutBackProcedure();
+    void TurnDropTargetOff();
 
     HWND m_hwnd = nullptr;
     TnStringA m_varName;

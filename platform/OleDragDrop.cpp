@@ -1,6 +1,7 @@
 #include "platform/OleDragDrop.h"
 
 #include "framework/UIMessage.h"
+#include "platform/CWidgetWnd.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,6 +44,35 @@ size_t Utf8Cut(const char* text, size_t length, size_t limit)
         --cut;
     return cut;
 }
+
+// CWidgetWnd::EnableDragDrop: the window owns one reference to its target; the registration
+// holds another. A failed registration keeps the target for a later attempt and adds no format.
+void SwitchDropTarget(CWidgetWnd* window, bool enable)
+{
+    CIDropTarget* target = window->DropTarget();
+    if (!enable) {
+        if (!target)
+            return;
+        RevokeDragDrop(window->GetHWND());
+        window->SetDropTarget(nullptr);
+        target->Release();
+        return;
+    }
+    if (!target) {
+        target = new (std::nothrow) CIDropTarget(window->GetHWND());
+        if (!target)
+            return;
+        target->AddRef();
+        window->SetDropTarget(target);
+    }
+    target->SetTargetWnd(window->GetHWND());
+    if (RegisterDragDrop(window->GetHWND(), target) != S_OK)
+        return;
+    FORMATETC bitmaps{CF_BITMAP, nullptr, DVASPECT_CONTENT, -1, TYMED_GDI};
+    target->AddSuportedFormat(bitmaps);
+}
+
+const bool kDropTargetHookInstalled = (InstallDragDropHook(&SwitchDropTarget), true);
 
 }  // namespace
 

@@ -32,7 +32,10 @@ void ResetIfInstalled(std::atomic<T*>& installed, T* member)
 
 namespace TNC {
 
-void InstallStartUpServiceMakers(const StartUpServiceMakers* makers) { g_makers = makers; }
+const StartUpServiceMakers* InstallStartUpServiceMakers(const StartUpServiceMakers* makers)
+{
+    return g_makers.exchange(makers);
+}
 
 UISystemStartUp::UISystemStartUp()
     : m_registry(new CControlGC), m_makers(g_makers.load()), m_appDir(CurrentDirectory())

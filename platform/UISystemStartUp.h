@@ -32,8 +32,9 @@ struct StartUpServiceMakers {
     PopWindowManager* (*createPopPool)();
     void (*destroyPopPool)(PopWindowManager* pool);
 };
-// Borrowed (a static record); null removes them. Records built afterwards use them.
-void InstallStartUpServiceMakers(const StartUpServiceMakers* makers);
+// Borrowed (a static record); null removes them. Records built afterwards use them. Returns
+// the makers installed before, so a caller that replaces them for a while can put them back.
+const StartUpServiceMakers* InstallStartUpServiceMakers(const StartUpServiceMakers* makers);
 
 class UISystemStartUp {
 public:

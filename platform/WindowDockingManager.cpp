@@ -1,6 +1,7 @@
 #include "platform/WindowDockingManager.h"
 
 #include "framework/UIMessage.h"
+#include "platform/UISystemStartUp.h"
 
 namespace TNC {
 
@@ -13,6 +14,18 @@ RECT Offset(RECT r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.rig
 
 bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
+// Every start-up record built after static initialisation owns one manager, parked once the
+// record is installed. The pop-up pool is not made here.
+const StartUpServiceMakers kDockingMakers = {
+    [] { return new WindowDockingManager; },
+    [](WindowDockingManager* docking) { delete docking; },
+    [](WindowDockingManager* docking) { docking->CreateParkedWindows(); },
+    nullptr,
+    nullptr,
+};
+
+const bool kDockingMakersInstalled = (InstallStartUpServiceMakers(&kDockingMakers), true);
+
 }  // namespace
 
 WindowDockingManager::WindowDockingManager()
@@ -21,7 +34,8 @@ WindowDockingManager::WindowDockingManager()
     m_sourceOverlay.SetBkImage(&m_bufferImage);
 }
 
-// The overlays' windows go with their objects, before the buffer image they draw.
+// The overlays' windows go with their objects; each puts its window procedure back before it
+// destroys its window, so none draws the buffer image, which goes first.
 WindowDockingManager::~WindowDockingManager() = default;
 
 RECT WindowDockingManager::ToClient(RECT r) const { return Offset(r, -m_windowScreenPoint.x, -m_windowScreenPoint.y); }

@@ -1,6 +1,7 @@
 #include "platform/OleDragDrop.h"
 
 #include "framework/UIMessage.h"
+#include "platform/WindowHarness.h"
 #include "win32/WinDesktopTest.h"
 #include "win32/WindowRecorder.h"
 
@@ -333,4 +334,82 @@ TEST(CIDropSource, EscapeCancelsEvenWithAButtonDown)
     CDragSourceHelper helper;  // no drag images here
     POINT p{0, 0};
     EXPECT_EQ(helper.InitializeFromWindow(nullptr, p, nullptr), E_FAIL);
+}
+
+namespace {
+
+// A manager that notes the drag messages its adapter hands it.
+struct DragManager : TNC::UIManager {
+    int OnMessageHandler(UINT message, WPARAM wparam, LPARAM lparam) override
+    {
+        switch (message) {
+        case TNC::UIMSG_DRAGENTER: log += "enter "; break;
+        case TNC::UIMSG_DRAGOVER: log += "over "; break;
+        case TNC::UIMSG_DRAGLEAVE: log += "leave "; break;
+        case TNC::UIMSG_DROP:
+            log += "drop ";
+            text = lparam ? reinterpret_cast<const char*>(lparam) : "(null)";
+            break;
+        default: break;
+        }
+        return UIManager::OnMessageHandler(message, wparam, lparam);
+    }
+    std::string log;
+    std::string text;
+};
+
+}  // namespace
+
+// The native window's drag and drop: its own target, its manager told through the adapter, and
+// the registration gone when it is turned off or the window goes.
+TEST(WidgetDragDrop, TheManagerHearsADropOnAnEnabledWindow)
+{
+    ASSERT_EQ(OleInitialize(nullptr), S_OK);
+    {
+        Win32Test::ResetInput();
+        TNC::UISystemStartUp record;
+        InitializeUISystem(&record);
+        DragManager manager;
+        TNC::WindowPlatform window;
+        window.CreatePlatform(nullptr, "drop", TNC::WIDGET_RESIZABLE, RECT{});
+        manager.InitPlatformAdapter(window.CreateAapter(&manager, 1));
+        SetWindowPos(window.GetHWND(), nullptr, 200, 200, 100, 80, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        Win32Test::PumpMessages();
+        CWidgetWnd& widget = window.Window();
+
+        CIDataObject* data = new CIDataObject(nullptr);
+        data->AddRef();
+        FORMATETC format = Format(CF_BITMAP, TYMED_GDI);
+        STGMEDIUM medium{};
+        medium.tymed = TYMED_GDI;
+        medium.hBitmap = SmallBitmap();
+        ASSERT_EQ(data->SetData(&format, &medium, TRUE), S_OK);
+        data->SetDropString("picture");
+        DWORD effect = 0;
+        EXPECT_EQ(Win32Test::InjectDrop(data, POINT{240, 230}, 0, DROPEFFECT_COPY, &effect), DRAGDROP_S_CANCEL);
+
+        widget.EnableDragDrop(true);
+        widget.EnableDragDrop(true);  // once registered, no second format or target
+        ASSERT_NE(widget.DropTarget(), nullptr);
+        EXPECT_EQ(Win32Test::InjectDrop(data, POINT{240, 230}, 0, DROPEFFECT_COPY, &effect), DRAGDROP_S_DROP);
+        EXPECT_EQ(manager.log, "enter over drop ");
+        EXPECT_EQ(manager.text, "picture");
+        effect = DROPEFFECT_COPY;  // the target takes the bitmap
+        EXPECT_EQ(widget.DropTarget()->DragEnter(data, 0, POINTL{240, 230}, &effect), S_OK);
+        EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_COPY));
+        widget.DropTarget()->DragLeave();
+
+        widget.EnableDragDrop(false);
+        EXPECT_EQ(widget.DropTarget(), nullptr);
+        EXPECT_EQ(Win32Test::InjectDrop(data, POINT{240, 230}, 0, DROPEFFECT_COPY, &effect), DRAGDROP_S_CANCEL);
+
+        // A window destroyed under its object takes its registration along.
+        widget.EnableDragDrop(true);
+        DestroyWindow(widget.GetHWND());
+        EXPECT_EQ(widget.DropTarget(), nullptr);
+        EXPECT_EQ(Win32Test::InjectDrop(data, POINT{240, 230}, 0, DROPEFFECT_COPY, &effect), DRAGDROP_S_CANCEL);
+        EXPECT_EQ(data->Release(), 0u);
+        WindowHarness::DrainQueue();
+    }
+    OleUninitialize();
 }

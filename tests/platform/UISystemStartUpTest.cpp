@@ -34,9 +34,10 @@ TEST(UISystemStartUp, InstallsOnceWithTheFreshRecordsDefaults)
     EXPECT_EQ(ResourceGraphics(), &first.Resources());
     EXPECT_EQ(LanguageTranslator(), &first.Translator());
     EXPECT_EQ(GetCSettingInfo(), &first.Settings());
-    // The pool and docking classes plug in their makers; without them there are none.
+    // The docking manager's class plugs in its makers; no pool is made yet.
     EXPECT_EQ(GetPopWindowManager(), nullptr);
-    EXPECT_EQ(GetWindowDockingManager(), nullptr);
+    EXPECT_NE(GetWindowDockingManager(), nullptr);
+    EXPECT_EQ(GetWindowDockingManager(), first.DockingManager());
 
     auto* toast = reinterpret_cast<CToastBox*>(&second);  // only stored, never used
     InstallToastBox(toast);
@@ -125,7 +126,7 @@ const StartUpServiceMakers kMakers = {
 
 TEST(UISystemStartUp, DockingManagerAndPopUpPoolComeFromTheirMakers)
 {
-    InstallStartUpServiceMakers(&kMakers);
+    const StartUpServiceMakers* classes = InstallStartUpServiceMakers(&kMakers);
     g_makerLog.calls.clear();
     {
         UISystemStartUp record;
@@ -133,9 +134,15 @@ TEST(UISystemStartUp, DockingManagerAndPopUpPoolComeFromTheirMakers)
         EXPECT_EQ(GetPopWindowManager(), reinterpret_cast<PopWindowManager*>(&g_poolObject));
         EXPECT_EQ(GetWindowDockingManager(), reinterpret_cast<WindowDockingManager*>(&g_dockingObject));
     }
-    InstallStartUpServiceMakers(nullptr);
+    EXPECT_EQ(InstallStartUpServiceMakers(nullptr), &kMakers);
     EXPECT_EQ(GetPopWindowManager(), nullptr);
     EXPECT_EQ(GetWindowDockingManager(), nullptr);
     EXPECT_EQ(g_makerLog.calls, (std::vector<std::string>{"create docking", "create pool", "park installed docking",
                                                            "destroy pool", "destroy docking"}));
+    {
+        UISystemStartUp record;  // without makers: none
+        InitializeUISystem(&record);
+        EXPECT_EQ(GetWindowDockingManager(), nullptr);
+    }
+    InstallStartUpServiceMakers(classes);
 }

@@ -1,6 +1,7 @@
 #include "platform/WindowDockingManager.h"
 
 #include "framework/UIMessage.h"
+#include "platform/UISystemStartUp.h"
 #include "win32/WinDesktopTest.h"
 #include "win32/WindowRecorder.h"
 
@@ -67,6 +68,29 @@ TEST_F(WindowDockingManagerTest, StartUpMakesSixHiddenGuideWindows)
     EXPECT_EQ(parked.GetCurrentTarget(), -1);
     // Parked at (0, 0, 100, 100): the cross is the 120-pixel square around (50, 50).
     ExpectRect(WindowRect(parked.SideWindow(4)), -10, -10, 110, 110);
+}
+
+TEST_F(WindowDockingManagerTest, EachStartUpRecordOwnsOneParkedManager)
+{
+    std::vector<HWND> windows;
+    {
+        TNC::UISystemStartUp record;
+        ASSERT_EQ(InitializeUISystem(&record), 0);
+        WindowDockingManager* parked = GetWindowDockingManager();
+        ASSERT_NE(parked, nullptr);
+        EXPECT_EQ(parked, record.DockingManager());
+        windows.push_back(parked->SourceOverlay());
+        for (int i = 0; i < 5; ++i)
+            windows.push_back(parked->SideWindow(i));
+        for (HWND window : windows) {
+            EXPECT_TRUE(IsWindow(window));
+            EXPECT_FALSE(IsWindowVisible(window));
+        }
+        EXPECT_EQ(parked->GetCurrentTarget(), -1);
+    }
+    EXPECT_EQ(GetWindowDockingManager(), nullptr);
+    for (HWND window : windows)
+        EXPECT_FALSE(IsWindow(window));
 }
 
 TEST_F(WindowDockingManagerTest, TargetsAreScreenRectanglesMovedByTheWindowPoint)
