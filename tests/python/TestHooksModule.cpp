@@ -87,6 +87,13 @@ PYBIND11_MODULE(tarnic_testhooks, m)
         GetClientRect(HandleOf(window), &client);
         return py::make_tuple(client.right, client.bottom);
     });
+    // As the window loop does first.
+    m.def("show", [](TNC::WindowPlatform& window) {
+        ShowWindow(HandleOf(window), SW_SHOW);
+        Win32Test::PumpMessages();
+    });
+    // What the native side does when it destroys a control the script still holds.
+    m.def("delete_control", [](TNC::CControlUI* control) { delete control; });
     m.def("is_visible", [](TNC::WindowPlatform& window) { return IsWindowVisible(HandleOf(window)) != 0; });
     m.def("post_close", [](TNC::WindowPlatform& window) { PostMessageA(HandleOf(window), WM_CLOSE, 0, 0); });
     m.def("close_from_outside", &CloseFromOutside);

@@ -14,7 +14,7 @@ def open_window(path=os.path.join(DATA, "window.xml")):
     window.CreatePlatform(None, "layout", pyTarnic.WIDGET_FRAME_MAIN | pyTarnic.WIDGET_VISIBLE, 0, 0, 300, 200)
     window.InitPlatformAdapter(manager)
     assert pyTarnic.XmlBuilder().LoadUIFileA(path, manager, None)
-    hooks.pump()
+    hooks.show(window)
     return manager, window
 
 
@@ -58,19 +58,16 @@ def test_a_click_runs_a_python_action_that_changes_what_the_window_shows():
     assert hooks.shown_pixel(window, *probe) == 0xD84A3A
 
 
-def test_controls_of_a_destroyed_window_raise_instead_of_dangling():
+def test_a_destroyed_control_raises_instead_of_dangling():
     manager, window = open_window()
     label = pyTarnic.FindControl("label", manager)
     assert label.IsVisible()
     label.ShowControl(False)
     assert not label.IsVisible()
-    label.MoveControl(0, 0, -5, 10)  # refused: stays where it was
-    del window
-    del manager
-    import gc
-    gc.collect()
-    with pytest.raises(ValueError):
-        label.Text()
+    hooks.delete_control(label)
+    for call in (label.Text, label.IsVisible, lambda: label.BindAction(lambda: 0)):
+        with pytest.raises(ValueError):
+            call()
 
 
 def test_resource_files_apply_by_suffix():
