@@ -157,6 +157,9 @@ struct X11Display {
     bool ownsClipboard = false;
     bool importingClipboard = false;  // the layer's clipboard takes another client's text
     HWND caretTop = nullptr;          // the top-level window last shown with the caret
+    HWND grabbed = nullptr;           // the capture window the pointer grab serves
+    ::Window grabbedXid = 0;          // the X window that holds the grab
+    HWND grabWaits = nullptr;         // a capture window whose grab waits for a map
     UINT dpi = 96;
 
     std::atomic<bool> uiThreadSet{false};
@@ -445,6 +448,13 @@ void FreeShmLocked(X11Display& x, XWin& w)
     w.shmPending = false;
 }
 
+// The server ended the grab (its window went or was unmapped) or we released it.
+void ForgetGrabLocked(X11Display& x)
+{
+    x.grabbed = nullptr;
+    x.grabbedXid = 0;
+}
+
 void DestroyXWindowLocked(X11Display& x, XWin& w)
 {
     FreeShmLocked(x, w);
@@ -455,7 +465,41 @@ void DestroyXWindowLocked(X11Display& x, XWin& w)
     x.byXid.erase(w.xid);
     if (x.focusAsked == w.hwnd)
         x.focusAsked = nullptr;
+    if (x.grabbedXid == w.xid)
+        ForgetGrabLocked(x);
     x.windows.erase(w.hwnd);
+}
+
+// The mouse capture is a pointer grab on the capture window's X window, with the events of
+// the process's own windows reported as usual: a press on another client or on the root
+// still reaches the capture window, as a press outside it does on Windows. A window that is
+// not viewable yet is grabbed once the server maps it. False when another client holds the
+// pointer, so the capture cannot be had.
+bool GrabForCaptureLocked(X11Display& x, HWND capture, HWND top)
+{
+    if (capture == x.grabbed)
+        return true;
+    if (capture == nullptr) {
+        XUngrabPointer(x.display, CurrentTime);
+        ForgetGrabLocked(x);
+        return true;
+    }
+    XWin* w = FindLocked(x, top);
+    if (w == nullptr || !w->viewable || capture == x.grabWaits)
+        return true;
+    const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+    const int status =
+        XGrabPointer(x.display, w->xid, True, mask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    if (status == GrabSuccess) {
+        x.grabbed = capture;
+        x.grabbedXid = w->xid;
+        return true;
+    }
+    if (status == GrabNotViewable) {  // a managed window's frame is not mapped yet
+        x.grabWaits = capture;
+        return true;
+    }
+    return false;
 }
 
 // The window manager's maximised state follows the layer's while the window is mapped.
@@ -1128,19 +1172,41 @@ private:
         }
         HCURSOR cursor = nullptr;
         HWND active = nullptr;
+        HWND capture = nullptr;
+        HWND captureTop = nullptr;
         std::vector<HWND> gone;
         {
             std::lock_guard<std::mutex> layerLock(WinState::Mutex());
             cursor = WinState::Reg().cursor;
             active = WinState::Reg().active;
+            capture = WinState::Reg().capture;
+            captureTop = WinState::TopLevelOf(capture);
             for (HWND window : known)
                 if (WinState::Find(window) == nullptr)
                     gone.push_back(window);
         }
-        std::lock_guard<std::mutex> lock(x_->mutex);
-        for (HWND window : gone)
-            if (XWin* w = FindLocked(*x_, window))
-                DestroyXWindowLocked(*x_, *w);
+        bool captureRefused = false;
+        {
+            std::lock_guard<std::mutex> lock(x_->mutex);
+            for (HWND window : gone)
+                if (XWin* w = FindLocked(*x_, window))
+                    DestroyXWindowLocked(*x_, *w);
+            SyncCursorAndFocusLocked(cursor, active);
+            captureRefused = !GrabForCaptureLocked(*x_, capture, captureTop);
+        }
+        // Another client holds the pointer: the capture is lost, as when another program takes it.
+        if (captureRefused && LayerCapture() == capture)
+            ReleaseCapture();
+    }
+
+    static HWND LayerCapture()
+    {
+        std::lock_guard<std::mutex> layerLock(WinState::Mutex());
+        return WinState::Reg().capture;
+    }
+
+    void SyncCursorAndFocusLocked(HCURSOR cursor, HWND active)
+    {
         if (!x_->cursorShown || cursor != x_->shownCursor) {
             Cursor c = CursorOfLocked(*x_, cursor);
             for (auto& entry : x_->windows)
@@ -1238,8 +1304,13 @@ private:
         case MapNotify:
         case UnmapNotify: {
             std::lock_guard<std::mutex> lock(x_->mutex);
-            if (XWin* w = FindLocked(*x_, window))
+            if (XWin* w = FindLocked(*x_, window)) {
                 w->viewable = event.type == MapNotify;
+                if (event.type == MapNotify)
+                    x_->grabWaits = nullptr;  // try again
+                else if (x_->grabbedXid == w->xid)
+                    ForgetGrabLocked(*x_);  // the server ended it; a new map grabs again
+            }
             break;
         }
         case ReparentNotify: {

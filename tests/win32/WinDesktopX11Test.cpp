@@ -233,6 +233,111 @@ TEST_F(X11Desktop, PopupsBypassTheWindowManagerAndLayeredWindowsAreCutToTheirAlp
         XFree(rects);
 }
 
+namespace {
+
+// A drop-down: takes the capture when shown and closes at a press outside its client area.
+LRESULT DropDown(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SHOWWINDOW && wParam)
+        SetCapture(window);
+    if (message == WM_LBUTTONDOWN) {
+        X11Desktop::Log().push_back(RecordedMessage{window, message, wParam, lParam});
+        RECT client{};
+        GetClientRect(window, &client);
+        const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+        if (x < client.left || x >= client.right || y < client.top || y >= client.bottom) {
+            DestroyWindow(window);
+            return 0;
+        }
+    }
+    return X11Desktop::Painter(window, message, wParam, lParam);
+}
+
+void ClickAt(Display* display, int x, int y)
+{
+    XTestFakeMotionEvent(display, -1, x, y, 0);
+    XTestFakeButtonEvent(display, 1, True, 0);
+    XTestFakeButtonEvent(display, 1, False, 0);
+    XFlush(display);
+}
+
+// Whether the pointer is grabbed by a client other than the one asking.
+bool PointerHeldElsewhere(Display* display)
+{
+    const int status = XGrabPointer(display, DefaultRootWindow(display), False, ButtonPressMask, GrabModeAsync,
+                                    GrabModeAsync, None, None, CurrentTime);
+    if (status == GrabSuccess)
+        XUngrabPointer(display, CurrentTime);
+    XSync(display, False);
+    return status == AlreadyGrabbed;
+}
+
+}  // namespace
+
+// While a window holds the capture the pointer is grabbed, so a press on another client or on
+// the root still reaches it; a drop-down closes on such a press and not on one inside.
+TEST_F(X11Desktop, APopupHoldingTheCaptureClosesOnAPressOutsideTheProcess)
+{
+    RegisterClass("X11DropDown", &DropDown);
+    HWND owner = MakePainter(100, 400, 200, 120, 0x0000FF);
+    ShowAndWait(owner);
+    const struct {
+        const char* where;
+        int x, y;
+    } presses[] = {{"on the owner", 280, 500}, {"on the root", 700, 100}};
+    for (const auto& press : presses) {
+        SCOPED_TRACE(press.where);
+        HWND popup = Make(120, 420, 60, 40, WS_POPUP, owner, 0, "X11DropDown");
+        ShowAndWait(popup, SW_SHOWNA);
+        ASSERT_TRUE(PumpUntil([&] { return PointerHeldElsewhere(probe_); }));
+        Log().clear();
+        ClickAt(probe_, 140, 430);
+        ASSERT_TRUE(PumpUntil([] { return Last(WM_LBUTTONUP) != nullptr; }));
+        EXPECT_EQ(Last(WM_LBUTTONDOWN)->window, popup);
+        EXPECT_TRUE(IsWindow(popup));
+
+        ClickAt(probe_, press.x, press.y);
+        ASSERT_TRUE(PumpUntil([&] { return !IsWindow(popup); }));
+        const RecordedMessage* down = Last(WM_LBUTTONDOWN);
+        EXPECT_EQ(down->window, popup);
+        EXPECT_EQ(GET_X_LPARAM(down->lParam), press.x - 120);
+        EXPECT_EQ(GET_Y_LPARAM(down->lParam), press.y - 420);
+        EXPECT_FALSE(PointerHeldElsewhere(probe_));  // the grab went with the window
+    }
+    // Released capture releases the grab, and a press outside then reaches no window of ours.
+    SetCapture(owner);
+    ASSERT_TRUE(PumpUntil([&] { return PointerHeldElsewhere(probe_); }));
+    ReleaseCapture();
+    ASSERT_TRUE(PumpUntil([&] { return !PointerHeldElsewhere(probe_); }));
+    Log().clear();
+    ClickAt(probe_, 700, 100);
+    XSync(probe_, False);
+    for (int i = 0; i < 20; ++i) {
+        Win32Test::PumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(Last(WM_LBUTTONDOWN), nullptr);
+}
+
+// A capture the pointer cannot follow, because another client holds it, is lost at once.
+TEST_F(X11Desktop, TheCaptureIsLostWhileAnotherClientHoldsThePointer)
+{
+    RegisterClass("X11DropDown", &DropDown);
+    HWND owner = MakePainter(100, 400, 200, 120, 0x0000FF);
+    ShowAndWait(owner);
+    ASSERT_EQ(XGrabPointer(probe_, DefaultRootWindow(probe_), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                           None, None, CurrentTime),
+              GrabSuccess);
+    XSync(probe_, False);
+    HWND popup = Make(120, 420, 60, 40, WS_POPUP, owner, 0, "X11DropDown");
+    ShowAndWait(popup, SW_SHOWNA);
+    EXPECT_TRUE(PumpUntil([&] { return Last(WM_CAPTURECHANGED) != nullptr; }));
+    EXPECT_EQ(Last(WM_CAPTURECHANGED)->window, popup);
+    EXPECT_EQ(Win32Test::ReadInputState().capture, nullptr);
+    XUngrabPointer(probe_, CurrentTime);
+    XSync(probe_, False);
+}
+
 // With a compositing manager, a layered window gets a 32-bit visual that carries its alpha.
 TEST_F(X11Desktop, LayeredWindowsAreTranslucentUnderACompositingManager)
 {
