@@ -27,6 +27,7 @@ GMemorySurface::GMemorySurface(int width, int height)
         return;
     }
     SelectObject(m_dc, m_bitmap);
+    SetBkMode(m_dc, TRANSPARENT);  // text lies over what was drawn, as in a window's memory DC
     m_painter = std::make_unique<GSurfacePainterWin>(m_dc);
     AttchFormat(bits, width, height, width * 4, 32, m_painter.get());
 }
