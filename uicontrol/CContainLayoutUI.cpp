@@ -55,7 +55,7 @@ void CContainLayoutUI::GetLayoutViewRect(RECT* rect)
         rect->left += 1;
         rect->right -= 1;
         rect->bottom -= 1;
-        rect->top += m_captionTextSize.cy + 1;
+        rect->top += groupTitleSize().cy + 1;
     } else if (m_containFlags & showCaption) {
         rect->top += GetCaptionHeight(1);
     }

@@ -697,6 +697,15 @@ int CContainerUI::DoPaint(ISurface* surface, RECT* rect)
     return paintCaption(surface, rect);
 }
 
+SIZE CContainerUI::groupTitleSize()
+{
+    if (m_flags & (TextChangedState | FontChangedState)) {
+        m_captionTextSize = GetStringSize(m_text.c_str());
+        m_flags &= ~uint64_t(TextChangedState | FontChangedState);
+    }
+    return m_captionTextSize;
+}
+
 int CContainerUI::paintGroupBox(ISurface* surface)
 {
     const GColor grid(IsEnabled() ? m_gridColors.normal : m_gridColors.disable);
@@ -706,10 +715,7 @@ int CContainerUI::paintGroupBox(ISurface* surface)
     }
     RECT r = m_rect;
     r.top += 1;
-    if (m_flags & (TextChangedState | FontChangedState)) {
-        m_captionTextSize = GetStringSize(m_text.c_str());
-        m_flags &= ~uint64_t(TextChangedState | FontChangedState);
-    }
+    groupTitleSize();
     const double y = r.top + m_captionTextSize.cy / 2 + 0.5;
     GPathLinesStorage path;
     path.PathMoveTo(r.left + 10.5, y);

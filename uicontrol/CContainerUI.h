@@ -128,6 +128,9 @@ protected:
     void setCloseState(int state);
     int paintCaption(ISurface* surface, RECT* dirty);
     int paintGroupBox(ISurface* surface);
+    // The group box title's size, measured again after the text or font changed (also when
+    // they changed before the group style was set).
+    SIZE groupTitleSize();
     int paintGrid(ISurface* surface);
     void paintCheckerboard(ISurface* surface);
     void resizeByEdge(POINT point);

@@ -2,6 +2,7 @@
 
 #include "framework/UIManager.h"
 #include "framework/UIMessage.h"
+#include "graphics/GFont.h"
 #include "support/FakePlatformAdapter.h"
 #include "support/ManualTimerWheel.h"
 #include "uicontrol/CScrollBarUI.h"
@@ -118,6 +119,30 @@ TEST(CContainLayoutUI, TheCaptionTakesItsShareOfTheView)
     box.ShowControl(false, true);
     EXPECT_EQ(box.LayoutAdaptHeight(0), 0);
     delete child;
+}
+
+// The group box title's height comes off the view whichever came first, the title or the style.
+TEST(CContainLayoutUI, TheGroupTitleTakesItsShareWhateverTheAttributeOrder)
+{
+    GFont font;
+    font.CreateFontObject("DejaVu Sans", 16, 0);
+    const LONG title = font.GetTextSize("Group", -1).cy;
+    ASSERT_GT(title, 0);
+    for (bool styleFirst : {true, false}) {
+        SCOPED_TRACE(styleFirst ? "style first" : "title first");
+        RecordingManager manager;
+        CContainLayoutUI box;
+        box.Create(&manager, "box", "", 0, RECT{0, 0, 200, 100}, nullptr, 0);
+        if (styleFirst)
+            box.ModifyContainerFlags(GroupLineStyle, 0);
+        box.SetFont(&font);
+        box.SetControlText("Group", 0);
+        if (!styleFirst)
+            box.ModifyContainerFlags(GroupLineStyle, 0);
+        RECT view{};
+        box.GetLayoutViewRect(&view);
+        EXPECT_EQ(view.top, title + 1);
+    }
 }
 
 TEST(CAutoMoveContainUI, StepsOnTheUIThreadAndRestartsItsTimer)
