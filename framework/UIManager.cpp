@@ -4,6 +4,7 @@
 #include "framework/UIMessage.h"
 #include "framework/UISwitches.h"
 #include "uicontrol/CControlUI.h"
+#include "uicontrol/ControlLinks.h"
 
 #include <algorithm>
 
@@ -32,6 +33,7 @@ bool Contains(const std::vector<CControlUI*>& list, CControlUI* control)
 
 UIManager::UIManager() : m_prevManager(this), m_nextManager(this)
 {
+    MarkUIThread();
     m_roots.reserve(100);
     if (!s_ringHead) {
         s_ringHead = this;
@@ -80,6 +82,9 @@ int UIManager::DestoryManger()
     m_shortcuts.clear();
     m_tabFocus.clear();
     SendToRoots(UIMSG_MANAGER_DESTROYED);
+    // Every control's link to this manager is cleared: a refresh of a timer thread that still
+    // holds it finishes now, later ones find no manager.
+    WaitForLinkReaders();
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "function/DebugLoger.h"
 #include "graphics/GFont.h"
 #include "graphics/ThemeColor.h"
+#include "uicontrol/ControlLinks.h"
 
 namespace TNC {
 
@@ -32,6 +33,9 @@ CControlUI::~CControlUI()
 {
     m_textShadow.reset();
     OnDestory();
+    // The children's links to this control are cleared: a refresh of another thread that still
+    // climbs through it finishes before it is freed.
+    WaitForLinkReaders();
     m_eventHandler = nullptr;
     // The registry the control joined, not the one installed now: it may have been replaced.
     if (m_registry)
@@ -50,8 +54,8 @@ int CControlUI::Create(IManageHandler* manager, const char* name, const char* te
         parent = nullptr;
     m_hiddenBits &= ~(HiddenSelf | HiddenByParent);
     m_disabledBits &= ~(DisabledSelf | DisabledByParent);
-    m_parent = parent;
-    m_manager = manager;
+    StoreLink(m_parent, parent);
+    StoreLink(m_manager, manager);
     if (manager)
         RegisterWithManager(manager, 1);
     m_name = name ? name : "";
@@ -127,9 +131,9 @@ void CControlUI::OnDestory()
         child->OnMessageHandler(UIMSG_DESTROY, 0, 0);
     if (m_manager) {
         RegisterWithManager(m_manager, 0);
-        m_manager = nullptr;
+        StoreLink(m_manager, nullptr);
     }
-    m_parent = nullptr;
+    StoreLink(m_parent, nullptr);
     m_font = nullptr;
     m_actions.Clear();
 }
@@ -155,8 +159,8 @@ void CControlUI::NotifyMangerIsDestory()
     NotifyManager(UIMSG_REGISTER_CONTROL, AsWParam(this), 0);
     if (IsShortCutVaild())
         NotifyManager(UIMSG_REGISTER_SHORTCUT, AsWParam(this), 0);
-    m_manager = nullptr;
-    m_parent = nullptr;
+    StoreLink(m_manager, nullptr);
+    StoreLink(m_parent, nullptr);
 }
 
 void CControlUI::RegisterWithManager(IManageHandler* manager, int add)
@@ -187,7 +191,7 @@ void CControlUI::InsertChild(CControlUI* child, CControlUI* after)
 {
     if (!child)
         return;
-    child->m_parent = this;
+    StoreLink(child->m_parent, this);
     child->m_prevSibling = after;
     child->m_nextSibling = after ? after->m_nextSibling : m_firstChild;
     if (child->m_nextSibling)
@@ -227,7 +231,7 @@ void CControlUI::SetParent(CControlUI* parent)
     NotifyManager(UIMSG_REGISTER_CONTROL, AsWParam(this), 0);
     if (m_parent)
         m_parent->RemoveChild(this);
-    m_parent = parent;
+    StoreLink(m_parent, parent);
     if (parent) {
         parent->InsertChild(this, nullptr);
         m_disabledBits = ReturnBitFlag(m_disabledBits, DisabledByParent, parent->IsEnabled());
@@ -245,7 +249,7 @@ void CControlUI::ChangeParent(CControlUI* control, CControlUI* parent, CControlU
     control->NotifyManager(UIMSG_REGISTER_CONTROL, AsWParam(control), 0);
     if (control->m_parent)
         control->m_parent->RemoveChild(control);
-    control->m_parent = parent;
+    StoreLink(control->m_parent, parent);
     control->NotifyManager(UIMSG_REGISTER_CONTROL, AsWParam(control), 1);
     if (parent) {
         parent->InsertChild(control, after);
@@ -260,7 +264,7 @@ void CControlUI::ChangeManager(IManageHandler* manager)
         return;
     if (m_manager)
         RegisterWithManager(m_manager, 0);
-    m_manager = manager;
+    StoreLink(m_manager, manager);
     RegisterWithManager(manager, 1);
 }
 
@@ -374,7 +378,7 @@ void CControlUI::CloneAttribute(CControlUI* source)
     m_popTip = source->m_popTip;
     m_popPlacement = source->m_popPlacement;
     m_skinStyle = source->m_skinStyle;
-    m_manager = source->m_manager;
+    StoreLink(m_manager, source->m_manager);
     m_signalPolicy = source->m_signalPolicy;
     m_eventHandler = source->m_eventHandler;
     m_actions = source->m_actions;

@@ -8,6 +8,7 @@
 #include "framework/UIMessage.h"
 #include "graphics/GFont.h"
 #include "graphics/ThemeColor.h"
+#include "uicontrol/ControlLinks.h"
 
 #include <algorithm>
 
@@ -306,7 +307,8 @@ bool CControlUI::IsVisible() const
 {
     if (m_hiddenBits & (HiddenSelf | HiddenByParent))
         return false;
-    return !(m_hiddenBits & HiddenUntilParentHot) || !m_parent || (m_parent->m_flags & HotState);
+    const CControlUI* parent = LoadLink(m_parent);  // refreshes of other threads ask too
+    return !(m_hiddenBits & HiddenUntilParentHot) || !parent || (parent->m_flags & HotState);
 }
 
 void CControlUI::ShowControl(bool show, bool notify)

@@ -8,6 +8,7 @@
 #include "framework/UIMessage.h"
 #include "framework/UISwitches.h"
 #include "function/CLanguageTranslator.h"
+#include "uicontrol/ControlLinks.h"
 
 namespace TNC {
 
@@ -130,7 +131,7 @@ int CControlUI::OnMessageHandler(UINT message, WPARAM wparam, LPARAM lparam)
 // Input is mirrored one level up: the parent does not mirror UIMSG_SYNC_INPUT again.
 int CControlUI::TranslateSyncMsg(UINT message, WPARAM wparam, LPARAM lparam)
 {
-    if (!m_parent)
+    if (!LoadLink(m_parent))  // refreshes of other threads pass here too
         return 0;
     switch (message) {
     case UIMSG_BUTTONDOWN:
@@ -468,14 +469,18 @@ void CControlUI::SendToAllChilds(UINT message, WPARAM wparam, LPARAM lparam)
 void CControlUI::Refresh(int flag) { OnMessageHandler(UIMSG_REFRESH, 0, flag); }
 
 // The area handed to the manager is the margin area cut to the request and to every ancestor,
-// then united with the control rectangle. Ancestors are read without a lock: the timer thread
-// refreshes too, and the manager's paths behind NeedUpdate are thread-safe.
+// then united with the control rectangle. Timer threads refresh too (the manager's paths behind
+// NeedUpdate and UIMSG_REFRESH_ASYNC are thread-safe): the links are followed under the read
+// scope, so the UI thread cannot free the manager or an ancestor meanwhile.
 int CControlUI::onRefresh(const RECT* cut, int flag, bool async)
 {
-    if (!m_manager || !IsVisible())
+    LinkReadScope links;
+    IManageHandler* manager = LoadLink(m_manager);
+    if (!manager || !IsVisible())
         return 1;
-    if (!async && (m_flags & CompositePart) && m_parent) {
-        m_parent->Refresh(flag);
+    CControlUI* parent = LoadLink(m_parent);
+    if (!async && (m_flags & CompositePart) && parent) {
+        parent->Refresh(flag);
         return 1;
     }
     RECT area = GetMarginAreaRect();
@@ -486,15 +491,15 @@ int CControlUI::onRefresh(const RECT* cut, int flag, bool async)
         return 1;
     UtilsRect::UnionRectangle(&area, &area, &m_rect);
     if (async)
-        m_manager->OnMessageHandler(UIMSG_REFRESH_ASYNC, 0, AsLParam(&area));
+        manager->OnMessageHandler(UIMSG_REFRESH_ASYNC, 0, AsLParam(&area));
     else
-        m_manager->NeedUpdate(&area, flag);
+        manager->NeedUpdate(&area, flag);
     return 0;
 }
 
 bool CControlUI::clipToAncestors(RECT& area) const
 {
-    for (const CControlUI* up = m_parent; up; up = up->m_parent) {
+    for (const CControlUI* up = LoadLink(m_parent); up; up = LoadLink(up->m_parent)) {
         RECT inside{};
         if (!up->IsVisible() || !UtilsRect::IntersectRectangle(&inside, &area, &up->m_rect))
             return false;
@@ -505,11 +510,13 @@ bool CControlUI::clipToAncestors(RECT& area) const
 
 void CControlUI::RefreshRect(RECT* rect)
 {
-    if (!m_manager || !IsVisible())
+    LinkReadScope links;
+    IManageHandler* manager = LoadLink(m_manager);
+    if (!manager || !IsVisible())
         return;
     RECT area = GetMarginAreaRect();
     if (!rect) {
-        m_manager->OnMessageHandler(UIMSG_REFRESH, AsWParam(&area), 0);
+        manager->OnMessageHandler(UIMSG_REFRESH, AsWParam(&area), 0);
         return;
     }
     RECT inside{};
@@ -517,7 +524,7 @@ void CControlUI::RefreshRect(RECT* rect)
         !clipToAncestors(inside))
         return;
     UtilsRect::UnionRectangle(&area, &inside, rect);
-    m_manager->OnMessageHandler(UIMSG_REFRESH, AsWParam(&area), 0);
+    manager->OnMessageHandler(UIMSG_REFRESH, AsWParam(&area), 0);
 }
 
 void CControlUI::RefreshThreadSafe() { OnMessageHandler(UIMSG_REFRESH_ASYNC, 0, 0); }

@@ -79,7 +79,6 @@ TEST(UISystemShutDown, RecordGoesLastAfterTheControls)
             hostTimer.SetTimer([] {}, 1, 0, 0);
             RunUntilTicks(ticks, 30);
             EXPECT_GE(ticks.load(), 30);
-            // A manager must not go while its controls animate: their timers read its pointer.
             delete popup;
             delete root;
             manager.reset();
