@@ -481,7 +481,7 @@ int CContainerUI::OnMouseMove(WPARAM wparam, LPARAM lparam)
         } else if (m_pressHitType != -2 && m_dragMode != DragMode_None &&
                    !UtilsRect::PointInRect(&m_expandRect, point)) {
             const POINT press = GetMouseTracePoint();
-            RECT moved = m_dragAnchor;
+            RECT moved = ReadExtras().dragAnchor;
             UtilsRect::OffsetRect(&moved, point.x - press.x, point.y - press.y);
             MoveControl(moved, 0);
             if (m_parent)
@@ -499,7 +499,7 @@ int CContainerUI::OnMouseMove(WPARAM wparam, LPARAM lparam)
 void CContainerUI::resizeByEdge(POINT point)
 {
     const POINT press = GetMouseTracePoint();
-    const RECT from = m_dragAnchor;
+    const RECT from = ReadExtras().dragAnchor;
     const int w = from.right - from.left, h = from.bottom - from.top;
     auto limit = [](int size, int change, int minimum, int maximum) {
         int wanted = size + change;

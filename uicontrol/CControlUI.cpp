@@ -29,6 +29,19 @@ CControlUI::CControlUI() : m_gcPrev(this), m_gcNext(this), m_delegatePrev(this),
     m_font = UtilsFont::GetDefaultFont(0, 10);
 }
 
+ControlExtras& CControlUI::Extras()
+{
+    if (!m_extras)
+        m_extras = std::make_unique<ControlExtras>();
+    return *m_extras;
+}
+
+const ControlExtras& CControlUI::NoExtras()
+{
+    static const ControlExtras none;
+    return none;
+}
+
 CControlUI::~CControlUI()
 {
     m_textShadow.reset();
@@ -93,9 +106,11 @@ int CControlUI::Create(IManageHandler* manager, const char* name, const char* te
 void CControlUI::OnDestory()
 {
     m_eventHandler = nullptr;
-    if (m_popTip && m_popTip->m_parent == this)
-        m_popTip.reset();
-    m_anchoredLayouts.clear();
+    if (m_extras) {
+        if (m_extras->popTip && m_extras->popTip->m_parent == this)
+            m_extras->popTip.reset();
+        m_extras->anchoredLayouts.clear();
+    }
     if (m_attachedLayout) {
         if (ILayout* box = BoxLayoutMgr())
             box->OnLayoutMessageProc(UIMSG_LAYOUT_SETPARENT, 0, 0);
@@ -363,7 +378,6 @@ void CControlUI::CloneAttribute(CControlUI* source)
     m_height = source->m_height;
     m_viewOrigin = source->m_viewOrigin;
     m_rect = source->m_rect;
-    m_clipZoomRect = source->m_clipZoomRect;
     m_backColors = source->m_backColors;
     m_frontColors = source->m_frontColors;
     m_textColors = source->m_textColors;
@@ -373,13 +387,18 @@ void CControlUI::CloneAttribute(CControlUI* source)
     m_id = source->m_id;
     m_text = source->m_text;
     m_name = source->m_name;
-    m_notes = source->m_notes;
-    m_tooltip = source->m_tooltip;
-    m_popTip = source->m_popTip;
-    m_popPlacement = source->m_popPlacement;
-    m_skinStyle = source->m_skinStyle;
+    if (source->m_extras || m_extras) {
+        const ControlExtras& from = source->ReadExtras();
+        ControlExtras& to = Extras();
+        to.clipZoomRect = from.clipZoomRect;
+        to.notes = from.notes;
+        to.tooltip = from.tooltip;
+        to.popTip = from.popTip;
+        to.popPlacement = from.popPlacement;
+        to.skinStyle = from.skinStyle;
+        to.signalPolicy = from.signalPolicy;
+    }
     StoreLink(m_manager, source->m_manager);
-    m_signalPolicy = source->m_signalPolicy;
     m_eventHandler = source->m_eventHandler;
     m_actions = source->m_actions;
     m_shortcutCode = source->m_shortcutCode;
@@ -416,7 +435,8 @@ CControlUI* CControlUI::FindControlByName(const char* name, int deep)
             if (CControlUI* found = child->FindControlByName(name, deep))
                 return found;
     }
-    return m_popTip ? m_popTip->FindControlByName(name, deep) : nullptr;
+    CControlUI* tip = GetPopTipUI();
+    return tip ? tip->FindControlByName(name, deep) : nullptr;
 }
 
 int CControlUI::FindAllControl(std::vector<CControlUI*>& out, int deep)
@@ -514,16 +534,19 @@ double CControlUI::GetControlTextNumber() const { return m_text.tofloat(true); }
 
 void CControlUI::SetToolTipText(const char* text)
 {
-    if (!text)
-        m_tooltip.empty();
-    else if (m_tooltip != text)
-        m_tooltip = text;
+    if (!text) {
+        if (m_extras)
+            m_extras->tooltip.empty();
+    } else if (ReadExtras().tooltip != text) {
+        Extras().tooltip = text;
+    }
 }
 
 void CControlUI::GetSkinStyle(TnStringShortA64& out) const
 {
-    if (!m_skinStyle.is_empty())
-        out.init(m_skinStyle.c_str());
+    const TnStringA& style = ReadExtras().skinStyle;
+    if (!style.is_empty())
+        out.init(style.c_str());
     else if (!m_name.is_empty())
         out.init(m_name.c_str());
     else

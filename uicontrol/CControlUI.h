@@ -122,6 +122,25 @@ struct PopControlInfo {
     unsigned flags = 0;
 };
 
+// The fields most controls never set. A control allocates them on the first write that differs
+// from the defaults; until then its readers see a shared default block (see CControlUI::Extras).
+// Declared in the order the control used to hold them, so they are destroyed in that order too.
+struct ControlExtras {
+    TnStringA skinModule;
+    TnStringA skinStyle;
+    TnStringA snapshotPath;
+    TnStringA notes;
+    RECT dragAnchor{};
+    RECT clipZoomRect{};
+    TnStringA tooltip;
+    std::shared_ptr<CControlUI> popTip;
+    std::shared_ptr<PopControlInfo> popPlacement;
+    std::vector<std::shared_ptr<ILayout>> anchoredLayouts;
+    ST_Policy signalPolicy;
+    XMLItemA* attributeSaveNode = nullptr;  // borrowed
+    TnStringA adaptText;
+};
+
 class CControlUI : public ICommitTarget, public IControlUI {
     UI_DECLARE_RUNTIME_ROOT(CControlUI, RuntimeHierarchy::Control)
 
@@ -267,25 +286,29 @@ public:
     void SetControlTextByNumber(double value, int digits, int trimZeros);
     // Arithmetic in the text is evaluated.
     double GetControlTextNumber() const;
-    void SetControlNotes(TnStringA notes) { m_notes = notes; }
-    const TnStringA& GetControlNotes() const { return m_notes; }
+    void SetControlNotes(TnStringA notes) { SetExtraText(&ControlExtras::notes, notes); }
+    const TnStringA& GetControlNotes() const { return ReadExtras().notes; }
     void SetToolTipText(const char* text);
-    void SetToolTipText(TnStringA text) { m_tooltip = text; }
-    const TnStringA& GetToolTipText() const { return m_tooltip; }
-    void SetSkinModule(TnStringA& module) { m_skinModule = module; }
-    void GetSkinModule(TnStringShortA64& out) const { out.init(m_skinModule.c_str()); }
-    void SetSkinStyle(TnStringA& style) { m_skinStyle = style; }
+    void SetToolTipText(TnStringA text) { SetExtraText(&ControlExtras::tooltip, text); }
+    const TnStringA& GetToolTipText() const { return ReadExtras().tooltip; }
+    void SetSkinModule(TnStringA& module) { SetExtraText(&ControlExtras::skinModule, module); }
+    void GetSkinModule(TnStringShortA64& out) const { out.init(ReadExtras().skinModule.c_str()); }
+    void SetSkinStyle(TnStringA& style) { SetExtraText(&ControlExtras::skinStyle, style); }
     // The skin style, else the name, else the class name.
     void GetSkinStyle(TnStringShortA64& out) const;
     void SetEventHandler(IEventHandler* handler) { m_eventHandler = handler; }
     IEventHandler* GetEventHandler() const { return m_eventHandler; }
     void SetCommitTarget(ICommitTarget* target) { m_commitTarget = target; }
     ICommitTarget* GetCommitTarget() const { return m_commitTarget; }
-    void SetAttributeSaveNode(XMLItemA* node) { m_attributeSaveNode = node; }
-    XMLItemA* GetAttributeSaveNode() const { return m_attributeSaveNode; }
+    void SetAttributeSaveNode(XMLItemA* node)
+    {
+        if (m_extras || node)
+            Extras().attributeSaveNode = node;
+    }
+    XMLItemA* GetAttributeSaveNode() const { return ReadExtras().attributeSaveNode; }
     void DoSaveAttributeToNode() {}
     GShadowContain* GetShadowContain() { return &m_shadows; }
-    ST_Policy* GetSignalPolicy() { return &m_signalPolicy; }
+    ST_Policy* GetSignalPolicy() { return &Extras().signalPolicy; }
     void SetFont(GFont* font);
     GFont* GetFont() const { return m_font; }
     void SetFontSize(int) {}
@@ -303,7 +326,7 @@ public:
     // null: the parent's client area, or the window's at the root.
     void MoveCenterByPercent(RECT* base, float fx, float fy, int width, int height, int refresh);
     void MoveDragControl(int dx, int dy, int refresh);
-    void GetDragPos(RECT* out) const { *out = m_dragAnchor; }
+    void GetDragPos(RECT* out) const { *out = ReadExtras().dragAnchor; }
     void Scroll(int x, int y);
     POINT ViewOrigin() const { return m_viewOrigin; }
     RECT GetControlRect() const { return m_rect; }
@@ -325,7 +348,7 @@ public:
     void ResetLayoutChilds(unsigned flags);
     void AddAbsordLayout(std::shared_ptr<ILayout> layout);
     void DelAbsordLayout(std::shared_ptr<ILayout> layout);
-    void SetAdaptMinText(TnStringA text) { m_adaptText = text; }
+    void SetAdaptMinText(TnStringA text) { SetExtraText(&ControlExtras::adaptText, text); }
     // (0, 0) for a null or empty text, without a manager or without a font.
     SIZE GetStringSize(const char* text);
 
@@ -384,7 +407,7 @@ public:
     void TipHide();
     // The tip is marked as owned by its shared pointers.
     void SetPopTipUI(std::shared_ptr<CControlUI> tip, std::shared_ptr<PopControlInfo> placement);
-    CControlUI* GetPopTipUI() const { return m_popTip.get(); }
+    CControlUI* GetPopTipUI() const { return m_extras ? m_extras->popTip.get() : nullptr; }
     void PopTipUI(int show);
     int HitTestPopUI(POINT point);
     void BindAction(std::shared_ptr<IActionNotify> action);
@@ -447,6 +470,17 @@ protected:
     static LPARAM AsLParam(const void* pointer) { return reinterpret_cast<LPARAM>(pointer); }
     // Theme colour-set indexes of the four colour styles.
     static constexpr int kThemeBack = 22, kThemeText = 23, kThemeFront = 24, kThemeBorder = 25;
+    // The rarely set fields for writing: allocated on first use.
+    ControlExtras& Extras();
+    // The rarely set fields for reading: the shared defaults while none was written.
+    const ControlExtras& ReadExtras() const { return m_extras ? *m_extras : NoExtras(); }
+    static const ControlExtras& NoExtras();
+    // Stores a text field of the extras; an empty text allocates nothing while they are absent.
+    void SetExtraText(TnStringA ControlExtras::*field, const TnStringA& text)
+    {
+        if (m_extras || !text.is_empty())
+            Extras().*field = text;
+    }
 
     // [SECTION] Data (defaults as constructed)
     // The tree links, the rectangles, flags and state bits come first: a parent that scrolls,
@@ -473,12 +507,6 @@ protected:
     CControlUI* m_delegateNext;
     IEventHandler* m_eventHandler = nullptr;  // borrowed
     TnStringA m_text;
-    TnStringA m_skinModule;
-    TnStringA m_skinStyle;
-    TnStringA m_snapshotPath;
-    TnStringA m_notes;
-    RECT m_dragAnchor{};
-    RECT m_clipZoomRect{};
     RECT* m_currentClip = nullptr;  // valid only during OnPaintControl
     COLORSTYLE m_backColors;
     COLORSTYLE m_frontColors;
@@ -492,16 +520,10 @@ protected:
     unsigned m_borderSize = 1;
     ICommitTarget* m_commitTarget = nullptr;  // borrowed
     char m_drawStyle[4] = {0, 0, 0, 0};
-    TnStringA m_tooltip;
-    std::shared_ptr<CControlUI> m_popTip;
-    std::shared_ptr<PopControlInfo> m_popPlacement;
+    std::unique_ptr<ControlExtras> m_extras;  // null until a rarely set field is written
     ActionList m_actions;
-    std::vector<std::shared_ptr<ILayout>> m_anchoredLayouts;
-    ST_Policy m_signalPolicy;
     // The compiled "cmd" script; the deleter comes with it from the plug-in that compiled it.
     ControlScript m_script{nullptr, nullptr};
-    XMLItemA* m_attributeSaveNode = nullptr;  // borrowed
-    TnStringA m_adaptText;
     GShadowContain m_shadows;
     std::unique_ptr<ShadowInfo> m_textShadow;
     uint8_t m_shortcutCode = 0;  // bit 0 enabled; 2 Win, 4 Ctrl, 8 Alt, 0x10 Shift

@@ -135,12 +135,15 @@ void CControlUI::TipHide() { NotifyManager(UIMSG_TOOLTIP, 0, 0); }
 
 void CControlUI::SetPopTipUI(std::shared_ptr<CControlUI> tip, std::shared_ptr<PopControlInfo> placement)
 {
-    m_popTip = std::move(tip);
-    m_popPlacement = std::move(placement);
-    if (m_popTip) {
+    if (!m_extras && !tip && !placement)
+        return;
+    ControlExtras& extras = Extras();
+    extras.popTip = std::move(tip);
+    extras.popPlacement = std::move(placement);
+    if (extras.popTip) {
         // Its shared pointers delete it; the registry must not.
-        m_popTip->SetExternalOwner(true);
-        m_popTip->ShowControl(false, true);
+        extras.popTip->SetExternalOwner(true);
+        extras.popTip->ShowControl(false, true);
     }
 }
 
@@ -148,9 +151,10 @@ void CControlUI::SetPopTipUI(std::shared_ptr<CControlUI> tip, std::shared_ptr<Po
 // moved by (dx, dy) and raised above its siblings; a tip laid out by nobody is sized first.
 void CControlUI::PopTipUI(int show)
 {
-    if (!m_popPlacement || !m_popTip)
+    const ControlExtras& extras = ReadExtras();
+    if (!extras.popPlacement || !extras.popTip)
         return;
-    CControlUI& tip = *m_popTip;
+    CControlUI& tip = *extras.popTip;
     if (show) {
         ILayout* item = tip.GetAttchLayout();
         if (item && !item->GetParentLayout()) {
@@ -168,7 +172,7 @@ void CControlUI::PopTipUI(int show)
             item->GetPadding(left, right, top, bottom);
             tip.MoveControl(0, 0, width + left + right, height + top + bottom, 0);
         }
-        const PopControlInfo& at = *m_popPlacement;
+        const PopControlInfo& at = *extras.popPlacement;
         int x = m_rect.left + int((m_rect.right - m_rect.left) * at.fx);
         int y = m_rect.top + int((m_rect.bottom - m_rect.top) * at.fy);
         if (at.flags & 1)
@@ -190,10 +194,11 @@ void CControlUI::PopTipUI(int show)
 // at once, or with the tip off diagonally, there is no corridor.
 int CControlUI::HitTestPopUI(POINT point)
 {
-    if (!m_popPlacement || !m_popTip)
+    const ControlExtras& extras = ReadExtras();
+    if (!extras.popPlacement || !extras.popTip)
         return 0;
     const RECT a = m_rect;
-    const RECT b = m_popTip->GetControlRect();
+    const RECT b = extras.popTip->GetControlRect();
     RECT both{};
     if (UtilsRect::IntersectRectangle(&both, &a, &b) && UtilsRect::PointInRect(&both, point))
         return 0;

@@ -151,7 +151,7 @@ void CControlUI::ShellAttribute(const TnStringA& name, const TnStringA& value)
         {"note", [](CControlUI& c, const TnStringA& v) { c.SetControlNotes(v); }},
         {"zID", [](CControlUI& c, const TnStringA& v) { c.m_id = unsigned(EvaluatedInt(v)); }},
         {"nID", [](CControlUI& c, const TnStringA& v) { c.m_id = unsigned(EvaluatedInt(v)); }},
-        {"skin-id", [](CControlUI& c, const TnStringA& v) { c.m_skinStyle = v; }},
+        {"skin-id", [](CControlUI& c, const TnStringA& v) { c.SetExtraText(&ControlExtras::skinStyle, v); }},
         {"isShortCut", [](CControlUI& c, const TnStringA& v) { c.m_shortcutCode = ReturnBitFlag(c.m_shortcutCode, 1, IsTrueWord(v) ? 0 : 1); }},
         {"refresh", [](CControlUI& c, const TnStringA& v) { c.Refresh(IsTrueWord(v) ? 1 : 0); }},
         {"control-flags", [](CControlUI& c, const TnStringA& v) { c.applyControlFlags(v.c_str()); }},

@@ -87,8 +87,9 @@ int CControlUI::MoveControl(int x, int y, int width, int height, int refresh)
     }
     for (CControlUI* child = m_firstChild; child; child = child->m_nextSibling)
         child->MoveControl(child->m_x, child->m_y, child->m_width, child->m_height, 0);
-    for (const std::shared_ptr<ILayout>& layout : m_anchoredLayouts)
-        layout->Layout(m_x, m_y, m_width, m_height, 0);
+    if (m_extras)
+        for (const std::shared_ptr<ILayout>& layout : m_extras->anchoredLayouts)
+            layout->Layout(m_x, m_y, m_width, m_height, 0);
     ResetLayoutChilds(0);
     OnControlSize();
     if (m_parent)
@@ -126,8 +127,10 @@ void CControlUI::MoveCenterByPercent(RECT* base, float fx, float fy, int width, 
 
 void CControlUI::MoveDragControl(int dx, int dy, int refresh)
 {
-    if (m_flags & DragAnchor)
-        MoveControl(m_dragAnchor.left + dx, m_dragAnchor.top + dy, m_width, m_height, refresh);
+    if (m_flags & DragAnchor) {
+        const RECT& anchor = ReadExtras().dragAnchor;
+        MoveControl(anchor.left + dx, anchor.top + dy, m_width, m_height, refresh);
+    }
 }
 
 void CControlUI::Scroll(int x, int y)
@@ -193,7 +196,7 @@ void CControlUI::SetClipZoom(int x, int y, int width, int height)
     if (m_delegateNext != this)
         return;
     m_flags |= ClipZoom;
-    m_clipZoomRect = RECT{x, y, x + width, y + height};
+    Extras().clipZoomRect = RECT{x, y, x + width, y + height};
 }
 
 void CControlUI::GetLayoutViewRect(RECT* rect)
@@ -244,15 +247,21 @@ void CControlUI::ResetLayoutChilds(unsigned flags)
 
 void CControlUI::AddAbsordLayout(std::shared_ptr<ILayout> layout)
 {
-    if (layout && std::find(m_anchoredLayouts.begin(), m_anchoredLayouts.end(), layout) == m_anchoredLayouts.end())
-        m_anchoredLayouts.push_back(std::move(layout));
+    if (!layout)
+        return;
+    std::vector<std::shared_ptr<ILayout>>& layouts = Extras().anchoredLayouts;
+    if (std::find(layouts.begin(), layouts.end(), layout) == layouts.end())
+        layouts.push_back(std::move(layout));
 }
 
 void CControlUI::DelAbsordLayout(std::shared_ptr<ILayout> layout)
 {
-    auto found = std::find(m_anchoredLayouts.begin(), m_anchoredLayouts.end(), layout);
-    if (found != m_anchoredLayouts.end())
-        m_anchoredLayouts.erase(found);
+    if (!m_extras)
+        return;
+    std::vector<std::shared_ptr<ILayout>>& layouts = m_extras->anchoredLayouts;
+    auto found = std::find(layouts.begin(), layouts.end(), layout);
+    if (found != layouts.end())
+        layouts.erase(found);
 }
 
 SIZE CControlUI::GetStringSize(const char* text)
@@ -274,12 +283,17 @@ void CControlUI::Layout(int x, int y, int width, int height, unsigned flags)
         ResetLayoutChilds(flags);
 }
 
-int CControlUI::LayoutAdaptWidth(int) { return m_adaptText.is_empty() ? 0 : GetStringSize(m_adaptText.c_str()).cx; }
+int CControlUI::LayoutAdaptWidth(int)
+{
+    const TnStringA& text = ReadExtras().adaptText;
+    return text.is_empty() ? 0 : GetStringSize(text.c_str()).cx;
+}
 
 int CControlUI::LayoutAdaptHeight(int)
 {
-    if (!m_adaptText.is_empty())
-        return GetStringSize(m_adaptText.c_str()).cy;
+    const TnStringA& text = ReadExtras().adaptText;
+    if (!text.is_empty())
+        return GetStringSize(text.c_str()).cy;
     return m_font ? m_font->FontPixelHeight() : 0;
 }
 
@@ -397,7 +411,7 @@ void CControlUI::ModifyControlFlags(uint64_t bits, unsigned mode)
     const uint64_t changeable = bits & ~uint64_t(MarginShown | ClipZoom);
     if (mode == 0) {
         if (bits & DragAnchor)
-            m_dragAnchor = RECT{m_x, m_y, m_x + m_width, m_y + m_height};
+            Extras().dragAnchor = RECT{m_x, m_y, m_x + m_width, m_y + m_height};
         updateForceParentColors(bits);
         m_flags |= changeable;
     } else if (mode == 1) {

@@ -185,7 +185,7 @@ int CControlUI::onButtonDown(WPARAM wparam, LPARAM lparam)
 void CControlUI::onLeftPressInside()
 {
     if (m_flags & DragAnchor)
-        m_dragAnchor = RECT{m_x, m_y, m_x + m_width, m_y + m_height};
+        Extras().dragAnchor = RECT{m_x, m_y, m_x + m_width, m_y + m_height};
     if ((m_flags & AllowFocusWhenClick) && !(m_flags & FocusState))
         SetFocus();
     if (m_flags & AllowCaptureMouseWhenClick)
@@ -361,7 +361,8 @@ void CControlUI::OnCtrlSetFocus() {}
 
 void CControlUI::OnControlSize()
 {
-    if (m_popTip && m_popTip->IsVisible())
+    CControlUI* tip = GetPopTipUI();
+    if (tip && tip->IsVisible())
         PopTipUI(1);
 }
 
@@ -378,8 +379,9 @@ int CControlUI::OnNcHitTest(POINT)
 
 int CControlUI::OnMouseMove(WPARAM, LPARAM)
 {
-    if (!m_tooltip.is_empty() && (m_flags & HotState))
-        TipTrack((m_rect.left + m_rect.right) / 2, m_rect.top, m_tooltip.c_str());
+    const TnStringA& tooltip = ReadExtras().tooltip;
+    if (!tooltip.is_empty() && (m_flags & HotState))
+        TipTrack((m_rect.left + m_rect.right) / 2, m_rect.top, tooltip.c_str());
     return 1;
 }
 
@@ -412,7 +414,7 @@ bool CControlUI::HitTest(POINT point)
     const RECT area = GetMarginAreaRect();
     if (!UtilsRect::PointInRect(&area, point))
         return false;
-    return !(m_flags & ClipZoom) || UtilsRect::PointInRect(&m_clipZoomRect, point);
+    return !(m_flags & ClipZoom) || UtilsRect::PointInRect(&ReadExtras().clipZoomRect, point);
 }
 
 // Children are asked from the last to the first: creation puts new children first, so the

@@ -103,7 +103,7 @@ int CControlUI::OnPaintControl(ISurface* surface, RECT* dirty, RECT* clip)
     }
     RECT area = GetMarginAreaRect();
     if (m_flags & ClipZoom) {
-        area = m_clipZoomRect;
+        area = ReadExtras().clipZoomRect;
         if (!HasArea(area)) {
             m_currentClip = nullptr;
             return 0;
@@ -148,10 +148,10 @@ int CControlUI::OnPaintControl(ISurface* surface, RECT* dirty, RECT* clip)
     if (m_font)
         surface->SelectFontObject(previousFont);
     surface->SelectTextShadow(previousTextShadow);
-    if (!m_snapshotPath.is_empty()) {
+    if (m_extras && !m_extras->snapshotPath.is_empty()) {
         RECT rect = m_rect;
-        surface->SaveAsImageFile(m_snapshotPath.c_str(), rect);
-        m_snapshotPath.empty();
+        surface->SaveAsImageFile(m_extras->snapshotPath.c_str(), rect);
+        m_extras->snapshotPath.empty();
     }
     m_currentClip = nullptr;
     return 1;
@@ -337,7 +337,7 @@ int CControlUI::TestOrder()
 std::unique_ptr<GMemorySurface> CControlUI::PaintOffscreen(const RECT& bounds)
 {
     if (!HasArea(bounds) || ((m_flags & ZOverSpeedup) && TestOrder()) ||
-        ((m_flags & ClipZoom) && !HasArea(m_clipZoomRect)))
+        ((m_flags & ClipZoom) && !HasArea(ReadExtras().clipZoomRect)))
         return nullptr;
     auto surface = std::make_unique<GMemorySurface>(bounds.right - bounds.left, bounds.bottom - bounds.top);
     if (!surface->Buffer())

@@ -234,6 +234,33 @@ TEST(CControlUI, BrokenAwayChildrenAreClonedAndFollowColoursWithoutLooping)
     EXPECT_FALSE(plain.IsHasControlFlags(InBreakChain));
 }
 
+// The rarely set fields live apart from the control until written: a copy takes them from a
+// control that has them, and a control that never had them resets a copy's.
+TEST(CControlUI, CloneAttributeCopiesAndResetsTheRarelySetFields)
+{
+    CControlUI plain, rich, copy;
+    rich.SetToolTipText("tip");
+    rich.SetControlNotes("note");
+    TnStringA skin("skinned");
+    rich.SetSkinStyle(skin);
+    rich.SetPopTipUI(ShareControl(new CControlUI), std::make_shared<PopControlInfo>());
+
+    copy.CloneAttribute(&rich);
+    TnStringShortA64 style;
+    copy.GetSkinStyle(style);
+    EXPECT_STREQ(copy.GetToolTipText().c_str(), "tip");
+    EXPECT_STREQ(copy.GetControlNotes().c_str(), "note");
+    EXPECT_STREQ(style.c_str(), "skinned");
+    EXPECT_EQ(copy.GetPopTipUI(), rich.GetPopTipUI());
+
+    copy.CloneAttribute(&plain);
+    copy.GetSkinStyle(style);
+    EXPECT_TRUE(copy.GetToolTipText().is_empty());
+    EXPECT_TRUE(copy.GetControlNotes().is_empty());
+    EXPECT_STREQ(style.c_str(), "CControlUI");
+    EXPECT_EQ(copy.GetPopTipUI(), nullptr);
+}
+
 TEST(CControlUI, TextsAndNames)
 {
     CControlUI control;
