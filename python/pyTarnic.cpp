@@ -133,8 +133,6 @@ CControlUI& Live(CControlUI* control)
     return *control;
 }
 
-CControlUI* Borrowed(CControlUI* control) { return control; }
-
 }  // namespace
 
 PYBIND11_MODULE(pyTarnic, m)
@@ -214,7 +212,7 @@ PYBIND11_MODULE(pyTarnic, m)
              })
         .def("FindControlByName",
              [](CControlUI* c, const std::string& name, bool deep) {
-                 return Borrowed(Live(c).FindControlByName(name.c_str(), deep));
+                 return Live(c).FindControlByName(name.c_str(), deep);
              },
              py::return_value_policy::reference)
         .def("ShellAttribute",
@@ -226,7 +224,7 @@ PYBIND11_MODULE(pyTarnic, m)
         .def("IsEnabled", [](CControlUI* c) { return Live(c).IsEnabled(); })
         .def("Refresh", [](CControlUI* c) { Live(c).Refresh(0); })
         .def("MoveControl", [](CControlUI* c, int x, int y, int w, int h) { Live(c).MoveControl(x, y, w, h, 1); })
-        .def("GetParent", [](CControlUI* c) { return Borrowed(Live(c).GetParent()); },
+        .def("GetParent", [](CControlUI* c) { return Live(c).GetParent(); },
              py::return_value_policy::reference)
         .def("ChangeThemeColors", [](CControlUI* c, int theme) { Live(c).ChangeThemeColors(theme); });
 
