@@ -49,11 +49,19 @@ LRESULT DropWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 FORMATETC Format(CLIPFORMAT format, DWORD tymed) { return FORMATETC{format, nullptr, DVASPECT_CONTENT, -1, tymed}; }
 
-HBITMAP SmallBitmap()
+// A data object holding a small bitmap (and the caller's reference), as a drag source offers it.
+CIDataObject* BitmapData(CIDropSource* source)
 {
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), 4, 4, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
+    CIDataObject* data = new CIDataObject(source);
+    data->AddRef();
+    FORMATETC format = Format(CF_BITMAP, TYMED_GDI);
+    STGMEDIUM medium{};
+    medium.tymed = TYMED_GDI;
+    medium.hBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
+    EXPECT_EQ(data->SetData(&format, &medium, TRUE), S_OK);
+    return data;
 }
 
 HGLOBAL TextBlock(const void* bytes, size_t size)
@@ -151,13 +159,7 @@ TEST_F(OleDragDropTest, ABitmapDragsToAnotherWindowWithItsDropString)
 {
     CIDropSource* source = new CIDropSource;
     source->AddRef();
-    CIDataObject* data = new CIDataObject(source);
-    data->AddRef();
-    FORMATETC format = Format(CF_BITMAP, TYMED_GDI);
-    STGMEDIUM medium{};
-    medium.tymed = TYMED_GDI;
-    medium.hBitmap = SmallBitmap();
-    ASSERT_EQ(data->SetData(&format, &medium, TRUE), S_OK);
+    CIDataObject* data = BitmapData(source);
     data->SetDropString("picture");
 
     DWORD effect = 0xFF;
@@ -173,13 +175,7 @@ TEST_F(OleDragDropTest, ABitmapDragsToAnotherWindowWithItsDropString)
 
 TEST_F(OleDragDropTest, KeysPickTheEffectAmongWhatTheSourceAllows)
 {
-    CIDataObject* data = new CIDataObject(nullptr);
-    data->AddRef();
-    FORMATETC format = Format(CF_BITMAP, TYMED_GDI);
-    STGMEDIUM medium{};
-    medium.tymed = TYMED_GDI;
-    medium.hBitmap = SmallBitmap();
-    ASSERT_EQ(data->SetData(&format, &medium, TRUE), S_OK);
+    CIDataObject* data = BitmapData(nullptr);
     const DWORD copyMove = DROPEFFECT_COPY | DROPEFFECT_MOVE;
     const struct {
         const char* name;
@@ -377,13 +373,7 @@ TEST(WidgetDragDrop, TheManagerHearsADropOnAnEnabledWindow)
         Win32Test::PumpMessages();
         CWidgetWnd& widget = window.Window();
 
-        CIDataObject* data = new CIDataObject(nullptr);
-        data->AddRef();
-        FORMATETC format = Format(CF_BITMAP, TYMED_GDI);
-        STGMEDIUM medium{};
-        medium.tymed = TYMED_GDI;
-        medium.hBitmap = SmallBitmap();
-        ASSERT_EQ(data->SetData(&format, &medium, TRUE), S_OK);
+        CIDataObject* data = BitmapData(nullptr);
         data->SetDropString("picture");
         DWORD effect = 0;
         EXPECT_EQ(Win32Test::InjectDrop(data, POINT{240, 230}, 0, DROPEFFECT_COPY, &effect), DRAGDROP_S_CANCEL);
