@@ -2,6 +2,7 @@
 
 #include "framework/UIMessage.h"
 #include "platform/WindowHarness.h"
+#include "support/TextDataObject.h"
 #include "win32/WinDesktopTest.h"
 #include "win32/WindowRecorder.h"
 
@@ -70,46 +71,6 @@ HGLOBAL TextBlock(const void* bytes, size_t size)
     std::memcpy(GlobalLock(block), bytes, size);
     return block;
 }
-
-// Another program's data object: text in one format, and it counts what is asked of it.
-struct ForeignText : IDataObject {
-    ForeignText(CLIPFORMAT format, std::string bytes) : format(format), bytes(std::move(bytes)) {}
-    HRESULT QueryInterface(REFIID iid, void** out) override
-    {
-        *out = nullptr;
-        if (!(iid == IID_IUnknown) && !(iid == IID_IDataObject))
-            return E_NOINTERFACE;
-        *out = this;
-        return S_OK;
-    }
-    ULONG AddRef() override { return 2; }
-    ULONG Release() override { return 1; }
-    HRESULT GetData(FORMATETC* f, STGMEDIUM* medium) override
-    {
-        if (QueryGetData(f) != S_OK)
-            return DV_E_FORMATETC;
-        ++reads;
-        medium->tymed = TYMED_HGLOBAL;
-        medium->hGlobal = TextBlock(bytes.data(), bytes.size());
-        medium->pUnkForRelease = nullptr;
-        return S_OK;
-    }
-    HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-    HRESULT QueryGetData(FORMATETC* f) override
-    {
-        return f->cfFormat == format && (f->tymed & TYMED_HGLOBAL) ? S_OK : DV_E_FORMATETC;
-    }
-    HRESULT GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
-    HRESULT SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-    HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
-    HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
-    HRESULT DUnadvise(DWORD) override { return E_NOTIMPL; }
-    HRESULT EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
-
-    CLIPFORMAT format;
-    std::string bytes;
-    int reads = 0;
-};
 
 // A window with drag and drop on, as the native window enables it: bitmaps in TYMED_GDI.
 class OleDragDropTest : public WindowRecorder {
@@ -225,7 +186,7 @@ TEST_F(OleDragDropTest, TextIsRefusedButAForeignObjectsTextReachesTheWindowThrou
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Drops() = DropLog{};
-        ForeignText data(c.format, c.bytes);
+        TextDataObject data(c.format, c.bytes);
         DWORD effect = 0xFF;
         EXPECT_EQ(Win32Test::InjectDrop(&data, POINT{120, 10}, 0, DROPEFFECT_COPY, &effect), DRAGDROP_S_DROP);
         EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));  // only bitmaps are taken
@@ -240,7 +201,7 @@ TEST_F(OleDragDropTest, TextIsRefusedButAForeignObjectsTextReachesTheWindowThrou
     std::string longText = "a";
     while (longText.size() < CIDropTarget::kDropTextLimit + 10)
         longText += "\xc3\xa9";
-    ForeignText data(CF_TEXT, longText + std::string(1, '\0'));
+    TextDataObject data(CF_TEXT, longText + std::string(1, '\0'));
     DWORD effect = 0;
     Win32Test::InjectDrop(&data, POINT{120, 10}, 0, DROPEFFECT_COPY, &effect);
     EXPECT_EQ(Drops().text.size(), CIDropTarget::kDropTextLimit - 1);

@@ -1,5 +1,6 @@
 #include "win32/WindowRecorder.h"
 
+#include "support/TextDataObject.h"
 #include "win32/WinDesktopTest.h"
 
 #include <cstring>
@@ -19,31 +20,6 @@ struct Counted : Interface {
     ULONG AddRef() override { return ++references; }
     ULONG Release() override { return --references; }
     ULONG references = 1;
-};
-
-// Holds one text in CF_TEXT.
-struct TextData : Counted<IDataObject> {
-    HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override
-    {
-        if (QueryGetData(format) != S_OK)
-            return DV_E_FORMATETC;
-        medium->tymed = TYMED_HGLOBAL;
-        medium->hGlobal = GlobalAlloc(GMEM_MOVEABLE, 5);
-        std::memcpy(GlobalLock(medium->hGlobal), "text", 5);
-        medium->pUnkForRelease = nullptr;
-        return S_OK;
-    }
-    HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
-    HRESULT QueryGetData(FORMATETC* format) override
-    {
-        return format->cfFormat == CF_TEXT && (format->tymed & TYMED_HGLOBAL) ? S_OK : DV_E_FORMATETC;
-    }
-    HRESULT GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
-    HRESULT SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
-    HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
-    HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
-    HRESULT DUnadvise(DWORD) override { return E_NOTIMPL; }
-    HRESULT EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
 };
 
 // Drops at the left button's release, cancels on escape.
@@ -130,7 +106,7 @@ TEST_F(WinOle, DragFromOneWindowToAnotherEntersGoesOverAndDrops)
         for (POINT p : {POINT{60, 10}, POINT{110, 10}, POINT{125, 20}})
             Win32Test::MouseMove(p.x, p.y);
         Win32Test::MouseButton(VK_LBUTTON, false);
-        TextData data;
+        TextDataObject data(CF_TEXT, std::string("text", 5));
         ButtonSource source;
         DWORD effect = 0xFF;
         EXPECT_EQ(DoDragDrop(&data, &source, DROPEFFECT_COPY | DROPEFFECT_MOVE, &effect), DRAGDROP_S_DROP);
@@ -154,7 +130,7 @@ TEST_F(WinOle, ATargetRefusesTextItDoesNotTakeAndARunDryDragIsCancelled)
     HWND to = Make(100, 0, 50, 50);
     RecordingTarget bitmapsOnly(CF_BITMAP);
     ASSERT_EQ(RegisterDragDrop(to, &bitmapsOnly), S_OK);
-    TextData data;
+    TextDataObject data(CF_TEXT, std::string("text", 5));
     DWORD effect = 0xFF;
     EXPECT_EQ(Win32Test::InjectDrop(&data, POINT{110, 10}, 0, DROPEFFECT_COPY, &effect), DRAGDROP_S_DROP);
     EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
