@@ -13,9 +13,9 @@
 #include "uicontrol/CToastBox.h"
 #include "xmldesigner/XmlBuilder.h"
 
-#include <pybind11/functional.h>
 #include <pybind11/pybind11.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -81,6 +81,17 @@ private:
 // runs (controls, and their action lists, may outlive the interpreter).
 std::mutex g_callablesLock;
 std::vector<std::weak_ptr<PythonCallable>> g_callables;
+
+void Remember(const std::shared_ptr<PythonCallable>& callable)
+{
+    std::lock_guard<std::mutex> lock(g_callablesLock);
+    // Before the list grows, forget the callables whose controls let go of them.
+    if (g_callables.size() == g_callables.capacity())
+        g_callables.erase(std::remove_if(g_callables.begin(), g_callables.end(),
+                                         [](const std::weak_ptr<PythonCallable>& weak) { return weak.expired(); }),
+                          g_callables.end());
+    g_callables.push_back(callable);
+}
 
 void DropAllCallables()
 {
@@ -204,10 +215,7 @@ PYBIND11_MODULE(pyTarnic, m)
                      throw py::type_error("BindAction needs a callable");
                  CControlUI& control = Live(c);
                  auto callable = std::make_shared<PythonCallable>(action.cast<py::function>());
-                 {
-                     std::lock_guard<std::mutex> lock(g_callablesLock);
-                     g_callables.push_back(callable);
-                 }
+                 Remember(callable);
                  control.BindAction(std::make_shared<FunctorAction>([callable] { return (*callable)(); }));
              })
         .def("FindControlByName",
