@@ -179,6 +179,7 @@ public:
     virtual void OnShow(bool show);
     virtual void OnCtrlKillFocus();
     virtual void OnCtrlSetFocus();
+    // Whether point hits the control; overrides may narrow the margin area, never widen it.
     virtual bool HitTest(POINT point);
     virtual int OnKillFocus(WPARAM wparam, LPARAM lparam);
     virtual int OnHSCrollBar(WPARAM wparam, LPARAM lparam);
@@ -446,6 +447,13 @@ protected:
     void ClientToHWNDScreen();
     // The control rectangle, grown by the hot margins while MarginShown is set.
     RECT GetMarginAreaRect() const;
+    // Whether the margin area holds point. Inline, since a parent's hit test asks it of every
+    // child it passes over before it calls the child.
+    bool MarginAreaHolds(POINT point) const
+    {
+        const RECT area = (m_flags & MarginShown) ? GetMarginAreaRect() : m_rect;
+        return area.left <= point.x && point.x <= area.right && area.top <= point.y && point.y <= area.bottom;
+    }
     void RePlotChildPos();
     void NotifyChildControlVisableChange(bool visible);
     void NotifyChildControlEnableChange(bool enabled);
@@ -483,28 +491,38 @@ protected:
     }
 
     // [SECTION] Data (defaults as constructed)
-    // The tree links, the rectangles, flags and state bits come first: a parent that scrolls,
-    // lays out, paints or hit-tests many children reads these of each, and together they fill
-    // the object's first two cache lines.
-    IManageHandler* m_manager = nullptr;  // borrowed; non-null exactly while created
-    CControlUI* m_parent = nullptr;       // borrowed
-    CControlUI* m_firstChild = nullptr;
-    CControlUI* m_lastChild = nullptr;
+    // What a parent reads of each child when it hit-tests its children (from the last) or culls
+    // them for painting (from the first) comes first and fits in 48 bytes: the rectangle, the
+    // flags, the sibling links and the state bits. Then what scrolling and layout add: the other
+    // links, the position, the attached layout. Rarely read fields come last.
+    RECT m_rect{};
+    uint64_t m_flags = 0;
     CControlUI* m_nextSibling = nullptr;
     CControlUI* m_prevSibling = nullptr;
-    RECT m_rect{};
-    int m_x = 0, m_y = 0, m_width = 0, m_height = 0;
-    POINT m_viewOrigin{};
-    uint64_t m_flags = 0;
-    ILayout* m_attachedLayout = nullptr;  // owned
     uint8_t m_hiddenBits = 0;
     uint8_t m_disabledBits = 0;
+    ShowModel m_backShow = ShowModel_Always;
+    ShowModel m_borderShow = ShowModel_Never;
+    uint8_t m_opacity = 255;
+    uint8_t m_radiusPercentBits = 0;  // bit (7 - i): radius value i is a percentage
+    uint8_t m_edgeState = 0;          // high nibble draggable edges, low nibble the grabbed edge
+    uint8_t m_heldKey = 0;
+    CControlUI* m_firstChild = nullptr;
+    CControlUI* m_lastChild = nullptr;
+    CControlUI* m_parent = nullptr;       // borrowed
+    IManageHandler* m_manager = nullptr;  // borrowed; non-null exactly while created
+    ILayout* m_attachedLayout = nullptr;  // owned
+    int m_x = 0, m_y = 0, m_width = 0, m_height = 0;
+    POINT m_viewOrigin{};
     TnStringA m_name;
     unsigned m_id = 0;
+    unsigned m_borderSize = 1;
     CControlUI* m_gcPrev;  // registry ring
     CControlUI* m_gcNext;
     CControlUI* m_delegatePrev;  // delegate ring
     CControlUI* m_delegateNext;
+    CursorMouse m_cursor = CursorArrow;
+    char m_drawStyle[4] = {0, 0, 0, 0};
     IEventHandler* m_eventHandler = nullptr;  // borrowed
     TnStringA m_text;
     RECT* m_currentClip = nullptr;  // valid only during OnPaintControl
@@ -513,13 +531,9 @@ protected:
     COLORSTYLE m_textColors;
     COLORSTYLE m_borderColors;
     RoundRectRadius m_radius{};
-    uint8_t m_radiusPercentBits = 0;  // bit (7 - i): radius value i is a percentage
     int16_t m_hotMarginLeft = 0, m_hotMarginRight = 0, m_hotMarginTop = 0, m_hotMarginBottom = 0;
-    CursorMouse m_cursor = CursorArrow;
     GFont* m_font = nullptr;  // borrowed from the font cache
-    unsigned m_borderSize = 1;
     ICommitTarget* m_commitTarget = nullptr;  // borrowed
-    char m_drawStyle[4] = {0, 0, 0, 0};
     std::unique_ptr<ControlExtras> m_extras;  // null until a rarely set field is written
     ActionList m_actions;
     // The compiled "cmd" script; the deleter comes with it from the plug-in that compiled it.
@@ -528,11 +542,6 @@ protected:
     std::unique_ptr<ShadowInfo> m_textShadow;
     uint8_t m_shortcutCode = 0;  // bit 0 enabled; 2 Win, 4 Ctrl, 8 Alt, 0x10 Shift
     uint8_t m_shortcutKey = 0;   // virtual key, letters upper-case
-    uint8_t m_edgeState = 0;     // high nibble draggable edges, low nibble the grabbed edge
-    ShowModel m_backShow = ShowModel_Always;
-    ShowModel m_borderShow = ShowModel_Never;
-    uint8_t m_heldKey = 0;
-    uint8_t m_opacity = 255;
 
 private:
     friend class CControlGC;

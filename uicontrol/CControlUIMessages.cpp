@@ -411,21 +411,23 @@ int CControlUI::OnDropEnd() { return 1; }
 
 bool CControlUI::HitTest(POINT point)
 {
-    const RECT area = GetMarginAreaRect();
-    if (!UtilsRect::PointInRect(&area, point))
+    if (!MarginAreaHolds(point))
         return false;
     return !(m_flags & ClipZoom) || UtilsRect::PointInRect(&ReadExtras().clipZoomRect, point);
 }
 
 // Children are asked from the last to the first: creation puts new children first, so the
-// earliest-created of overlapping siblings wins.
+// earliest-created of overlapping siblings wins. A child is asked only when its margin area holds
+// the point (HitTest narrows that area, never widens it): in a wide tree most siblings are turned
+// away by that test alone, without a call.
 CControlUI* CControlUI::HitTestControl(POINT point)
 {
     if (!IsVisible() || (m_flags & StaticState) || m_disabledBits || !HitTest(point))
         return nullptr;
     for (CControlUI* child = m_lastChild; child; child = child->m_prevSibling)
-        if (CControlUI* hit = child->HitTestControl(point))
-            return hit;
+        if (child->MarginAreaHolds(point))
+            if (CControlUI* hit = child->HitTestControl(point))
+                return hit;
     return this;
 }
 

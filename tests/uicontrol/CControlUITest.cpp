@@ -57,6 +57,48 @@ TEST(CControlUI, ChildrenStandInReverseCreationOrderAndTheEarliestIsHitFirst)
     EXPECT_EQ(f.parent.About(UIMSG_CHILD_ADDED, &f.b), std::vector<LPARAM>{1});
 }
 
+// A child is asked only when its margin area holds the point: its shown hot margins still catch
+// points outside its rectangle, and an override that narrows HitTest lets the rest fall through.
+TEST(CControlUI, HitTestingFollowsMarginAreasAndNarrowedHitTests)
+{
+    struct Margined : CControlUI {
+        void ShowMargin()
+        {
+            ShellAttribute("margin-hot", "5,5,5,5");
+            m_flags |= MarginShown;
+        }
+    };
+    struct LeftHalf : CControlUI {
+        bool HitTest(POINT point) override
+        {
+            const RECT r = GetControlRect();
+            return CControlUI::HitTest(point) && point.x < (r.left + r.right) / 2;
+        }
+    };
+    RecordingManager manager;
+    ControlProbe parent;
+    CControlUI under;
+    Margined margined;
+    LeftHalf half;
+    parent.Create(&manager, "parent", "", 0, RECT{0, 0, 200, 100}, nullptr, 0);
+    // The earliest-created child is asked first: "under", created last, lies beneath the others.
+    margined.Create(&manager, "margined", "", 0, RECT{20, 20, 60, 60}, &parent, 0);
+    half.Create(&manager, "half", "", 0, RECT{100, 0, 200, 100}, &parent, 0);
+    under.Create(&manager, "under", "", 0, RECT{0, 0, 200, 100}, &parent, 0);
+    margined.ShowMargin();
+    const struct {
+        POINT point;
+        CControlUI* hit;
+    } cases[] = {
+        {{40, 40}, &margined}, {{17, 40}, &margined}, {{14, 40}, &under},
+        {{120, 50}, &half},    {{180, 50}, &under},   {{250, 50}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.point.x));
+        EXPECT_EQ(parent.HitTestControl(c.point), c.hit);
+    }
+}
+
 TEST(CControlUI, CreateUnderAnUncreatedParentMakesARoot)
 {
     RecordingManager manager;
