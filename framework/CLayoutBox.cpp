@@ -490,8 +490,8 @@ struct ChildSlot {
 
 thread_local std::vector<ChildSlot> t_slots;
 
-// The slots of one box's pass, dropped when it returns; the storage itself is freed when the
-// outermost pass ends if a very long box grew it.
+// The slots of one box's pass, dropped when it returns. The storage is kept for the next pass
+// (32 bytes a visible child) unless a huge box grew it past kKeptSlots.
 class SlotFrame {
 public:
     SlotFrame() : base(t_slots.size()) {}
@@ -507,7 +507,7 @@ public:
     const size_t base;
 
 private:
-    static constexpr size_t kKeptSlots = 4096;
+    static constexpr size_t kKeptSlots = 64 * 1024;
 };
 
 // A pass visits boxes, items and controls in the order they were built (a layout file builds
@@ -515,23 +515,34 @@ private:
 // kilobyte a control. The processor's own prefetchers stop at every 4 KB page, and the tree of
 // a large window does not stay in the caches between passes, so the pass streams ahead itself:
 // each visit makes sure the memory up to kStreamAhead bytes above it is on its way, each line
-// once. Prefetching never faults; where the order differs the lines fetched go unused.
+// once. A small tree is still in the caches from its last pass, and streaming past its end would
+// only ask for memory nobody reads (often not even mapped, which is slow to refuse), so the
+// first kQuietVisits visits of a pass stream nothing. Prefetching never faults; where the order
+// differs the lines fetched go unused.
 constexpr uintptr_t kStreamAhead = 32 * 1024;
 constexpr uintptr_t kStreamBurst = 2 * 1024;  // the most one visit asks for
 constexpr uintptr_t kCacheLine = 64;
-thread_local uintptr_t t_streamEnd = 0;
+constexpr unsigned kQuietVisits = 512;
+
+struct PassStream {
+    uintptr_t end = 0;    // the memory asked for ends here
+    unsigned visits = 0;  // in the thread's current outermost pass
+};
+thread_local PassStream t_stream;
 
 void StreamAhead(const void* visited)
 {
+    if (++t_stream.visits <= kQuietVisits)
+        return;
     const uintptr_t target = reinterpret_cast<uintptr_t>(visited) + kStreamAhead;
-    const uintptr_t end = t_streamEnd;
+    const uintptr_t end = t_stream.end;
     if (end >= target && end - target <= kStreamAhead)
         return;
-    // Continue the stream when it is close behind, else start it again below the target.
-    uintptr_t line = end < target && target - end <= kStreamBurst ? end : target - kStreamBurst;
+    // Continue the stream when it is close behind, else start it again at the target.
+    uintptr_t line = end < target && target - end <= kStreamBurst ? end : target - kCacheLine;
     for (line &= ~(kCacheLine - 1); line < target; line += kCacheLine)
         __builtin_prefetch(reinterpret_cast<const void*>(line));
-    t_streamEnd = line;
+    t_stream.end = line;
 }
 
 }  // namespace
@@ -543,9 +554,11 @@ void CLayoutBox::Layout(int x, int y, int w, int h, unsigned flags)
 {
     if (w <= 0 || h <= 0)
         return;
+    SlotFrame frame;
+    if (frame.base == 0)
+        t_stream.visits = 0;
     StreamAhead(this);
     // A box child answers visibility from its own children, so each child is asked once a pass.
-    SlotFrame frame;
     std::vector<ChildSlot>& slots = t_slots;
     for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
         if (child->IsVisibleLayout())
