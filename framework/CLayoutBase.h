@@ -100,7 +100,7 @@ public:
     int GetLayoutVisible() const { return m_visible; }
 
 protected:
-    friend class CLayoutBox;  // reads and writes its children's sizes during a pass
+    friend class CLayoutBox;  // reads its children's declarations during a pass
 
     // The pixel size of a limit.
     int ScaledLimit(SizeValue limit) const;
@@ -125,13 +125,8 @@ protected:
     SizeValue m_widthMax{SizeMode_Fixed, -1};
     SizeValue m_heightMin{SizeMode_Fixed, -1};
     SizeValue m_heightMax{SizeMode_Fixed, -1};
-    int m_placedWidth = 0;   // main and cross size of the parent box's last pass
-    int m_placedHeight = 0;
-    int m_splitAdjust = 0;   // correction from neighbouring split bars
     int m_adaptWidth = -1;   // last measured adaptive sizes of an item
     int m_adaptHeight = -1;
-    bool m_visibleInPass = false;  // the parent box asks once per pass and reuses the answer
-    CLayoutBase* m_nextFill = nullptr;  // the parent box's chain of visible fill children in a pass
 };
 
 }  // namespace TNC

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -471,6 +472,81 @@ CLayoutBase* CLayoutBox::HitTestSplit(POINT point)
 
 // [SECTION] Layout pass
 
+namespace {
+
+// One visible child of a box in a pass. A box reads what it needs of each child once into these,
+// shares its space and places from them; nested boxes stack theirs on the same per-thread
+// storage, so a pass allocates nothing once the storage has grown. The storage may move while a
+// child is measured or laid out, so slots are addressed by index across such calls.
+struct ChildSlot {
+    CLayoutBase* child;
+    int main = 0;         // placed size along the box's axis
+    int cross = 0;        // placed size across it
+    int splitAdjust = 0;  // correction from neighbouring split bars
+    int minimum = 0;      // a fill child's pixel limits along the axis; 0 or less is none
+    int maximum = 0;
+    bool fill = false;
+};
+
+thread_local std::vector<ChildSlot> t_slots;
+
+// The slots of one box's pass, dropped when it returns. The storage is kept for the next pass
+// (32 bytes a visible child) unless a huge box grew it past kKeptSlots.
+class SlotFrame {
+public:
+    SlotFrame() : base(t_slots.size()) {}
+    ~SlotFrame()
+    {
+        t_slots.resize(base);
+        if (base == 0 && t_slots.capacity() > kKeptSlots)
+            std::vector<ChildSlot>().swap(t_slots);
+    }
+    SlotFrame(const SlotFrame&) = delete;
+    SlotFrame& operator=(const SlotFrame&) = delete;
+
+    const size_t base;
+
+private:
+    static constexpr size_t kKeptSlots = 64 * 1024;
+};
+
+// A pass visits boxes, items and controls in the order they were built (a layout file builds
+// them depth-first, as a pass walks them), so it reads the heap mostly upwards, about a
+// kilobyte a control. The processor's own prefetchers stop at every 4 KB page, and the tree of
+// a large window does not stay in the caches between passes, so the pass streams ahead itself:
+// each visit makes sure the memory up to kStreamAhead bytes above it is on its way, each line
+// once. A small tree is still in the caches from its last pass, and streaming past its end would
+// only ask for memory nobody reads (often not even mapped, which is slow to refuse), so the
+// first kQuietVisits visits of a pass stream nothing. Prefetching never faults; where the order
+// differs the lines fetched go unused.
+constexpr uintptr_t kStreamAhead = 32 * 1024;
+constexpr uintptr_t kStreamBurst = 2 * 1024;  // the most one visit asks for
+constexpr uintptr_t kCacheLine = 64;
+constexpr unsigned kQuietVisits = 512;
+
+struct PassStream {
+    uintptr_t end = 0;    // the memory asked for ends here
+    unsigned visits = 0;  // in the thread's current outermost pass
+};
+thread_local PassStream t_stream;
+
+void StreamAhead(const void* visited)
+{
+    if (++t_stream.visits <= kQuietVisits)
+        return;
+    const uintptr_t target = reinterpret_cast<uintptr_t>(visited) + kStreamAhead;
+    const uintptr_t end = t_stream.end;
+    if (end >= target && end - target <= kStreamAhead)
+        return;
+    // Continue the stream when it is close behind, else start it again at the target.
+    uintptr_t line = end < target && target - end <= kStreamBurst ? end : target - kCacheLine;
+    for (line &= ~(kCacheLine - 1); line < target; line += kCacheLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+    t_stream.end = line;
+}
+
+}  // namespace
+
 void CLayoutBox::StorePosition(int x, int y, int w, int h) { m_position = RECT{x, y, x + w, y + h}; }
 
 // Padding larger than the rectangle leaves an empty inner rectangle rather than a negative one.
@@ -478,12 +554,17 @@ void CLayoutBox::Layout(int x, int y, int w, int h, unsigned flags)
 {
     if (w <= 0 || h <= 0)
         return;
+    SlotFrame frame;
+    if (frame.base == 0)
+        t_stream.visits = 0;
+    StreamAhead(this);
     // A box child answers visibility from its own children, so each child is asked once a pass.
-    int n = 0;
+    std::vector<ChildSlot>& slots = t_slots;
     for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
-        child->m_visibleInPass = child->IsVisibleLayout();
-        n += child->m_visibleInPass;
+        if (child->IsVisibleLayout())
+            slots.push_back(ChildSlot{child});
     }
+    const int n = static_cast<int>(slots.size() - frame.base);
     if (n == 0)
         return;
     m_scale = get_system_point_dpi_scale();
@@ -494,8 +575,8 @@ void CLayoutBox::Layout(int x, int y, int w, int h, unsigned flags)
     StorePosition(innerX, innerY, innerWidth, innerHeight);
     if (m_layoutType == LayoutType_Horizontal || m_layoutType == LayoutType_Vertical) {
         bool vertical = m_layoutType == LayoutType_Vertical;
-        ShareSpace(vertical, n, innerWidth, innerHeight);
-        PlaceChildren(vertical, innerX, innerY, innerWidth, innerHeight, flags);
+        ShareSpace(vertical, frame.base, n, innerWidth, innerHeight);
+        PlaceChildren(vertical, frame.base, n, innerX, innerY, innerWidth, innerHeight, flags);
         return;
     }
     for (CLayoutBase* child = FirstChild(); child; child = NextChild(child))
@@ -504,32 +585,27 @@ void CLayoutBox::Layout(int x, int y, int w, int h, unsigned flags)
 
 // Sets every visible child's placed main and cross size and its split adjustment. "Main" is the
 // box's axis: widths in a horizontal box, heights in a vertical one.
-void CLayoutBox::ShareSpace(bool vertical, int n, int innerWidth, int innerHeight)
+void CLayoutBox::ShareSpace(bool vertical, size_t base, int n, int innerWidth, int innerHeight)
 {
     const int mainExtent = vertical ? innerHeight : innerWidth;
     const int crossExtent = vertical ? innerWidth : innerHeight;
     const int space = static_cast<int>(mainExtent - (n - 1) * static_cast<double>(m_interval) * m_scale);
+    std::vector<ChildSlot>& slots = t_slots;
 
-    // Pass 1: sizes that need no sharing; fill children are counted and chained in list order for
-    // the later passes. The split adjustment of a child is the next visible sibling's split
-    // offset minus the previous one's.
+    // Pass 1: sizes that need no sharing, and the limits of fill children. The split adjustment of
+    // a child is the next visible sibling's split offset minus the previous one's.
     int fixedSum = 0;
     int fills = 0;
     bool limited = false;
-    CLayoutBase* previous = nullptr;
     int beforePrevious = 0;
     int previousOffset = 0;
-    CLayoutBase* firstFill = nullptr;
-    CLayoutBase** fillTail = &firstFill;
-    for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
-        if (!child->m_visibleInPass)
-            continue;
+    for (int i = 0; i < n; ++i) {
+        CLayoutBase* child = slots[base + i].child;
         int offset = vertical ? child->GetSplitOffsetH() : child->GetSplitOffsetW();
-        if (previous) {
-            previous->m_splitAdjust = offset - beforePrevious;
+        if (i > 0) {
+            slots[base + i - 1].splitAdjust = offset - beforePrevious;
             beforePrevious = previousOffset;
         }
-        previous = child;
         previousOffset = offset;
 
         SizeMode mainMode = vertical ? child->m_heightMode : child->m_widthMode;
@@ -552,39 +628,34 @@ void CLayoutBox::ShareSpace(bool vertical, int n, int innerWidth, int innerHeigh
         else
             cross = DeclaredSize(crossMode, crossValue, m_scale, crossExtent, crossExtent);
 
+        // Taken after the calls above: measuring a child may lay out and move the slots.
+        ChildSlot& slot = slots[base + i];
         // A vertical box keeps its cross size as computed, a horizontal one floors it at 0.
-        if (vertical)
-            child->m_placedWidth = cross;
-        else
-            child->m_placedHeight = std::max(cross, 0);
+        slot.cross = vertical ? cross : std::max(cross, 0);
         if (mainMode != SizeMode_Fill) {
-            (vertical ? child->m_placedHeight : child->m_placedWidth) = main;
+            slot.main = main;
             fixedSum += main;
             continue;
         }
         ++fills;
-        *fillTail = child;
-        fillTail = &child->m_nextFill;
-        const SizeValue& minimum = vertical ? child->m_heightMin : child->m_widthMin;
-        const SizeValue& maximum = vertical ? child->m_heightMax : child->m_widthMax;
-        limited = limited || minimum.value > 0 || maximum.value > 0;
+        slot.fill = true;
+        slot.minimum = vertical ? child->GetHeightMin(space) : child->GetWidthMin(space);
+        slot.maximum = vertical ? child->GetHeightMax(space) : child->GetWidthMax(space);
+        limited = limited || slot.minimum > 0 || slot.maximum > 0;
     }
-    if (previous)
-        previous->m_splitAdjust = -beforePrevious;
-    *fillTail = nullptr;
+    ChildSlot* const row = slots.data() + base;  // nothing below calls out of the box
+    row[n - 1].splitAdjust = -beforePrevious;
     if (fills == 0)
         return;
 
     // A fill child is clamped when its maximum is no more than the share, or its minimum no less.
-    auto clamped = [&](CLayoutBase* child, int share, int& size) {
-        int maximum = vertical ? child->GetHeightMax(space) : child->GetWidthMax(space);
-        if (maximum > 0 && maximum <= share) {
-            size = maximum;
+    auto clamped = [](const ChildSlot& slot, int share, int& size) {
+        if (slot.maximum > 0 && slot.maximum <= share) {
+            size = slot.maximum;
             return true;
         }
-        int minimum = vertical ? child->GetHeightMin(space) : child->GetWidthMin(space);
-        if (minimum > 0 && minimum >= share) {
-            size = minimum;
+        if (slot.minimum > 0 && slot.minimum >= share) {
+            size = slot.minimum;
             return true;
         }
         return false;
@@ -603,9 +674,9 @@ void CLayoutBox::ShareSpace(bool vertical, int n, int innerWidth, int innerHeigh
         for (int round = 0; round <= fills; ++round) {
             int total = 0;
             int count = 0;
-            for (CLayoutBase* child = firstFill; child; child = child->m_nextFill) {
+            for (int i = 0; i < n; ++i) {
                 int size = 0;
-                if (clamped(child, share, size)) {
+                if (row[i].fill && clamped(row[i], share, size)) {
                     total += size;
                     ++count;
                 }
@@ -621,27 +692,29 @@ void CLayoutBox::ShareSpace(bool vertical, int n, int innerWidth, int innerHeigh
     }
 
     // Pass 3: clamped children take their limit, the first unclamped ones one leftover pixel each.
-    for (CLayoutBase* child = firstFill; child; child = child->m_nextFill) {
+    for (int i = 0; i < n; ++i) {
+        if (!row[i].fill)
+            continue;
         int size = 0;
-        if (!clamped(child, share, size)) {
+        if (!clamped(row[i], share, size)) {
             size = rest > 0 ? share + 1 : share;
             --rest;
         }
-        (vertical ? child->m_placedHeight : child->m_placedWidth) = size;
+        row[i].main = size;
     }
 }
 
 // Places the visible children along the main axis from the near end, or from the far end when
 // reversed; split bars (the adjustments of the sharing pass) widen the child before them and
 // narrow the one after.
-void CLayoutBox::PlaceChildren(bool vertical, int x, int y, int innerWidth, int innerHeight, unsigned flags)
+void CLayoutBox::PlaceChildren(bool vertical, size_t base, int n, int x, int y, int innerWidth, int innerHeight,
+                               unsigned flags)
 {
     const int gap = static_cast<int>(m_interval * m_scale);
     const int step = m_reverse ? m_crossOffset : -m_crossOffset;
+    std::vector<ChildSlot>& slots = t_slots;
 
-    auto mainSize = [&](CLayoutBase* child) {
-        return std::max(0, (vertical ? child->m_placedHeight : child->m_placedWidth) + child->m_splitAdjust);
-    };
+    auto mainSize = [](const ChildSlot& slot) { return std::max(0, slot.main + slot.splitAdjust); };
     const int start = vertical ? y : x;
     const int extent = vertical ? innerHeight : innerWidth;
     int pos = m_reverse ? start + extent : start;
@@ -650,11 +723,9 @@ void CLayoutBox::PlaceChildren(bool vertical, int x, int y, int innerWidth, int 
     // has passed completely it comes in again from the other side.
     if (m_autoScroll && m_autoScrollOffset > 0) {
         int length = 0;
-        for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
-            if (child->m_visibleInPass) {
-                int size = mainSize(child);
-                length += size + (size > 0 ? gap : 0) - m_crossOffset;
-            }
+        for (int i = 0; i < n; ++i) {
+            int size = mainSize(slots[base + i]);
+            length += size + (size > 0 ? gap : 0) - m_crossOffset;
         }
         int period = length + extent;
         if (period > 0) {
@@ -664,11 +735,12 @@ void CLayoutBox::PlaceChildren(bool vertical, int x, int y, int innerWidth, int 
         }
     }
 
-    for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
-        if (!child->m_visibleInPass)
-            continue;
-        int size = mainSize(child);
-        int cross = vertical ? child->m_placedWidth : child->m_placedHeight;
+    for (int i = 0; i < n; ++i) {
+        const ChildSlot slot = slots[base + i];  // a copy: the child's pass may move the slots
+        CLayoutBase* child = slot.child;
+        StreamAhead(child);
+        int size = mainSize(slot);
+        int cross = slot.cross;
         int crossPos;
         if (vertical) {
             AlignmentStyle align = child->m_horAlign;

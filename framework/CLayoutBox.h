@@ -91,8 +91,11 @@ protected:
 private:
     template <class BoxKind>
     BoxKind* AddOwned(BoxKind* child, int width, int height, SizeMode widthMode, SizeMode heightMode);
-    void ShareSpace(bool vertical, int n, int innerWidth, int innerHeight);
-    void PlaceChildren(bool vertical, int x, int y, int innerWidth, int innerHeight, unsigned flags);
+    // The pass of a horizontal or vertical box works on the slots of its visible children from
+    // base on (CLayoutBox.cpp).
+    void ShareSpace(bool vertical, size_t base, int n, int innerWidth, int innerHeight);
+    void PlaceChildren(bool vertical, size_t base, int n, int x, int y, int innerWidth, int innerHeight,
+                       unsigned flags);
     int MeasureContent(bool measureHeight, int availableWidth, int availableHeight);
     void SelectByText(const char* text);
 

@@ -623,3 +623,56 @@ TEST(CLayoutBox, AutoScrollMovesTheRunAndBringsItBackFromTheFarEnd)
         EXPECT_EQ(b.placed.x, s.expectedLeft + 30);
     }
 }
+
+// A box keeps its children's sizes in storage its thread shares with the boxes laid out inside
+// its pass. A child that lays out a box of 1,000 children while it is measured and one of 5,000
+// while it is placed grows that storage twice under the outer box, which must still size and
+// place its later children; the second pass starts after the grown storage was given back.
+TEST(CLayoutBox, PassesNestedInsideAChildLeaveTheOuterPassIntact)
+{
+    ScopedPointScale scale(1.0);
+    struct Row {
+        explicit Row(int count) : controls(count)
+        {
+            for (FakeLayoutControl& control : controls)
+                box.AddLayoutCtrl(&control, 0, 0, SizeMode_Fill, SizeMode_Fill);
+        }
+        CLayoutBox box{LayoutBox_Horizontal};
+        std::vector<FakeLayoutControl> controls;
+    };
+    Row whileMeasured(1000), whilePlaced(5000);
+
+    struct Nesting : FakeLayoutControl {
+        Nesting(Row& measuredRow, Row& placedRow) : measuredRow(measuredRow), placedRow(placedRow) {}
+        int LayoutAdaptHeight(int width) override
+        {
+            measuredRow.box.Layout(0, 0, 1000, 10, 0);
+            return FakeLayoutControl::LayoutAdaptHeight(width);
+        }
+        void Layout(int x, int y, int width, int height, unsigned flags) override
+        {
+            FakeLayoutControl::Layout(x, y, width, height, flags);
+            placedRow.box.Layout(0, 10, 5000, 10, 0);
+        }
+        Row& measuredRow;
+        Row& placedRow;
+    };
+    Nesting nesting(whileMeasured, whilePlaced);
+    nesting.adaptHeight = 30;
+    FakeLayoutControl first, third, last;
+    CLayoutBox column(LayoutBox_Vertical);
+    column.AddLayoutCtrl(&first, 0, 10, SizeMode_Fill, SizeMode_Fixed);
+    column.AddLayoutCtrl(&nesting, 0, 0, SizeMode_Fill, SizeMode_Adapt);
+    column.AddLayoutCtrl(&third, 0, 20, SizeMode_Fill, SizeMode_Fixed);
+    column.AddLayoutCtrl(&last, 0, 0, SizeMode_Fill, SizeMode_Fill);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        column.Layout(0, 0, 50, 200, 0);
+        EXPECT_EQ(first.placed, (LayoutPlacement{0, 0, 50, 10}));
+        EXPECT_EQ(nesting.placed, (LayoutPlacement{0, 10, 50, 30}));
+        EXPECT_EQ(third.placed, (LayoutPlacement{0, 40, 50, 20}));
+        EXPECT_EQ(last.placed, (LayoutPlacement{0, 60, 50, 140}));
+        EXPECT_EQ(whileMeasured.controls.back().placed, (LayoutPlacement{999, 0, 1, 10}));
+        EXPECT_EQ(whilePlaced.controls.back().placed, (LayoutPlacement{4999, 10, 1, 10}));
+    }
+}
