@@ -55,6 +55,19 @@ C* AllocBlock(size_t n)
 template <typename C>
 TnStringEmptyBlock<C> TnStringBasic<C>::s_emptyBlock{{1, 0, 0, 0, 0}, {}};
 
+TnStringDropBatch::~TnStringDropBatch()
+{
+    for (Slot& slot : m_slots)
+        settle(slot);
+}
+
+void TnStringDropBatch::settle(Slot& slot)
+{
+    if (slot.head && slot.head->refs.fetch_sub(slot.count, std::memory_order_acq_rel) <= slot.count)
+        free(slot.head);
+    slot.head = nullptr;
+}
+
 template <typename C>
 bool TnStringBasic<C>::alloc_buffer(size_t n)
 {

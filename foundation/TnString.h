@@ -27,6 +27,41 @@ static_assert(sizeof(StringHeadInfo) == 32, "string block header is 32 bytes");
 using StringHeadInfoA = StringHeadInfo;
 using StringHeadInfoU = StringHeadInfo;
 
+// Gathers the drops of many strings (a whole tree being destroyed) and gives their blocks back
+// with one atomic subtraction per block and run of drops instead of one per string: labels
+// repeat, and an atomic operation costs several probes of this table. A block whose count
+// reaches zero is freed as a plain drop would free it.
+class TnStringDropBatch {
+public:
+    TnStringDropBatch() = default;
+    ~TnStringDropBatch();
+    TnStringDropBatch(const TnStringDropBatch&) = delete;
+    TnStringDropBatch& operator=(const TnStringDropBatch&) = delete;
+
+    // Takes over one reference to head.
+    void add(StringHeadInfo* head)
+    {
+        Slot& slot = m_slots[(reinterpret_cast<uintptr_t>(head) >> 4) % kSlots];
+        if (slot.head == head) {
+            ++slot.count;
+            return;
+        }
+        settle(slot);
+        slot.head = head;
+        slot.count = 1;
+    }
+
+private:
+    struct Slot {
+        StringHeadInfo* head;
+        int32_t count;
+    };
+    static constexpr size_t kSlots = 251; // prime: blocks lie on 16-byte steps
+    static void settle(Slot& slot);
+
+    Slot m_slots[kSlots] = {};
+};
+
 // The block every empty string designates; never counted down and never written.
 template <typename C>
 struct TnStringEmptyBlock {
@@ -57,6 +92,32 @@ public:
         TnStringBasic copy;
         copy.assign_shared(*this);
         return copy;
+    }
+    // For a label table handing out many shares of one block while a document loads: a string
+    // on this block that is not counted, and the later count of such strings in one atomic
+    // addition. The caller keeps the block's count above zero until it has added them (see
+    // LabelTable); neither takes a lock, so both are for strings no other thread can reach.
+    TnStringBasic share_uncounted() const
+    {
+        TnStringBasic copy;
+        copy.m_text = m_text;
+        return copy;
+    }
+    void add_shares(int32_t count) const
+    {
+        if (!is_static_empty())
+            head_of(m_text)->refs.fetch_add(count, std::memory_order_acq_rel);
+    }
+    // Gives the block to batch and leaves the string empty, as destroying it would; no lock
+    // either: the string is being destroyed.
+    void drop_into(TnStringDropBatch& batch)
+    {
+        if (is_static_empty())
+            return;
+        StringHeadInfo* head = get_data();
+        if (head != &s_emptyBlock.head)
+            batch.add(head);
+        init_string();
     }
     // Takes the block over; other is left empty. Other is not locked: nobody else may use a
     // string while it is moved from.

@@ -7,6 +7,10 @@
 #include <iterator>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "foundation/StrtodC.h"
 #include "foundation/TextRules.h"
 #include "foundation/UtilsString.h"
@@ -31,21 +35,36 @@ const char* SkipPast(const char* p, const char* end)
     return hit ? hit + strlen(end) : p + strlen(p);
 }
 
-// The first c at or after p, or the terminator. Spans between tags and quoted values are short:
-// a plain loop beats a call into the C library for each.
-const char* SkipTo(const char* p, char c)
+// The first character at or after p, before end, that is one of the given ones (the first
+// repeated where fewer are needed), or end. Sixteen bytes a step where the machine has SSE2:
+// the nesting scan passes over every byte of the document, and a byte loop cost it about half
+// as long as the parse itself.
+const char* FindAny(const char* p, const char* end, char a, char b, char c)
 {
-    while (*p && *p != c)
+#ifdef __SSE2__
+    const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
+    for (; end - p >= 16; p += 16) {
+        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, va), _mm_cmpeq_epi8(chunk, vb)), _mm_cmpeq_epi8(chunk, vc));
+        if (int mask = _mm_movemask_epi8(hits))
+            return p + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    while (p < end && *p != a && *p != b && *p != c)
         ++p;
     return p;
 }
 
+const char* FindByte(const char* p, const char* end, char c) { return FindAny(p, end, c, c, c); }
+
 // Elements nested within the limit, counted roughly: comments, declarations, CDATA sections
-// and quoted attribute values are stepped over.
+// and quoted attribute values are stepped over. The text ends at its first terminator, as
+// it does for the parser.
 bool NestingWithinLimit(const char* p)
 {
+    const char* end = p + strlen(p);
     int depth = 0;
-    while (*(p = SkipTo(p, '<')) != 0) {
+    while ((p = FindByte(p, end, '<')) != end) {
         if (p[1] == '!' && strncmp(p, "<!--", 4) == 0) {
             p = SkipPast(p + 4, "-->");
         } else if (p[1] == '!' && strncmp(p, "<![CDATA[", 9) == 0) {
@@ -58,8 +77,8 @@ bool NestingWithinLimit(const char* p)
         } else {
             // To the tag's '>' (or the end), over quoted values; the character before it
             // tells an empty element.
-            for (++p; *p && *p != '>'; ++p)
-                if ((*p == '"' || *p == '\'') && *(p = SkipTo(p + 1, *p)) == 0)
+            for (++p; (p = FindAny(p, end, '>', '"', '\'')) != end && *p != '>'; ++p)
+                if ((p = FindByte(p + 1, end, *p)) == end)
                     break;
             if (p[-1] != '/' && ++depth > kMaxNesting)
                 return false;
@@ -122,12 +141,17 @@ TnStringBasic<C> InternUtf8(LabelTable<C>& table, const char* text, size_t n)
 template <typename C>
 void ConvertElement(XmlStorageBasic<C>& storage, const rapidxml::xml_node<char>* element, XMLItemBasic<C>* parent)
 {
-    XMLItemBasic<C>* node = parent->AppendChild(nullptr, nullptr, XMLItemKind_Null, 1);
-    node->LabelPair().first = storage.AddShareLabel(element->name(), int(element->name_size()), 1);
-    node->LabelPair().second = storage.AddShareLabel(element->value(), int(element->value_size()), 0);
+    TnStringBasic<C> tag = storage.AddShareLabel(element->name(), int(element->name_size()), 1);
+    TnStringBasic<C> text = storage.AddShareLabel(element->value(), int(element->value_size()), 0);
+    XMLItemBasic<C>* node = parent->AppendChildWith(std::move(tag), std::move(text), XMLItemKind_Null);
+    size_t attributes = 0;
     for (const rapidxml::xml_attribute<char>* a = element->first_attribute(); a; a = a->next_attribute())
-        node->AppendAttrbute(storage.AddShareLabel(a->name(), int(a->name_size()), 1),
-                             storage.AddShareLabel(a->value(), int(a->value_size()), 0));
+        ++attributes;
+    node->ReserveAttrbutes(attributes);
+    for (const rapidxml::xml_attribute<char>* a = element->first_attribute(); a; a = a->next_attribute()) {
+        TnStringBasic<C> name = storage.AddShareLabel(a->name(), int(a->name_size()), 1);
+        node->AppendAttrbute(std::move(name), storage.AddShareLabel(a->value(), int(a->value_size()), 0));
+    }
     for (const rapidxml::xml_node<char>* child = element->first_node(); child; child = child->next_sibling())
         if (child->type() == rapidxml::node_element)
             ConvertElement(storage, child, node);
@@ -144,64 +168,98 @@ TnStringBasic<C> TypedText(LabelTable<C>& texts, const char* text)
     return n <= kLongText ? InternUtf8(texts, text, n) : DocumentText::FromUtf8<C>(text, int(n));
 }
 
-template <typename C>
-void ConvertTyped(const cJSON* value, XMLItemBasic<C>* parent, LabelTable<C>& texts)
+// cJSON's values and texts are blocks of their own, wherever the heap put them: the walk asks
+// for what the next value points to while it works on this one (the next value itself having
+// been asked for one step before), or it waits for memory at every step.
+void PrefetchJson(const cJSON* value)
 {
-    XMLItemBasic<C>* node = parent->AppendChild(nullptr, nullptr, XMLItemKind_Null, 1);
-    if (value->string)
-        node->LabelPair().first = TypedText(texts, value->string);
-    TnStringBasic<C>& text = node->LabelPair().second;
-    if (cJSON_IsFalse(value)) {
-        node->SetKind(XMLItemKind_False);
-        text = TypedText(texts, "False");
-    } else if (cJSON_IsTrue(value)) {
-        node->SetKind(XMLItemKind_True);
-        text = TypedText(texts, "True");
-    } else if (cJSON_IsNumber(value)) {
-        node->SetKind(XMLItemKind_Number);
-        char number[400];
-        TypedNumberText(value->valuedouble, number);
-        text = TypedText(texts, number);
-    } else if (cJSON_IsString(value)) {
-        node->SetKind(XMLItemKind_String);
-        text = TypedText(texts, value->valuestring);
-    } else if (cJSON_IsArray(value) || cJSON_IsObject(value)) {
-        node->SetKind(cJSON_IsArray(value) ? XMLItemKind_Array : XMLItemKind_Object);
-        // In list order: cJSON finds an item by index from the list's head.
-        for (const cJSON* item = value->child; item; item = item->next)
-            ConvertTyped(item, node, texts);
+    if (value == nullptr)
+        return;
+    __builtin_prefetch(value->next);
+    __builtin_prefetch(value->child);
+    __builtin_prefetch(value->string);
+    __builtin_prefetch(value->valuestring);
+}
+
+// Calls convert for each item of list in order, ahead of memory as above.
+template <typename Convert>
+void ForEachJsonItem(const cJSON* list, Convert convert)
+{
+    PrefetchJson(list);
+    for (const cJSON* item = list; item; item = item->next) {
+        PrefetchJson(item->next);
+        convert(item);
     }
 }
 
+// The kind of a cJSON value, read from its type bits: the library's tests are calls each.
+int JsonType(const cJSON* value) { return value->type & 0xFF; }
+
+template <typename C>
+void ConvertTyped(const cJSON* value, XMLItemBasic<C>* parent, LabelTable<C>& texts)
+{
+    TnStringBasic<C> key = value->string ? TypedText(texts, value->string) : TnStringBasic<C>();
+    TnStringBasic<C> text;
+    int kind = XMLItemKind_Null;
+    switch (JsonType(value)) {
+    case cJSON_False:
+        kind = XMLItemKind_False;
+        text = TypedText(texts, "False");
+        break;
+    case cJSON_True:
+        kind = XMLItemKind_True;
+        text = TypedText(texts, "True");
+        break;
+    case cJSON_Number: {
+        kind = XMLItemKind_Number;
+        char number[400];
+        TypedNumberText(value->valuedouble, number);
+        text = TypedText(texts, number);
+        break;
+    }
+    case cJSON_String:
+        kind = XMLItemKind_String;
+        text = TypedText(texts, value->valuestring);
+        break;
+    case cJSON_Array: kind = XMLItemKind_Array; break;
+    case cJSON_Object: kind = XMLItemKind_Object; break;
+    default: break;
+    }
+    XMLItemBasic<C>* node = parent->AppendChildWith(std::move(key), std::move(text), kind);
+    // In list order: cJSON finds an item by index from the list's head.
+    if (kind == XMLItemKind_Array || kind == XMLItemKind_Object)
+        ForEachJsonItem(value->child, [&](const cJSON* item) { ConvertTyped(item, node, texts); });
+}
+
+// Strings here are the converter's own locals, which no other thread can reach: copies of
+// them need no lock.
 template <typename C>
 void ConvertAttributes(XmlStorageBasic<C>& storage, const cJSON* value, XMLItemBasic<C>* current, const TnStringBasic<C>& context)
 {
     using String = TnStringBasic<C>;
-    String name = value->string ? storage.AddShareLabel(value->string, -1, 1) : context;
-    if (cJSON_IsObject(value)) {
-        if (value->string) {
-            current = current->AppendChild(nullptr, nullptr, XMLItemKind_Null, 1);
-            current->LabelPair().first = name;
-        }
-        for (const cJSON* item = value->child; item; item = item->next)
-            ConvertAttributes(storage, item, current, value->string ? name : context);
-    } else if (cJSON_IsArray(value)) {
+    String name = value->string ? storage.AddShareLabel(value->string, -1, 1) : context.share_unlocked();
+    int type = JsonType(value);
+    if (type == cJSON_Object) {
+        if (value->string)
+            current = current->AppendChildWith(name.share_unlocked(), String(), XMLItemKind_Null);
+        ForEachJsonItem(value->child, [&](const cJSON* item) { ConvertAttributes(storage, item, current, name); });
+    } else if (type == cJSON_Array) {
         // Items are walked in list order: cJSON finds an item by index from the list's head.
-        for (const cJSON* item = value->child; item; item = item->next) {
-            XMLItemBasic<C>* node = current->AppendChild(nullptr, nullptr, XMLItemKind_Null, 1);
-            node->LabelPair().first = name;
+        ForEachJsonItem(value->child, [&](const cJSON* item) {
+            XMLItemBasic<C>* node = current->AppendChildWith(name.share_unlocked(), String(), XMLItemKind_Null);
             ConvertAttributes(storage, item, node, name);
-        }
+        });
     } else {
         String text;
-        if (cJSON_IsString(value)) {
+        if (type == cJSON_String) {
             text = storage.AddShareLabel(value->valuestring, -1, 0);
-        } else if (cJSON_IsBool(value)) {
-            text = storage.AddShareLabel(cJSON_IsTrue(value) ? "True" : "False", -1, 1);
-        } else if (cJSON_IsNumber(value)) {
+        } else if (type == cJSON_True || type == cJSON_False) {
+            text = storage.AddShareLabel(type == cJSON_True ? "True" : "False", -1, 1);
+        } else if (type == cJSON_Number) {
+            // Numbers repeat like labels; they are not offered to the callback.
             char number[400];
             TypedNumberText(value->valuedouble, number);
-            text = DocumentText::FromUtf8<C>(number, int(FloatLastZeroLength(number, strlen(number))));
+            text = storage.AddShareLabel(number, int(FloatLastZeroLength(number, strlen(number))), 1);
         }
         current->AppendAttrbute(std::move(name), std::move(text));
     }
@@ -264,7 +322,13 @@ typename XmlStorageBasic<C>::String XmlStorageBasic<C>::AddShareLabel(const char
 {
     if (text == nullptr || *text == 0 || length == 0)
         return String();
-    size_t n = length < 0 ? strlen(text) : strnlen(text, size_t(length));
+    // Labels are short: a loop is cheaper than a call into the C library for each.
+    size_t n = 0;
+    if (length < 0)
+        n = strlen(text);
+    else
+        while (n < size_t(length) && text[n])
+            ++n;
     if (!m_callback || noCallback)
         return InternUtf8(m_labels, text, n);
     String label = DocumentText::FromUtf8<C>(text, int(n));
@@ -298,6 +362,7 @@ int XmlStorageBasic<C>::ParseXml(char* text)
     }
     if (document->first_node() == nullptr)
         return 1;
+    typename LabelTable<C>::Batch batch(m_labels);
     for (const rapidxml::xml_node<char>* element = document->first_node(); element; element = element->next_sibling())
         ConvertElement(*this, element, &m_root);
     return 0;
@@ -326,10 +391,12 @@ int XmlStorageBasic<C>::LoadBufferJson(const char* text, int length, int attribu
     if (json == nullptr)
         return 1;
     if (attributeMode) {
+        typename LabelTable<C>::Batch batch(m_labels);
         Node* top = m_root.AppendChild(nullptr, nullptr, XMLItemKind_Null, 1);
         ConvertAttributes(*this, json, top, String());
     } else {
         LabelTable<C> texts;
+        typename LabelTable<C>::Batch batch(texts);
         ConvertTyped(json, &m_root, texts);
     }
     cJSON_Delete(json);
