@@ -108,26 +108,9 @@ void LabelTable<C>::CloseBatch()
 }
 
 template <typename C>
-void LabelTable<C>::Reserve(size_t n)
-{
-    m_entries.reserve(n);
-    size_t slots = 64;
-    while (slots < 2 * n)
-        slots *= 2;
-    if (slots > m_slots.size())
-        Rehash(slots);
-}
-
-template <typename C>
 void LabelTable<C>::Grow()
 {
-    Rehash(m_slots.empty() ? 64 : 2 * m_slots.size());
-}
-
-template <typename C>
-void LabelTable<C>::Rehash(size_t size)
-{
-    std::vector<uint64_t> slots(size);
+    std::vector<uint64_t> slots(m_slots.empty() ? 64 : 2 * m_slots.size());
     size_t mask = slots.size() - 1;
     for (uint64_t slot : m_slots) {
         if (slot == 0)

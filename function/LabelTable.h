@@ -23,8 +23,6 @@ public:
     size_t Count() const { return m_entries.size(); }
     // Empties the table and gives its memory back; not while a batch is open.
     void Clear();
-    // Room for about n distinct labels without growing.
-    void Reserve(size_t n);
 
     // While a batch is open, Intern hands out shares that are counted when it closes: one
     // atomic addition per distinct label and load instead of one per label in the tree. Each
@@ -49,7 +47,6 @@ private:
         uint32_t pending;
     };
     void Grow();
-    void Rehash(size_t size);
     String Share(uint32_t index);
     void CloseBatch();
 
