@@ -40,6 +40,30 @@ uint32_t HashText(const C* text, size_t n)
     return uint32_t(hash);
 }
 
+// The n bytes at a and b are equal: a word at a time, the last one overlapping. Labels are
+// short, and the call into the C library's compare cost more than comparing.
+bool SameBytes(const void* a, const void* b, size_t n)
+{
+    const char* x = static_cast<const char*>(a);
+    const char* y = static_cast<const char*>(b);
+    if (n < 8) {
+        for (size_t i = 0; i < n; ++i)
+            if (x[i] != y[i])
+                return false;
+        return true;
+    }
+    uint64_t u, v;
+    for (size_t i = 0; i + 8 < n; i += 8) {
+        memcpy(&u, x + i, 8);
+        memcpy(&v, y + i, 8);
+        if (u != v)
+            return false;
+    }
+    memcpy(&u, x + n - 8, 8);
+    memcpy(&v, y + n - 8, 8);
+    return u == v;
+}
+
 }  // namespace
 
 template <typename C>
@@ -63,7 +87,7 @@ TnStringBasic<C> LabelTable<C>::Intern(const C* text, size_t n, const String* ma
         // Entries are read and shared without their locks: they are never written, and the
         // table is its owner's alone.
         const Entry& entry = m_entries[uint32_t(slot) - 1];
-        if (entry.length == n && memcmp(entry.label.c_str(), text, n * sizeof(C)) == 0)
+        if (entry.length == n && SameBytes(entry.label.c_str(), text, n * sizeof(C)))
             return Share(uint32_t(slot) - 1);
     }
 }

@@ -35,56 +35,73 @@ const char* SkipPast(const char* p, const char* end)
     return hit ? hit + strlen(end) : p + strlen(p);
 }
 
-// The first character at or after p, before end, that is one of the given ones (the first
-// repeated where fewer are needed), or end. Sixteen bytes a step where the machine has SSE2:
-// the nesting scan passes over every byte of the document, and a byte loop cost it about half
-// as long as the parse itself.
-const char* FindAny(const char* p, const char* end, char a, char b, char c)
+// Bit i set where s[i] (i < n <= 16) is one of the characters that move the nesting scan:
+// '<', '>' and the quotes. Sixteen bytes a step where the machine has SSE2.
+unsigned ScanEvents(const char* s, size_t n)
 {
 #ifdef __SSE2__
-    const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
-    for (; end - p >= 16; p += 16) {
-        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, va), _mm_cmpeq_epi8(chunk, vb)), _mm_cmpeq_epi8(chunk, vc));
-        if (int mask = _mm_movemask_epi8(hits))
-            return p + __builtin_ctz(unsigned(mask));
+    if (n == 16) {
+        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('<')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('>'))),
+                                    _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\''))));
+        return unsigned(_mm_movemask_epi8(hits));
     }
 #endif
-    while (p < end && *p != a && *p != b && *p != c)
-        ++p;
-    return p;
+    unsigned mask = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (s[i] == '<' || s[i] == '>' || s[i] == '"' || s[i] == '\'')
+            mask |= 1u << i;
+    return mask;
 }
-
-const char* FindByte(const char* p, const char* end, char c) { return FindAny(p, end, c, c, c); }
 
 // Elements nested within the limit, counted roughly: comments, declarations, CDATA sections
 // and quoted attribute values are stepped over. The text ends at its first terminator, as
-// it does for the parser.
-bool NestingWithinLimit(const char* p)
+// it does for the parser. The scan passes over every byte of the document, so it takes the
+// characters that matter sixteen at a time as a bit mask: looking for each one in turn cost
+// about as long as the parse itself, since a tag has a quote every few bytes.
+bool NestingWithinLimit(const char* text)
 {
-    const char* end = p + strlen(p);
+    const char* end = text + strlen(text);
     int depth = 0;
-    while ((p = FindByte(p, end, '<')) != end) {
-        if (p[1] == '!' && strncmp(p, "<!--", 4) == 0) {
-            p = SkipPast(p + 4, "-->");
-        } else if (p[1] == '!' && strncmp(p, "<![CDATA[", 9) == 0) {
-            p = SkipPast(p + 9, "]]>");
-        } else if (p[1] == '!' || p[1] == '?') {
-            p = SkipPast(p + 1, ">");
-        } else if (p[1] == '/') {
-            --depth;
-            ++p;
-        } else {
-            // To the tag's '>' (or the end), over quoted values; the character before it
-            // tells an empty element.
-            for (++p; (p = FindAny(p, end, '>', '"', '\'')) != end && *p != '>'; ++p)
-                if ((p = FindByte(p + 1, end, *p)) == end)
-                    break;
-            if (p[-1] != '/' && ++depth > kMaxNesting)
-                return false;
+    bool inTag = false;  // between an element's '<' and its '>'
+    char quote = 0;      // the open quote of an attribute value in the tag
+    for (const char* s = text; s < end;) {
+        size_t n = std::min<size_t>(16, size_t(end - s));
+        const char* next = s + n;
+        for (unsigned mask = ScanEvents(s, n); mask; mask &= mask - 1) {
+            const char* p = s + __builtin_ctz(mask);
+            if (inTag) {
+                if (quote) {
+                    quote = *p == quote ? 0 : quote;
+                } else if (*p == '"' || *p == '\'') {
+                    quote = *p;
+                } else if (*p == '>') {
+                    // The character before tells an empty element.
+                    inTag = false;
+                    if (p[-1] != '/' && ++depth > kMaxNesting)
+                        return false;
+                }
+            } else if (*p == '<') {
+                if (p[1] == '!' && strncmp(p, "<!--", 4) == 0) {
+                    next = SkipPast(p + 4, "-->");
+                } else if (p[1] == '!' && strncmp(p, "<![CDATA[", 9) == 0) {
+                    next = SkipPast(p + 9, "]]>");
+                } else if (p[1] == '!' || p[1] == '?') {
+                    next = SkipPast(p + 1, ">");
+                } else if (p[1] == '/') {
+                    --depth;
+                    continue;
+                } else {
+                    inTag = true;
+                    continue;
+                }
+                break;  // the scan goes on behind what was skipped
+            }
         }
+        s = next;
     }
-    return true;
+    // A tag left open at the end counts as it would had it ended there.
+    return !(inTag && end[-1] != '/' && ++depth > kMaxNesting);
 }
 
 // "%f" of value in text, unless that would not read back as the same value (0.0000001 would
