@@ -154,6 +154,15 @@ int32_t SharesOf(const TnStringA& text)
 
 std::vector<XMLItemA*> g_folded;
 
+// A value callback that interns the text in its own storage three times and drops the results.
+XmlStorageA* g_interning = nullptr;
+int InternAndDrop(TnStringA&, const char* text)
+{
+    for (int i = 0; i < 3; ++i)
+        g_interning->AddShareLabel(text, -1, 1);
+    return 0;
+}
+
 }  // namespace
 
 // Loads count the shares of each label in one step as they finish: every block must then be
@@ -197,6 +206,12 @@ TEST(XmlStorageA, LoadsCountEveryLabelShare)
     ASSERT_EQ(0, json.LoadBufferJson("{\"a\": [1, 2]}", -1, 1));
     XMLItemA* top = json.Root()->LastChild();
     EXPECT_EQ(5, SharesOf(top->FirstChild()->AttrbuteTextPair(0).first)) << "two nodes, two attributes, the table";
+
+    // Shares dropped in the middle of a load (here by the callback) never take a block early.
+    XmlStorageA dropping(InternAndDrop);
+    g_interning = &dropping;
+    ASSERT_EQ(0, dropping.LoadBuffer("<a>x</a><b>x</b>", -1, 1));
+    EXPECT_EQ(3, SharesOf(dropping.Root()->LastChild()->LabelPair().second)) << "two nodes and the table";
 }
 
 // Documents of several megabytes load in time linear in their size, with every label right.
