@@ -183,7 +183,20 @@ public:
     // The appends return 1 when something was appended, else 0.
     int append(const TnStringBasic& s);
     int append(const TnStringBasic& s, unsigned count);
-    int append(const C* text);
+    // Inline, so that appending a literal to a block with room costs no length scan and a
+    // fixed-size copy. The length is taken before the lock (which the compiler cannot see
+    // past): text is the caller's, and a text inside this string is only safe from the thread
+    // that changes it.
+    int append(const C* text)
+    {
+        size_t n = safe_strlen(text);
+        if (n == 0)
+            return 0;
+        SpinLockGuard guard(m_lock);
+        if (append_in_place(text, n))
+            return 1;
+        return append_unlocked(text, n);
+    }
     int append(const C* text, unsigned count);
     int append(C ch)
     {
@@ -193,7 +206,11 @@ public:
         return append_unlocked(&ch, 1);
     }
     TnStringBasic& operator+=(const TnStringBasic& s);
-    TnStringBasic& operator+=(const C* text);
+    TnStringBasic& operator+=(const C* text)
+    {
+        append(text);
+        return *this;
+    }
     TnStringBasic& operator+=(C ch);
     TnStringBasic operator+(const TnStringBasic& s) const;
     TnStringBasic operator+(const C* text) const;
@@ -335,7 +352,19 @@ private:
     void trim_right_unlocked();
     void convert_from(const OtherChar* text, int count, unsigned code_page);
     int format_v(bool append, const C* fmt, va_list args);
-    static size_t safe_strlen(const C* text);
+    // The length of a text, 0 for none; inline, so that the length of a literal is known
+    // where it is appended.
+    static size_t safe_strlen(const C* text)
+    {
+        if (!is_valid_string(text))
+            return 0;
+        if constexpr (std::is_same_v<C, char>)
+            return strlen(text);
+        size_t n = 0;
+        while (text[n])
+            ++n;
+        return n;
+    }
     // Readable memory cannot be probed here; a text is taken as valid unless it is null.
     static bool is_valid_string(const C* text) { return text != nullptr; }
 
