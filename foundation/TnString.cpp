@@ -55,6 +55,19 @@ C* AllocBlock(size_t n)
 template <typename C>
 TnStringEmptyBlock<C> TnStringBasic<C>::s_emptyBlock{{1, 0, 0, 0, 0}, {}};
 
+TnStringDropBatch::~TnStringDropBatch()
+{
+    for (Slot& slot : m_slots)
+        settle(slot);
+}
+
+void TnStringDropBatch::settle(Slot& slot)
+{
+    if (slot.head && slot.head->refs.fetch_sub(slot.count, std::memory_order_acq_rel) <= slot.count)
+        free(slot.head);
+    slot.head = nullptr;
+}
+
 template <typename C>
 bool TnStringBasic<C>::alloc_buffer(size_t n)
 {
@@ -99,9 +112,10 @@ bool TnStringBasic<C>::reserve_private(size_t need, StringHeadInfo*& old)
     bool shared = head == &s_emptyBlock.head || head->refs.load(std::memory_order_acquire) >= 2;
     if (!shared && head->alloc_length >= need)
         return true;
-    // A private block that runs out of room at least doubles; a shared or empty one gets
-    // exactly what is asked for, as most strings are built once and never grow.
-    size_t room = shared ? need : std::max(need, std::min<size_t>(2 * head->alloc_length, INT_MAX));
+    // A private block that runs out of room at least doubles, terminator counted (a string
+    // built up in powers of two then fits before the step it would meet); a shared or empty
+    // one gets exactly what is asked for, as most strings are built once and never grow.
+    size_t room = shared ? need : std::max(need, std::min<size_t>(2 * (head->alloc_length + 1), INT_MAX));
     C* fresh = AllocBlock<C>(room);
     if (!fresh)
         return false;
@@ -154,12 +168,6 @@ int TnStringBasic<C>::append_unlocked(const C* text, size_t n)
     if (old)
         release(old);
     return 1;
-}
-
-template <typename C>
-size_t TnStringBasic<C>::safe_strlen(const C* text)
-{
-    return is_valid_string(text) ? TextLength(text) : 0;
 }
 
 // Construction and destruction
@@ -340,13 +348,6 @@ int TnStringBasic<C>::append(const TnStringBasic& s, unsigned count)
 }
 
 template <typename C>
-int TnStringBasic<C>::append(const C* text)
-{
-    SpinLockGuard guard(m_lock);
-    return append_unlocked(text, safe_strlen(text));
-}
-
-template <typename C>
 int TnStringBasic<C>::append(const C* text, unsigned count)
 {
     SpinLockGuard guard(m_lock);
@@ -357,13 +358,6 @@ template <typename C>
 TnStringBasic<C>& TnStringBasic<C>::operator+=(const TnStringBasic& s)
 {
     append(s);
-    return *this;
-}
-
-template <typename C>
-TnStringBasic<C>& TnStringBasic<C>::operator+=(const C* text)
-{
-    append(text);
     return *this;
 }
 

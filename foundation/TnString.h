@@ -27,6 +27,41 @@ static_assert(sizeof(StringHeadInfo) == 32, "string block header is 32 bytes");
 using StringHeadInfoA = StringHeadInfo;
 using StringHeadInfoU = StringHeadInfo;
 
+// Gathers the drops of many strings (a whole tree being destroyed) and gives their blocks back
+// with one atomic subtraction per block and run of drops instead of one per string: labels
+// repeat, and an atomic operation costs several probes of this table. A block whose count
+// reaches zero is freed as a plain drop would free it.
+class TnStringDropBatch {
+public:
+    TnStringDropBatch() = default;
+    ~TnStringDropBatch();
+    TnStringDropBatch(const TnStringDropBatch&) = delete;
+    TnStringDropBatch& operator=(const TnStringDropBatch&) = delete;
+
+    // Takes over one reference to head.
+    void add(StringHeadInfo* head)
+    {
+        Slot& slot = m_slots[(reinterpret_cast<uintptr_t>(head) >> 4) % kSlots];
+        if (slot.head == head) {
+            ++slot.count;
+            return;
+        }
+        settle(slot);
+        slot.head = head;
+        slot.count = 1;
+    }
+
+private:
+    struct Slot {
+        StringHeadInfo* head;
+        int32_t count;
+    };
+    static constexpr size_t kSlots = 251; // prime: blocks lie on 16-byte steps
+    static void settle(Slot& slot);
+
+    Slot m_slots[kSlots] = {};
+};
+
 // The block every empty string designates; never counted down and never written.
 template <typename C>
 struct TnStringEmptyBlock {
@@ -57,6 +92,32 @@ public:
         TnStringBasic copy;
         copy.assign_shared(*this);
         return copy;
+    }
+    // For a label table handing out many shares of one block while a document loads: a string
+    // on this block that is not counted, and the later count of such strings in one atomic
+    // addition. The caller keeps the block's count above zero until it has added them (see
+    // LabelTable); neither takes a lock, so both are for strings no other thread can reach.
+    TnStringBasic share_uncounted() const
+    {
+        TnStringBasic copy;
+        copy.m_text = m_text;
+        return copy;
+    }
+    void add_shares(int32_t count) const
+    {
+        if (!is_static_empty())
+            head_of(m_text)->refs.fetch_add(count, std::memory_order_acq_rel);
+    }
+    // Gives the block to batch and leaves the string empty, as destroying it would; no lock
+    // either: the string is being destroyed.
+    void drop_into(TnStringDropBatch& batch)
+    {
+        if (is_static_empty())
+            return;
+        StringHeadInfo* head = get_data();
+        if (head != &s_emptyBlock.head)
+            batch.add(head);
+        init_string();
     }
     // Takes the block over; other is left empty. Other is not locked: nobody else may use a
     // string while it is moved from.
@@ -122,7 +183,20 @@ public:
     // The appends return 1 when something was appended, else 0.
     int append(const TnStringBasic& s);
     int append(const TnStringBasic& s, unsigned count);
-    int append(const C* text);
+    // Inline, so that appending a literal to a block with room costs no length scan and a
+    // fixed-size copy. The length is taken before the lock (which the compiler cannot see
+    // past): text is the caller's, and a text inside this string is only safe from the thread
+    // that changes it.
+    int append(const C* text)
+    {
+        size_t n = safe_strlen(text);
+        if (n == 0)
+            return 0;
+        SpinLockGuard guard(m_lock);
+        if (append_in_place(text, n))
+            return 1;
+        return append_unlocked(text, n);
+    }
     int append(const C* text, unsigned count);
     int append(C ch)
     {
@@ -132,7 +206,11 @@ public:
         return append_unlocked(&ch, 1);
     }
     TnStringBasic& operator+=(const TnStringBasic& s);
-    TnStringBasic& operator+=(const C* text);
+    TnStringBasic& operator+=(const C* text)
+    {
+        append(text);
+        return *this;
+    }
     TnStringBasic& operator+=(C ch);
     TnStringBasic operator+(const TnStringBasic& s) const;
     TnStringBasic operator+(const C* text) const;
@@ -274,7 +352,19 @@ private:
     void trim_right_unlocked();
     void convert_from(const OtherChar* text, int count, unsigned code_page);
     int format_v(bool append, const C* fmt, va_list args);
-    static size_t safe_strlen(const C* text);
+    // The length of a text, 0 for none; inline, so that the length of a literal is known
+    // where it is appended.
+    static size_t safe_strlen(const C* text)
+    {
+        if (!is_valid_string(text))
+            return 0;
+        if constexpr (std::is_same_v<C, char>)
+            return strlen(text);
+        size_t n = 0;
+        while (text[n])
+            ++n;
+        return n;
+    }
     // Readable memory cannot be probed here; a text is taken as valid unless it is null.
     static bool is_valid_string(const C* text) { return text != nullptr; }
 

@@ -40,6 +40,30 @@ uint32_t HashText(const C* text, size_t n)
     return uint32_t(hash);
 }
 
+// The n bytes at a and b are equal: a word at a time, the last one overlapping. Labels are
+// short, and the call into the C library's compare cost more than comparing.
+bool SameBytes(const void* a, const void* b, size_t n)
+{
+    const char* x = static_cast<const char*>(a);
+    const char* y = static_cast<const char*>(b);
+    if (n < 8) {
+        for (size_t i = 0; i < n; ++i)
+            if (x[i] != y[i])
+                return false;
+        return true;
+    }
+    uint64_t u, v;
+    for (size_t i = 0; i + 8 < n; i += 8) {
+        memcpy(&u, x + i, 8);
+        memcpy(&v, y + i, 8);
+        if (u != v)
+            return false;
+    }
+    memcpy(&u, x + n - 8, 8);
+    memcpy(&v, y + n - 8, 8);
+    return u == v;
+}
+
 }  // namespace
 
 template <typename C>
@@ -54,18 +78,57 @@ TnStringBasic<C> LabelTable<C>::Intern(const C* text, size_t n, const String* ma
     for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
         uint64_t slot = m_slots[i];
         if (slot == 0) {
-            m_entries.push_back({made ? *made : String(text, int(n)), n});
+            m_entries.push_back({made ? *made : String(text, int(n)), uint32_t(n), 0});
             m_slots[i] = hash << 32 | m_entries.size();
-            return m_entries.back().label.share_unlocked();
+            return Share(uint32_t(m_entries.size() - 1));
         }
         if (slot >> 32 != hash)
             continue;
         // Entries are read and shared without their locks: they are never written, and the
         // table is its owner's alone.
         const Entry& entry = m_entries[uint32_t(slot) - 1];
-        if (entry.length == n && memcmp(&entry.label[0], text, n * sizeof(C)) == 0)
-            return entry.label.share_unlocked();
+        if (entry.length == n && SameBytes(entry.label.c_str(), text, n * sizeof(C)))
+            return Share(uint32_t(slot) - 1);
     }
+}
+
+namespace {
+
+// The bias a touched block carries through a batch, and the most shares it leaves uncounted
+// at once: the count (32 bits) holds both, and shares dropped early stay below the bias.
+constexpr uint32_t kBatchBias = 1u << 30;
+constexpr uint32_t kMostPending = 1u << 28;
+
+}  // namespace
+
+template <typename C>
+TnStringBasic<C> LabelTable<C>::Share(uint32_t index)
+{
+    Entry& entry = m_entries[index];
+    if (!m_batching)
+        return entry.label.share_unlocked();
+    if (entry.pending == 0) {
+        entry.label.add_shares(int32_t(kBatchBias));
+        entry.pending = 1;
+        m_touched.push_back(index);
+    } else if (entry.pending == kMostPending) {
+        entry.label.add_shares(int32_t(entry.pending - 1));
+        entry.pending = 1;
+    }
+    ++entry.pending;
+    return entry.label.share_uncounted();
+}
+
+template <typename C>
+void LabelTable<C>::CloseBatch()
+{
+    for (uint32_t index : m_touched) {
+        Entry& entry = m_entries[index];
+        entry.label.add_shares(int32_t(entry.pending - 1) - int32_t(kBatchBias));
+        entry.pending = 0;
+    }
+    m_touched.clear();
+    m_batching = false;
 }
 
 template <typename C>

@@ -98,12 +98,28 @@ XMLItemBasic<C>* XMLItemBasic<C>::NextItem(const XMLItemBasic* node)
 template <typename C>
 void XMLItemBasic<C>::ReleaseChild()
 {
-    XMLItemBasic* child = m_firstChild;
+    XMLItemBasic* node = m_firstChild;
+    if (node == nullptr)
+        return;
     m_firstChild = m_lastChild = nullptr;
-    while (child) {
-        XMLItemBasic* next = child->m_nextSibling;
-        delete child;
-        child = next;
+    TnStringDropBatch drops;
+    // One list through the whole subtree: each node's children go in front of its next
+    // sibling before it is deleted, so that no node is deleted with children of its own.
+    while (node) {
+        if (XMLItemBasic* first = node->m_firstChild) {
+            node->m_lastChild->m_nextSibling = node->m_nextSibling;
+            node->m_nextSibling = first;
+            node->m_firstChild = node->m_lastChild = nullptr;
+        }
+        XMLItemBasic* next = node->m_nextSibling;
+        node->m_label.first.drop_into(drops);
+        node->m_label.second.drop_into(drops);
+        for (Pair& pair : node->m_attributes) {
+            pair.first.drop_into(drops);
+            pair.second.drop_into(drops);
+        }
+        delete node;
+        node = next;
     }
 }
 
@@ -174,7 +190,7 @@ void XMLItemBasic<C>::AppendAttrbute(String name, String value)
     if (name.is_empty())
         return;
     // Nodes read from documents mostly carry a few attributes: start with room for some.
-    if (m_attributes.empty())
+    if (m_attributes.capacity() == 0)
         m_attributes.reserve(4);
     m_attributes.emplace_back(std::move(name), std::move(value));
 }
@@ -197,6 +213,14 @@ XMLItemBasic<C>* XMLItemBasic<C>::AppendChild(const C* tag, const C* text, int k
     if (text && *text)
         node->m_label.second = text;
     node->LinkAfter(this, atEnd ? m_lastChild : nullptr);
+    return node;
+}
+
+template <typename C>
+XMLItemBasic<C>* XMLItemBasic<C>::AppendChildWith(String tag, String text, int kind)
+{
+    XMLItemBasic* node = new XMLItemBasic(std::move(tag), std::move(text), kind);
+    node->LinkLast(this);
     return node;
 }
 

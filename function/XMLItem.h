@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "foundation/TnString.h"
@@ -29,6 +30,7 @@ public:
     using Pair = TnStringPairBasic<String>;
 
     XMLItemBasic() = default;
+    XMLItemBasic(String tag, String text, int kind) : m_label(std::move(tag), std::move(text)), m_kind(kind) {}
     // Destroys the subtree; the node is not unlinked from a parent.
     ~XMLItemBasic();
     // A member-wise copy would share the children; Clone is the deep copy.
@@ -68,9 +70,14 @@ public:
     void AppendAttrbute(String name, String value);
     void RemoveAttrbute(const C* name);
     void RemoveAllAttrbute() { m_attributes.clear(); }
+    // Room for count attributes, for readers that know how many come.
+    void ReserveAttrbutes(size_t count) { m_attributes.reserve(count); }
 
     // A negative kind gives an object; tag and text are set only when not empty.
     XMLItemBasic* AppendChild(const C* tag, const C* text, int kind, int atEnd);
+    // Appends a last child of kind that takes tag and text over: the readers' way, which
+    // neither copies nor locks a string.
+    XMLItemBasic* AppendChildWith(String tag, String text, int kind);
     // Case-sensitive; with create, a missing child is made as the last child.
     XMLItemBasic* FindChildByName(const C* tag, int create);
     // "a.b" or "a/b": any single character after a tag separates it from the rest.
@@ -81,6 +88,8 @@ public:
     // Appends a deep copy of source's children behind this node's own; source must not be
     // this node or one of its ancestors.
     void Clone(const XMLItemBasic* source);
+    // Destroys every descendant, without recursion; the labels' blocks are given back in a
+    // batch (one atomic step per block and run, not per label).
     void ReleaseChild();
     // Clears the links without telling the former parent or siblings: unlink first.
     void BreakAway(int destroyChildren);

@@ -7,6 +7,10 @@
 #include <iterator>
 #include <utility>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "foundation/StrtodC.h"
 #include "foundation/TextRules.h"
 #include "foundation/UtilsString.h"
@@ -31,41 +35,73 @@ const char* SkipPast(const char* p, const char* end)
     return hit ? hit + strlen(end) : p + strlen(p);
 }
 
-// The first c at or after p, or the terminator. Spans between tags and quoted values are short:
-// a plain loop beats a call into the C library for each.
-const char* SkipTo(const char* p, char c)
+// Bit i set where s[i] (i < n <= 16) is one of the characters that move the nesting scan:
+// '<', '>' and the quotes. Sixteen bytes a step where the machine has SSE2.
+unsigned ScanEvents(const char* s, size_t n)
 {
-    while (*p && *p != c)
-        ++p;
-    return p;
+#ifdef __SSE2__
+    if (n == 16) {
+        __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('<')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('>'))),
+                                    _mm_or_si128(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('"')), _mm_cmpeq_epi8(chunk, _mm_set1_epi8('\''))));
+        return unsigned(_mm_movemask_epi8(hits));
+    }
+#endif
+    unsigned mask = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (s[i] == '<' || s[i] == '>' || s[i] == '"' || s[i] == '\'')
+            mask |= 1u << i;
+    return mask;
 }
 
 // Elements nested within the limit, counted roughly: comments, declarations, CDATA sections
-// and quoted attribute values are stepped over.
-bool NestingWithinLimit(const char* p)
+// and quoted attribute values are stepped over. The text ends at its first terminator, as
+// it does for the parser. The scan passes over every byte of the document, so it takes the
+// characters that matter sixteen at a time as a bit mask: looking for each one in turn cost
+// about as long as the parse itself, since a tag has a quote every few bytes.
+bool NestingWithinLimit(const char* text)
 {
+    const char* end = text + strlen(text);
     int depth = 0;
-    while (*(p = SkipTo(p, '<')) != 0) {
-        if (p[1] == '!' && strncmp(p, "<!--", 4) == 0) {
-            p = SkipPast(p + 4, "-->");
-        } else if (p[1] == '!' && strncmp(p, "<![CDATA[", 9) == 0) {
-            p = SkipPast(p + 9, "]]>");
-        } else if (p[1] == '!' || p[1] == '?') {
-            p = SkipPast(p + 1, ">");
-        } else if (p[1] == '/') {
-            --depth;
-            ++p;
-        } else {
-            // To the tag's '>' (or the end), over quoted values; the character before it
-            // tells an empty element.
-            for (++p; *p && *p != '>'; ++p)
-                if ((*p == '"' || *p == '\'') && *(p = SkipTo(p + 1, *p)) == 0)
-                    break;
-            if (p[-1] != '/' && ++depth > kMaxNesting)
-                return false;
+    bool inTag = false;  // between an element's '<' and its '>'
+    char quote = 0;      // the open quote of an attribute value in the tag
+    for (const char* s = text; s < end;) {
+        size_t n = std::min<size_t>(16, size_t(end - s));
+        const char* next = s + n;
+        for (unsigned mask = ScanEvents(s, n); mask; mask &= mask - 1) {
+            const char* p = s + __builtin_ctz(mask);
+            if (inTag) {
+                if (quote) {
+                    quote = *p == quote ? 0 : quote;
+                } else if (*p == '"' || *p == '\'') {
+                    quote = *p;
+                } else if (*p == '>') {
+                    // The character before tells an empty element.
+                    inTag = false;
+                    if (p[-1] != '/' && ++depth > kMaxNesting)
+                        return false;
+                }
+            } else if (*p == '<') {
+                if (p[1] == '!' && strncmp(p, "<!--", 4) == 0) {
+                    next = SkipPast(p + 4, "-->");
+                } else if (p[1] == '!' && strncmp(p, "<![CDATA[", 9) == 0) {
+                    next = SkipPast(p + 9, "]]>");
+                } else if (p[1] == '!' || p[1] == '?') {
+                    next = SkipPast(p + 1, ">");
+                } else if (p[1] == '/') {
+                    --depth;
+                    continue;
+                } else {
+                    inTag = true;
+                    continue;
+                }
+                break;  // the scan goes on behind what was skipped
+            }
         }
+        s = next;
     }
-    return true;
+    // A tag left open at the end counts as it would had it ended there.
+    return !(inTag && end[-1] != '/' && ++depth > kMaxNesting);
 }
 
 // "%f" of value in text, unless that would not read back as the same value (0.0000001 would
@@ -122,12 +158,17 @@ TnStringBasic<C> InternUtf8(LabelTable<C>& table, const char* text, size_t n)
 template <typename C>
 void ConvertElement(XmlStorageBasic<C>& storage, const rapidxml::xml_node<char>* element, XMLItemBasic<C>* parent)
 {
-    XMLItemBasic<C>* node = parent->AppendChild(nullptr, nullptr, XMLItemKind_Null, 1);
-    node->LabelPair().first = storage.AddShareLabel(element->name(), int(element->name_size()), 1);
-    node->LabelPair().second = storage.AddShareLabel(element->value(), int(element->value_size()), 0);
+    TnStringBasic<C> tag = storage.AddShareLabel(element->name(), int(element->name_size()), 1);
+    TnStringBasic<C> text = storage.AddShareLabel(element->value(), int(element->value_size()), 0);
+    XMLItemBasic<C>* node = parent->AppendChildWith(std::move(tag), std::move(text), XMLItemKind_Null);
+    size_t attributes = 0;
     for (const rapidxml::xml_attribute<char>* a = element->first_attribute(); a; a = a->next_attribute())
-        node->AppendAttrbute(storage.AddShareLabel(a->name(), int(a->name_size()), 1),
-                             storage.AddShareLabel(a->value(), int(a->value_size()), 0));
+        ++attributes;
+    node->ReserveAttrbutes(attributes);
+    for (const rapidxml::xml_attribute<char>* a = element->first_attribute(); a; a = a->next_attribute()) {
+        TnStringBasic<C> name = storage.AddShareLabel(a->name(), int(a->name_size()), 1);
+        node->AppendAttrbute(std::move(name), storage.AddShareLabel(a->value(), int(a->value_size()), 0));
+    }
     for (const rapidxml::xml_node<char>* child = element->first_node(); child; child = child->next_sibling())
         if (child->type() == rapidxml::node_element)
             ConvertElement(storage, child, node);
@@ -144,64 +185,98 @@ TnStringBasic<C> TypedText(LabelTable<C>& texts, const char* text)
     return n <= kLongText ? InternUtf8(texts, text, n) : DocumentText::FromUtf8<C>(text, int(n));
 }
 
-template <typename C>
-void ConvertTyped(const cJSON* value, XMLItemBasic<C>* parent, LabelTable<C>& texts)
+// cJSON's values and texts are blocks of their own, wherever the heap put them: the walk asks
+// for what the next value points to while it works on this one (the next value itself having
+// been asked for one step before), or it waits for memory at every step.
+void PrefetchJson(const cJSON* value)
 {
-    XMLItemBasic<C>* node = parent->AppendChild(nullptr, nullptr, XMLItemKind_Null, 1);
-    if (value->string)
-        node->LabelPair().first = TypedText(texts, value->string);
-    TnStringBasic<C>& text = node->LabelPair().second;
-    if (cJSON_IsFalse(value)) {
-        node->SetKind(XMLItemKind_False);
-        text = TypedText(texts, "False");
-    } else if (cJSON_IsTrue(value)) {
-        node->SetKind(XMLItemKind_True);
-        text = TypedText(texts, "True");
-    } else if (cJSON_IsNumber(value)) {
-        node->SetKind(XMLItemKind_Number);
-        char number[400];
-        TypedNumberText(value->valuedouble, number);
-        text = TypedText(texts, number);
-    } else if (cJSON_IsString(value)) {
-        node->SetKind(XMLItemKind_String);
-        text = TypedText(texts, value->valuestring);
-    } else if (cJSON_IsArray(value) || cJSON_IsObject(value)) {
-        node->SetKind(cJSON_IsArray(value) ? XMLItemKind_Array : XMLItemKind_Object);
-        // In list order: cJSON finds an item by index from the list's head.
-        for (const cJSON* item = value->child; item; item = item->next)
-            ConvertTyped(item, node, texts);
+    if (value == nullptr)
+        return;
+    __builtin_prefetch(value->next);
+    __builtin_prefetch(value->child);
+    __builtin_prefetch(value->string);
+    __builtin_prefetch(value->valuestring);
+}
+
+// Calls convert for each item of list in order, ahead of memory as above.
+template <typename Convert>
+void ForEachJsonItem(const cJSON* list, Convert convert)
+{
+    PrefetchJson(list);
+    for (const cJSON* item = list; item; item = item->next) {
+        PrefetchJson(item->next);
+        convert(item);
     }
 }
 
+// The kind of a cJSON value, read from its type bits: the library's tests are calls each.
+int JsonType(const cJSON* value) { return value->type & 0xFF; }
+
+template <typename C>
+void ConvertTyped(const cJSON* value, XMLItemBasic<C>* parent, LabelTable<C>& texts)
+{
+    TnStringBasic<C> key = value->string ? TypedText(texts, value->string) : TnStringBasic<C>();
+    TnStringBasic<C> text;
+    int kind = XMLItemKind_Null;
+    switch (JsonType(value)) {
+    case cJSON_False:
+        kind = XMLItemKind_False;
+        text = TypedText(texts, "False");
+        break;
+    case cJSON_True:
+        kind = XMLItemKind_True;
+        text = TypedText(texts, "True");
+        break;
+    case cJSON_Number: {
+        kind = XMLItemKind_Number;
+        char number[400];
+        TypedNumberText(value->valuedouble, number);
+        text = TypedText(texts, number);
+        break;
+    }
+    case cJSON_String:
+        kind = XMLItemKind_String;
+        text = TypedText(texts, value->valuestring);
+        break;
+    case cJSON_Array: kind = XMLItemKind_Array; break;
+    case cJSON_Object: kind = XMLItemKind_Object; break;
+    default: break;
+    }
+    XMLItemBasic<C>* node = parent->AppendChildWith(std::move(key), std::move(text), kind);
+    // In list order: cJSON finds an item by index from the list's head.
+    if (kind == XMLItemKind_Array || kind == XMLItemKind_Object)
+        ForEachJsonItem(value->child, [&](const cJSON* item) { ConvertTyped(item, node, texts); });
+}
+
+// Strings here are the converter's own locals, which no other thread can reach: copies of
+// them need no lock.
 template <typename C>
 void ConvertAttributes(XmlStorageBasic<C>& storage, const cJSON* value, XMLItemBasic<C>* current, const TnStringBasic<C>& context)
 {
     using String = TnStringBasic<C>;
-    String name = value->string ? storage.AddShareLabel(value->string, -1, 1) : context;
-    if (cJSON_IsObject(value)) {
-        if (value->string) {
-            current = current->AppendChild(nullptr, nullptr, XMLItemKind_Null, 1);
-            current->LabelPair().first = name;
-        }
-        for (const cJSON* item = value->child; item; item = item->next)
-            ConvertAttributes(storage, item, current, value->string ? name : context);
-    } else if (cJSON_IsArray(value)) {
+    String name = value->string ? storage.AddShareLabel(value->string, -1, 1) : context.share_unlocked();
+    int type = JsonType(value);
+    if (type == cJSON_Object) {
+        if (value->string)
+            current = current->AppendChildWith(name.share_unlocked(), String(), XMLItemKind_Null);
+        ForEachJsonItem(value->child, [&](const cJSON* item) { ConvertAttributes(storage, item, current, name); });
+    } else if (type == cJSON_Array) {
         // Items are walked in list order: cJSON finds an item by index from the list's head.
-        for (const cJSON* item = value->child; item; item = item->next) {
-            XMLItemBasic<C>* node = current->AppendChild(nullptr, nullptr, XMLItemKind_Null, 1);
-            node->LabelPair().first = name;
+        ForEachJsonItem(value->child, [&](const cJSON* item) {
+            XMLItemBasic<C>* node = current->AppendChildWith(name.share_unlocked(), String(), XMLItemKind_Null);
             ConvertAttributes(storage, item, node, name);
-        }
+        });
     } else {
         String text;
-        if (cJSON_IsString(value)) {
+        if (type == cJSON_String) {
             text = storage.AddShareLabel(value->valuestring, -1, 0);
-        } else if (cJSON_IsBool(value)) {
-            text = storage.AddShareLabel(cJSON_IsTrue(value) ? "True" : "False", -1, 1);
-        } else if (cJSON_IsNumber(value)) {
+        } else if (type == cJSON_True || type == cJSON_False) {
+            text = storage.AddShareLabel(type == cJSON_True ? "True" : "False", -1, 1);
+        } else if (type == cJSON_Number) {
+            // Numbers repeat like labels; they are not offered to the callback.
             char number[400];
             TypedNumberText(value->valuedouble, number);
-            text = DocumentText::FromUtf8<C>(number, int(FloatLastZeroLength(number, strlen(number))));
+            text = storage.AddShareLabel(number, int(FloatLastZeroLength(number, strlen(number))), 1);
         }
         current->AppendAttrbute(std::move(name), std::move(text));
     }
@@ -264,7 +339,13 @@ typename XmlStorageBasic<C>::String XmlStorageBasic<C>::AddShareLabel(const char
 {
     if (text == nullptr || *text == 0 || length == 0)
         return String();
-    size_t n = length < 0 ? strlen(text) : strnlen(text, size_t(length));
+    // Labels are short: a loop is cheaper than a call into the C library for each.
+    size_t n = 0;
+    if (length < 0)
+        n = strlen(text);
+    else
+        while (n < size_t(length) && text[n])
+            ++n;
     if (!m_callback || noCallback)
         return InternUtf8(m_labels, text, n);
     String label = DocumentText::FromUtf8<C>(text, int(n));
@@ -298,6 +379,7 @@ int XmlStorageBasic<C>::ParseXml(char* text)
     }
     if (document->first_node() == nullptr)
         return 1;
+    typename LabelTable<C>::Batch batch(m_labels);
     for (const rapidxml::xml_node<char>* element = document->first_node(); element; element = element->next_sibling())
         ConvertElement(*this, element, &m_root);
     return 0;
@@ -326,10 +408,12 @@ int XmlStorageBasic<C>::LoadBufferJson(const char* text, int length, int attribu
     if (json == nullptr)
         return 1;
     if (attributeMode) {
+        typename LabelTable<C>::Batch batch(m_labels);
         Node* top = m_root.AppendChild(nullptr, nullptr, XMLItemKind_Null, 1);
         ConvertAttributes(*this, json, top, String());
     } else {
         LabelTable<C> texts;
+        typename LabelTable<C>::Batch batch(texts);
         ConvertTyped(json, &m_root, texts);
     }
     cJSON_Delete(json);

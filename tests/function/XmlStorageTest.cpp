@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/DebugOutputCapture.h"
 #include "support/FileText.h"
@@ -76,13 +77,16 @@ TEST(XmlStorageA, MalformedXmlFailsAndLeavesTheTree)
     std::string binary;
     for (int i = 0; i < 4096; ++i)
         binary += char((i * 7919 + 13) % 255 + 1);
-    std::string deep, unclosed;
+    std::string deep, unclosed, deepQuoted;
     for (int i = 0; i < 200000; ++i)
         unclosed += "<a>";
     for (int i = 0; i < 2000; ++i)
         deep += "<a>";
     for (int i = 0; i < 2000; ++i)
         deep += "</a>";
+    // Values long enough for the scan's wide steps, each holding an empty element's end.
+    for (int i = 0; i < 2000; ++i)
+        deepQuoted += "<a v='0123456789abcdef/>0123456789' w=\"/>\">";
     struct Case {
         const char* name;
         const char* xml;
@@ -103,6 +107,7 @@ TEST(XmlStorageA, MalformedXmlFailsAndLeavesTheTree)
         {"binary", binary.c_str(), -1},
         {"unclosed nesting", unclosed.c_str(), -1},
         {"nesting too deep", deep.c_str(), -1},
+        {"nesting too deep behind quoted ends", deepQuoted.c_str(), -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,6 +142,76 @@ TEST(XmlStorageA, EqualLabelsShareOneBlock)
     storage.Clear();
     EXPECT_EQ(nullptr, storage.Root()->FirstChild());
     EXPECT_STREQ("x", storage.AddShareLabel("x", -1, 0).c_str());
+}
+
+namespace {
+
+// The reference count of a label's block, where the string keeps it.
+int32_t SharesOf(const TnStringA& text)
+{
+    return (reinterpret_cast<const StringHeadInfo*>(text.c_str()) - 1)->refs.load();
+}
+
+std::vector<XMLItemA*> g_folded;
+
+// A value callback that interns the text in its own storage three times and drops the results.
+XmlStorageA* g_interning = nullptr;
+int InternAndDrop(TnStringA&, const char* text)
+{
+    for (int i = 0; i < 3; ++i)
+        g_interning->AddShareLabel(text, -1, 1);
+    return 0;
+}
+
+}  // namespace
+
+// Loads count the shares of each label in one step as they finish: every block must then be
+// counted once per holder, through later loads, detaching and destruction (ASan and its
+// leak check see the rest).
+TEST(XmlStorageA, LoadsCountEveryLabelShare)
+{
+    std::string xml = "<r>";
+    for (int i = 0; i < 40; ++i)
+        xml += "<item>t</item><node k='v'/>";
+    xml += "</r>";
+    XmlStorageA* storage = new XmlStorageA;
+    ASSERT_EQ(0, storage->LoadBuffer(xml.c_str(), -1, 1));
+    XMLItemA* r = storage->Root()->FirstChild();
+    TnStringA item = r->FirstChild()->LabelPair().first;  // one more holder
+    EXPECT_EQ(42, SharesOf(item)) << "40 nodes, the table, this copy";
+    EXPECT_EQ(41, SharesOf(r->FirstChild()->LabelPair().second));
+    EXPECT_EQ(41, SharesOf(r->LastChild()->AttrbuteTextPair(0).second));
+    // A second load shares the entries the first one made.
+    ASSERT_EQ(0, storage->LoadBuffer("<item>t</item>", -1, 1));
+    EXPECT_EQ(43, SharesOf(item));
+
+    // Leaf items fold into attributes of r (counted copies); the folded nodes are kept apart.
+    r->StandardizationItem([](XMLItemA* node) { g_folded.push_back(node); });
+    ASSERT_EQ(40u, g_folded.size());
+    EXPECT_EQ(83, SharesOf(item)) << "folded nodes and the attribute names now";
+    delete storage;
+    EXPECT_EQ(41, SharesOf(item)) << "the folded nodes and this copy";
+    EXPECT_STREQ("t", g_folded.back()->LabelPair().second.c_str());
+    for (XMLItemA* node : g_folded)
+        delete node;
+    g_folded.clear();
+    EXPECT_EQ(1, SharesOf(item));
+
+    // The typed reader's table lives for one load only: its nodes are the holders.
+    XmlStorageA json;
+    ASSERT_EQ(0, json.LoadBufferJson("[{\"a\": 1}, {\"a\": 1}, {\"a\": true}]", -1, 0));
+    XMLItemA* a = json.Root()->FirstChild()->FirstChild()->FirstChild();
+    EXPECT_EQ(3, SharesOf(a->LabelPair().first));
+    EXPECT_EQ(2, SharesOf(a->LabelPair().second));
+    ASSERT_EQ(0, json.LoadBufferJson("{\"a\": [1, 2]}", -1, 1));
+    XMLItemA* top = json.Root()->LastChild();
+    EXPECT_EQ(5, SharesOf(top->FirstChild()->AttrbuteTextPair(0).first)) << "two nodes, two attributes, the table";
+
+    // Shares dropped in the middle of a load (here by the callback) never take a block early.
+    XmlStorageA dropping(InternAndDrop);
+    g_interning = &dropping;
+    ASSERT_EQ(0, dropping.LoadBuffer("<a>x</a><b>x</b>", -1, 1));
+    EXPECT_EQ(3, SharesOf(dropping.Root()->LastChild()->LabelPair().second)) << "two nodes and the table";
 }
 
 // Documents of several megabytes load in time linear in their size, with every label right.
