@@ -24,6 +24,16 @@ void CNodeData::NodeDataToEditor(TnStringA&) {}
 void CNodeData::EditorToNodeData(const TnStringA&) {}
 int CNodeData::Compare(const char*, int) { return -1; }
 void CNodeData::GetValueData(DataType, ValuePack&) {}
+
+void CNodeData::PackIntegerValue(int64_t value, DataType type, ValuePack& out)
+{
+    if (type == DataType_Int)
+        out.integer = value;
+    else if (type == DataType_Number)
+        out.number = double(value);
+    else if (type == DataType_Text)
+        NodeDataToEditor(out.text);
+}
 unsigned int CNodeData::GetNodeAdaptWidth(const GFont*) { return 0; }
 unsigned int CNodeData::GetNodeAdaptHeight(const GFont*) { return 0; }
 void CNodeData::OnSaveConfigSetting(XMLItemA*) {}

@@ -92,6 +92,11 @@ class CNodeData : public ICommitTarget {
     // outputs are unusable.
     static int ScanLayoutValue(const char* text, ElementLayout& out);
 
+protected:
+    // GetValueData of a node data that holds one integer: the integer, the number, or the
+    // editor's text.
+    void PackIntegerValue(int64_t value, DataType type, ValuePack& out);
+
 private:
     std::unique_ptr<ElementLayout> m_layout;
 };

@@ -78,15 +78,7 @@ void CNodeDataDate::NodeDataToEditor(TnStringA& out)
 
 void CNodeDataDate::EditorToNodeData(const TnStringA& text) { m_value = Combine(ReadNumbers(text, "/"), 0); }
 
-void CNodeDataDate::GetValueData(DataType type, ValuePack& out)
-{
-    if (type == DataType_Int)
-        out.integer = m_value;
-    else if (type == DataType_Number)
-        out.number = m_value;
-    else if (type == DataType_Text)
-        NodeDataToEditor(out.text);
-}
+void CNodeDataDate::GetValueData(DataType type, ValuePack& out) { PackIntegerValue(m_value, type, out); }
 
 // [SECTION] Date and time
 

@@ -109,15 +109,7 @@ void CNodeDataColor::NodeDataToEditor(TnStringA& out)
 
 void CNodeDataColor::EditorToNodeData(const TnStringA& text) { ParseColour(text, m_value); }
 
-void CNodeDataColor::GetValueData(DataType type, ValuePack& out)
-{
-    if (type == DataType_Int)
-        out.integer = m_value;
-    else if (type == DataType_Number)
-        out.number = m_value;
-    else if (type == DataType_Text)
-        NodeDataToEditor(out.text);
-}
+void CNodeDataColor::GetValueData(DataType type, ValuePack& out) { PackIntegerValue(m_value, type, out); }
 
 void CNodeDataColor::ShellNodeDataAttribute(const TnStringA& name, const TnStringA& value)
 {

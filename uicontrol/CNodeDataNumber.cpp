@@ -50,16 +50,7 @@ void CNodeDataInt::NodeDataToEditor(TnStringA& out)
 
 void CNodeDataInt::EditorToNodeData(const TnStringA& text) { m_value = text.toInt(true); }
 
-void CNodeDataInt::GetValueData(DataType type, ValuePack& out)
-{
-    if (type == DataType_Int) {
-        out.integer = m_value;
-    } else if (type == DataType_Number) {
-        out.number = m_value;
-    } else if (type == DataType_Text) {
-        NodeDataToEditor(out.text);
-    }
-}
+void CNodeDataInt::GetValueData(DataType type, ValuePack& out) { PackIntegerValue(m_value, type, out); }
 
 void CNodeDataInt::ShellNodeDataAttribute(const TnStringA& name, const TnStringA& value)
 {
