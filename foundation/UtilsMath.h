@@ -17,6 +17,23 @@ struct LayoutPosition {
 // Functions returning int return 1 for yes or done.
 namespace UtilsMath {
 
+// Positions and extents of controls and layouts are kept within +-kCoordLimit (134 million
+// pixels), so the sum of a handful of them (a parent's origin, a scroll offset, a position and a
+// size) still fits an int whatever a layout file or caller asks for.
+constexpr int kCoordLimit = 1 << 27;
+inline int ClampCoord(long long value)
+{
+    return value < -kCoordLimit ? -kCoordLimit : value > kCoordLimit ? kCoordLimit : static_cast<int>(value);
+}
+// Truncates towards zero; NaN gives 0.
+inline int ClampCoord(double value)
+{
+    if (!(value == value))
+        return 0;
+    return value < -kCoordLimit ? -kCoordLimit : value > kCoordLimit ? kCoordLimit : static_cast<int>(value);
+}
+inline int ClampCoord(int value) { return ClampCoord(static_cast<long long>(value)); }
+
 // Even-odd crossing test; a point on a right-hand edge counts as inside.
 int PtInRegion(POINT point, const POINT* polygon, int count);
 int PtInRegion(POINT point, const std::vector<POINT>& polygon);

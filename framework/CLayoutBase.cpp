@@ -1,6 +1,7 @@
 #include "framework/CLayoutBase.h"
 
 #include "foundation/GlobalScale.h"
+#include "foundation/UtilsMath.h"
 #include "framework/UIMessage.h"
 
 namespace TNC {
@@ -36,8 +37,8 @@ bool CLayoutBase::IsVisibleLayout() { return true; }
 
 void CLayoutBase::SetLayoutInfo(int width, int height, SizeMode widthMode, SizeMode heightMode)
 {
-    m_width = width;
-    m_height = height;
+    m_width = UtilsMath::ClampCoord(width);
+    m_height = UtilsMath::ClampCoord(height);
     m_widthMode = widthMode;
     m_heightMode = heightMode;
 }

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <new>
 
 #include "foundation/GlobalScale.h"
 #include "foundation/StrtodC.h"
+#include "foundation/UtilsMath.h"
 #include "foundation/UtilsStringNumeric.h"
 #include "framework/CLayoutControl.h"
 #include "framework/CLayoutSpacer.h"
@@ -40,9 +42,9 @@ int DeclaredSize(SizeMode mode, int value, double scale, int available, int fill
     case SizeMode_Fill:
         return fillSize;
     case SizeMode_Fixed:
-        return static_cast<int>(value * scale);
+        return UtilsMath::ClampCoord(value * scale);
     case SizeMode_Percent:
-        return static_cast<int>(static_cast<double>(value) * available * 0.01);
+        return UtilsMath::ClampCoord(static_cast<double>(value) * available * 0.01);
     default:
         return 0;
     }
@@ -256,7 +258,7 @@ void CLayoutBox::SetLayoutType(LayoutBoxType type) { m_layoutType = TypeOfBox(ty
 void CLayoutBox::SetCrossOffset(int offset)
 {
     if (offset >= 0)
-        m_crossOffset = offset;
+        m_crossOffset = UtilsMath::ClampCoord(offset);
 }
 
 void CLayoutBox::SetScaleFactor(double factor)
@@ -272,7 +274,10 @@ void CLayoutBox::EnableAutoScroll(int enabled)
     m_autoScrollOffset = 0;
 }
 
-void CLayoutBox::AddAutoScrollOffset(int delta) { m_autoScrollOffset = std::max(0, m_autoScrollOffset + delta); }
+void CLayoutBox::AddAutoScrollOffset(int delta)
+{
+    m_autoScrollOffset = std::max(0, UtilsMath::ClampCoord(static_cast<long long>(m_autoScrollOffset) + delta));
+}
 
 void CLayoutBox::CopyLayoutSettings(const CLayoutBox& source)
 {
@@ -377,10 +382,10 @@ int CLayoutBox::OnLayoutMessageProc(UINT message, WPARAM wparam, LPARAM lparam)
         m_layoutType = TypeOfBox(static_cast<int>(wparam));
         break;
     case UIMSG_LAYOUT_INTERVAL:
-        m_interval = static_cast<int>(wparam);
+        m_interval = UtilsMath::ClampCoord(static_cast<long long>(static_cast<int>(wparam)));
         break;
     case UIMSG_LAYOUT_CROSSOFFSET:
-        m_crossOffset = static_cast<int>(wparam);
+        m_crossOffset = UtilsMath::ClampCoord(static_cast<long long>(static_cast<int>(wparam)));
         break;
     case UIMSG_LAYOUT_REVERSE:
         m_reverse = static_cast<int>(wparam);
@@ -554,6 +559,10 @@ void CLayoutBox::Layout(int x, int y, int w, int h, unsigned flags)
 {
     if (w <= 0 || h <= 0)
         return;
+    x = UtilsMath::ClampCoord(x);
+    y = UtilsMath::ClampCoord(y);
+    w = UtilsMath::ClampCoord(w);
+    h = UtilsMath::ClampCoord(h);
     SlotFrame frame;
     if (frame.base == 0)
         t_stream.visits = 0;
@@ -589,19 +598,19 @@ void CLayoutBox::ShareSpace(bool vertical, size_t base, int n, int innerWidth, i
 {
     const int mainExtent = vertical ? innerHeight : innerWidth;
     const int crossExtent = vertical ? innerWidth : innerHeight;
-    const int space = static_cast<int>(mainExtent - (n - 1) * static_cast<double>(m_interval) * m_scale);
+    const int space = UtilsMath::ClampCoord(mainExtent - (n - 1) * static_cast<double>(m_interval) * m_scale);
     std::vector<ChildSlot>& slots = t_slots;
 
     // Pass 1: sizes that need no sharing, and the limits of fill children. The split adjustment of
     // a child is the next visible sibling's split offset minus the previous one's.
-    int fixedSum = 0;
+    long long fixedSum = 0;  // of clamped sizes, so it cannot overflow
     int fills = 0;
     bool limited = false;
     int beforePrevious = 0;
     int previousOffset = 0;
     for (int i = 0; i < n; ++i) {
         CLayoutBase* child = slots[base + i].child;
-        int offset = vertical ? child->GetSplitOffsetH() : child->GetSplitOffsetW();
+        int offset = UtilsMath::ClampCoord(vertical ? child->GetSplitOffsetH() : child->GetSplitOffsetW());
         if (i > 0) {
             slots[base + i - 1].splitAdjust = offset - beforePrevious;
             beforePrevious = previousOffset;
@@ -628,6 +637,8 @@ void CLayoutBox::ShareSpace(bool vertical, size_t base, int n, int innerWidth, i
         else
             cross = DeclaredSize(crossMode, crossValue, m_scale, crossExtent, crossExtent);
 
+        main = UtilsMath::ClampCoord(main);
+        cross = UtilsMath::ClampCoord(cross);
         // Taken after the calls above: measuring a child may lay out and move the slots.
         ChildSlot& slot = slots[base + i];
         // A vertical box keeps its cross size as computed, a horizontal one floors it at 0.
@@ -639,8 +650,8 @@ void CLayoutBox::ShareSpace(bool vertical, size_t base, int n, int innerWidth, i
         }
         ++fills;
         slot.fill = true;
-        slot.minimum = vertical ? child->GetHeightMin(space) : child->GetWidthMin(space);
-        slot.maximum = vertical ? child->GetHeightMax(space) : child->GetWidthMax(space);
+        slot.minimum = UtilsMath::ClampCoord(vertical ? child->GetHeightMin(space) : child->GetWidthMin(space));
+        slot.maximum = UtilsMath::ClampCoord(vertical ? child->GetHeightMax(space) : child->GetWidthMax(space));
         limited = limited || slot.minimum > 0 || slot.maximum > 0;
     }
     ChildSlot* const row = slots.data() + base;  // nothing below calls out of the box
@@ -665,14 +676,14 @@ void CLayoutBox::ShareSpace(bool vertical, size_t base, int n, int innerWidth, i
     int share = 0;
     int rest = 0;
     if (fixedSum < space) {
-        share = (space - fixedSum) / fills;
-        rest = (space - fixedSum) % fills;
+        share = static_cast<int>((space - fixedSum) / fills);
+        rest = static_cast<int>((space - fixedSum) % fills);
     }
     if (limited) {
-        int previousTotal = -1;
+        long long previousTotal = -1;
         int previousCount = -1;
         for (int round = 0; round <= fills; ++round) {
-            int total = 0;
+            long long total = 0;
             int count = 0;
             for (int i = 0; i < n; ++i) {
                 int size = 0;
@@ -684,8 +695,8 @@ void CLayoutBox::ShareSpace(bool vertical, size_t base, int n, int innerWidth, i
             if (total == 0 || count == 0 || count >= fills || total + fixedSum >= space ||
                 (count == previousCount && total == previousTotal))
                 break;
-            share = (space - total - fixedSum) / (fills - count);
-            rest = (space - total - fixedSum) % (fills - count);
+            share = static_cast<int>((space - total - fixedSum) / (fills - count));
+            rest = static_cast<int>((space - total - fixedSum) % (fills - count));
             previousTotal = total;
             previousCount = count;
         }
@@ -710,27 +721,29 @@ void CLayoutBox::ShareSpace(bool vertical, size_t base, int n, int innerWidth, i
 void CLayoutBox::PlaceChildren(bool vertical, size_t base, int n, int x, int y, int innerWidth, int innerHeight,
                                unsigned flags)
 {
-    const int gap = static_cast<int>(m_interval * m_scale);
+    const int gap = UtilsMath::ClampCoord(m_interval * m_scale);
     const int step = m_reverse ? m_crossOffset : -m_crossOffset;
     std::vector<ChildSlot>& slots = t_slots;
 
-    auto mainSize = [](const ChildSlot& slot) { return std::max(0, slot.main + slot.splitAdjust); };
+    auto mainSize = [](const ChildSlot& slot) {
+        return std::max(0, UtilsMath::ClampCoord(static_cast<long long>(slot.main) + slot.splitAdjust));
+    };
     const int start = vertical ? y : x;
     const int extent = vertical ? innerHeight : innerWidth;
-    int pos = m_reverse ? start + extent : start;
+    long long pos = m_reverse ? start + extent : start;  // runs past the coordinate range in huge boxes
 
     // Auto-scroll moves the whole run towards the near end (the far end when reversed); once it
     // has passed completely it comes in again from the other side.
     if (m_autoScroll && m_autoScrollOffset > 0) {
-        int length = 0;
+        long long length = 0;
         for (int i = 0; i < n; ++i) {
             int size = mainSize(slots[base + i]);
             length += size + (size > 0 ? gap : 0) - m_crossOffset;
         }
-        int period = length + extent;
+        long long period = length + extent;
         if (period > 0) {
-            int travelled = m_autoScrollOffset % period;
-            int shift = travelled <= length ? -travelled : period - travelled;
+            long long travelled = m_autoScrollOffset % period;
+            long long shift = travelled <= length ? -travelled : period - travelled;
             pos += m_reverse ? -shift : shift;
         }
     }
@@ -755,11 +768,11 @@ void CLayoutBox::PlaceChildren(bool vertical, size_t base, int n, int x, int y, 
         }
         int at;
         if (!m_reverse) {
-            at = pos;
+            at = UtilsMath::ClampCoord(pos);
             pos += size + (size > 0 ? gap : 0);
         } else {
             pos -= size;
-            at = pos;
+            at = UtilsMath::ClampCoord(pos);
             pos -= size > 0 ? gap : 0;
         }
         if (vertical)
@@ -790,9 +803,9 @@ int CLayoutBox::MeasureContent(bool measureHeight, int availableWidth, int avail
     const double gaps = n > 1 ? (n - 1) * static_cast<double>(m_interval) * m_scale : 0.0;
     if (gaps != 0.0) {
         if (vertical)
-            availableHeight = static_cast<int>(availableHeight - gaps);
+            availableHeight = UtilsMath::ClampCoord(availableHeight - gaps);
         else
-            availableWidth = static_cast<int>(availableWidth - gaps);
+            availableWidth = UtilsMath::ClampCoord(availableWidth - gaps);
     }
     const SizeMode mode = measureHeight ? m_heightMode : m_widthMode;
     const int value = measureHeight ? m_height : m_width;
@@ -800,7 +813,7 @@ int CLayoutBox::MeasureContent(bool measureHeight, int availableWidth, int avail
     int result;
     if (mode == SizeMode_Adapt || mode == SizeMode_Fill) {
         const bool sums = measureHeight ? vertical : m_layoutType == LayoutType_Horizontal;
-        int content = 0;
+        long long content = 0;
         for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
             if (!child->IsVisibleLayout())
                 continue;
@@ -821,17 +834,18 @@ int CLayoutBox::MeasureContent(bool measureHeight, int availableWidth, int avail
             } else {
                 size = DeclaredSize(child->m_widthMode, child->m_width, m_scale, availableWidth, 0);
             }
-            content = sums ? content + size : std::max(content, size);
+            content = sums ? content + size : std::max<long long>(content, size);
         }
-        result = static_cast<int>(value * m_scale + content);
+        double total = std::trunc(value * m_scale + static_cast<double>(content));
         if (sums && n >= 1)
-            result += static_cast<int>(gaps) + (measureHeight ? m_paddingTop + m_paddingBottom : m_paddingLeft + m_paddingRight);
+            total += std::trunc(gaps) + (measureHeight ? m_paddingTop + m_paddingBottom : m_paddingLeft + m_paddingRight);
+        result = UtilsMath::ClampCoord(total);
     } else {
         result = DeclaredSize(mode, value, m_scale, available, 0);
     }
     if (mode == SizeMode_Fill || mode == SizeMode_Percent)
         result = ApplyLimits(this, measureHeight, result, available);
-    return result;
+    return UtilsMath::ClampCoord(result);
 }
 
 }  // namespace TNC

@@ -1,6 +1,7 @@
 // Geometry, the layout link, hidden and disabled state, flags and colours of the base control.
 #include "uicontrol/CControlUI.h"
 
+#include "foundation/UtilsMath.h"
 #include "foundation/UtilsRect.h"
 #include "framework/FrameworkHooks.h"
 #include "framework/ILayout.h"
@@ -32,15 +33,18 @@ bool AnyDescendantFocused(const CControlUI* control)
 
 RECT CControlUI::RectFromPosition(int x, int y, int width, int height) const
 {
+    long long left = x;
+    long long top = y;
     if (m_parent) {
-        x += m_parent->m_rect.left;
-        y += m_parent->m_rect.top;
+        left += m_parent->m_rect.left;
+        top += m_parent->m_rect.top;
         if (!(m_flags & FixedOnView)) {
-            x += m_parent->m_viewOrigin.x;
-            y += m_parent->m_viewOrigin.y;
+            left += m_parent->m_viewOrigin.x;
+            top += m_parent->m_viewOrigin.y;
         }
     }
-    return RECT{x, y, x + width, y + height};
+    using UtilsMath::ClampCoord;
+    return RECT{ClampCoord(left), ClampCoord(top), ClampCoord(left + width), ClampCoord(top + height)};
 }
 
 void CControlUI::ClientToHWNDScreen() { m_rect = RectFromPosition(m_x, m_y, m_width, m_height); }
@@ -49,6 +53,10 @@ int CControlUI::MoveControl(int x, int y, int width, int height, int refresh)
 {
     if (width < 0 || height < 0)
         return 0;
+    x = UtilsMath::ClampCoord(x);
+    y = UtilsMath::ClampCoord(y);
+    width = UtilsMath::ClampCoord(width);
+    height = UtilsMath::ClampCoord(height);
     RECT rect = RectFromPosition(x, y, width, height);
     if (m_flags & OnlyMoveInParent) {
         RECT bound{0, 0, 0, 0};
@@ -135,6 +143,8 @@ void CControlUI::MoveDragControl(int dx, int dy, int refresh)
 
 void CControlUI::Scroll(int x, int y)
 {
+    x = UtilsMath::ClampCoord(x);
+    y = UtilsMath::ClampCoord(y);
     if (m_viewOrigin.x == x && m_viewOrigin.y == y)
         return;
     m_viewOrigin = POINT{x, y};
@@ -196,7 +206,10 @@ void CControlUI::SetClipZoom(int x, int y, int width, int height)
     if (m_delegateNext != this)
         return;
     m_flags |= ClipZoom;
-    Extras().clipZoomRect = RECT{x, y, x + width, y + height};
+    using UtilsMath::ClampCoord;
+    x = ClampCoord(x);
+    y = ClampCoord(y);
+    Extras().clipZoomRect = RECT{x, y, ClampCoord(x + static_cast<long long>(width)), ClampCoord(y + static_cast<long long>(height))};
 }
 
 void CControlUI::GetLayoutViewRect(RECT* rect)

@@ -4,6 +4,8 @@
 // S = inner size - gaps; fills get (S - fixed) / F each, the remainder one pixel at a time to the
 // first unclamped fills; clamped fills take their limit and the rest is shared again.
 #include "framework/CLayoutBox.h"
+
+#include "foundation/UtilsMath.h"
 #include "framework/CLayoutControl.h"
 #include "framework/CLayoutSpacer.h"
 
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -290,6 +293,31 @@ TEST(CLayoutBox, PaddingIsClampedToTheRectangle)
         EXPECT_EQ(a.placed, (LayoutPlacement{30, 30, 0, 0}));
         box.ResetLayout();
         EXPECT_EQ(a.placed, (LayoutPlacement{30, 30, 0, 0}));
+    }
+}
+
+// Sizes, gaps and percentages far past any screen are held to the coordinate limit, and the run
+// of children is added up wide, so a pass never overflows (UBSan reports it when it does).
+TEST(CLayoutBox, HugeSizesAndGapsStayInTheCoordinateRange)
+{
+    const int limit = UtilsMath::kCoordLimit;
+    for (bool reverse : {false, true}) {
+        BoxFixture f(LayoutBox_Horizontal);
+        for (int i = 0; i < 40; ++i)
+            f.Add({i % 3 == 0 ? SizeMode_Percent : i % 3 == 1 ? SizeMode_Fixed : SizeMode_Fill, INT_MAX, -1, INT_MAX});
+        f.box.OnLayoutMessageProc(UIMSG_LAYOUT_INTERVAL, INT_MAX, 0);
+        f.box.OnLayoutMessageProc(UIMSG_LAYOUT_REVERSE, reverse, 0);
+        f.box.EnableAutoScroll(1);
+        f.box.AddAutoScrollOffset(INT_MAX);
+        f.box.AddAutoScrollOffset(INT_MAX);
+        f.box.Layout(INT_MAX - 100, INT_MIN + 100, INT_MAX, INT_MAX, 0);
+        EXPECT_GT(f.box.GetAdaptWidth(INT_MAX, INT_MAX), 0);
+        for (const auto& control : f.controls) {
+            for (int value : {control->placed.x, control->placed.y, control->placed.w, control->placed.h}) {
+                EXPECT_GE(value, -limit);
+                EXPECT_LE(value, limit);
+            }
+        }
     }
 }
 

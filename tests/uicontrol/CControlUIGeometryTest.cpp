@@ -1,5 +1,6 @@
 #include "uicontrol/CControlUI.h"
 
+#include "foundation/UtilsMath.h"
 #include "framework/FrameworkHooks.h"
 #include "framework/ILayout.h"
 #include "graphics/ThemeColor.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,24 @@ TEST(CControlUIGeometry, OnlyMoveInParentClampsToTheBound)
         control.ModifyControlFlags(OnlyMoveInParent, 0);
         control.MoveControl(c.wanted, 0);
         EXPECT_TRUE(SameRect(control.GetControlRect(), c.expected));
+    }
+}
+
+// Positions, sizes and scroll offsets out of range are held to the coordinate limit, so adding
+// them up never overflows (UBSan reports it when it does).
+TEST(CControlUIGeometry, HugePositionsSizesAndOffsetsStayInTheCoordinateRange)
+{
+    const int limit = UtilsMath::kCoordLimit;
+    Pair p;
+    p.parent.MoveControl(INT_MAX - 5, INT_MIN + 5, INT_MAX, INT_MAX, 1);
+    EXPECT_TRUE(SameRect(p.parent.GetControlRect(), RECT{limit, -limit, limit, 0}));
+    p.parent.Scroll(INT_MAX, INT_MIN);
+    p.child.MoveControl(INT_MAX, INT_MAX, INT_MAX, INT_MAX, 1);
+    for (const RECT& rect : {p.parent.GetControlRect(), p.child.GetControlRect()}) {
+        for (LONG edge : {rect.left, rect.top, rect.right, rect.bottom}) {
+            EXPECT_GE(edge, -limit);
+            EXPECT_LE(edge, limit);
+        }
     }
 }
 
