@@ -20,6 +20,24 @@ XMLItemBasic<C>::~XMLItemBasic()
     BreakAway(1);
 }
 
+#if TNC_BLOCK_POOL
+// A class derived from the node, of another size, takes the C library's heap.
+template <typename C>
+void* XMLItemBasic<C>::operator new(size_t size)
+{
+    return size == sizeof(XMLItemBasic) ? BlockPool<sizeof(XMLItemBasic)>::Allocate() : ::operator new(size);
+}
+
+template <typename C>
+void XMLItemBasic<C>::operator delete(void* node, size_t size)
+{
+    if (size == sizeof(XMLItemBasic))
+        BlockPool<sizeof(XMLItemBasic)>::Free(node);
+    else
+        ::operator delete(node);
+}
+#endif
+
 template <typename C>
 XMLItemBasic<C>* XMLItemBasic<C>::AllocXmlNode(int kind)
 {

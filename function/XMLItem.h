@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/BlockPool.h"
 #include "foundation/TnString.h"
 #include "foundation/TnStringPair.h"
 
@@ -36,6 +37,11 @@ public:
     // A member-wise copy would share the children; Clone is the deep copy.
     XMLItemBasic(const XMLItemBasic&) = delete;
     XMLItemBasic& operator=(const XMLItemBasic&) = delete;
+#if TNC_BLOCK_POOL
+    // Nodes come from a pool of fixed-size blocks (BlockPool.h), each still deleted on its own.
+    static void* operator new(size_t size);
+    static void operator delete(void* node, size_t size);
+#endif
 
     XMLItemBasic* Parent() const { return m_parent; }
     XMLItemBasic* FirstChild() const { return m_firstChild; }
@@ -115,7 +121,7 @@ private:
     XMLItemBasic* m_prevSibling = nullptr;
     XMLItemBasic* m_nextSibling = nullptr;
     Pair m_label;
-    std::vector<Pair> m_attributes;
+    std::vector<Pair, BlockPoolAllocator<Pair>> m_attributes;
     int32_t m_kind = XMLItemKind_Null;
 };
 
