@@ -6,7 +6,10 @@ namespace TNC {
 
 namespace {
 
-constexpr size_t kSlab = 64 * 1024;
+// Large enough for the C library to map each slab apart from its heap: with 64 KB slabs, which
+// it takes from the heap, the plain JSON parse of a 5 MB text in the same process ran 10-20 %
+// slower, and the 5 MB loads with it. A slab's pages cost memory only once carved from.
+constexpr size_t kSlab = 1024 * 1024;
 
 // Puts the list at head on the shared stack; the lock is held.
 void PushList(BlockPoolShared& shared, BlockPoolFree* head, size_t count)

@@ -1,5 +1,5 @@
 // Fixed-size blocks for objects made and destroyed by the hundred thousand (the nodes of a
-// document tree): each thread keeps a list of free blocks, carved from 64 KB slabs, so taking
+// document tree): each thread keeps a list of free blocks, carved from 1 MB slabs, so taking
 // or giving back a block costs a few instructions where the C library's heap spends a couple
 // of hundred. A block may be freed on any thread; it joins that thread's list.
 //
@@ -130,10 +130,10 @@ struct BlockPoolAllocator {
         return static_cast<T*>(::operator new(bytes));
     }
 
-    static void deallocate(T* array, size_t count)
+    static void deallocate(T* array, [[maybe_unused]] size_t count)
     {
-        size_t bytes = count * sizeof(T);
 #if TNC_BLOCK_POOL
+        size_t bytes = count * sizeof(T);
         if (alignof(T) <= 16 && bytes <= 256) {
             if (bytes <= 64)
                 BlockPool<64>::Free(array);
