@@ -1,5 +1,7 @@
 #include "foundation/BlockPool.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 
 namespace TNC {
@@ -11,11 +13,13 @@ namespace {
 // slower, and the 5 MB loads with it. A slab's pages cost memory only once carved from.
 constexpr size_t kSlab = 1024 * 1024;
 
-// Puts the list at head on the shared stack; the lock is held.
+// Puts the list at head (a hidden block) on the shared stack; the lock is held.
 void PushList(BlockPoolShared& shared, BlockPoolFree* head, size_t count)
 {
+    BlockPoolShow(head, sizeof(BlockPoolFree));
     head->nextList = shared.lists;
     head->count = count;
+    BlockPoolHide(head, sizeof(BlockPoolFree));
     shared.lists = head;
 }
 
@@ -27,7 +31,9 @@ void HandOver(BlockPoolThread& list)
     size_t restCount = 0;
     for (; list.carve != list.carveEnd; list.carve += list.size, ++restCount) {
         auto* block = reinterpret_cast<BlockPoolFree*>(list.carve);
+        BlockPoolShow(block, sizeof(BlockPoolFree));
         block->next = rest;
+        BlockPoolHide(block, sizeof(BlockPoolFree));
         rest = block;
     }
     std::lock_guard<std::mutex> hold(list.shared->lock);
@@ -62,9 +68,10 @@ void Register(BlockPoolThread& list, BlockPoolShared& shared, size_t size)
     t_lists.first = &list;
 }
 
-BlockPoolFree* Pop(BlockPoolThread& list)
+BlockPoolFree* Pop(BlockPoolThread& list, size_t size)
 {
     BlockPoolFree* block = list.head;
+    BlockPoolShow(block, size);
     list.head = block->next;
     --list.count;
     return block;
@@ -81,11 +88,12 @@ void* BlockPoolRefill(BlockPoolThread& list, BlockPoolShared& shared, size_t siz
         list.count = list.spareCount;
         list.spare = nullptr;
         list.spareCount = 0;
-        return Pop(list);
+        return Pop(list, size);
     }
     {
         std::lock_guard<std::mutex> hold(shared.lock);
         if (BlockPoolFree* top = shared.lists) {
+            BlockPoolShow(top, size);
             shared.lists = top->nextList;
             if (!list.ended) {
                 list.head = top->next;
@@ -100,8 +108,15 @@ void* BlockPoolRefill(BlockPoolThread& list, BlockPoolShared& shared, size_t siz
     if (list.ended)
         return ::operator new(size);
     char* slab = static_cast<char*>(::operator new(kSlab));
+    char* const link = slab + kSlab - sizeof(void*);
+    {
+        std::lock_guard<std::mutex> hold(shared.lock);
+        *reinterpret_cast<void**>(link) = shared.slabs;
+        shared.slabs = slab;
+    }
     list.carve = slab + size;
-    list.carveEnd = slab + kSlab / size * size;
+    list.carveEnd = slab + (link - slab) / size * size;
+    BlockPoolHide(list.carve, list.carveEnd - list.carve);
     return slab;
 }
 
@@ -111,6 +126,7 @@ void BlockPoolGiveBack(BlockPoolThread& list, BlockPoolShared& shared, size_t si
         Register(list, shared, size);
     if (list.ended) {
         block->next = nullptr;
+        BlockPoolHide(block, size);
         std::lock_guard<std::mutex> hold(shared.lock);
         PushList(shared, block, 1);
         return;
@@ -129,6 +145,17 @@ void BlockPoolGiveBack(BlockPoolThread& list, BlockPoolShared& shared, size_t si
     block->next = list.head;
     list.head = block;
     ++list.count;
+    BlockPoolHide(block, size);
 }
+
+#ifdef TNC_BLOCK_POOL_ASAN
+void BlockPoolCheckFree(void* block)
+{
+    if (__asan_address_is_poisoned(block)) {
+        fprintf(stderr, "BlockPool: block %p freed twice\n", block);
+        abort();
+    }
+}
+#endif
 
 }  // namespace TNC

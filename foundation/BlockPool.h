@@ -11,22 +11,33 @@
 // returned to the system until the process ends: a pool holds as many blocks as were ever in
 // use at once, plus up to two lists a thread.
 //
-// Under AddressSanitizer and ThreadSanitizer TNC_BLOCK_POOL is 0 and users take plain new and
-// delete instead, so that the sanitizers see every block.
+// Under AddressSanitizer every block not in use is poisoned, so a read or write of a freed node
+// is reported as it is for the C library's blocks, and a block freed twice stops the program;
+// the pool uncovers a free block's links only around its own use of them. Under
+// ThreadSanitizer TNC_BLOCK_POOL is 0 and users take plain new and delete instead.
 #pragma once
+
+#include <sanitizer/asan_interface.h>
 
 #include <cstddef>
 #include <mutex>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_THREAD__)
 #define TNC_BLOCK_POOL 0
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#if __has_feature(thread_sanitizer)
 #define TNC_BLOCK_POOL 0
 #endif
 #endif
 #ifndef TNC_BLOCK_POOL
 #define TNC_BLOCK_POOL 1
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TNC_BLOCK_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TNC_BLOCK_POOL_ASAN 1
+#endif
 #endif
 
 namespace TNC {
@@ -48,6 +59,9 @@ struct BlockPoolFree {
 struct BlockPoolShared {
     std::mutex lock;
     BlockPoolFree* lists = nullptr;
+    // Every slab of the pool, chained through its last word: the pool owns them for the life of
+    // the process, and a leak checker sees them held.
+    void* slabs = nullptr;
 };
 
 // One thread's state; plain data, so that reaching it needs no guard.
@@ -64,8 +78,18 @@ struct BlockPoolThread {
     bool ended;
 };
 
+// A block's memory leaves or joins the pool; no-ops without AddressSanitizer.
+inline void BlockPoolHide(void* memory, size_t size) { ASAN_POISON_MEMORY_REGION(memory, size); }
+inline void BlockPoolShow(void* memory, size_t size) { ASAN_UNPOISON_MEMORY_REGION(memory, size); }
+// Stops the program when a block given back is already free (AddressSanitizer builds only).
+#ifdef TNC_BLOCK_POOL_ASAN
+void BlockPoolCheckFree(void* block);
+#else
+inline void BlockPoolCheckFree(void*) {}
+#endif
+
 // The slow paths: the thread's first use of the pool, an empty list, a full one, a thread
-// that has ended.
+// that has ended. A block given back is hidden before any other thread can take it.
 void* BlockPoolRefill(BlockPoolThread& list, BlockPoolShared& shared, size_t size);
 void BlockPoolGiveBack(BlockPoolThread& list, BlockPoolShared& shared, size_t size, BlockPoolFree* block);
 
@@ -80,6 +104,7 @@ public:
     {
         BlockPoolThread& list = s_thread;
         if (BlockPoolFree* block = list.head) {
+            BlockPoolShow(block, kBlock);
             list.head = block->next;
             --list.count;
             return block;
@@ -87,6 +112,7 @@ public:
         if (list.carve != list.carveEnd) {
             void* block = list.carve;
             list.carve += kBlock;
+            BlockPoolShow(block, kBlock);
             return block;
         }
         return BlockPoolRefill(list, s_shared, kBlock);
@@ -96,6 +122,7 @@ public:
     {
         BlockPoolThread& list = s_thread;
         BlockPoolFree* block = static_cast<BlockPoolFree*>(pointer);
+        BlockPoolCheckFree(block);
         if (list.count >= kBlockPoolList || list.shared == nullptr || list.ended) {
             BlockPoolGiveBack(list, s_shared, kBlock, block);
             return;
@@ -103,6 +130,7 @@ public:
         block->next = list.head;
         list.head = block;
         ++list.count;
+        BlockPoolHide(block, kBlock);
     }
 
 private:
