@@ -68,15 +68,6 @@ void Register(BlockPoolThread& list, BlockPoolShared& shared, size_t size)
     t_lists.first = &list;
 }
 
-BlockPoolFree* Pop(BlockPoolThread& list, size_t size)
-{
-    BlockPoolFree* block = list.head;
-    BlockPoolShow(block, size);
-    list.head = block->next;
-    --list.count;
-    return block;
-}
-
 }  // namespace
 
 void* BlockPoolRefill(BlockPoolThread& list, BlockPoolShared& shared, size_t size)
@@ -88,7 +79,7 @@ void* BlockPoolRefill(BlockPoolThread& list, BlockPoolShared& shared, size_t siz
         list.count = list.spareCount;
         list.spare = nullptr;
         list.spareCount = 0;
-        return Pop(list, size);
+        return BlockPoolTake(list, size);
     }
     {
         std::lock_guard<std::mutex> hold(shared.lock);

@@ -88,6 +88,16 @@ void BlockPoolCheckFree(void* block);
 inline void BlockPoolCheckFree(void*) {}
 #endif
 
+// Takes the first block of the thread's non-empty list.
+inline void* BlockPoolTake(BlockPoolThread& list, size_t size)
+{
+    BlockPoolFree* block = list.head;
+    BlockPoolShow(block, size);
+    list.head = block->next;
+    --list.count;
+    return block;
+}
+
 // The slow paths: the thread's first use of the pool, an empty list, a full one, a thread
 // that has ended. A block given back is hidden before any other thread can take it.
 void* BlockPoolRefill(BlockPoolThread& list, BlockPoolShared& shared, size_t size);
@@ -103,12 +113,8 @@ public:
     static void* Allocate()
     {
         BlockPoolThread& list = s_thread;
-        if (BlockPoolFree* block = list.head) {
-            BlockPoolShow(block, kBlock);
-            list.head = block->next;
-            --list.count;
-            return block;
-        }
+        if (list.head)
+            return BlockPoolTake(list, kBlock);
         if (list.carve != list.carveEnd) {
             void* block = list.carve;
             list.carve += kBlock;

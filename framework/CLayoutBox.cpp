@@ -382,10 +382,10 @@ int CLayoutBox::OnLayoutMessageProc(UINT message, WPARAM wparam, LPARAM lparam)
         m_layoutType = TypeOfBox(static_cast<int>(wparam));
         break;
     case UIMSG_LAYOUT_INTERVAL:
-        m_interval = UtilsMath::ClampCoord(static_cast<long long>(static_cast<int>(wparam)));
+        m_interval = UtilsMath::ClampCoord(static_cast<int>(wparam));
         break;
     case UIMSG_LAYOUT_CROSSOFFSET:
-        m_crossOffset = UtilsMath::ClampCoord(static_cast<long long>(static_cast<int>(wparam)));
+        m_crossOffset = UtilsMath::ClampCoord(static_cast<int>(wparam));
         break;
     case UIMSG_LAYOUT_REVERSE:
         m_reverse = static_cast<int>(wparam);

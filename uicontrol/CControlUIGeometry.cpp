@@ -209,7 +209,8 @@ void CControlUI::SetClipZoom(int x, int y, int width, int height)
     using UtilsMath::ClampCoord;
     x = ClampCoord(x);
     y = ClampCoord(y);
-    Extras().clipZoomRect = RECT{x, y, ClampCoord(x + static_cast<long long>(width)), ClampCoord(y + static_cast<long long>(height))};
+    Extras().clipZoomRect =
+        RECT{x, y, ClampCoord(x + static_cast<long long>(width)), ClampCoord(y + static_cast<long long>(height))};
 }
 
 void CControlUI::GetLayoutViewRect(RECT* rect)
