@@ -3,7 +3,8 @@
 // tenth leaf, a shadow. Measured: a full frame, and the repaint of one leaf's rectangle, which the
 // dirty-rectangle culling should bring under 2 % of the full frame; and the manager's hit test of
 // a point, whose cost at 5,000 controls should stay within 2x of its cost at 50, since a balanced
-// tree only adds levels. Rows are paired with the full frame and with the 50-control tree.
+// tree only adds levels (a sweep over every leaf, and a pointer's path). Rows are paired with the
+// full frame and with the 50-control tree.
 #include "framework/UIManager.h"
 #include "surface/GSurface.h"
 #include "uicontrol/CControlUI.h"
@@ -99,6 +100,16 @@ void OneControl(benchmark::State& state)
         tree.manager.OnDrawControls(&window.surface, &dirty);
 }
 
+// The manager's hit test of each point in turn, round and round.
+void TimeHitTests(benchmark::State& state, Tree& tree, const std::vector<POINT>& points)
+{
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tree.manager.HitTestControl(points[i]));
+        i = i + 1 == points.size() ? 0 : i + 1;
+    }
+}
+
 // The points are taken before timing: reading each leaf's rectangle inside the loop would time
 // a cache miss of the bench's own at the larger sizes.
 void HitTest(benchmark::State& state, int count)
@@ -109,16 +120,29 @@ void HitTest(benchmark::State& state, int count)
         const RECT r = leaf->GetControlRect();
         points.push_back(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     }
-    size_t i = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(tree.manager.HitTestControl(points[i]));
-        i = i + 1 == points.size() ? 0 : i + 1;
-    }
+    TimeHitTests(state, tree, points);
 }
 
 void HitTestTree(benchmark::State& state) { HitTest(state, int(state.range(0))); }
 // The baseline: the same test at 50 controls whatever the row's argument.
 void HitTestAt50(benchmark::State& state) { HitTest(state, 50); }
+
+// The same test along a pointer's path: moves of a few pixels, row after row across the window,
+// as mouse moves come. The sweep above visits every leaf in turn, so at 5,000 controls each pass
+// cycles the whole tree through the first-level cache; along a path the controls near the
+// pointer stay cached, and the cost is the walk itself.
+void HitTestMoves(benchmark::State& state, int count)
+{
+    Tree tree(count);
+    std::vector<POINT> points;
+    for (int y = 2; y < kHeight; y += 7)
+        for (int x = 0; x < kWidth; x += 3)
+            points.push_back(POINT{(y / 7) % 2 ? kWidth - 1 - x : x, y});
+    TimeHitTests(state, tree, points);
+}
+
+void HitTestPath(benchmark::State& state) { HitTestMoves(state, int(state.range(0))); }
+void HitTestPathAt50(benchmark::State& state) { HitTestMoves(state, 50); }
 
 }  // namespace
 
@@ -126,6 +150,9 @@ BENCHMARK(FullFrame)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(OneControl)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(HitTestTree)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kNanosecond);
 BENCHMARK(HitTestAt50)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kNanosecond);
+BENCHMARK(HitTestPath)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kNanosecond);
+BENCHMARK(HitTestPathAt50)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kNanosecond);
 TNC_BENCH_RATIO(OneControl, FullFrame);
 TNC_BENCH_RATIO(HitTestTree, HitTestAt50);
+TNC_BENCH_RATIO(HitTestPath, HitTestPathAt50);
 TNC_BENCH_RATIO_MAIN()

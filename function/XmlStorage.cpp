@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 #ifdef __SSE2__
@@ -198,14 +199,21 @@ void PrefetchJson(const cJSON* value)
     __builtin_prefetch(value->valuestring);
 }
 
-// Calls convert for each item of list in order, ahead of memory as above.
+// Converts the items of parent in order, ahead of memory as above, and frees each one (its own
+// items went before it) while it is still in the cache, so the heap hands its blocks on to the
+// next nodes: freeing the whole tree afterwards walked it again from memory, and a large
+// document held both trees at once. The rest of the list stays linked for the top's owner to
+// free if a conversion throws.
 template <typename Convert>
-void ForEachJsonItem(const cJSON* list, Convert convert)
+void ConsumeJsonItems(cJSON* parent, Convert convert)
 {
-    PrefetchJson(list);
-    for (const cJSON* item = list; item; item = item->next) {
+    PrefetchJson(parent->child);
+    while (cJSON* item = parent->child) {
         PrefetchJson(item->next);
         convert(item);
+        parent->child = item->next;
+        item->next = nullptr;
+        cJSON_Delete(item);
     }
 }
 
@@ -213,7 +221,7 @@ void ForEachJsonItem(const cJSON* list, Convert convert)
 int JsonType(const cJSON* value) { return value->type & 0xFF; }
 
 template <typename C>
-void ConvertTyped(const cJSON* value, XMLItemBasic<C>* parent, LabelTable<C>& texts)
+void ConvertTyped(cJSON* value, XMLItemBasic<C>* parent, LabelTable<C>& texts)
 {
     TnStringBasic<C> key = value->string ? TypedText(texts, value->string) : TnStringBasic<C>();
     TnStringBasic<C> text;
@@ -245,13 +253,13 @@ void ConvertTyped(const cJSON* value, XMLItemBasic<C>* parent, LabelTable<C>& te
     XMLItemBasic<C>* node = parent->AppendChildWith(std::move(key), std::move(text), kind);
     // In list order: cJSON finds an item by index from the list's head.
     if (kind == XMLItemKind_Array || kind == XMLItemKind_Object)
-        ForEachJsonItem(value->child, [&](const cJSON* item) { ConvertTyped(item, node, texts); });
+        ConsumeJsonItems(value, [&](cJSON* item) { ConvertTyped(item, node, texts); });
 }
 
 // Strings here are the converter's own locals, which no other thread can reach: copies of
 // them need no lock.
 template <typename C>
-void ConvertAttributes(XmlStorageBasic<C>& storage, const cJSON* value, XMLItemBasic<C>* current, const TnStringBasic<C>& context)
+void ConvertAttributes(XmlStorageBasic<C>& storage, cJSON* value, XMLItemBasic<C>* current, const TnStringBasic<C>& context)
 {
     using String = TnStringBasic<C>;
     String name = value->string ? storage.AddShareLabel(value->string, -1, 1) : context.share_unlocked();
@@ -259,10 +267,10 @@ void ConvertAttributes(XmlStorageBasic<C>& storage, const cJSON* value, XMLItemB
     if (type == cJSON_Object) {
         if (value->string)
             current = current->AppendChildWith(name.share_unlocked(), String(), XMLItemKind_Null);
-        ForEachJsonItem(value->child, [&](const cJSON* item) { ConvertAttributes(storage, item, current, name); });
+        ConsumeJsonItems(value, [&](cJSON* item) { ConvertAttributes(storage, item, current, name); });
     } else if (type == cJSON_Array) {
         // Items are walked in list order: cJSON finds an item by index from the list's head.
-        ForEachJsonItem(value->child, [&](const cJSON* item) {
+        ConsumeJsonItems(value, [&](cJSON* item) {
             XMLItemBasic<C>* node = current->AppendChildWith(name.share_unlocked(), String(), XMLItemKind_Null);
             ConvertAttributes(storage, item, node, name);
         });
@@ -404,7 +412,8 @@ int XmlStorageBasic<C>::LoadBufferJson(const char* text, int length, int attribu
 {
     if (text == nullptr || *text == 0 || length == 0)
         return 1;
-    cJSON* json = cJSON_ParseWithLength(text, length < 0 ? strlen(text) : size_t(length));
+    std::unique_ptr<cJSON, void (*)(cJSON*)> parsed(cJSON_ParseWithLength(text, length < 0 ? strlen(text) : size_t(length)), cJSON_Delete);
+    cJSON* json = parsed.get();
     if (json == nullptr)
         return 1;
     if (attributeMode) {
@@ -416,7 +425,6 @@ int XmlStorageBasic<C>::LoadBufferJson(const char* text, int length, int attribu
         typename LabelTable<C>::Batch batch(texts);
         ConvertTyped(json, &m_root, texts);
     }
-    cJSON_Delete(json);
     return 0;
 }
 
