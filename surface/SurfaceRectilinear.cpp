@@ -138,10 +138,20 @@ void renderRectilinear(int format, agg::rendering_buffer& target, const Rectilin
                 runs[k].x1 = std::max(runs[k].x1, ren.xmin());
                 runs[k].x2 = std::min(runs[k].x2, ren.xmax());
             }
+            // The columns the band's runs cover, and whether one of them is wide.
+            int from = INT_MAX, to = INT_MIN;
+            bool wide = false;
+            for (int k = 0; k < n; ++k)
+                if (runs[k].x1 <= runs[k].x2) {
+                    from = std::min(from, runs[k].x1);
+                    to = std::max(to, runs[k].x2);
+                    wide = wide || runs[k].x2 - runs[k].x1 >= kNarrowRun;
+                }
             // Rows of a band lie a page or more apart, beyond the processor's own prefetcher:
-            // narrow runs side by side (the side of a frame) go down their columns together,
-            // asking for their pixels some rows ahead; wide runs go along their rows.
-            for (int k = 0; k < n;) {
+            // narrow runs side by side (the sides of a frame) go down their columns together,
+            // asking for their pixels some rows ahead. Beside a wide run (the edges of a filled
+            // rectangle) they go along the rows with it, which are fetched anyway.
+            for (int k = 0; k < n && !wide;) {
                 if (runs[k].x1 > runs[k].x2 || runs[k].x2 - runs[k].x1 >= kNarrowRun) {
                     ++k;
                     continue;
@@ -174,20 +184,41 @@ void renderRectilinear(int format, agg::rendering_buffer& target, const Rectilin
                     group.blend(pf.row_ptr(y) + offset, 0, unsigned(width));
                 }
             }
-            int wideX1 = INT_MAX, wideX2 = INT_MIN;
-            for (int k = 0; k < n; ++k)
-                if (runs[k].x2 - runs[k].x1 >= kNarrowRun) {
-                    wideX1 = std::min(wideX1, runs[k].x1);
-                    wideX2 = std::max(wideX2, runs[k].x2);
+            if (!wide)
+                return;
+            RowPrefetch<PixFmt> prefetch(pf, from, to, y1, y2);
+            // A tall band of runs side by side (a filled rectangle: its edge columns and its
+            // inside) blends each row as one weighted run, its weights worked out once.
+            bool joined = y2 - y1 >= kWeightedRows;
+            for (int k = 0, x = from; k < n && joined; ++k)
+                if (runs[k].x1 <= runs[k].x2) {
+                    joined = runs[k].x1 == x;
+                    x = runs[k].x2 + 1;
                 }
-            RowPrefetch<PixFmt> prefetch(pf, wideX1, wideX2, y1, y2);
-            for (int y = y1; y <= y2 && wideX1 <= wideX2; ++y) {
+            if (joined) {
+                static thread_local std::vector<agg::rgba8> colours;
+                colours.resize(size_t(to - from + 1));
+                for (int k = 0; k < n; ++k)
+                    for (int x = runs[k].x1; x <= runs[k].x2; ++x) {
+                        colours[size_t(x - from)] = c;
+                        if (runs[k].alpha != agg::cover_full)
+                            colours[size_t(x - from)].a = agg::int8u(((runs[k].alpha + 1) * c.a) >> 8);
+                    }
+                group.setUp(colours.data(), unsigned(colours.size()));
+                const int offset = from * PixFmt::pix_width;
+                for (int y = y1; y <= y2; ++y) {
+                    prefetch.drawing(y);
+                    group.blend(pf.row_ptr(y) + offset, 0, unsigned(colours.size()));
+                }
+                return;
+            }
+            for (int y = y1; y <= y2; ++y) {
                 prefetch.drawing(y);
                 for (int k = 0; k < n; ++k) {
                     const Run& r = runs[k];
-                    if (r.x1 > r.x2 || r.x2 - r.x1 < kNarrowRun)
+                    if (r.x1 > r.x2)
                         continue;
-                    if (r.alpha == agg::cover_full)
+                    if (r.alpha == agg::cover_full && r.x2 - r.x1 >= kNarrowRun)
                         rows.fill(pf, r.x1, y, unsigned(r.x2 - r.x1 + 1));
                     else
                         pf.blend_hline(r.x1, y, unsigned(r.x2 - r.x1 + 1), c, agg::int8u(r.alpha));

@@ -110,12 +110,28 @@ inline __attribute__((always_inline)) void blendBlocks(agg::int8u* p, size_t blo
             p[k] = agg::int8u((uint16_t(p[k] * keep + add[k]) >> 8) + (kPost ? post[k] : 0));
 }
 
+// A row's whole blocks, then its last bytes (fewer than a block) blended as a block of their own
+// in a copy: a byte loop over up to 60 of them cost more than all the blocks of a 64-pixel row.
+template <int kBlock, bool kPost>
+inline __attribute__((always_inline)) void blendRow(agg::int8u* p, size_t bytes, const uint16_t* add,
+                                                    const uint16_t* post, uint16_t keep)
+{
+    const size_t whole = bytes / kBlock * kBlock, rest = bytes - whole;
+    blendBlocks<kBlock, kPost>(p, whole / kBlock, add, post, keep);
+    if (rest) {
+        agg::int8u last[kBlock] = {};
+        std::memcpy(last, p + whole, rest);
+        blendBlocks<kBlock, kPost>(last, 1, add, post, keep);
+        std::memcpy(p + whole, last, rest);
+    }
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 template <int kBlock, bool kPost>
-__attribute__((target("avx2"))) void blendBlocksAvx2(agg::int8u* p, size_t blocks, const uint16_t* add,
-                                                     const uint16_t* post, uint16_t keep)
+__attribute__((target("avx2"))) void blendRowAvx2(agg::int8u* p, size_t bytes, const uint16_t* add,
+                                                  const uint16_t* post, uint16_t keep)
 {
-    blendBlocks<kBlock, kPost>(p, blocks, add, post, keep);
+    blendRow<kBlock, kPost>(p, bytes, add, post, keep);
 }
 
 inline bool rowsHaveAvx2()
@@ -147,21 +163,16 @@ public:
         if (c.a == 255) {
             for (size_t i = 0; i < whole; i += kBlock)
                 std::memcpy(p + i, pattern, kBlock);
-        } else {
-            constexpr bool kPost = L::kBytes == 4;
-#if defined(__x86_64__) || defined(__i386__)
-            if (rowsHaveAvx2())
-                blendBlocksAvx2<kBlock, kPost>(p, whole / kBlock, add, post, keep);
-            else
-#endif
-                blendBlocks<kBlock, kPost>(p, whole / kBlock, add, post, keep);
-        }
-        // The rest, shorter than a block, through the same formulas.
-        if (c.a == 255)
             std::memcpy(p + whole, pattern, bytes - whole);
+            return;
+        }
+        constexpr bool kPost = L::kBytes == 4;
+#if defined(__x86_64__) || defined(__i386__)
+        if (rowsHaveAvx2())
+            blendRowAvx2<kBlock, kPost>(p, bytes, add, post, keep);
         else
-            for (size_t i = whole, k = 0; i < bytes; ++i, ++k)
-                p[i] = agg::int8u((uint16_t(p[i] * keep + add[k]) >> 8) + post[k]);
+#endif
+            blendRow<kBlock, kPost>(p, bytes, add, post, keep);
     }
 
 private:
