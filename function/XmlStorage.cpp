@@ -199,15 +199,24 @@ void PrefetchJson(const cJSON* value)
     __builtin_prefetch(value->valuestring);
 }
 
-// Converts the items of parent in order, ahead of memory as above, and frees each one (its own
-// items went before it) while it is still in the cache, so the heap hands its blocks on to the
-// next nodes: freeing the whole tree afterwards walked it again from memory, and a large
-// document held both trees at once. The rest of the list stays linked for the top's owner to
-// free if a conversion throws.
+// Converts the items of parent in order, ahead of memory as above. With release, each item is
+// freed as soon as it is converted (its own items went before it), while it is still in the
+// cache, so the heap hands its blocks on to the next nodes: a large document's tree, freed
+// whole afterwards, is walked again from memory and held beside the new one meanwhile. A small
+// one is left whole for its owner to free: there, the early frees fill the heap's fast lists,
+// which the label table's growing arrays then make it sort through. The rest of a list stays
+// linked for the top's owner to free if a conversion throws.
 template <typename Convert>
-void ConsumeJsonItems(cJSON* parent, Convert convert)
+void ConsumeJsonItems(cJSON* parent, bool release, Convert convert)
 {
     PrefetchJson(parent->child);
+    if (!release) {
+        for (cJSON* item = parent->child; item; item = item->next) {
+            PrefetchJson(item->next);
+            convert(item);
+        }
+        return;
+    }
     while (cJSON* item = parent->child) {
         PrefetchJson(item->next);
         convert(item);
@@ -217,11 +226,14 @@ void ConsumeJsonItems(cJSON* parent, Convert convert)
     }
 }
 
+// Documents from this size on free cJSON's tree as they convert it.
+constexpr size_t kReleasingJson = 256 << 10;
+
 // The kind of a cJSON value, read from its type bits: the library's tests are calls each.
 int JsonType(const cJSON* value) { return value->type & 0xFF; }
 
 template <typename C>
-void ConvertTyped(cJSON* value, XMLItemBasic<C>* parent, LabelTable<C>& texts)
+void ConvertTyped(cJSON* value, XMLItemBasic<C>* parent, LabelTable<C>& texts, bool release)
 {
     TnStringBasic<C> key = value->string ? TypedText(texts, value->string) : TnStringBasic<C>();
     TnStringBasic<C> text;
@@ -253,13 +265,14 @@ void ConvertTyped(cJSON* value, XMLItemBasic<C>* parent, LabelTable<C>& texts)
     XMLItemBasic<C>* node = parent->AppendChildWith(std::move(key), std::move(text), kind);
     // In list order: cJSON finds an item by index from the list's head.
     if (kind == XMLItemKind_Array || kind == XMLItemKind_Object)
-        ConsumeJsonItems(value, [&](cJSON* item) { ConvertTyped(item, node, texts); });
+        ConsumeJsonItems(value, release, [&](cJSON* item) { ConvertTyped(item, node, texts, release); });
 }
 
 // Strings here are the converter's own locals, which no other thread can reach: copies of
 // them need no lock.
 template <typename C>
-void ConvertAttributes(XmlStorageBasic<C>& storage, cJSON* value, XMLItemBasic<C>* current, const TnStringBasic<C>& context)
+void ConvertAttributes(XmlStorageBasic<C>& storage, cJSON* value, XMLItemBasic<C>* current, const TnStringBasic<C>& context,
+                       bool release)
 {
     using String = TnStringBasic<C>;
     String name = value->string ? storage.AddShareLabel(value->string, -1, 1) : context.share_unlocked();
@@ -267,12 +280,12 @@ void ConvertAttributes(XmlStorageBasic<C>& storage, cJSON* value, XMLItemBasic<C
     if (type == cJSON_Object) {
         if (value->string)
             current = current->AppendChildWith(name.share_unlocked(), String(), XMLItemKind_Null);
-        ConsumeJsonItems(value, [&](cJSON* item) { ConvertAttributes(storage, item, current, name); });
+        ConsumeJsonItems(value, release, [&](cJSON* item) { ConvertAttributes(storage, item, current, name, release); });
     } else if (type == cJSON_Array) {
         // Items are walked in list order: cJSON finds an item by index from the list's head.
-        ConsumeJsonItems(value, [&](cJSON* item) {
+        ConsumeJsonItems(value, release, [&](cJSON* item) {
             XMLItemBasic<C>* node = current->AppendChildWith(name.share_unlocked(), String(), XMLItemKind_Null);
-            ConvertAttributes(storage, item, node, name);
+            ConvertAttributes(storage, item, node, name, release);
         });
     } else {
         String text;
@@ -412,18 +425,20 @@ int XmlStorageBasic<C>::LoadBufferJson(const char* text, int length, int attribu
 {
     if (text == nullptr || *text == 0 || length == 0)
         return 1;
-    std::unique_ptr<cJSON, void (*)(cJSON*)> parsed(cJSON_ParseWithLength(text, length < 0 ? strlen(text) : size_t(length)), cJSON_Delete);
+    const size_t size = length < 0 ? strlen(text) : size_t(length);
+    std::unique_ptr<cJSON, void (*)(cJSON*)> parsed(cJSON_ParseWithLength(text, size), cJSON_Delete);
     cJSON* json = parsed.get();
     if (json == nullptr)
         return 1;
+    const bool release = size >= kReleasingJson;
     if (attributeMode) {
         typename LabelTable<C>::Batch batch(m_labels);
         Node* top = m_root.AppendChild(nullptr, nullptr, XMLItemKind_Null, 1);
-        ConvertAttributes(*this, json, top, String());
+        ConvertAttributes(*this, json, top, String(), release);
     } else {
         LabelTable<C> texts;
         typename LabelTable<C>::Batch batch(texts);
-        ConvertTyped(json, &m_root, texts);
+        ConvertTyped(json, &m_root, texts, release);
     }
     return 0;
 }
