@@ -187,14 +187,18 @@ void renderRectilinear(int format, agg::rendering_buffer& target, const Rectilin
             if (!wide)
                 return;
             RowPrefetch<PixFmt> prefetch(pf, from, to, y1, y2);
-            // A tall band of runs side by side (a filled rectangle: its edge columns and its
-            // inside) blends each row as one weighted run, its weights worked out once.
-            bool joined = y2 - y1 >= kWeightedRows;
+            // A tall band of translucent runs side by side (a filled rectangle: its edge columns
+            // and its inside) blends each row as one weighted run, its weights worked out once.
+            // A single run, or an opaque inside, which is copied, goes along the rows run by run.
+            bool joined = y2 - y1 >= kWeightedRows && c.a != 255;
+            int joinedRuns = 0;
             for (int k = 0, x = from; k < n && joined; ++k)
                 if (runs[k].x1 <= runs[k].x2) {
                     joined = runs[k].x1 == x;
                     x = runs[k].x2 + 1;
+                    ++joinedRuns;
                 }
+            joined = joined && joinedRuns > 1;
             if (joined) {
                 static thread_local std::vector<agg::rgba8> colours;
                 colours.resize(size_t(to - from + 1));

@@ -259,7 +259,8 @@ public:
     {
         size_t at = size_t(first) * L::kBytes, bytes = size_t(n) * L::kBytes;
 #if defined(__x86_64__) || defined(__i386__)
-        if (rowsHaveAvx2()) {
+        // A few pixels (a frame's side, row after row) cost less inline than through a call.
+        if (rowsHaveAvx2() && bytes >= kInlineBytes) {
             blendWeightedAvx2(p, bytes, keep.data() + at, add.data() + at, post.data() + at);
             return;
         }
@@ -269,6 +270,7 @@ public:
 
 private:
     typedef SolidRowLayout<PixFmt> L;
+    static constexpr size_t kInlineBytes = 32;
     std::vector<uint16_t> keep, add;
     std::vector<agg::int8u> post;
 };
