@@ -2,10 +2,11 @@
 # (find_package(Tarnic) gives Tarnic::tarnic). Included by the top-level file for shared builds.
 include(CMakePackageConfigHelpers)
 
-# The public headers are tarnic.h and every header it reaches through quoted includes; they keep
-# their folders under include/tarnic/, where their include lines find each other.
+# The public headers are tarnic.h, the testing kit's testing/TarnicTesting.h and every header they
+# reach through quoted includes; they keep their folders under include/tarnic/, where their
+# include lines find each other.
 set(tnc_public_headers)
-set(tnc_pending tarnic.h)
+set(tnc_pending tarnic.h testing/TarnicTesting.h)
 while(tnc_pending)
   list(POP_FRONT tnc_pending header)
   if(header IN_LIST tnc_public_headers)

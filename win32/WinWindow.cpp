@@ -619,7 +619,8 @@ LONG SetWindowLongA(HWND window, int index, LONG value)
 {
     if (index == GWLP_WNDPROC)
         return 0;
-    return static_cast<LONG>(SetWindowLongPtrA(window, index, index == GWLP_USERDATA ? value : static_cast<DWORD>(value)));
+    // Sign-extended: user data keeps its sign, and the style words are stored as DWORDs anyway.
+    return static_cast<LONG>(SetWindowLongPtrA(window, index, static_cast<LONG_PTR>(value)));
 }
 
 BOOL IsWindow(HWND window)

@@ -29,6 +29,9 @@ if [[ -s $work/leaked.txt ]]; then
 fi
 grep -q ' TNC::GSurface::FillRect' "$work/exports.txt" || fail "TNC classes are not exported"
 grep -q ' CreateWindowExA(' "$work/exports.txt" || fail "the Win32 functions are not exported"
+# What is exported is what the installed headers declare: nothing a host cannot name.
+python3 "$source_dir/tests/host/exports-declared.py" "$work/exports.txt" "$prefix/include/tarnic" \
+  || fail "exported names that no installed header declares (internals go into cmake/tarnic.map)"
 
 # The README's example, as printed there.
 awk '/^## Using Tarnic from a program/ {section = 1} section && /^```cpp/ {code = 1; next}
@@ -50,6 +53,7 @@ warnings=(-std=c++17 -Wall -Wextra -Wshadow -Werror)
 cat >"$work/headers.cpp" <<'CODE'
 #define DEBUG 1
 #include "tarnic.h"
+#include "testing/TarnicTesting.h"
 using namespace TNC;
 int RegionOf(HDC dc, RECT* box) { return GetClipBox(dc, box) == ERROR ? NULLREGION : SIMPLEREGION; }
 LogLevel Quiet() { return LogLevel::ERROR; }
@@ -57,6 +61,15 @@ CODE
 # shellcheck disable=SC2046
 "$cxx" "${warnings[@]}" "${extra[@]}" -fkeep-inline-functions -shared -fPIC "$work/headers.cpp" \
   -o "$work/libheaders.so" -Wl,--no-undefined $(pkg-config --cflags --libs tarnic)
+
+# Each installed header compiles alone, so a host may include just the one it needs.
+(cd "$prefix/include/tarnic" && find . -name '*.h' | sed 's|^\./||' | sort) >"$work/headers.txt"
+[[ $(wc -l <"$work/headers.txt") -gt 100 ]] || fail "too few headers installed"
+grep -qx 'testing/TarnicTesting.h' "$work/headers.txt" || fail "the testing kit is not installed"
+# shellcheck disable=SC2016
+xargs -P "$(nproc)" -I{} sh -c 'printf "#include \"%s\"\n" "$1" | "$2" -std=c++17 -Wall -Wextra -Werror \
+  -fsyntax-only -x c++ -I"$3" - || { echo "host-check: $1 does not compile alone" >&2; exit 255; }' \
+  _ {} "$cxx" "$prefix/include/tarnic" <"$work/headers.txt" || fail "an installed header does not compile alone"
 
 # The CMake package: the same example through find_package(Tarnic), headers as system headers.
 cmake -S "$source_dir/tests/host/package" -B "$work/package" -DCMAKE_PREFIX_PATH="$prefix" \

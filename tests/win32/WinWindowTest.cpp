@@ -275,6 +275,9 @@ TEST_F(WinWindow, WindowLongsAndTitles)
     HWND window = Make(0, 0, 10, 10);
     EXPECT_EQ(SetWindowLongPtrA(window, GWLP_USERDATA, -7), 0);
     EXPECT_EQ(GetWindowLongPtrA(window, GWLP_USERDATA), -7);
+    // The 32-bit setter keeps the sign of user data.
+    EXPECT_EQ(SetWindowLongA(window, GWLP_USERDATA, -1), -7);
+    EXPECT_EQ(GetWindowLongPtrA(window, GWLP_USERDATA), -1);
     // The style word is replaced whole, WS_VISIBLE included.
     EXPECT_EQ(SetWindowLongA(window, GWL_STYLE, WS_THICKFRAME | WS_POPUP), static_cast<LONG>(WS_POPUP | WS_VISIBLE));
     EXPECT_FALSE(IsWindowVisible(window));
