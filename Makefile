@@ -10,10 +10,15 @@ gen = $(if $(wildcard $(1)/CMakeCache.txt),,-G "$(GENERATOR)")
 deps:
 	@scripts/install-deps
 
+# The demo builds against the installed library, as a host would (demo/CMakeLists.txt).
 demo: deps
 	cmake -S . -B build/release $(call gen,build/release) -DCMAKE_BUILD_TYPE=Release -DTNC_BUILD_TESTS=OFF
-	cmake --build build/release -j $(JOBS) --target tarnic_demo pyTarnic
-	cd build/release && ./tarnic_demo
+	cmake --build build/release -j $(JOBS)
+	cmake --install build/release --prefix build/release/prefix >/dev/null
+	cmake -S demo -B build/demo $(call gen,build/demo) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_PREFIX_PATH=$(CURDIR)/build/release/prefix
+	cmake --build build/demo -j $(JOBS)
+	cd build/release && ../demo/tarnic_demo
 
 test: deps
 	cmake -S . -B build/asan $(call gen,build/asan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTNC_SANITIZE=address

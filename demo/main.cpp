@@ -1,9 +1,7 @@
 // The demo: shows what the toolkit does so far.
 #include "LayoutGallery.h"
 #include "tarnic.h"
-#include "win32/WinBackendTest.h"
-#include "win32/WinDesktopTest.h"
-#include "win32/WinTestInput.h"
+#include "testing/TarnicTesting.h"
 
 #include <cmath>
 #include <cstdio>

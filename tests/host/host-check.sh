@@ -77,4 +77,22 @@ cmake -S "$source_dir/tests/host/package" -B "$work/package" -DCMAKE_PREFIX_PATH
 cmake --build "$work/package" -v >>"$work/package.log" 2>&1 || { cat "$work/package.log" >&2; fail "the package build failed"; }
 grep -q -- "-isystem $prefix/include/tarnic" "$work/package.log" || fail "the package's headers are not system headers"
 (cd "$work/package" && LD_LIBRARY_PATH=$prefix/$libdir ./example) || fail "the package's example failed"
+# The demo is a host too: it builds against the install alone.
+cmake -S "$source_dir/demo" -B "$work/demo" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_COMPILER="$cxx" \
+  -DCMAKE_CXX_FLAGS="${extra[*]}" >"$work/demo.log"
+cmake --build "$work/demo" >>"$work/demo.log" 2>&1 || { tail -30 "$work/demo.log" >&2; fail "the demo does not build against the install"; }
+
+# pyTarnic installs where the prefix's interpreter looks, and finds the library from there.
+module=$(find "$prefix/$libdir" -path '*/dist-packages/pyTarnic*.so' | head -1)
+if [[ -f $build_dir/CMakeCache.txt ]] && grep -q '^TNC_SANITIZE:STRING=thread' "$build_dir/CMakeCache.txt"; then
+  :  # no module in the threaded build
+else
+  [[ -n $module ]] || fail "pyTarnic is not installed under $prefix/$libdir/python3.*/dist-packages"
+  preload=
+  if [[ ${#extra[@]} -gt 0 ]]; then
+    preload="$("$cxx" -print-file-name=libasan.so) $("$cxx" -print-file-name=libstdc++.so)"
+  fi
+  (cd "$work" && env -u DISPLAY LD_PRELOAD="$preload" ASAN_OPTIONS=detect_leaks=0 PYTHONPATH="$(dirname "$module")" \
+    /usr/bin/python3 -c 'import pyTarnic; assert pyTarnic.WIDGET_FRAME_MAIN') || fail "the installed pyTarnic does not import"
+fi
 echo "host-check: passed"
