@@ -134,4 +134,5 @@
 #include "uicontrol/CTextLayout.h"
 #include "uicontrol/CToastBox.h"
 #include "uicontrol/NodeValue.h"
+#include "xmldesigner/LayoutPicture.h"
 #include "xmldesigner/XmlBuilder.h"

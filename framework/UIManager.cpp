@@ -3,6 +3,7 @@
 
 #include "framework/UIMessage.h"
 #include "framework/UISwitches.h"
+#include "graphics/ThemeColor.h"
 #include "uicontrol/CControlUI.h"
 #include "uicontrol/ControlLinks.h"
 
@@ -110,8 +111,14 @@ unsigned UIManager::InitPlatformAdapter(std::shared_ptr<IAdapterPlatform> adapte
             UpdateLayout();
         }
     }
-    m_adapter->OnPlatformHandler(UIMSG_SET_BKCOLOR, WPARAM(m_backColour), 0);
+    if (m_backColourGiven)
+        m_adapter->OnPlatformHandler(UIMSG_SET_BKCOLOR, WPARAM(m_backColour), 0);
     return 0;
+}
+
+COLORREF UIManager::GetWindowColor() const
+{
+    return m_backColourGiven ? COLORREF(m_backColour & 0x00FFFFFF) : GetThemeWindowColor(ThemeNo());
 }
 
 void UIManager::OnShowWindow(bool shown)
@@ -665,6 +672,7 @@ int UIManager::OnMessageHandler(UINT message, WPARAM wparam, LPARAM lparam)
         break;
     case UIMSG_SET_BKCOLOR:
         m_backColour = uint32_t(wparam);
+        m_backColourGiven = true;
         break;
     case UIMSG_SET_CANMOVE:
         m_canMove = int(wparam);

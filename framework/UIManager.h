@@ -98,6 +98,9 @@ public:
     void SetDockHandler(IDockHandler* handler) override { m_dockHandler = handler; }
     void SetPaintOptions(unsigned options) override { m_paintOptions = options; }
     unsigned GetPaintOptions() override { return m_paintOptions; }
+    // What the window shows where no control paints: the layout's "back-color", else the window
+    // colour of the current theme.
+    COLORREF GetWindowColor() const;
     void ClientPointToScreen(POINT* point) override;
     void ScreenPointToClient(POINT* point) override;
     void NeedUpdate(RECT* rect, int erase) override;
@@ -150,6 +153,7 @@ private:
     int m_frameMode = 0;
     CControlUI* m_snapshotControl = nullptr;
     uint32_t m_backColour = 0x00C7C7CD;
+    bool m_backColourGiven = false;  // set by UIMSG_SET_BKCOLOR; else the theme's window colour
 
     // Requests of other threads: two rectangles, filled and served in turn. The lock guards the
     // rectangles and their flags; the indices and the posted flag are read outside it too.

@@ -172,3 +172,8 @@ void SetThemeColorStyle(int index, const COLORSTYLE& style)
         custom.entries.resize(index + 1);
     custom.entries[index] = CustomStyle{style, true};
 }
+
+COLORREF GetThemeWindowColor(int theme)
+{
+    return GetThemeColorStyle(theme, 22).normal & 0x00FFFFFF;
+}

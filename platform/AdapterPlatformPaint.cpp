@@ -55,6 +55,10 @@ void AdapterPlatformWin::PaintWithBackBuffer(HDC target, RECT& dirty)
     GSurfacePainterWin painter(m_backBuffer);
     m_surface.AttchFormat(m_backBuffer.Bits(), m_backBuffer.Width(), m_backBuffer.Height(), -m_backBuffer.Stride(),
                           m_backBuffer.BitPixel(), &painter);
+    // A window shows its background colour wherever no control paints, as the per-paint buffer
+    // does; a layered window keeps its transparent pixels.
+    if (!(GetWindowLongA(m_hwnd, GWL_EXSTYLE) & WS_EX_LAYERED))
+        EraseBackground(m_backBuffer, &dirty);
     m_surface.SetClipBox(dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, true);
     if (SendPaint(m_manageHandler, m_surface, dirty))
         CopyTo(target, dirty, m_backBuffer);

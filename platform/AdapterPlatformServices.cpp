@@ -6,6 +6,8 @@
 #include "foundation/UtilsCursor.h"
 #include "framework/IManageHandler.h"
 #include "framework/UIMessage.h"
+#include "framework/UISwitches.h"
+#include "graphics/ThemeColor.h"
 #include "platform/UtilsWindow.h"
 #include "platform/WindowPlatform.h"
 
@@ -133,6 +135,7 @@ int AdapterPlatformWin::OnPlatformHandler(UINT message, WPARAM wparam, LPARAM lp
         break;
     case UIMSG_SET_BKCOLOR:
         m_eraseColour = COLORREF(wparam);
+        m_eraseColourGiven = true;
         break;
     case UIMSG_SET_CANMOVE:
         if (m_savedProc)
@@ -337,7 +340,7 @@ void AdapterPlatformWin::SetWindowFlags(unsigned flags)
 void AdapterPlatformWin::EraseBackground(HDC dc, const RECT* rect)
 {
     if (dc && rect)
-        UtilsWindow::FillSolid(dc, *rect, m_eraseColour);
+        UtilsWindow::FillSolid(dc, *rect, m_eraseColourGiven ? m_eraseColour : GetThemeWindowColor(ThemeNo()));
 }
 
 }  // namespace TNC

@@ -114,6 +114,7 @@ private:
     HWND m_dcWindow = nullptr;  // the window m_windowDC belongs to
     WNDPROC m_savedProc = nullptr;
     COLORREF m_eraseColour = 0x00FFFFFF;
+    bool m_eraseColourGiven = false;  // else the theme's window colour
     DWORD m_attachStyle = 0;
     int m_closable = 1;
     WNDPROC m_thunk = nullptr;

@@ -1,6 +1,7 @@
 #include "framework/UIManager.h"
 
 #include "framework/UISwitches.h"
+#include "graphics/ThemeColor.h"
 #include "support/FakePlatformAdapter.h"
 #include "uicontrol/ControlProbe.h"
 
@@ -233,15 +234,39 @@ TEST_F(ManagerFixture, AdapterGetsColourAndRememberedSizeOnlyWhenBothDiffer)
         UIManager other;
         auto window = std::make_shared<FakePlatformAdapter>();  // 640 x 480
         other.OnMessageHandler(UIMSG_WINDOW_RESIZE, 0, UIPackSize(width, height));
+        other.OnMessageHandler(UIMSG_SET_BKCOLOR, 0x00112233, 0);
         EXPECT_EQ(other.InitPlatformAdapter(window), 0u);
         bool sawResize = false, sawColour = false;
         for (const auto& call : window->CallsOf("OnPlatformHandler")) {
             sawResize |= call.message == UIMSG_WINDOW_RESIZE;
-            sawColour |= call.message == UIMSG_SET_BKCOLOR && call.wparam == 0x00C7C7CD;
+            sawColour |= call.message == UIMSG_SET_BKCOLOR && call.wparam == 0x00112233;
         }
         EXPECT_EQ(sawResize, resized);
         EXPECT_TRUE(sawColour);
     }
     EXPECT_EQ(manager.InitPlatformAdapter(nullptr), 1u);
     EXPECT_EQ(manager.GetAdapterPlatform(), adapter);
+}
+
+// Without a "back-color" a window shows its theme's window colour; one given later still reaches
+// the window.
+TEST_F(ManagerFixture, WindowColourIsTheThemesUntilOneIsGiven)
+{
+    UIManager other;
+    auto window = std::make_shared<FakePlatformAdapter>();
+    other.InitPlatformAdapter(window);
+    auto colourCalls = [&] {
+        std::vector<FakePlatformAdapter::Call> found;
+        for (const auto& call : window->CallsOf("OnPlatformHandler"))
+            if (call.message == UIMSG_SET_BKCOLOR)
+                found.push_back(call);
+        return found;
+    };
+    EXPECT_TRUE(colourCalls().empty());
+    EXPECT_EQ(other.GetWindowColor(), GetThemeWindowColor(ThemeNo()));
+    other.OnMessageHandler(UIMSG_SET_BKCOLOR, 0x00405060, 0);
+    EXPECT_EQ(other.GetWindowColor(), 0x00405060u);
+    const auto calls = colourCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].wparam, 0x00405060u);
 }
