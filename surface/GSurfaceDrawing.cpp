@@ -2,6 +2,7 @@
 #include "surface/GSurface.h"
 
 #include "foundation/GlobalScale.h"
+#include "foundation/UtilsMath.h"
 #include "foundation/UtilsRect.h"
 #include "graphics/GBrushGradient.h"
 #include "graphics/ShadowInfo.h"
@@ -366,6 +367,8 @@ void GSurface::Ellipse(int cx, int cy, int rx, int ry, int w, const GColor& colo
     DrawTarget target;
     if (w <= 0 || !BeginDraw(colour, target))
         return;
+    cx = UtilsMath::ClampCoord(cx), cy = UtilsMath::ClampCoord(cy);
+    rx = UtilsMath::ClampCoord(rx), ry = UtilsMath::ClampCoord(ry);
     double x = cx + viewportX, y = cy + viewportY;
     agg::ellipse shape(x, y, rx, ry, 0, false);
     Transform2d scale = RatioTransform();
@@ -379,6 +382,8 @@ void GSurface::FillEllipse(int cx, int cy, int rx, int ry, const GColor& colour)
     DrawTarget target;
     if (rx <= 0 || ry <= 0 || !BeginDraw(colour, target))
         return;
+    cx = UtilsMath::ClampCoord(cx), cy = UtilsMath::ClampCoord(cy);
+    rx = UtilsMath::ClampCoord(rx), ry = UtilsMath::ClampCoord(ry);
     double x = cx + viewportX, y = cy + viewportY;
     agg::ellipse shape(x, y, rx, ry, 0, false);
     Transform2d scale = RatioTransform();
@@ -395,8 +400,9 @@ void GSurface::DrawCheckBox(RECT rect, const GColor& colour, unsigned state, int
     if (!BeginDraw(colour, target))
         return;
     double scale = get_system_point_dpi_scale();
-    int half = int(std::lround(halfSize * scale));
-    int cx = (rect.left + rect.right) >> 1, cy = (rect.top + rect.bottom) >> 1;
+    int half = UtilsMath::ClampCoord(std::round(UtilsMath::ClampCoord(halfSize) * scale));
+    int cx = (UtilsMath::ClampCoord(rect.left) + UtilsMath::ClampCoord(rect.right)) >> 1;
+    int cy = (UtilsMath::ClampCoord(rect.top) + UtilsMath::ClampCoord(rect.bottom)) >> 1;
     RECT box{cx - half, cy - half, cx + half, cy + half};
     Rect(box, 1, colour, nullptr);
     if (state == 1) {

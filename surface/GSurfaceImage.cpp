@@ -2,6 +2,7 @@
 #include "surface/GSurface.h"
 
 #include "foundation/GlobalScale.h"
+#include "foundation/UtilsMath.h"
 #include "graphics/GImage.h"
 #include "graphics/ShadowInfo.h"
 #include "surface/SurfaceRenderState.h"
@@ -57,6 +58,12 @@ void GSurface::RenderImageShape(Source& source, const Transform2d& shape, const 
         if (!target)
             return;
     }
+    // A singular or non-finite image transform maps no pixel of the image anywhere.
+    const Transform2d inverse = ~imageMatrix;
+    const double entries[] = {inverse.sx, inverse.shy, inverse.shx, inverse.sy, inverse.tx, inverse.ty};
+    if (!(std::fabs(imageMatrix.determinant()) > Transform2d::kEpsilon) ||
+        !std::all_of(std::begin(entries), std::end(entries), [](double v) { return std::isfinite(v); }))
+        return;
     BeginRasterizer();
     addPathClamped(render->ras, source, &shape, yRange);
     if (!rasterBoxValid(render->ras))
@@ -69,7 +76,7 @@ void GSurface::RenderImageShape(Source& source, const Transform2d& shape, const 
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, target, width, height, rowStride);
     renderImage(format, buffer, render->ras, render->scanline, render->spans, image->GetPixelFormat(), area,
-                ~imageMatrix, gray, RECT{0, 0, width - 1, height - 1});
+                inverse, gray, RECT{0, 0, width - 1, height - 1});
 }
 
 // In shadow mode an image casts a grey silhouette placed by the shadow; a shadow of its own,
@@ -131,6 +138,8 @@ void GSurface::DrawImageEllipse(int cx, int cy, int rx, int ry, GImage* image, R
 {
     if (!Drawable(pixels, image))
         return;
+    cx = UtilsMath::ClampCoord(cx), cy = UtilsMath::ClampCoord(cy);
+    rx = UtilsMath::ClampCoord(rx), ry = UtilsMath::ClampCoord(ry);
     int gray = style ? style->grayConv : GrayConvNone;
     Transform2d shape = DeviceTransform(0, 0);
     if (!PlaceImageShadow(cx - rx, cy - ry, cx + rx, cy + ry, shape, gray))
@@ -193,14 +202,16 @@ void GSurface::GetImageDrawInfo(ImageDrawInfo* info, RECT* rect)
 
 void GSurface::DrawPathPattern(const PathTransInfo& info, GImage* image, int, int, double scale)
 {
-    if (!Drawable(pixels, image) || !info.path || info.path->size() == 0)
+    // The pattern's horizontal scale divides pattern positions: it must be a usable number.
+    if (!Drawable(pixels, image) || !info.path || info.path->size() == 0 || !(scale > 0) || !std::isfinite(scale))
         return;
+    scale = std::clamp(scale, 1.0 / 1024, 1024.0);
     double x1 = clipX + viewportX, y1 = clipY + viewportY, x2 = x1 + clipWidth, y2 = y1 + clipHeight;
     if (activeRatioTransform) {
         activeRatioTransform->transform(&x1, &y1);
         activeRatioTransform->transform(&x2, &y2);
     }
-    RECT clip{LONG(x1), LONG(y1), LONG(x2), LONG(y2)};
+    RECT clip{UtilsMath::ClampCoord(x1), UtilsMath::ClampCoord(y1), UtilsMath::ClampCoord(x2), UtilsMath::ClampCoord(y2)};
     agg::rendering_buffer area;
     AttachBuffer(area, image->Buffer(), image->WidthPixel(), image->HeightPixel(), image->Stride());
     agg::rendering_buffer buffer;

@@ -3,7 +3,9 @@
 
 #include "foundation/UtilsMath.h"
 #include "foundation/UtilsRect.h"
+#include "function/DebugLoger.h"
 #include "framework/FrameworkHooks.h"
+#include "framework/IdleDeletion.h"
 #include "framework/ILayout.h"
 #include "framework/IManageHandler.h"
 #include "framework/UIMessage.h"
@@ -153,14 +155,21 @@ void CControlUI::Scroll(int x, int y)
     Refresh(0);
 }
 
+// A level at a time from a list, not a call a level: trees built in code may be far deeper than
+// the stack. A child's rectangle needs only its parent's, which comes first.
 void CControlUI::RePlotChildPos()
 {
-    for (CControlUI* child = m_firstChild; child; child = child->m_nextSibling) {
-        if (child->m_attachedLayout)
-            continue;
-        child->ClientToHWNDScreen();
-        child->ResetLayoutChilds(0);
-        child->RePlotChildPos();
+    std::vector<CControlUI*> moved{this};
+    while (!moved.empty()) {
+        CControlUI* control = moved.back();
+        moved.pop_back();
+        for (CControlUI* child = control->m_firstChild; child; child = child->m_nextSibling) {
+            if (child->m_attachedLayout)
+                continue;
+            child->ClientToHWNDScreen();
+            child->ResetLayoutChilds(0);
+            moved.push_back(child);
+        }
     }
 }
 
@@ -285,10 +294,39 @@ SIZE CControlUI::GetStringSize(const char* text)
     return m_font->GetTextSize(text, -1);
 }
 
+namespace {
+
+// Layout passes reach each level of controls through a few nested calls; trees built in code
+// can be far deeper than any stack. Controls deeper than this are not laid out (once a pass, a
+// log line says so). Layout files stop nesting before this depth.
+constexpr int kMaxLayoutDepth = 1000;
+thread_local int t_layoutDepth = 0;
+thread_local bool t_layoutDepthLogged = false;
+
+struct LayoutLevel {
+    LayoutLevel() { ++t_layoutDepth; }
+    ~LayoutLevel()
+    {
+        if (--t_layoutDepth == 0)
+            t_layoutDepthLogged = false;
+    }
+};
+
+}  // namespace
+
 void CControlUI::Layout(int x, int y, int width, int height, unsigned flags)
 {
-    if (!m_manager)
+    if (!m_manager || (m_flags & DeletePending))
         return;
+    if (t_layoutDepth >= kMaxLayoutDepth) {
+        if (!t_layoutDepthLogged)
+            DebugLoger(__FILE__, __LINE__, "TNC::CControlUI::Layout", true)
+                .printA("controls nested more than %d deep are not laid out ([%s] and below)", kMaxLayoutDepth,
+                        m_name.c_str());
+        t_layoutDepthLogged = true;
+        return;
+    }
+    LayoutLevel level;
     if ((m_flags & FixedOnView) && m_parent) {
         x -= m_parent->m_viewOrigin.x;
         y -= m_parent->m_viewOrigin.y;
