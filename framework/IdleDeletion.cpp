@@ -13,68 +13,76 @@ struct Pending {
     void (*deleter)(const void*);
 };
 
-// All per thread: UI code runs on one thread, and so do its deletions.
-thread_local int t_depth = 0;
-// The depth at which the innermost modal loop waits; 0 outside loops.
-thread_local int t_idleLevel = 0;
-thread_local bool t_flushing = false;
-thread_local std::vector<const void*> t_running;
-thread_local std::vector<Pending> t_pending;
+// All per thread: UI code runs on one thread, and so do its deletions. One record, so that a
+// run (moves and layout passes make many) looks the thread's state up once.
+struct ThreadRuns {
+    int depth = 0;
+    // The depth at which the innermost modal loop waits; 0 outside loops.
+    int idleLevel = 0;
+    bool flushing = false;
+    std::vector<const void*> running;
+    std::vector<Pending> pending;
+};
+thread_local ThreadRuns t_runs;
 
-bool Running(const void* object)
+bool Running(const ThreadRuns& runs, const void* object)
 {
-    return std::find(t_running.begin(), t_running.end(), object) != t_running.end();
+    return std::find(runs.running.begin(), runs.running.end(), object) != runs.running.end();
 }
 
 // Deletes what waits and no longer runs; deleting may ask for more.
-void Flush()
+void Flush(ThreadRuns& runs)
 {
-    if (t_flushing)
+    if (runs.flushing)
         return;
-    t_flushing = true;
+    runs.flushing = true;
     for (;;) {
-        auto next = std::find_if(t_pending.begin(), t_pending.end(), [](const Pending& p) { return !Running(p.object); });
-        if (next == t_pending.end())
+        auto next = std::find_if(runs.pending.begin(), runs.pending.end(),
+                                 [&runs](const Pending& p) { return !Running(runs, p.object); });
+        if (next == runs.pending.end())
             break;
         Pending pending = *next;
-        t_pending.erase(next);
+        runs.pending.erase(next);
         pending.deleter(pending.object);
     }
-    t_flushing = false;
+    runs.flushing = false;
 }
 
 }  // namespace
 
 UIRun::UIRun(const void* object) : m_object(object)
 {
-    ++t_depth;
+    ThreadRuns& runs = t_runs;
+    ++runs.depth;
     if (object)
-        t_running.push_back(object);
+        runs.running.push_back(object);
 }
 
 UIRun::~UIRun()
 {
+    ThreadRuns& runs = t_runs;
     if (m_object) {
-        auto at = std::find(t_running.rbegin(), t_running.rend(), m_object);
-        if (at != t_running.rend())
-            t_running.erase(std::next(at).base());
+        auto at = std::find(runs.running.rbegin(), runs.running.rend(), m_object);
+        if (at != runs.running.rend())
+            runs.running.erase(std::next(at).base());
     }
-    if (--t_depth <= t_idleLevel && !t_pending.empty())
-        Flush();
+    if (--runs.depth <= runs.idleLevel && !runs.pending.empty())
+        Flush(runs);
 }
 
-UIModalLevel::UIModalLevel() : m_saved(t_idleLevel) { t_idleLevel = t_depth; }
+UIModalLevel::UIModalLevel() : m_saved(t_runs.idleLevel) { t_runs.idleLevel = t_runs.depth; }
 
-UIModalLevel::~UIModalLevel() { t_idleLevel = m_saved; }
+UIModalLevel::~UIModalLevel() { t_runs.idleLevel = m_saved; }
 
 void DeleteObjectWhenIdle(const void* object, void (*deleter)(const void*))
 {
+    ThreadRuns& runs = t_runs;
     if (!object || !deleter || IsDeletePending(object))
         return;
-    if (t_depth > t_idleLevel || Running(object) || t_flushing) {
-        t_pending.push_back(Pending{object, deleter});
-        if (t_depth <= t_idleLevel)
-            Flush();
+    if (runs.depth > runs.idleLevel || Running(runs, object) || runs.flushing) {
+        runs.pending.push_back(Pending{object, deleter});
+        if (runs.depth <= runs.idleLevel)
+            Flush(runs);
         return;
     }
     deleter(object);
@@ -82,15 +90,17 @@ void DeleteObjectWhenIdle(const void* object, void (*deleter)(const void*))
 
 void CancelDeleteWhenIdle(const void* object)
 {
-    t_pending.erase(std::remove_if(t_pending.begin(), t_pending.end(), [object](const Pending& p) { return p.object == object; }),
-                    t_pending.end());
+    std::vector<Pending>& pending = t_runs.pending;
+    pending.erase(std::remove_if(pending.begin(), pending.end(), [object](const Pending& p) { return p.object == object; }),
+                  pending.end());
 }
 
 bool IsDeletePending(const void* object)
 {
-    return std::any_of(t_pending.begin(), t_pending.end(), [object](const Pending& p) { return p.object == object; });
+    const std::vector<Pending>& pending = t_runs.pending;
+    return std::any_of(pending.begin(), pending.end(), [object](const Pending& p) { return p.object == object; });
 }
 
-int UIRunDepth() { return t_depth; }
+int UIRunDepth() { return t_runs.depth; }
 
 }  // namespace TNC

@@ -360,6 +360,8 @@ unsigned AdapterPlatformWin::MessageLoop()
 {
     HWND window = m_hwnd;
     HWND owner = UtilsWindow::BeginModal(window);
+    // Deletions asked for by a message of this loop happen when it returns, not when the loop ends.
+    UIModalLevel level;
     MSG msg{};
     bool quit = true;
     while (GetMessageA(&msg, nullptr, 0, 0)) {

@@ -167,10 +167,10 @@ RECT GSurface::GetClipRect() const
     r.right = r.left + clipWidth;
     r.bottom = r.top + clipHeight;
     if (pixelRatio != 1.0) {
-        r.left = LONG(r.left * pixelRatio);
-        r.top = LONG(r.top * pixelRatio);
-        r.right = LONG(r.right * pixelRatio);
-        r.bottom = LONG(r.bottom * pixelRatio);
+        r.left = UtilsMath::ClampCoord(r.left * pixelRatio);
+        r.top = UtilsMath::ClampCoord(r.top * pixelRatio);
+        r.right = UtilsMath::ClampCoord(r.right * pixelRatio);
+        r.bottom = UtilsMath::ClampCoord(r.bottom * pixelRatio);
     }
     return r;
 }

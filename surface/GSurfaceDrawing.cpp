@@ -356,7 +356,8 @@ void GSurface::FillRoundRect(RECT rect, const RoundRectRadius& radius, const GCo
     // Square corners: whole pixels row by row, without the rasteriser.
     scale.transform(&l, &t);
     scale.transform(&r, &b);
-    RECT box{LONG(l), LONG(t), LONG(r), LONG(b)};
+    // Far-off boxes (a shadow's offset, say) keep to the coordinate range, like every position.
+    RECT box{UtilsMath::ClampCoord(l), UtilsMath::ClampCoord(t), UtilsMath::ClampCoord(r), UtilsMath::ClampCoord(b)};
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, target.pixels, width, height, target.stride);
     fillSolidBox(target.format, buffer, box, target.colour, GetClipRect());

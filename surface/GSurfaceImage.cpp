@@ -68,6 +68,16 @@ void GSurface::RenderImageShape(Source& source, const Transform2d& shape, const 
     addPathClamped(render->ras, source, &shape, yRange);
     if (!rasterBoxValid(render->ras))
         return;
+    // The sampler steps through the image in 1/256 pixels held in ints: a shape whose pixels map
+    // further than that reaches from the image (4 million pixels) is far off the image anyway.
+    const double kReach = double(1 << 22);
+    for (double x : {double(render->ras.min_x()), double(render->ras.max_x()) + 1})
+        for (double y : {double(render->ras.min_y()), double(render->ras.max_y()) + 1}) {
+            double u = x, v = y;
+            inverse.transform(&u, &v);
+            if (!(std::fabs(u) < kReach && std::fabs(v) < kReach))
+                return;
+        }
     agg::rendering_buffer area;
     AttachBuffer(area, image->Buffer(), image->WidthPixel(), image->HeightPixel(), image->Stride());
     int bytes = image->PixelBitCounts() / 8;

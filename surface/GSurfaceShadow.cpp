@@ -2,6 +2,7 @@
 // path, around it or inside its edge.
 #include "surface/GSurface.h"
 
+#include "foundation/UtilsMath.h"
 #include "foundation/UtilsRect.h"
 #include "graphics/ShadowInfo.h"
 #include "surface/SurfaceBlur.h"
@@ -120,7 +121,8 @@ RECT GSurface::DeviceClipBox() const
         x2 = std::ceil(x2 * pixelRatio);
         y2 = std::ceil(y2 * pixelRatio);
     }
-    return RECT{LONG(x1), LONG(y1), LONG(x2), LONG(y2)};
+    using UtilsMath::ClampCoord;
+    return RECT{ClampCoord(x1), ClampCoord(y1), ClampCoord(x2), ClampCoord(y2)};
 }
 
 void GSurface::ConsumeShadowArea(RECT area, int blurX, int blurY, bool covered)

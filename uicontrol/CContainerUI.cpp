@@ -304,7 +304,8 @@ void CContainerUI::UpdateHideDelayMs(int ms)
 void CContainerUI::hideFromTimer() { ShowControl(false, true); }
 
 // The container runs while its loop does: deleted inside it (DeleteWhenIdle), it goes when the
-// loop has ended; other controls deleted inside go as soon as the message that asked returns.
+// loop has ended. The window's loop lets other controls deleted inside go as soon as the message
+// that asked returns (UIModalLevel).
 unsigned CContainerUI::DoModal(int)
 {
     if (m_flags & DeletePending)
@@ -315,10 +316,7 @@ unsigned CContainerUI::DoModal(int)
     ShowControl(true, false);
     m_modalMark = 1;
     int result = 2;
-    {
-        UIModalLevel loop;
-        NotifyManager(UIMSG_MODAL_LOOP, AsWParam(this), AsLParam(&result));
-    }
+    NotifyManager(UIMSG_MODAL_LOOP, AsWParam(this), AsLParam(&result));
     if (m_flags & DeletePending) {
         ReleaseCaptureCtl();
         return unsigned(result);

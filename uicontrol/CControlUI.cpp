@@ -12,11 +12,48 @@
 #include "graphics/ThemeColor.h"
 #include "uicontrol/ControlLinks.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace TNC {
 
 UI_IMPLEMENT_RUNTIME_CLASS(CControlUI)
 
 // [SECTION] Life
+
+namespace {
+
+// Destroying a tree, and telling it that its manager went away, reach every descendant. Each
+// level told its children directly, one stack frame set a level, so trees built in code tens of
+// thousands deep overflowed the stack. The outermost call now tells the first level and then
+// works through a list of the rest, which nested calls fill instead of recursing.
+struct TreeWalk {
+    bool active = false;
+    std::vector<CControlUI*> waiting;
+};
+thread_local TreeWalk t_destroying;
+thread_local TreeWalk t_managerGone;
+
+// Sends message to each control; the ones nested calls add are sent in turn. Returns at once
+// (leaving them to the outer call) when a walk is already going.
+void WalkTree(TreeWalk& walk, std::vector<CControlUI*> controls, UINT message)
+{
+    if (walk.active) {
+        walk.waiting.insert(walk.waiting.end(), controls.begin(), controls.end());
+        return;
+    }
+    walk.active = true;
+    for (CControlUI* control : controls)
+        control->OnMessageHandler(message, 0, 0);
+    while (!walk.waiting.empty()) {
+        CControlUI* control = walk.waiting.back();
+        walk.waiting.pop_back();
+        control->OnMessageHandler(message, 0, 0);
+    }
+    walk.active = false;
+}
+
+}  // namespace
 
 CControlUI::CControlUI() : m_gcPrev(this), m_gcNext(this), m_delegatePrev(this), m_delegateNext(this)
 {
@@ -48,7 +85,14 @@ CControlUI::~CControlUI()
     if (m_flags & DeletePending)
         CancelDeleteWhenIdle(this);
     m_textShadow.reset();
+    // Deleted while a walk goes on (by a handler told of a destruction, say): it leaves the
+    // walk's list, and its own children are told before it is freed, in a walk of their own.
+    for (TreeWalk* walk : {&t_destroying, &t_managerGone})
+        walk->waiting.erase(std::remove(walk->waiting.begin(), walk->waiting.end(), this), walk->waiting.end());
+    ForgetWaitingMove(this);
+    TreeWalk outer = std::exchange(t_destroying, TreeWalk{});
     OnDestory();
+    t_destroying = std::move(outer);
     // The children's links to this control are cleared: a refresh of another thread that still
     // climbs through it finishes before it is freed.
     WaitForLinkReaders();
@@ -114,39 +158,6 @@ void CControlUI::DeleteWhenIdle()
     DeleteObjectWhenIdle(this, [](const void* control) { delete static_cast<const CControlUI*>(control); });
 }
 
-namespace {
-
-// Destroying a tree, and telling it that its manager went away, reach every descendant. Each
-// level told its children directly, one stack frame set a level, so trees built in code tens of
-// thousands deep overflowed the stack. The outermost call now tells the first level and then
-// works through a list of the rest, which nested calls fill instead of recursing.
-struct TreeWalk {
-    bool active = false;
-    std::vector<CControlUI*> waiting;
-};
-thread_local TreeWalk t_destroying;
-thread_local TreeWalk t_managerGone;
-
-// Sends message to each control; the ones nested calls add are sent in turn. Returns at once
-// (leaving them to the outer call) when a walk is already going.
-void WalkTree(TreeWalk& walk, std::vector<CControlUI*> controls, UINT message)
-{
-    if (walk.active) {
-        walk.waiting.insert(walk.waiting.end(), controls.begin(), controls.end());
-        return;
-    }
-    walk.active = true;
-    for (CControlUI* control : controls)
-        control->OnMessageHandler(message, 0, 0);
-    while (!walk.waiting.empty()) {
-        CControlUI* control = walk.waiting.back();
-        walk.waiting.pop_back();
-        control->OnMessageHandler(message, 0, 0);
-    }
-    walk.active = false;
-}
-
-}  // namespace
 
 void CControlUI::OnDestory()
 {

@@ -462,6 +462,9 @@ protected:
         return area.left <= point.x && point.x <= area.right && area.top <= point.y && point.y <= area.bottom;
     }
     void RePlotChildPos();
+    void MoveWaitingChildren();
+    // A control deleted while moves wait for it leaves their list.
+    static void ForgetWaitingMove(CControlUI* control);
     void NotifyChildControlVisableChange(bool visible);
     void NotifyChildControlEnableChange(bool enabled);
     void UpdateMarginStateFlag();

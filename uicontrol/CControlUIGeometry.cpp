@@ -31,6 +31,22 @@ bool AnyDescendantFocused(const CControlUI* control)
 
 }  // namespace
 
+// Moving a control moves its children, and theirs: a call a level. Past kMoveRecursion nested
+// moves the children wait in a list the outermost move works through, so trees built in code
+// far deeper than the stack can be moved. Shallower trees are moved depth first, as always.
+namespace {
+
+constexpr int kMoveRecursion = 256;
+thread_local int t_moveDepth = 0;
+thread_local std::vector<CControlUI*> t_moveWaiting;
+
+struct MoveLevel {
+    MoveLevel() { ++t_moveDepth; }
+    ~MoveLevel() { --t_moveDepth; }
+};
+
+}  // namespace
+
 // [SECTION] Geometry
 
 RECT CControlUI::RectFromPosition(int x, int y, int width, int height) const
@@ -55,6 +71,7 @@ int CControlUI::MoveControl(int x, int y, int width, int height, int refresh)
 {
     if (width < 0 || height < 0)
         return 0;
+    UIRun run;  // what the move lays out may delete this control: that waits for the move
     x = UtilsMath::ClampCoord(x);
     y = UtilsMath::ClampCoord(y);
     width = UtilsMath::ClampCoord(width);
@@ -95,8 +112,15 @@ int CControlUI::MoveControl(int x, int y, int width, int height, int refresh)
             UtilsRect::UnionRectangle(&area, &old, &fresh);
         NotifyManager(UIMSG_REFRESH, AsWParam(&area), 0);
     }
-    for (CControlUI* child = m_firstChild; child; child = child->m_nextSibling)
-        child->MoveControl(child->m_x, child->m_y, child->m_width, child->m_height, 0);
+    {
+        MoveLevel level;
+        for (CControlUI* child = m_firstChild; child; child = child->m_nextSibling) {
+            if (t_moveDepth > kMoveRecursion)
+                t_moveWaiting.push_back(child);
+            else
+                child->MoveControl(child->m_x, child->m_y, child->m_width, child->m_height, 0);
+        }
+    }
     if (m_extras)
         for (const std::shared_ptr<ILayout>& layout : m_extras->anchoredLayouts)
             layout->Layout(m_x, m_y, m_width, m_height, 0);
@@ -105,7 +129,25 @@ int CControlUI::MoveControl(int x, int y, int width, int height, int refresh)
     if (m_parent)
         m_parent->OnMessageHandler(UIMSG_CHILD_MOVED, 0, 0);
     NotifyManager(UIMSG_CONTROL_MOVED, AsWParam(this), 0);
+    if (t_moveDepth == 0)
+        MoveWaitingChildren();
     return 1;
+}
+
+void CControlUI::ForgetWaitingMove(CControlUI* control)
+{
+    t_moveWaiting.erase(std::remove(t_moveWaiting.begin(), t_moveWaiting.end(), control), t_moveWaiting.end());
+}
+
+// The outermost move takes over the levels its nested moves left: each follows its parent.
+void CControlUI::MoveWaitingChildren()
+{
+    while (!t_moveWaiting.empty()) {
+        CControlUI* child = t_moveWaiting.back();
+        t_moveWaiting.pop_back();
+        MoveLevel level;
+        child->MoveControl(child->m_x, child->m_y, child->m_width, child->m_height, 0);
+    }
 }
 
 int CControlUI::MoveControl(RECT position, int refresh)
@@ -331,7 +373,7 @@ void CControlUI::Layout(int x, int y, int width, int height, unsigned flags)
         x -= m_parent->m_viewOrigin.x;
         y -= m_parent->m_viewOrigin.y;
     }
-    if (!MoveControl(x, y, width, height, 0) && (flags & 1))
+    if (!MoveControl(x, y, width, height, 0) && (flags & 1) && !(m_flags & DeletePending))
         ResetLayoutChilds(flags);
 }
 

@@ -2,6 +2,7 @@
 #include "uicontrol/CControlUI.h"
 
 #include "foundation/UtilsRect.h"
+#include "framework/IdleDeletion.h"
 #include "framework/UIMessage.h"
 #include "graphics/GImage.h"
 #include "graphics/GPathStorage.h"

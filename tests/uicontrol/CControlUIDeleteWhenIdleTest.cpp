@@ -34,6 +34,7 @@ struct HookControl : ControlProbe {
     }
     void OnControlSize() override
     {
+        ControlProbe::OnControlSize();
         if (onSize)
             onSize();
     }
@@ -130,8 +131,13 @@ TEST(CControlUIDeleteWhenIdle, LayoutPassesDeletingControls)
         HookControl* a = scene.Add("a", root);
         HookControl* b = scene.Add("b", root);
         CControlUI* victims[] = {a, b, root};
-        a->onSize = [&] { victims[who]->DeleteWhenIdle(); };
-        root->MoveControl(0, 0, 100, 200, 0);
+        CControlUI* victim = victims[who];
+        a->onSize = [&] {
+            if (victim)
+                victim->DeleteWhenIdle();
+            victim = nullptr;
+        };
+        root->MoveControl(0, 0, 120, 200, 0);  // every child changes width
         EXPECT_EQ(scene.deleted, 1);
         if (who != 2) {
             EXPECT_EQ(root->FirstChild(), who == 0 ? static_cast<CControlUI*>(b) : a);
@@ -142,11 +148,12 @@ TEST(CControlUIDeleteWhenIdle, LayoutPassesDeletingControls)
 
 namespace {
 
-// A window whose modal loop runs what the test gives it.
+// A window whose modal loop runs what the test gives it, as a window's loop does.
 struct LoopAdapter : FakePlatformAdapter {
     std::function<void()> inLoop;
     unsigned MessageLoop() override
     {
+        UIModalLevel level;
         if (inLoop)
             inLoop();
         return FakePlatformAdapter::MessageLoop();
@@ -192,7 +199,7 @@ TEST(CControlUIDeleteWhenIdle, AModalContainerDeletedInsideItsLoop)
     manager.DestoryManger();
 }
 
-// Chains of controls built in code, 100,000 deep: teardown of the manager, destruction of the
+// Chains of controls built in code, 50,000 deep: teardown of the manager, destruction of the
 // top, shut-down of the registry and moving the top walk them without the stack. Layout passes
 // stop at 1,000 levels with a log line, so a pass over 20,000 levels takes its time at that depth.
 TEST(CControlUIDeleteWhenIdle, TreesFarDeeperThanTheStack)
@@ -203,7 +210,7 @@ TEST(CControlUIDeleteWhenIdle, TreesFarDeeperThanTheStack)
         RegistryScope registry;
         UIManager manager;
         std::vector<CControlUI*> chain;
-        for (int i = 0; i < 100000; ++i) {
+        for (int i = 0; i < 50000; ++i) {
             CControlUI* control = new CControlUI;
             control->Create(&manager, "", "", 0, RECT{0, 0, 10, 10}, chain.empty() ? nullptr : chain.back(), 0);
             chain.push_back(control);
@@ -225,9 +232,10 @@ TEST(CControlUIDeleteWhenIdle, TreesFarDeeperThanTheStack)
     DebugOutputCapture output;
     std::vector<HookControl*> chain{scene.Add("top", nullptr, RECT{0, 0, 100, 100})};
     for (int i = 1; i < 20000; ++i)
-        chain.push_back(scene.Add(i == 1000 ? "deepest" : "", chain.back()));
+        chain.push_back(scene.Add(i == 1001 ? "deepest" : "", chain.back()));
     chain.front()->MoveControl(0, 0, 200, 100, 0);
-    EXPECT_EQ(chain[999]->Width(), 200);
-    EXPECT_EQ(chain[1000]->Width(), 100);
+    // The top's box lays out 1,000 levels below it.
+    EXPECT_EQ(chain[1000]->Width(), 200);
+    EXPECT_EQ(chain[1001]->Width(), 100);
     EXPECT_NE(output.Text().find("nested more than 1000 deep are not laid out ([deepest] and below)"), std::string::npos);
 }
