@@ -47,6 +47,7 @@
 #include "framework/FrameworkHooks.h"
 #include "framework/IAdapterPlatform.h"
 #include "framework/IControlUI.h"
+#include "framework/IdleDeletion.h"
 #include "framework/ILayout.h"
 #include "framework/IManageHandler.h"
 #include "framework/LayoutTargetItem.h"

@@ -19,6 +19,9 @@ public:
     // Runs every action in the order added, ignoring their results; always 1. The count is
     // taken once, so an action that adds to the list does not run the new one this time.
     int DoAction() override;
+    // The same for the actions of owner: stops before the next action once owner waits to be
+    // deleted (DeleteWhenIdle).
+    int DoActionFor(const void* owner);
 
 private:
     std::vector<std::shared_ptr<IActionNotify>> m_actions;

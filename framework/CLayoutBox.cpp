@@ -15,6 +15,7 @@
 #include "foundation/UtilsStringNumeric.h"
 #include "framework/CLayoutControl.h"
 #include "framework/CLayoutSpacer.h"
+#include "framework/IdleDeletion.h"
 #include "framework/UIMessage.h"
 #include "win32/WinRuntime.h"
 
@@ -563,6 +564,7 @@ void CLayoutBox::Layout(int x, int y, int w, int h, unsigned flags)
     y = UtilsMath::ClampCoord(y);
     w = UtilsMath::ClampCoord(w);
     h = UtilsMath::ClampCoord(h);
+    UIRun run;  // a control deleted during the pass goes when the pass is over
     SlotFrame frame;
     if (frame.base == 0)
         t_stream.visits = 0;

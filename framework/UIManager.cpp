@@ -2,6 +2,7 @@
 #include "framework/UIManager.h"
 
 #include "framework/UIMessage.h"
+#include "framework/IdleDeletion.h"
 #include "framework/UISwitches.h"
 #include "graphics/ThemeColor.h"
 #include "uicontrol/CControlUI.h"
@@ -401,6 +402,7 @@ int UIManager::OnMouseMove(UINT, WPARAM wparam, LPARAM lparam)
 
 int UIManager::ToHotHandler(UINT message, WPARAM wparam, LPARAM lparam)
 {
+    UIRun run;
     CControlUI* target = m_capture ? m_capture : m_hot;
     if (!target)
         return 0;
@@ -413,6 +415,7 @@ int UIManager::ToHotHandler(UINT message, WPARAM wparam, LPARAM lparam)
 
 int UIManager::ToFocusHandler(UINT message, WPARAM wparam, LPARAM lparam)
 {
+    UIRun run;
     for (CControlUI* c = m_focus; c; c = c->GetParent())
         if (c->OnMessageHandler(message, wparam, lparam))
             return 1;
@@ -536,6 +539,8 @@ void UIManager::CancelUITasks(const void* owner)
 
 void UIManager::RunUITasks()
 {
+    UIRun run(this);
+    const std::weak_ptr<int> alive = m_alive;
     size_t count = 0;
     {
         std::lock_guard<std::mutex> lock(m_taskLock);
@@ -552,6 +557,8 @@ void UIManager::RunUITasks()
             m_tasks.erase(m_tasks.begin());
         }
         task();
+        if (alive.expired())
+            return;
     }
 }
 
@@ -605,6 +612,8 @@ int UIManager::OnSysCommand(WPARAM wparam, LPARAM lparam)
 
 int UIManager::OnMessageHandler(UINT message, WPARAM wparam, LPARAM lparam)
 {
+    // What a message runs may ask to delete controls (or this manager): that waits for the end.
+    UIRun run;
     switch (message) {
     case UIMSG_BUTTONDOWN:
     case UIMSG_BUTTONUP:

@@ -168,6 +168,8 @@ private:
     std::mutex m_taskLock;
     std::vector<std::pair<const void*, std::function<void()>>> m_tasks;
     bool m_taskPosted = false;
+    // Expires with the manager: a UI task that deleted it ends the run of tasks.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 
     GImage* m_canvasImage = nullptr;
     RECT m_canvasRect{};

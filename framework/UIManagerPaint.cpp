@@ -3,6 +3,7 @@
 #include "framework/UIManager.h"
 
 #include "foundation/UtilsRect.h"
+#include "framework/IdleDeletion.h"
 #include "framework/UIMessage.h"
 #include "framework/UISwitches.h"
 #include "surface/GSurface.h"
@@ -145,6 +146,7 @@ int UIManager::OnDrawControls(ISurface* surface, RECT* dirty)
 {
     if (!surface || !dirty)
         return 1;
+    UIRun run;  // a root deleted while painting goes after the loop
     for (CControlUI* root : m_roots) {
         if (!root->IsVisible())
             continue;
@@ -171,6 +173,7 @@ int UIManager::OnDrawControls(ISurface* surface, RECT* dirty)
 
 int UIManager::DrawBgControls(ISurface* surface, RECT* dirty, CControlUI* control)
 {
+    UIRun run;
     for (CControlUI* root : m_roots) {
         if (root == control)
             break;

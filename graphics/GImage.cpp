@@ -57,10 +57,11 @@ bool PngFitsItsData(const uint8_t* bytes, size_t size, int w, int h)
     if (size < 8 || memcmp(bytes, kSignature, 8) != 0)
         return true;
     uint64_t imageData = 0, bitsPerPixel = 8;
-    for (size_t at = 8; at + 12 <= size;) {
+    // A chunk whose header is there asks for its length, CRC or not.
+    for (size_t at = 8; at + 8 <= size;) {
         uint64_t length = BigEndian32(bytes + at);
         const uint8_t* type = bytes + at + 4;
-        if (length > size - at - 12)
+        if (length > size - at - 8)
             return false;
         if (memcmp(type, "IHDR", 4) == 0 && length >= 13) {
             static const int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};

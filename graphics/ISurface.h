@@ -66,6 +66,7 @@ public:
     virtual void FillPathGradient(const PathTransInfo& info, GBrushGradient* brush) = 0;
     virtual void DrawPathGradient(const PathTransInfo& info, GBrushGradient* brush, int width, LineStyle* style) = 0;
     // Strokes the path with the image as a band as high as the image; the two ints are not read.
+    // scale stretches the band along the path; one that is not finite and positive draws nothing.
     virtual void DrawPathPattern(const PathTransInfo& info, GImage* image, int, int, double scale) = 0;
     // The document stretched to the box (null: its own size at the origin), each colour through
     // the grey conversion.

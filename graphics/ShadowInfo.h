@@ -27,5 +27,8 @@ struct ShadowInfo {
 // in by the spread and is moved by the offset. A box of zero width or height gives a
 // non-finite scale: such a shadow draws nothing.
 void shadowPlacementTransform(const ShadowInfo& s, double x1, double y1, double x2, double y2, Transform2d& T);
+// How far a blur radius reaches beyond the shape: none for a negative one, and never further
+// than a coordinate goes (1 << 27), so areas grown by it stay within int.
+inline int32_t shadowBlurReach(int32_t blur) { return blur < 0 ? 0 : blur > (1 << 27) ? (1 << 27) : blur; }
 
 }  // namespace TNC

@@ -4,6 +4,7 @@
 #include "foundation/UtilsFileSystem.h"
 #include "framework/CControlGC.h"
 #include "framework/IManageHandler.h"
+#include "framework/IdleDeletion.h"
 #include "framework/UIMessage.h"
 #include "framework/UISwitches.h"
 #include "graphics/GFont.h"
@@ -113,6 +114,11 @@ LRESULT AdapterPlatformWin::AdapterWndProc(HWND adapter, UINT message, WPARAM wp
 
 LRESULT AdapterPlatformWin::OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam)
 {
+    // The manager may go while it handles the message (a UI task deleting it) and take its
+    // share of this adapter along: the adapter lives to the end of the message.
+    const std::shared_ptr<AdapterPlatformWin> keep = weak_from_this().lock();
+    // Deletions asked for while the message runs wait for it to end (the outermost run).
+    UIRun run;
     HWND window = m_hwnd;
     switch (message) {
     case WM_PAINT: {
@@ -354,6 +360,8 @@ unsigned AdapterPlatformWin::MessageLoop()
 {
     HWND window = m_hwnd;
     HWND owner = UtilsWindow::BeginModal(window);
+    // Deletions asked for by a message of this loop happen when it returns, not when the loop ends.
+    UIModalLevel level;
     MSG msg{};
     bool quit = true;
     while (GetMessageA(&msg, nullptr, 0, 0)) {

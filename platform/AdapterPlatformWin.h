@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace TNC {
@@ -36,7 +37,7 @@ struct ColorDialogAnswer {
     COLORREF colour = 0;
 };
 
-class AdapterPlatformWin : public IAdapterPlatform {
+class AdapterPlatformWin : public IAdapterPlatform, public std::enable_shared_from_this<AdapterPlatformWin> {
 public:
     AdapterPlatformWin(IManageHandler* manager, HWND window);
     AdapterPlatformWin();

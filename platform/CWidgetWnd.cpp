@@ -1,5 +1,6 @@
 #include "platform/CWidgetWnd.h"
 
+#include "framework/IdleDeletion.h"
 #include "framework/UIMessage.h"
 #include "platform/MemDC.h"
 #include "platform/UtilsWindow.h"
@@ -322,6 +323,7 @@ bool CWidgetWnd::OnDrop(FORMATETC* format, STGMEDIUM&, DWORD*) { return format &
 unsigned CWidgetWnd::DoModal()
 {
     HWND owner = UtilsWindow::BeginModal(m_hwnd);
+    TNC::UIModalLevel level;  // deletions asked for by a message happen when it returns
     MSG msg{};
     bool quit = true;
     while (GetMessageA(&msg, nullptr, 0, 0)) {
@@ -355,6 +357,7 @@ unsigned CWidgetWnd::DoModal()
 unsigned CWidgetWnd::DoModalRealTime(void (*idle)())
 {
     HWND owner = UtilsWindow::BeginModal(m_hwnd);
+    TNC::UIModalLevel level;
     MSG msg{};
     for (;;) {
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {

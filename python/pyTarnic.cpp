@@ -16,14 +16,50 @@
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <unordered_set>
 #include <vector>
 
 namespace py = pybind11;
 using namespace TNC;
 
 namespace {
+
+// The toolkit's state belongs to one thread: the one that imported the module. Other Python
+// threads keep running, but their calls are refused, since the UI thread runs toolkit code
+// without the interpreter lock while a window loop waits. A bound callable the toolkit runs on
+// another thread (a timer's, say) may call back in: the toolkit is already running there.
+std::thread::id g_uiThread;
+thread_local int t_callbackDepth = 0;
+// Set by the exit hook before it lets go of the interpreter lock; every call raises after it.
+std::atomic<bool> g_shutDown{false};
+
+// Every entry point starts here.
+void Enter()
+{
+    if (g_shutDown.load())
+        throw std::runtime_error("pyTarnic has shut down: the interpreter is exiting");
+    if (std::this_thread::get_id() != g_uiThread && t_callbackDepth == 0)
+        throw std::runtime_error("pyTarnic is called only from the thread that imported it "
+                                 "(or from a callable the toolkit runs)");
+}
+
+// Controls made from Python: alive while their Python object is, registry or not.
+std::unordered_set<const CControlUI*> g_ownedControls;
+
+class PythonOwnedControl : public CControlUI {
+public:
+    PythonOwnedControl()
+    {
+        SetExternalOwner(true);
+        g_ownedControls.insert(this);
+    }
+    ~PythonOwnedControl() override { g_ownedControls.erase(this); }
+};
 
 // A bound Python callable. The control's action list may drop it on any thread and after the
 // interpreter has gone, so the reference is released under the GIL, and only while Python lives.
@@ -43,6 +79,10 @@ public:
         py::gil_scoped_acquire gil;
         if (!m_fn)
             return 0;
+        struct Depth {
+            Depth() { ++t_callbackDepth; }
+            ~Depth() { --t_callbackDepth; }
+        } depth;
         try {
             py::object result = m_fn();
             if (!PyLong_Check(result.ptr())) {
@@ -128,6 +168,7 @@ void InitializeSystem()
 // be waiting for the GIL to run a callable, so the wheel stops without it.
 void ShutDownSystem()
 {
+    g_shutDown = true;
     DropAllCallables();
     py::gil_scoped_release release;
     InstallToastBox(nullptr);
@@ -135,11 +176,13 @@ void ShutDownSystem()
     g_system.reset();
 }
 
-// A borrowed control is used only while the registry still holds it.
+// A borrowed control is used only while the registry still holds it; without a registry only
+// the controls Python owns are known to be alive.
 CControlUI& Live(CControlUI* control)
 {
+    Enter();
     CControlGC* registry = GCManager();
-    if (!control || (registry && !registry->Contains(control)))
+    if (!control || (!g_ownedControls.count(control) && !(registry && registry->Contains(control))))
         throw py::value_error("the control has been destroyed");
     return *control;
 }
@@ -148,12 +191,27 @@ CControlUI& Live(CControlUI* control)
 
 PYBIND11_MODULE(pyTarnic, m)
 {
+    g_uiThread = std::this_thread::get_id();
     m.doc() = "Tarnic GUI toolkit: windows from layout files, driven from Python (see the README of the Tarnic sources).";
 
-    m.def("InitializeUISystem", &InitializeSystem);
-    m.def("SetRealRenderMode", [](int check) { SetRealRenderMode(check); }, py::arg("check") = true);
-    m.def("ChangeThemeNo", [](int theme, int force) { ChangeThemeNo(theme, force); });
-    m.def("EnableGlobalGrayscaleMode", [](int mode) { EnableGlobalGrayscaleMode(mode); });
+    m.def("InitializeUISystem", [] {
+        Enter();
+        InitializeSystem();
+    });
+    m.def("SetRealRenderMode",
+          [](int check) {
+              Enter();
+              SetRealRenderMode(check);
+          },
+          py::arg("check") = true);
+    m.def("ChangeThemeNo", [](int theme, int force) {
+        Enter();
+        ChangeThemeNo(theme, force);
+    });
+    m.def("EnableGlobalGrayscaleMode", [](int mode) {
+        Enter();
+        EnableGlobalGrayscaleMode(mode);
+    });
 
     for (auto [name, value] : {std::pair{"WIDGET_FRAME_MAIN", WIDGET_FRAME_MAIN}, {"WIDGET_FRAME_POP", WIDGET_FRAME_POP},
                                {"WIDGET_TOOL", WIDGET_TOOL}, {"WIDGET_RESIZABLE", WIDGET_RESIZABLE},
@@ -167,26 +225,39 @@ PYBIND11_MODULE(pyTarnic, m)
         .value("Format_XML", Format_XML)
         .export_values();
 
-    py::class_<UIManager, std::shared_ptr<UIManager>>(m, "UIManager").def(py::init<>());
+    py::class_<UIManager, std::shared_ptr<UIManager>>(m, "UIManager").def(py::init([] {
+        Enter();
+        return std::make_shared<UIManager>();
+    }));
 
     // The window keeps the manager it serves alive. The loops run without the GIL, so other
     // Python threads go on while a window is open; bound callables take it back.
     py::class_<WindowPlatform>(m, "WindowPlatform")
-        .def(py::init<>())
+        .def(py::init([] {
+            Enter();
+            return std::make_unique<WindowPlatform>();
+        }))
         .def("CreatePlatform",
              [](WindowPlatform& window, WindowPlatform* parent, const std::string& title, unsigned flags, int left,
                 int top, int right, int bottom) {
+                 Enter();
                  window.CreatePlatform(parent, title.c_str(), flags, RECT{left, top, right, bottom});
              })
         .def("InitPlatformAdapter",
              [](WindowPlatform& window, std::shared_ptr<UIManager> manager) {
+                 Enter();
                  if (manager)
                      manager->InitPlatformAdapter(window.CreateAapter(manager.get(), 1));
              },
              py::keep_alive<1, 2>())
-        .def("CenterWindow", &WindowPlatform::CenterWindow)
+        .def("CenterWindow",
+             [](WindowPlatform& window) {
+                 Enter();
+                 window.CenterWindow();
+             })
         .def("DoModal",
              [](WindowPlatform& window, int renderMode) {
+                 Enter();
                  SetRealRenderMode(renderMode);
                  py::gil_scoped_release release;
                  if (renderMode)
@@ -194,16 +265,21 @@ PYBIND11_MODULE(pyTarnic, m)
                  else
                      window.DoModal();
              });
-    py::class_<IEventHandler>(m, "IEventHandler").def(py::init<>());
+    py::class_<IEventHandler>(m, "IEventHandler").def(py::init([] {
+        Enter();
+        return std::make_unique<IEventHandler>();
+    }));
     py::class_<IControlUI, IEventHandler>(m, "IControlUI");
-    py::class_<ICommitTarget>(m, "ICommitTarget").def(py::init<>());
+    py::class_<ICommitTarget>(m, "ICommitTarget").def(py::init([] {
+        Enter();
+        return std::make_unique<ICommitTarget>();
+    }));
 
     // A control made from Python belongs to its Python object, not to the registry.
     py::class_<CControlUI, ICommitTarget, IControlUI>(m, "CControlUI")
-        .def(py::init([] {
-            auto control = std::make_unique<CControlUI>();
-            control->SetExternalOwner(true);
-            return control;
+        .def(py::init([]() -> std::unique_ptr<CControlUI> {
+            Enter();
+            return std::make_unique<PythonOwnedControl>();
         }))
         .def("VarName", [](CControlUI* c) { return std::string(Live(c).GetVarName().c_str()); })
         .def("Text", [](CControlUI* c) { return std::string(Live(c).GetControlText().c_str()); })
@@ -238,19 +314,25 @@ PYBIND11_MODULE(pyTarnic, m)
 
     m.def("FindControl",
           [](const std::string& name, UIManager* manager) -> CControlUI* {
+              Enter();
               CControlGC* registry = GCManager();
               return registry ? registry->FindControl(name.c_str(), manager) : nullptr;
           },
           py::return_value_policy::reference);
 
     py::class_<XmlBuilder>(m, "XmlBuilder")
-        .def(py::init<>())
+        .def(py::init([] {
+            Enter();
+            return std::make_unique<XmlBuilder>();
+        }))
         .def_static("ApplyResourceWithFile",
                     [](const std::string& path, DataTextFormat format) {
+                        Enter();
                         return XmlBuilder::ApplyResourceWithFile(path.c_str(), format) != 0;
                     })
         // With a control: into its box layout (the window keeps its size).
         .def("LoadUIFileA", [](XmlBuilder& builder, const std::string& path, UIManager* manager, CControlUI* control) {
+            Enter();
             if (!manager)
                 throw py::type_error("LoadUIFileA needs a UIManager");
             CControlUI* parent = control ? &Live(control) : nullptr;

@@ -1,11 +1,13 @@
 #include "surface/GSurface.h"
 
+#include "foundation/UtilsMath.h"
 #include "foundation/UtilsRect.h"
 #include "graphics/ShadowInfo.h"
 #include "surface/GSurfacePainter.h"
 #include "surface/SurfaceRenderState.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -103,6 +105,11 @@ int GSurface::ShadowStride() const
 double GSurface::SetPixelRatio(double ratio)
 {
     double previous = pixelRatio;
+    // A ratio that is not a finite positive number is refused; the rest is kept to a range in
+    // which scaled coordinates still fit the rasteriser.
+    if (!(ratio > 0) || !std::isfinite(ratio))
+        return previous;
+    ratio = std::clamp(ratio, 1.0 / kMaxPixelRatio, kMaxPixelRatio);
     pixelRatio = ratio;
     ratioTransform.sx = ratio;
     ratioTransform.sy = ratio;
@@ -112,8 +119,8 @@ double GSurface::SetPixelRatio(double ratio)
 
 void GSurface::SetViewportOrg(int x, int y)
 {
-    viewportX = x;
-    viewportY = y;
+    viewportX = UtilsMath::ClampCoord(x);
+    viewportY = UtilsMath::ClampCoord(y);
     ResetClipBox();
 }
 
@@ -160,10 +167,10 @@ RECT GSurface::GetClipRect() const
     r.right = r.left + clipWidth;
     r.bottom = r.top + clipHeight;
     if (pixelRatio != 1.0) {
-        r.left = LONG(r.left * pixelRatio);
-        r.top = LONG(r.top * pixelRatio);
-        r.right = LONG(r.right * pixelRatio);
-        r.bottom = LONG(r.bottom * pixelRatio);
+        r.left = UtilsMath::ClampCoord(r.left * pixelRatio);
+        r.top = UtilsMath::ClampCoord(r.top * pixelRatio);
+        r.right = UtilsMath::ClampCoord(r.right * pixelRatio);
+        r.bottom = UtilsMath::ClampCoord(r.bottom * pixelRatio);
     }
     return r;
 }
@@ -262,8 +269,9 @@ void GSurface::PlaceShadow(double x1, double y1, double x2, double y2, Transform
 
 void GSurface::TouchShadow(double x1, double y1, double x2, double y2)
 {
-    RECT touched{std::max(LONG(x1) - shadow->blurX, 0), std::max(LONG(y1) - shadow->blurY, 0),
-                 LONG(x2) + shadow->blurX, LONG(y2) + shadow->blurY};
+    const LONG bx = shadowBlurReach(shadow->blurX), by = shadowBlurReach(shadow->blurY);
+    RECT touched{std::max(UtilsMath::ClampCoord(x1) - bx, 0), std::max(UtilsMath::ClampCoord(y1) - by, 0),
+                 UtilsMath::ClampCoord(x2) + bx, UtilsMath::ClampCoord(y2) + by};
     UtilsRect::UnionRectangle(&shadowDirtyRect, &shadowDirtyRect, &touched);
 }
 

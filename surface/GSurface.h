@@ -22,6 +22,9 @@ public:
     // The rasteriser's spans hold 16-bit positions: a wider buffer is refused, and the surface
     // then holds no buffer (null Buffer(), size 0) and draws nothing.
     static constexpr int kMaxWidth = 32767;
+    // SetPixelRatio keeps ratios within [1 / kMaxPixelRatio, kMaxPixelRatio] and refuses ones
+    // that are not finite and positive.
+    static constexpr double kMaxPixelRatio = 64;
 
     // A negative stride is a bottom-up buffer: row 0 is the last row in memory.
     // 24 or fewer bits per pixel give BGR24, more give BGRA32.

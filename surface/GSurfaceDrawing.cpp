@@ -2,6 +2,7 @@
 #include "surface/GSurface.h"
 
 #include "foundation/GlobalScale.h"
+#include "foundation/UtilsMath.h"
 #include "foundation/UtilsRect.h"
 #include "graphics/GBrushGradient.h"
 #include "graphics/ShadowInfo.h"
@@ -355,7 +356,8 @@ void GSurface::FillRoundRect(RECT rect, const RoundRectRadius& radius, const GCo
     // Square corners: whole pixels row by row, without the rasteriser.
     scale.transform(&l, &t);
     scale.transform(&r, &b);
-    RECT box{LONG(l), LONG(t), LONG(r), LONG(b)};
+    // Far-off boxes (a shadow's offset, say) keep to the coordinate range, like every position.
+    RECT box{UtilsMath::ClampCoord(l), UtilsMath::ClampCoord(t), UtilsMath::ClampCoord(r), UtilsMath::ClampCoord(b)};
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, target.pixels, width, height, target.stride);
     fillSolidBox(target.format, buffer, box, target.colour, GetClipRect());
@@ -366,6 +368,8 @@ void GSurface::Ellipse(int cx, int cy, int rx, int ry, int w, const GColor& colo
     DrawTarget target;
     if (w <= 0 || !BeginDraw(colour, target))
         return;
+    cx = UtilsMath::ClampCoord(cx), cy = UtilsMath::ClampCoord(cy);
+    rx = UtilsMath::ClampCoord(rx), ry = UtilsMath::ClampCoord(ry);
     double x = cx + viewportX, y = cy + viewportY;
     agg::ellipse shape(x, y, rx, ry, 0, false);
     Transform2d scale = RatioTransform();
@@ -379,6 +383,8 @@ void GSurface::FillEllipse(int cx, int cy, int rx, int ry, const GColor& colour)
     DrawTarget target;
     if (rx <= 0 || ry <= 0 || !BeginDraw(colour, target))
         return;
+    cx = UtilsMath::ClampCoord(cx), cy = UtilsMath::ClampCoord(cy);
+    rx = UtilsMath::ClampCoord(rx), ry = UtilsMath::ClampCoord(ry);
     double x = cx + viewportX, y = cy + viewportY;
     agg::ellipse shape(x, y, rx, ry, 0, false);
     Transform2d scale = RatioTransform();
@@ -395,8 +401,9 @@ void GSurface::DrawCheckBox(RECT rect, const GColor& colour, unsigned state, int
     if (!BeginDraw(colour, target))
         return;
     double scale = get_system_point_dpi_scale();
-    int half = int(std::lround(halfSize * scale));
-    int cx = (rect.left + rect.right) >> 1, cy = (rect.top + rect.bottom) >> 1;
+    int half = UtilsMath::ClampCoord(std::round(UtilsMath::ClampCoord(halfSize) * scale));
+    int cx = (UtilsMath::ClampCoord(rect.left) + UtilsMath::ClampCoord(rect.right)) >> 1;
+    int cy = (UtilsMath::ClampCoord(rect.top) + UtilsMath::ClampCoord(rect.bottom)) >> 1;
     RECT box{cx - half, cy - half, cx + half, cy + half};
     Rect(box, 1, colour, nullptr);
     if (state == 1) {

@@ -2,6 +2,8 @@
 // work in place and ignore shadow drawing mode.
 #include "surface/GSurface.h"
 
+#include "foundation/UtilsMath.h"
+
 #include "foundation/UtilsRect.h"
 #include "surface/SurfaceBlur.h"
 #include "surface/SurfaceGrey.h"
@@ -32,7 +34,8 @@ RECT DeviceArea(double x, double y, double w, double h, const Transform2d* ratio
         ratio->transform(&x, &y);
         ratio->transform_2x2(&w, &h);
     }
-    return RECT{LONG(x), LONG(y), LONG(w), LONG(h)};
+    using UtilsMath::ClampCoord;
+    return RECT{ClampCoord(x), ClampCoord(y), ClampCoord(w), ClampCoord(h)};
 }
 
 // Sets red, green and blue of every pixel of the area [left, right) x [top, bottom) to the grey

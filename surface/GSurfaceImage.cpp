@@ -2,6 +2,7 @@
 #include "surface/GSurface.h"
 
 #include "foundation/GlobalScale.h"
+#include "foundation/UtilsMath.h"
 #include "graphics/GImage.h"
 #include "graphics/ShadowInfo.h"
 #include "surface/SurfaceRenderState.h"
@@ -57,10 +58,26 @@ void GSurface::RenderImageShape(Source& source, const Transform2d& shape, const 
         if (!target)
             return;
     }
+    // A singular or non-finite image transform maps no pixel of the image anywhere.
+    const Transform2d inverse = ~imageMatrix;
+    const double entries[] = {inverse.sx, inverse.shy, inverse.shx, inverse.sy, inverse.tx, inverse.ty};
+    if (!(std::fabs(imageMatrix.determinant()) > Transform2d::kEpsilon) ||
+        !std::all_of(std::begin(entries), std::end(entries), [](double v) { return std::isfinite(v); }))
+        return;
     BeginRasterizer();
     addPathClamped(render->ras, source, &shape, yRange);
     if (!rasterBoxValid(render->ras))
         return;
+    // The sampler steps through the image in 1/256 pixels held in ints: a shape whose pixels map
+    // further than that reaches from the image (4 million pixels) is far off the image anyway.
+    const double kReach = double(1 << 22);
+    for (double x : {double(render->ras.min_x()), double(render->ras.max_x()) + 1})
+        for (double y : {double(render->ras.min_y()), double(render->ras.max_y()) + 1}) {
+            double u = x, v = y;
+            inverse.transform(&u, &v);
+            if (!(std::fabs(u) < kReach && std::fabs(v) < kReach))
+                return;
+        }
     agg::rendering_buffer area;
     AttachBuffer(area, image->Buffer(), image->WidthPixel(), image->HeightPixel(), image->Stride());
     int bytes = image->PixelBitCounts() / 8;
@@ -69,7 +86,7 @@ void GSurface::RenderImageShape(Source& source, const Transform2d& shape, const 
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, target, width, height, rowStride);
     renderImage(format, buffer, render->ras, render->scanline, render->spans, image->GetPixelFormat(), area,
-                ~imageMatrix, gray, RECT{0, 0, width - 1, height - 1});
+                inverse, gray, RECT{0, 0, width - 1, height - 1});
 }
 
 // In shadow mode an image casts a grey silhouette placed by the shadow; a shadow of its own,
@@ -131,6 +148,8 @@ void GSurface::DrawImageEllipse(int cx, int cy, int rx, int ry, GImage* image, R
 {
     if (!Drawable(pixels, image))
         return;
+    cx = UtilsMath::ClampCoord(cx), cy = UtilsMath::ClampCoord(cy);
+    rx = UtilsMath::ClampCoord(rx), ry = UtilsMath::ClampCoord(ry);
     int gray = style ? style->grayConv : GrayConvNone;
     Transform2d shape = DeviceTransform(0, 0);
     if (!PlaceImageShadow(cx - rx, cy - ry, cx + rx, cy + ry, shape, gray))
@@ -193,14 +212,16 @@ void GSurface::GetImageDrawInfo(ImageDrawInfo* info, RECT* rect)
 
 void GSurface::DrawPathPattern(const PathTransInfo& info, GImage* image, int, int, double scale)
 {
-    if (!Drawable(pixels, image) || !info.path || info.path->size() == 0)
+    // The pattern's horizontal scale divides pattern positions: it must be a usable number.
+    if (!Drawable(pixels, image) || !info.path || info.path->size() == 0 || !(scale > 0) || !std::isfinite(scale))
         return;
+    scale = std::clamp(scale, 1.0 / 1024, 1024.0);
     double x1 = clipX + viewportX, y1 = clipY + viewportY, x2 = x1 + clipWidth, y2 = y1 + clipHeight;
     if (activeRatioTransform) {
         activeRatioTransform->transform(&x1, &y1);
         activeRatioTransform->transform(&x2, &y2);
     }
-    RECT clip{LONG(x1), LONG(y1), LONG(x2), LONG(y2)};
+    RECT clip{UtilsMath::ClampCoord(x1), UtilsMath::ClampCoord(y1), UtilsMath::ClampCoord(x2), UtilsMath::ClampCoord(y2)};
     agg::rendering_buffer area;
     AttachBuffer(area, image->Buffer(), image->WidthPixel(), image->HeightPixel(), image->Stride());
     agg::rendering_buffer buffer;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace TNC {
@@ -20,18 +21,19 @@ namespace {
 // a copy inside one buffer never reads a row it has already written.
 void CopyRows(agg::rendering_buffer& from, agg::rendering_buffer& to, const RECT* rect, int dx, int dy, int bytes)
 {
-    int sx1 = 0, sy1 = 0, sx2 = int(from.width()), sy2 = int(from.height());
+    // In 64 bits: any int rectangle and move, INT_MIN included, is cut without overflow.
+    int64_t sx1 = 0, sy1 = 0, sx2 = from.width(), sy2 = from.height();
     if (rect) {
-        sx1 = std::max<int>(rect->left, 0);
-        sy1 = std::max<int>(rect->top, 0);
-        sx2 = std::min<int>(rect->right + 1, sx2);
-        sy2 = std::min<int>(rect->bottom + 1, sy2);
+        sx1 = std::max<int64_t>(rect->left, 0);
+        sy1 = std::max<int64_t>(rect->top, 0);
+        sx2 = std::min<int64_t>(int64_t(rect->right) + 1, sx2);
+        sy2 = std::min<int64_t>(int64_t(rect->bottom) + 1, sy2);
     }
     // Cut the destination to its buffer, carrying the cut back to the source.
-    sx1 = std::max(sx1, -dx);
-    sy1 = std::max(sy1, -dy);
-    sx2 = std::min(sx2, int(to.width()) - dx);
-    sy2 = std::min(sy2, int(to.height()) - dy);
+    sx1 = std::max<int64_t>(sx1, -int64_t(dx));
+    sy1 = std::max<int64_t>(sy1, -int64_t(dy));
+    sx2 = std::min<int64_t>(sx2, int64_t(to.width()) - dx);
+    sy2 = std::min<int64_t>(sy2, int64_t(to.height()) - dy);
     if (sx1 >= sx2 || sy1 >= sy2)
         return;
     size_t rowBytes = size_t(sx2 - sx1) * size_t(bytes);

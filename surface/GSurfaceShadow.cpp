@@ -2,6 +2,7 @@
 // path, around it or inside its edge.
 #include "surface/GSurface.h"
 
+#include "foundation/UtilsMath.h"
 #include "foundation/UtilsRect.h"
 #include "graphics/ShadowInfo.h"
 #include "surface/SurfaceBlur.h"
@@ -120,7 +121,8 @@ RECT GSurface::DeviceClipBox() const
         x2 = std::ceil(x2 * pixelRatio);
         y2 = std::ceil(y2 * pixelRatio);
     }
-    return RECT{LONG(x1), LONG(y1), LONG(x2), LONG(y2)};
+    using UtilsMath::ClampCoord;
+    return RECT{ClampCoord(x1), ClampCoord(y1), ClampCoord(x2), ClampCoord(y2)};
 }
 
 void GSurface::ConsumeShadowArea(RECT area, int blurX, int blurY, bool covered)
@@ -206,9 +208,9 @@ void GSurface::FillShadow(ShadowInfo* s, const PathTransInfo& info)
         return;
     // The covered pixels grown by the blur radii on every side, so that the whole blurred shadow
     // is composited and cleared, and nothing beside it.
-    RECT area{std::max<LONG>(clip.left, covered.left - s->blurX), std::max<LONG>(clip.top, covered.top - s->blurY),
-              std::min<LONG>(clip.right - 1, covered.right + s->blurX),
-              std::min<LONG>(clip.bottom - 1, covered.bottom + s->blurY)};
+    const LONG bx = shadowBlurReach(s->blurX), by = shadowBlurReach(s->blurY);
+    RECT area{std::max<LONG>(clip.left, covered.left - bx), std::max<LONG>(clip.top, covered.top - by),
+              std::min<LONG>(clip.right - 1, covered.right + bx), std::min<LONG>(clip.bottom - 1, covered.bottom + by)};
     agg::rendering_buffer shadowView;
     AttachBuffer(shadowView, shadowBuffer, width, height, ShadowStride());
     RECT whole{0, 0, width - 1, height - 1};

@@ -15,6 +15,7 @@
 #include "foundation/UtilsRect.h"
 #include "foundation/UtilsStringSplit.h"
 #include "framework/IManageHandler.h"
+#include "framework/IdleDeletion.h"
 #include "framework/UIMessage.h"
 #include "framework/UISwitches.h"
 #include "graphics/CResourceGraphics.h"
@@ -302,14 +303,24 @@ void CContainerUI::UpdateHideDelayMs(int ms)
 
 void CContainerUI::hideFromTimer() { ShowControl(false, true); }
 
+// The container runs while its loop does: deleted inside it (DeleteWhenIdle), it goes when the
+// loop has ended. The window's loop lets other controls deleted inside go as soon as the message
+// that asked returns (UIModalLevel).
 unsigned CContainerUI::DoModal(int)
 {
+    if (m_flags & DeletePending)
+        return 2;
+    UIRun run(this);
     SetCaptureCtl();
     OnControlSize();
     ShowControl(true, false);
     m_modalMark = 1;
     int result = 2;
     NotifyManager(UIMSG_MODAL_LOOP, AsWParam(this), AsLParam(&result));
+    if (m_flags & DeletePending) {
+        ReleaseCaptureCtl();
+        return unsigned(result);
+    }
     ShowControl(false, false);
     ReleaseCaptureCtl();
     Refresh(0);

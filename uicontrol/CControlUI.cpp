@@ -2,6 +2,7 @@
 #include "uicontrol/CControlUI.h"
 
 #include "framework/CControlGC.h"
+#include "framework/IdleDeletion.h"
 #include "framework/ILayout.h"
 #include "framework/IManageHandler.h"
 #include "framework/UIMessage.h"
@@ -11,11 +12,48 @@
 #include "graphics/ThemeColor.h"
 #include "uicontrol/ControlLinks.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace TNC {
 
 UI_IMPLEMENT_RUNTIME_CLASS(CControlUI)
 
 // [SECTION] Life
+
+namespace {
+
+// Destroying a tree, and telling it that its manager went away, reach every descendant. Each
+// level told its children directly, one stack frame set a level, so trees built in code tens of
+// thousands deep overflowed the stack. The outermost call now tells the first level and then
+// works through a list of the rest, which nested calls fill instead of recursing.
+struct TreeWalk {
+    bool active = false;
+    std::vector<CControlUI*> waiting;
+};
+thread_local TreeWalk t_destroying;
+thread_local TreeWalk t_managerGone;
+
+// Sends message to each control; the ones nested calls add are sent in turn. Returns at once
+// (leaving them to the outer call) when a walk is already going.
+void WalkTree(TreeWalk& walk, std::vector<CControlUI*> controls, UINT message)
+{
+    if (walk.active) {
+        walk.waiting.insert(walk.waiting.end(), controls.begin(), controls.end());
+        return;
+    }
+    walk.active = true;
+    for (CControlUI* control : controls)
+        control->OnMessageHandler(message, 0, 0);
+    while (!walk.waiting.empty()) {
+        CControlUI* control = walk.waiting.back();
+        walk.waiting.pop_back();
+        control->OnMessageHandler(message, 0, 0);
+    }
+    walk.active = false;
+}
+
+}  // namespace
 
 CControlUI::CControlUI() : m_gcPrev(this), m_gcNext(this), m_delegatePrev(this), m_delegateNext(this)
 {
@@ -44,8 +82,17 @@ const ControlExtras& CControlUI::NoExtras()
 
 CControlUI::~CControlUI()
 {
+    if (m_flags & DeletePending)
+        CancelDeleteWhenIdle(this);
     m_textShadow.reset();
+    // Deleted while a walk goes on (by a handler told of a destruction, say): it leaves the
+    // walk's list, and its own children are told before it is freed, in a walk of their own.
+    for (TreeWalk* walk : {&t_destroying, &t_managerGone})
+        walk->waiting.erase(std::remove(walk->waiting.begin(), walk->waiting.end(), this), walk->waiting.end());
+    ForgetWaitingMove(this);
+    TreeWalk outer = std::exchange(t_destroying, TreeWalk{});
     OnDestory();
+    t_destroying = std::move(outer);
     // The children's links to this control are cleared: a refresh of another thread that still
     // climbs through it finishes before it is freed.
     WaitForLinkReaders();
@@ -103,6 +150,15 @@ int CControlUI::Create(IManageHandler* manager, const char* name, const char* te
     return Create(manager, name, text, style, RECT{x, y, x + width, y + height}, parent, id);
 }
 
+void CControlUI::DeleteWhenIdle()
+{
+    if (m_flags & DeletePending)
+        return;
+    m_flags |= DeletePending;
+    DeleteObjectWhenIdle(this, [](const void* control) { delete static_cast<const CControlUI*>(control); });
+}
+
+
 void CControlUI::OnDestory()
 {
     m_eventHandler = nullptr;
@@ -134,16 +190,23 @@ void CControlUI::OnDestory()
     }
 
     // Without a manager only the children that still name this control as parent are told
-    // (for the same reason).
+    // (for the same reason). Inside a walk a child is told later, after this list is gone: it
+    // is unlinked first, so it finds nothing to unlink from.
+    const bool nested = t_destroying.active;
+    std::vector<CControlUI*> told;
     for (CControlUI* child = m_firstChild; child;) {
         CControlUI* next = child->m_nextSibling;
         if (m_manager || child->m_parent == this)
-            child->OnMessageHandler(UIMSG_DESTROY, 0, 0);
+            told.push_back(child);
+        if (nested)
+            child->m_prevSibling = child->m_nextSibling = nullptr;
         child = next;
     }
+    if (nested)
+        m_firstChild = m_lastChild = nullptr;
+    told.insert(told.end(), brokenAway.begin(), brokenAway.end());
+    WalkTree(t_destroying, std::move(told), UIMSG_DESTROY);
     m_firstChild = m_lastChild = nullptr;
-    for (CControlUI* child : brokenAway)
-        child->OnMessageHandler(UIMSG_DESTROY, 0, 0);
     if (m_manager) {
         RegisterWithManager(m_manager, 0);
         StoreLink(m_manager, nullptr);
@@ -157,13 +220,14 @@ void CControlUI::NotifyMangerIsDestory()
 {
     if (!m_manager)
         return;
-    for (CControlUI* child = m_firstChild; child;) {
-        CControlUI* next = child->m_nextSibling;
-        child->OnMessageHandler(UIMSG_MANAGER_DESTROYED, 0, 0);
-        child = next;
-    }
-    for (CControlUI* child : BrokenAwayChildren())
-        child->OnMessageHandler(UIMSG_MANAGER_DESTROYED, 0, 0);
+    // Inside a walk the children are told later; they stay in this list until then, each
+    // leaving it when told.
+    std::vector<CControlUI*> told;
+    for (CControlUI* child = m_firstChild; child; child = child->m_nextSibling)
+        told.push_back(child);
+    std::vector<CControlUI*> brokenAway = BrokenAwayChildren();
+    told.insert(told.end(), brokenAway.begin(), brokenAway.end());
+    WalkTree(t_managerGone, std::move(told), UIMSG_MANAGER_DESTROYED);
     // A parentless control must not stay in a child list: creating it again would link it twice.
     if (m_flags & InBreakChain) {
         LeaveBreakChain();

@@ -92,6 +92,7 @@ enum ControlFlags : uint64_t {
     FontChangedState = 0x8000000000,     // state
     PopupProperties = 0x10000000000,
     InTriggerAction = 0x20000000000,     // state
+    DeletePending = 0x40000000000,       // state: DeleteWhenIdle waits for a run to end
     DpiPending = 0x80000000000,          // state
 };
 
@@ -236,6 +237,12 @@ public:
     // Marks a control that an owner other than the control registry deletes (a shared pointer,
     // a member): the registry's shut-down then leaves it alone.
     void SetExternalOwner(bool owned) { m_externalOwner = owned; }
+    // Deletes the control now when no UI code runs on this thread, else when the outermost run
+    // returns (see framework/IdleDeletion.h): what an action, a paint, a layout pass, a modal
+    // loop or a UI task calls to delete a control, its own or another. Meanwhile the control is
+    // neither painted nor laid out and runs no more actions.
+    void DeleteWhenIdle();
+    bool IsDeletePending() const { return (m_flags & DeletePending) != 0; }
     bool HasExternalOwner() const { return m_externalOwner; }
 
     // [SECTION] Tree
@@ -455,6 +462,9 @@ protected:
         return area.left <= point.x && point.x <= area.right && area.top <= point.y && point.y <= area.bottom;
     }
     void RePlotChildPos();
+    void MoveWaitingChildren();
+    // A control deleted while moves wait for it leaves their list.
+    static void ForgetWaitingMove(CControlUI* control);
     void NotifyChildControlVisableChange(bool visible);
     void NotifyChildControlEnableChange(bool enabled);
     void UpdateMarginStateFlag();

@@ -4,6 +4,7 @@
 #include "foundation/UtilsRect.h"
 #include "foundation/UtilsStringSplit.h"
 #include "foundation/AttributeTable.h"
+#include "framework/IdleDeletion.h"
 #include "framework/ILayout.h"
 #include "framework/IManageHandler.h"
 #include "framework/UIMessage.h"
@@ -230,16 +231,18 @@ void CControlUI::BindAction(std::shared_ptr<IActionNotify> action) { m_actions.A
 void CControlUI::ClearAction() { m_actions.Clear(); }
 
 // Runs the script, tells the event handler and runs the bound actions, in that order. An
-// action that triggers the control again is ignored while the first run lasts.
+// action that triggers the control again is ignored while the first run lasts. Once one of
+// them asks for the control's deletion the rest is skipped; the deletion waits for the run.
 void CControlUI::TriggerAction()
 {
-    if (m_flags & InTriggerAction)
+    if (m_flags & (InTriggerAction | DeletePending))
         return;
+    UIRun run(this);
     m_flags |= InTriggerAction;
     RunControlScript(m_script.get());
-    if (m_eventHandler)
+    if (m_eventHandler && !(m_flags & DeletePending))
         m_eventHandler->OnMessageHandler(UIMSG_ACTION, AsWParam(this), 0);
-    m_actions.DoAction();
+    m_actions.DoActionFor(this);
     m_flags &= ~uint64_t(InTriggerAction);
 }
 

@@ -1,6 +1,7 @@
 // Text attributes and the user-settings node of the base control.
 #include "uicontrol/CControlUI.h"
 
+#include "foundation/UtilsMath.h"
 #include "foundation/UtilsString.h"
 #include "foundation/AttributeTable.h"
 #include "framework/ILayout.h"
@@ -195,10 +196,11 @@ void CControlUI::ShellAttribute(const TnStringA& name, const TnStringA& value)
     }
     if (name.compare_no_case("margin-hot") == 0) {  // left, top, right, bottom; not scaled
         const RECT m = NumberList(value.c_str()).ToRect();
-        m_hotMarginLeft = int16_t(m.left);
-        m_hotMarginTop = int16_t(m.top);
-        m_hotMarginRight = int16_t(m.right);
-        m_hotMarginBottom = int16_t(m.bottom);
+        auto margin = [](LONG value) { return int16_t(std::clamp<LONG>(value, -32768, 32767)); };
+        m_hotMarginLeft = margin(m.left);
+        m_hotMarginTop = margin(m.top);
+        m_hotMarginRight = margin(m.right);
+        m_hotMarginBottom = margin(m.bottom);
         return;
     }
     // The base of every control: unknown names end here.
@@ -311,7 +313,8 @@ void CControlUI::applyRoundRadius(const char* value)
     int16_t* radius[8] = {&m_radius.leftTopX,     &m_radius.leftTopY,     &m_radius.rightTopX,  &m_radius.rightTopY,
                           &m_radius.rightBottomX, &m_radius.rightBottomY, &m_radius.leftBottomX, &m_radius.leftBottomY};
     auto set = [&](int index, const NumericalValueList& list, int entry) {
-        *radius[index] = int16_t(list[entry]);
+        // Radii are 16-bit: larger values (and NaN, as 0) are clamped into range.
+        *radius[index] = int16_t(std::clamp(UtilsMath::ClampCoord(list[entry]), -32768, 32767));
         if (list.ValueMode(entry) == 1)
             m_radiusPercentBits = uint8_t(m_radiusPercentBits | (1u << (7 - index)));
     };

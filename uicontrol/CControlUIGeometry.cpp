@@ -3,7 +3,9 @@
 
 #include "foundation/UtilsMath.h"
 #include "foundation/UtilsRect.h"
+#include "function/DebugLoger.h"
 #include "framework/FrameworkHooks.h"
+#include "framework/IdleDeletion.h"
 #include "framework/ILayout.h"
 #include "framework/IManageHandler.h"
 #include "framework/UIMessage.h"
@@ -26,6 +28,22 @@ bool AnyDescendantFocused(const CControlUI* control)
             return true;
     return false;
 }
+
+}  // namespace
+
+// Moving a control moves its children, and theirs: a call a level. Past kMoveRecursion nested
+// moves the children wait in a list the outermost move works through, so trees built in code
+// far deeper than the stack can be moved. Shallower trees are moved depth first, as always.
+namespace {
+
+constexpr int kMoveRecursion = 256;
+thread_local int t_moveDepth = 0;
+thread_local std::vector<CControlUI*> t_moveWaiting;
+
+struct MoveLevel {
+    MoveLevel() { ++t_moveDepth; }
+    ~MoveLevel() { --t_moveDepth; }
+};
 
 }  // namespace
 
@@ -53,6 +71,7 @@ int CControlUI::MoveControl(int x, int y, int width, int height, int refresh)
 {
     if (width < 0 || height < 0)
         return 0;
+    UIRun run;  // what the move lays out may delete this control: that waits for the move
     x = UtilsMath::ClampCoord(x);
     y = UtilsMath::ClampCoord(y);
     width = UtilsMath::ClampCoord(width);
@@ -93,8 +112,15 @@ int CControlUI::MoveControl(int x, int y, int width, int height, int refresh)
             UtilsRect::UnionRectangle(&area, &old, &fresh);
         NotifyManager(UIMSG_REFRESH, AsWParam(&area), 0);
     }
-    for (CControlUI* child = m_firstChild; child; child = child->m_nextSibling)
-        child->MoveControl(child->m_x, child->m_y, child->m_width, child->m_height, 0);
+    {
+        MoveLevel level;
+        for (CControlUI* child = m_firstChild; child; child = child->m_nextSibling) {
+            if (t_moveDepth > kMoveRecursion)
+                t_moveWaiting.push_back(child);
+            else
+                child->MoveControl(child->m_x, child->m_y, child->m_width, child->m_height, 0);
+        }
+    }
     if (m_extras)
         for (const std::shared_ptr<ILayout>& layout : m_extras->anchoredLayouts)
             layout->Layout(m_x, m_y, m_width, m_height, 0);
@@ -103,7 +129,25 @@ int CControlUI::MoveControl(int x, int y, int width, int height, int refresh)
     if (m_parent)
         m_parent->OnMessageHandler(UIMSG_CHILD_MOVED, 0, 0);
     NotifyManager(UIMSG_CONTROL_MOVED, AsWParam(this), 0);
+    if (t_moveDepth == 0)
+        MoveWaitingChildren();
     return 1;
+}
+
+void CControlUI::ForgetWaitingMove(CControlUI* control)
+{
+    t_moveWaiting.erase(std::remove(t_moveWaiting.begin(), t_moveWaiting.end(), control), t_moveWaiting.end());
+}
+
+// The outermost move takes over the levels its nested moves left: each follows its parent.
+void CControlUI::MoveWaitingChildren()
+{
+    while (!t_moveWaiting.empty()) {
+        CControlUI* child = t_moveWaiting.back();
+        t_moveWaiting.pop_back();
+        MoveLevel level;
+        child->MoveControl(child->m_x, child->m_y, child->m_width, child->m_height, 0);
+    }
 }
 
 int CControlUI::MoveControl(RECT position, int refresh)
@@ -153,14 +197,21 @@ void CControlUI::Scroll(int x, int y)
     Refresh(0);
 }
 
+// A level at a time from a list, not a call a level: trees built in code may be far deeper than
+// the stack. A child's rectangle needs only its parent's, which comes first.
 void CControlUI::RePlotChildPos()
 {
-    for (CControlUI* child = m_firstChild; child; child = child->m_nextSibling) {
-        if (child->m_attachedLayout)
-            continue;
-        child->ClientToHWNDScreen();
-        child->ResetLayoutChilds(0);
-        child->RePlotChildPos();
+    std::vector<CControlUI*> moved{this};
+    while (!moved.empty()) {
+        CControlUI* control = moved.back();
+        moved.pop_back();
+        for (CControlUI* child = control->m_firstChild; child; child = child->m_nextSibling) {
+            if (child->m_attachedLayout)
+                continue;
+            child->ClientToHWNDScreen();
+            child->ResetLayoutChilds(0);
+            moved.push_back(child);
+        }
     }
 }
 
@@ -285,15 +336,44 @@ SIZE CControlUI::GetStringSize(const char* text)
     return m_font->GetTextSize(text, -1);
 }
 
+namespace {
+
+// Layout passes reach each level of controls through a few nested calls; trees built in code
+// can be far deeper than any stack. Controls deeper than this are not laid out (once a pass, a
+// log line says so). Layout files stop nesting before this depth.
+constexpr int kMaxLayoutDepth = 1000;
+thread_local int t_layoutDepth = 0;
+thread_local bool t_layoutDepthLogged = false;
+
+struct LayoutLevel {
+    LayoutLevel() { ++t_layoutDepth; }
+    ~LayoutLevel()
+    {
+        if (--t_layoutDepth == 0)
+            t_layoutDepthLogged = false;
+    }
+};
+
+}  // namespace
+
 void CControlUI::Layout(int x, int y, int width, int height, unsigned flags)
 {
-    if (!m_manager)
+    if (!m_manager || (m_flags & DeletePending))
         return;
+    if (t_layoutDepth >= kMaxLayoutDepth) {
+        if (!t_layoutDepthLogged)
+            DebugLoger(__FILE__, __LINE__, "TNC::CControlUI::Layout", true)
+                .printA("controls nested more than %d deep are not laid out ([%s] and below)", kMaxLayoutDepth,
+                        m_name.c_str());
+        t_layoutDepthLogged = true;
+        return;
+    }
+    LayoutLevel level;
     if ((m_flags & FixedOnView) && m_parent) {
         x -= m_parent->m_viewOrigin.x;
         y -= m_parent->m_viewOrigin.y;
     }
-    if (!MoveControl(x, y, width, height, 0) && (flags & 1))
+    if (!MoveControl(x, y, width, height, 0) && (flags & 1) && !(m_flags & DeletePending))
         ResetLayoutChilds(flags);
 }
 

@@ -2,6 +2,7 @@
 #include "uicontrol/CControlUI.h"
 
 #include "foundation/UtilsRect.h"
+#include "framework/IdleDeletion.h"
 #include "framework/UIMessage.h"
 #include "graphics/GImage.h"
 #include "graphics/GPathStorage.h"
@@ -79,8 +80,11 @@ void CControlUI::BuildOutlinePath(GPathStorage& path, const RECT& area)
 
 int CControlUI::OnPaintControl(ISurface* surface, RECT* dirty, RECT* clip)
 {
-    if (!surface || !m_manager)
+    if (!surface || !m_manager || (m_flags & DeletePending))
         return 0;
+    // A control (or its handler) may delete itself or its parent while painting: the deletion
+    // waits for this paint to end.
+    UIRun run(this);
     if (!(m_flags & PaintUnclipped) && !HasArea(m_rect))
         return 0;
     if (m_flags & DpiPending) {
@@ -138,6 +142,8 @@ int CControlUI::OnPaintControl(ISurface* surface, RECT* dirty, RECT* clip)
         if (!child->IsVisible() || (!unclipped && ChildHidden(child, area)))
             continue;
         child->OnPaintControl(surface, &area, &childClip);
+        if (m_flags & DeletePending)
+            break;
     }
 
     if (borderShown)

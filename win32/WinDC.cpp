@@ -398,6 +398,7 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
 
 BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop)
 {
+    std::shared_lock<std::shared_mutex> pixels(WinGdi::BufferLock());
     DC* to = WinGdi::FindDC(target);
     DC* from = WinGdi::FindDC(source);
     if (to == nullptr || from == nullptr || rop != SRCCOPY)

@@ -23,6 +23,12 @@ Table& TheTable()
 
 std::mutex& TableMutex() { return TheTable().mutex; }
 
+std::shared_mutex& BufferLock()
+{
+    static std::shared_mutex* lock = new std::shared_mutex();
+    return *lock;
+}
+
 Object* FindLocked(const void* handle)
 {
     const Object* object = static_cast<const Object*>(handle);

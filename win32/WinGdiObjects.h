@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ Object* FindAny(const void* handle);
 // The table's lock, held across lookups that must stay valid (selection, deletion).
 std::mutex& TableMutex();
 Object* FindLocked(const void* handle);
+// Windows may be placed from any thread, and placing one replaces its backing store, which its
+// owner thread may be reading or writing through a window DC at that moment. Copying into or
+// out of a DC's pixels holds this shared; replacing a store (and pointing its DCs at the new
+// one) holds it exclusively, so the old store is freed only when no copy still reads it.
+std::shared_mutex& BufferLock();
 void UntrackLocked(const Object* object);
 
 // Points a DC slot at another object, with the table lock held. An object that was deleted
@@ -142,7 +148,8 @@ namespace Win32Internal {
 // family uses it to hand BeginPaint and GetDC(window) a DC over a window's buffer. A size of
 // 0 gives a DC that draws nowhere; a limit bounds drawing whatever the clip region says.
 HDC CreateBufferDC(void* pixels, int width, int height, int stride, const RECT* limit);
-// Points a buffer DC at moved or resized pixels (null and 0 when they are gone).
+// Points a buffer DC at moved or resized pixels (null and 0 when they are gone). The caller
+// holds WinGdi::BufferLock() exclusively.
 void RetargetBufferDC(HDC dc, void* pixels, int width, int height, int stride);
 // Deletes a DC of CreateBufferDC (DeleteDC refuses them: they are released with ReleaseDC).
 void DeleteBufferDC(HDC dc);

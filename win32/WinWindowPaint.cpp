@@ -85,6 +85,7 @@ void WinState::NotifyPainted(HWND window)
 // What the store held stays where the old and new rectangles overlap (from the top left).
 void WinState::RefitPixelsLocked(Window& w)
 {
+    std::unique_lock<std::shared_mutex> replacing(WinGdi::BufferLock());
     const LONG width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
     const size_t count = StorePixelCount(width, height);
     const LONG newWidth = count != 0 ? width : 0, newHeight = count != 0 ? height : 0;

@@ -27,8 +27,11 @@ void ForgetLocked(HWND handle)
         siblings = &parent->children;
     siblings->erase(std::remove(siblings->begin(), siblings->end(), handle), siblings->end());
     // DCs still out draw nowhere from now on; ReleaseDC still frees them.
-    for (HDC dc : w->dcs)
-        Win32Internal::RetargetBufferDC(dc, nullptr, 0, 0, 0);
+    {
+        std::unique_lock<std::shared_mutex> replacing(WinGdi::BufferLock());
+        for (HDC dc : w->dcs)
+            Win32Internal::RetargetBufferDC(dc, nullptr, 0, 0, 0);
+    }
     reg.windows.erase(it);
     for (HWND* slot : {&reg.active, &reg.focus, &reg.capture, &reg.lastClickWindow})
         if (*slot == handle)

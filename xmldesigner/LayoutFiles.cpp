@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 
 namespace TNC {
 namespace LayoutFiles {
@@ -22,7 +23,7 @@ const char* RecordDirectory()
 
 std::atomic<AppDirectoryHook> g_appDirectory{&RecordDirectory};
 
-// The files being built on this thread, as absolute paths with "." and ".." folded.
+// The files being built on this thread, as real absolute paths.
 thread_local std::vector<std::string> t_building;
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
@@ -45,8 +46,7 @@ bool Opens(const std::string& path)
 }
 
 // Two spellings of one file compare equal when they differ only by the current directory,
-// "." and ".." components and doubled separators; links are not followed (the depth cap
-// catches a cycle through them).
+// "." and ".." components and doubled separators.
 std::string Normalised(const char* path)
 {
     std::string full = path;
@@ -177,9 +177,19 @@ void LogParseError(const char* path, const char* text, int offset)
     logger.printA("%s: XML error at line %d, column %d", name, line, column);
 }
 
+// The file's real path, symbolic links resolved: a file reached again through a linked folder is
+// the same file (else each pass through the link would build it anew, k^16 times in all). A path
+// that does not resolve keeps its folded spelling.
+static std::string IdentityOf(const char* path)
+{
+    std::error_code error;
+    std::filesystem::path real = std::filesystem::canonical(std::filesystem::u8path(Normalised(path)), error);
+    return error ? Normalised(path) : real.u8string();
+}
+
 FileScope::FileScope(const char* path)
 {
-    std::string key = Normalised(path ? path : "");
+    std::string key = IdentityOf(path ? path : "");
     if (int(t_building.size()) >= kMaxDepth) {
         Log("%s: files nested more than 16 deep; not built", path);
         return;

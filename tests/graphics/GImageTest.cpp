@@ -310,10 +310,13 @@ TEST(GImage, RefusesPngsLargerThanTheirData)
     ASSERT_EQ(std::string(png.begin() + long(idat) + 4, png.begin() + long(idat) + 8), "IDAT");
     std::vector<uint8_t> huge(png.begin(), png.begin() + long(idat) + 16);
     huge[idat] = 0x7F, huge[idat + 1] = huge[idat + 2] = huge[idat + 3] = 0xF0;
+    // The same chunk last in the data, its header whole but its CRC (and more) cut off.
+    std::vector<uint8_t> headerOnly(huge.begin(), huge.begin() + long(idat) + 8);
+    std::vector<uint8_t> noCrc(huge.begin(), huge.begin() + long(idat) + 11);
     std::vector<uint8_t> wide = png;
     wide[16] = 0, wide[17] = 0, wide[18] = 0x20, wide[19] = 0;  // 8192 x 4 from a few bytes
     wide[20] = 0, wide[21] = 0, wide[22] = 0x10, wide[23] = 0;  // 8192 x 4096
-    for (const std::vector<uint8_t>* bad : {&huge, &wide}) {
+    for (const std::vector<uint8_t>* bad : {&huge, &headerOnly, &noCrc, &wide}) {
         LargestAllocation largest;
         EXPECT_FALSE(image.LoadBufferImage(bad->data(), int(bad->size())));
         EXPECT_LT(largest.Bytes(), size_t(1) << 20);

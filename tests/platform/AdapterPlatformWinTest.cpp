@@ -1,5 +1,6 @@
 #include "platform/AdapterPlatformWin.h"
 
+#include "framework/IdleDeletion.h"
 #include "platform/WindowHarness.h"
 #include "support/ScopedPointScale.h"
 #include "support/StubManageHandler.h"
@@ -269,4 +270,31 @@ TEST(AdapterPlatformWin, DpiChangeKeepsTheShareOfTheWorkArea)
     Win32Test::ChangeDpi(handle, 192, rect);
     Win32Test::PumpMessages();
     EXPECT_DOUBLE_EQ(get_system_point_dpi_scale(), 1.0);
+}
+
+// A UI task that deletes its manager: the manager frees its share of the adapter while the
+// adapter still dispatches the message that ran the task. Deleted outright or through the
+// idle path, nothing is touched after; the tasks queued behind it are dropped.
+TEST(AdapterPlatformWin, AManagerDeletedInsideAUITaskIsNotTouchedAfter)
+{
+    for (bool whenIdle : {false, true}) {
+        SCOPED_TRACE(whenIdle);
+        Win32Test::ResetInput();
+        UISystemStartUp record;
+        InitializeUISystem(&record);
+        WindowPlatform window;
+        window.CreatePlatform(nullptr, "tasks", WIDGET_RESIZABLE, RECT{});
+        UIManager* manager = new UIManager;
+        manager->InitPlatformAdapter(window.CreateAapter(manager, 1));  // the manager holds the only share
+        int later = 0;
+        manager->PostUITask(nullptr, [&] {
+            if (whenIdle)
+                DeleteWhenIdle(manager);
+            else
+                delete manager;
+        });
+        manager->PostUITask(nullptr, [&] { ++later; });
+        Win32Test::PumpMessages();
+        EXPECT_EQ(later, whenIdle ? 1 : 0);
+    }
 }

@@ -2,6 +2,8 @@
 #include "surface/GSurface.h"
 
 #include "SurfaceCanvas.h"
+#include "graphics/GImage.h"
+#include "graphics/ShadowInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -175,4 +177,75 @@ TEST(SurfaceExtremes, DashedStrokesFarOutsideTheClipCostNothingAndKeepTheirPhase
     small.surface.Rect(RECT{5, 5, 100, 100}, 1, kRed, &dashed);
     ExpectNearRows(Row(corner, 5), Row(small, 5));
     EXPECT_FALSE(small.AllBlank());
+}
+
+// Absurd arguments to every entry that takes sizes, radii, ratios or transforms: each is clamped
+// or refused as the coordinate clamp does, with nothing for UBSan to report and nothing drawn
+// outside the buffer.
+TEST(SurfaceExtremes, AbsurdArgumentsAreClampedOrRefused)
+{
+    const int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    GImage image;
+    image.AllocImage(8, 8, PixelFormatBGRA32, 0);
+    GPathStorage path;
+    path.PathMoveTo(2, 2);
+    path.PathLineTo(30, 5);
+    path.PathLineTo(20, 25);
+    path.ClosePath();
+
+    SurfaceCanvas c(PixelFormatBGRA32, false);
+    for (int bad : {kMin, kMax, kMin + 1, kMax - 1}) {
+        SCOPED_TRACE(bad);
+        c.surface.FillEllipse(10, 10, bad, 5, kRed);
+        c.surface.Ellipse(10, 10, 5, bad, 2, kRed, nullptr);
+        c.surface.FillEllipse(bad, bad, bad, bad, kRed);
+        c.surface.DrawImageEllipse(10, 10, bad, bad, &image, nullptr, nullptr);
+        c.surface.DrawImageEllipse(bad, bad, 4, 4, &image, nullptr, nullptr);
+        c.surface.SetViewportOrg(bad, bad);
+        c.surface.FillRect(RECT{0, 0, 10, 10}, kRed);
+        c.surface.FillEllipse(10, 10, 5, 5, kRed);
+        c.surface.SetViewportOrg(0, 0);
+        for (int32_t ShadowInfo::*field : {&ShadowInfo::offsetX, &ShadowInfo::offsetY, &ShadowInfo::spreadX,
+                                           &ShadowInfo::spreadY, &ShadowInfo::blurX, &ShadowInfo::blurY}) {
+            ShadowInfo shadow;
+            shadow.*field = bad;
+            c.surface.FillShadow(&shadow, Info(path));
+            c.surface.BeginShadow(&shadow);
+            c.surface.FillRect(RECT{5, 5, 20, 20}, kRed);
+            c.surface.EndShadow(nullptr);
+            shadow.inset = 1;
+            c.surface.FillShadow(&shadow, Info(path));
+        }
+        ImageDrawInfo area;
+        c.surface.GetImageDrawInfo(&area, nullptr);
+        std::vector<unsigned char> copy(size_t(area.stride) * area.pixelHeight);
+        area.pixels = copy.data();
+        RECT rect{bad, bad, 10, 10};
+        c.surface.CopyTo(area, &rect, bad, bad);
+        c.surface.CopyFrom(area, &rect, bad, bad);
+        RECT wide{0, 0, bad, bad};
+        c.surface.CopyTo(area, &wide, 1, 1);
+        c.surface.CopyFrom(area, &wide, bad, 0);
+        c.surface.DrawCheckBox(RECT{bad, bad, 20, 20}, kRed, 1, bad);
+        c.surface.DrawCheckBox(RECT{0, 0, bad, bad}, kRed, 0, 4);
+        c.surface.DrawPathPattern(Info(path), &image, 0, 0, double(bad));
+    }
+    for (double ratio : {kNaN, kInf, -kInf, 0.0, -1.0, 1e300}) {
+        SCOPED_TRACE(ratio);
+        c.surface.SetPixelRatio(ratio);
+        EXPECT_TRUE(std::isfinite(c.surface.GetPixelRatio()));
+        EXPECT_GT(c.surface.GetPixelRatio(), 0);
+        c.surface.FillEllipse(10, 10, 5, 5, kRed);
+        c.surface.DrawPathPattern(Info(path), &image, 0, 0, ratio);
+        c.surface.DrawCheckBox(RECT{0, 0, 20, 20}, kRed, 1, 4);
+        c.surface.SetPixelRatio(1);
+    }
+    for (Transform2d bad : {Transform2d(0, 0, 0, 0, 0, 0), Transform2d(kNaN, 0, 0, 1, 0, 0),
+                            Transform2d(1, 0, 0, 1, kInf, kNaN), Transform2d(1e300, 0, 0, 1e-300, 0, 0)}) {
+        ImageStyle style;
+        style.imageTransform = bad;
+        c.surface.DrawImage(Info(path), &image, nullptr, &style);
+        c.surface.DrawImageRect(0, 0, 20, 20, nullptr, &image, nullptr, &style);
+        c.surface.DrawImageEllipse(10, 10, 8, 8, &image, nullptr, &style);
+    }
 }

@@ -217,6 +217,13 @@ TEST(CControlUIAttributes, RoundRadiusItemsAndPercentBits)
     EXPECT_EQ(corners.m_radiusPercentBits, 0x40);
     corners.Set("round-radius", "left-top:1,2");
     EXPECT_EQ(corners.m_radiusPercentBits, 0x40) << "bits are only added here";
+
+    // Radii are 16-bit: values past that range are clamped, not wrapped.
+    for (auto [text, want] : {std::pair{"rx:1e6", int16_t(32767)}, {"rx:-1e9", int16_t(-32768)}, {"rx:40000", int16_t(32767)}}) {
+        AttributeProbe huge;
+        huge.Set("round-radius", text);
+        EXPECT_EQ(huge.m_radius.rightBottomX, want) << text;
+    }
 }
 
 TEST(CControlUIAttributes, StyleSheetsApplyThroughTheSubclassAndDoNotNest)

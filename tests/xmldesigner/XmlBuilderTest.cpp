@@ -3,6 +3,7 @@
 #include "support/DebugOutputCapture.h"
 #include "support/FakePlatformAdapter.h"
 #include "support/ScopedPointScale.h"
+#include "support/TempFolder.h"
 #include "xmldesigner/BuilderProbe.h"
 #include "xmldesigner/LayoutFiles.h"
 
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 using namespace TNC;
 
@@ -247,6 +250,26 @@ TEST(XmlBuilder, CyclesOfFilesEndWithALogLine)
             EXPECT_NE(Find(name, &manager), nullptr) << name;
         EXPECT_NE(output.Text().find("already being built"), std::string::npos);
     }
+}
+
+// A folder that links to itself gives one file endless spellings: a file including itself
+// twice through the link is still the file being built, not a new one each level down.
+TEST(XmlBuilder, IncludesThroughASymbolicLinkAreTheSameFile)
+{
+    TempFolder folder;
+    std::filesystem::create_directory_symlink(folder.Path(), folder.File("loop"));
+    std::ofstream(folder.File("self.xml")) << "<UI><Control Class=\"TestRtBuilderLeaf\" Name=\"self\"/>"
+                                              "<include file=\"loop/self.xml\"/><include file=\"loop/loop/self.xml\"/></UI>";
+    JournalManager manager;
+    BuilderScope scope;
+    DebugOutputCapture output;
+    XmlBuilder builder;
+    EXPECT_EQ(builder.ParseUiFile(folder.File("self.xml").c_str(), &manager, nullptr, nullptr, nullptr), 1);
+    int controls = 0;
+    for (const RecordingManager::Message& m : manager.messages)
+        controls += m.message == UIMSG_REGISTER_CONTROL && m.lparam == 1;
+    EXPECT_EQ(controls, 1);
+    EXPECT_NE(output.Text().find("already being built"), std::string::npos);
 }
 
 TEST(XmlBuilder, DeepChainsOfIncludesStopAtTheCap)
