@@ -1170,6 +1170,17 @@ std::string Latin1Of(const std::string& text)
     return latin;
 }
 
+std::string Utf8OfLatin1(const std::string& latin)
+{
+    std::string utf8;
+    for (unsigned char c : latin) {
+        if (c >= 0x80)
+            utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        utf8.push_back(static_cast<char>(c < 0x80 ? c : 0x80 | (c & 0x3F)));
+    }
+    return utf8;
+}
+
 // Another client asks for the CLIPBOARD (text, a PNG picture) or for a drag's data (text,
 // files) of this process.
 void AnswerSelectionRequest(X11Display& x, const XSelectionRequestEvent& request)
@@ -1386,18 +1397,8 @@ private:
         if (!text_.fetched) {
             text_.fetched = true;
             text_.ok = fetch_(textType_, &text_.bytes);
-            if (text_.ok && textType_ == XA_STRING) {  // Latin-1
-                std::string utf8;
-                for (unsigned char c : text_.bytes) {
-                    if (c < 0x80) {
-                        utf8.push_back(static_cast<char>(c));
-                    } else {
-                        utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
-                        utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-                    }
-                }
-                text_.bytes = utf8;
-            }
+            if (text_.ok && textType_ == XA_STRING)
+                text_.bytes = Utf8OfLatin1(text_.bytes);
             text_.bytes.resize(strnlen(text_.bytes.data(), text_.bytes.size()));
         }
         *text = text_.bytes;
@@ -1840,12 +1841,8 @@ private:
             Log("X11: the clipboard's picture does not decode within the limits; it is not taken\n");
             return;
         }
-        if (wanted == XA_STRING) {
-            std::string utf8;
-            for (unsigned char c : data)
-                utf8 += c < 0x80 ? std::string(1, char(c)) : std::string{char(0xC0 | (c >> 6)), char(0x80 | (c & 0x3F))};
-            data.swap(utf8);
-        }
+        if (wanted == XA_STRING)
+            data = Utf8OfLatin1(data);
         {
             std::lock_guard<std::mutex> lock(x_->mutex);
             x_->importingClipboard = true;

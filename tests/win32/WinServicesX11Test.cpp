@@ -268,21 +268,22 @@ TEST_F(X11Services, ATrayManagerThatComesLaterEmbedsTheIconAndClicksArriveAsTheC
         ASSERT_TRUE(PumpFor([&] { return tray.Finished(); }, 5));
     }
     // The manager ended: the icon window is not left on the desktop.
-    Win32Test::PumpMessages();
-    XSync(probe_, False);
-    Window rootReturn = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    XQueryTree(probe_, DefaultRootWindow(probe_), &rootReturn, &parent, &children, &count);
-    int strays = 0;
-    for (unsigned i = 0; i < count; ++i) {
-        XWindowAttributes attributes{};
-        XGetWindowAttributes(probe_, children[i], &attributes);
-        strays += attributes.map_state == IsViewable && attributes.width == 24 && attributes.height == 24 &&
-                  attributes.x == 0 && attributes.y == 0;
-    }
-    if (children != nullptr)
-        XFree(children);
-    EXPECT_TRUE(PumpUntil([&] { return strays == 0; }));
+    auto strays = [&] {
+        XSync(probe_, False);
+        Window rootReturn = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(probe_, DefaultRootWindow(probe_), &rootReturn, &parent, &children, &count);
+        int found = 0;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes{};
+            XGetWindowAttributes(probe_, children[i], &attributes);
+            found += attributes.map_state == IsViewable && attributes.width == 24 && attributes.height == 24;
+        }
+        if (children != nullptr)
+            XFree(children);
+        return found;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return strays() == 0; }));
     Shell_NotifyIconA(NIM_DELETE, &data);
 }
 
