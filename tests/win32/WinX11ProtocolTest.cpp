@@ -25,8 +25,9 @@ TEST(WinX11Protocol, FileListsGiveLocalPathsAndRefuseWhatIsMalformed)
     for (const Case& c : cases) {
         std::vector<std::string> paths;
         EXPECT_EQ(ParseUriList(c.list, std::strlen(c.list), &paths), c.ok) << c.list;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(paths, c.paths) << c.list;
+        }
     }
     std::vector<std::string> odd{"/tmp/50% off/#1 ü"}, again;
     const std::string list = MakeUriList(odd);
