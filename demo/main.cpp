@@ -360,6 +360,49 @@ public:
     }
 };
 
+// The window's root: a file dropped on the window (from a file manager on an X display) shows
+// its name in the title bar.
+class DemoDropRoot : public DemoPanel {
+public:
+    DemoDropRoot(COLORREF back, DemoPanel** title) : DemoPanel(back), m_title(title) {}
+    int OnMessageHandler(UINT message, WPARAM wparam, LPARAM lparam) override
+    {
+        if (message != UIMSG_DROP)
+            return DemoPanel::OnMessageHandler(message, wparam, lparam);
+        const char* text = reinterpret_cast<const char*>(lparam);
+        std::string first = text ? std::string(text).substr(0, std::string(text).find('\n')) : std::string();
+        std::string name = first.substr(first.find_last_of('/') + 1);
+        (*m_title)->SetControlText(("dropped: " + (name.empty() ? std::string("(nothing)") : name)).c_str(), 1);
+        return 1;
+    }
+
+private:
+    DemoPanel** m_title;
+};
+
+// The window's icon: a 32 x 32 picture of the swatch's colours, for the window manager.
+static HICON MakeDemoIcon()
+{
+    const int side = 32;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), side, -side, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap)
+        return nullptr;
+    auto* pixels = static_cast<DWORD*>(bits);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const int dx = x * 2 - side + 1, dy = y * 2 - side + 1;
+            const bool inside = dx * dx + dy * dy < side * side;
+            pixels[y * side + x] = !inside ? 0 : (x < side / 2) != (y < side / 2) ? 0xFF2878DC : 0xFF3CAA5A;
+        }
+    ICONINFO icon{TRUE, 0, 0, nullptr, bitmap};
+    HICON made = CreateIconIndirect(&icon);
+    DeleteObject(bitmap);
+    return made;
+}
+
 class DemoAction : public IActionNotify {
 public:
     explicit DemoAction(std::function<void()> run) : m_run(std::move(run)) {}
@@ -386,9 +429,10 @@ static void RunWindowDemo(const char* file)
     manager.InitPlatformAdapter(window.CreateAapter(&manager, 1));
 
     const int width = 360, height = 220;
-    auto* root = new DemoPanel(RGB(245, 246, 250));
+    DemoPanel* title = nullptr;
+    auto* root = new DemoDropRoot(RGB(245, 246, 250), &title);
     root->Create(&manager, "root", "", 0, RECT{0, 0, width, height}, nullptr, 0);
-    auto* title = new DemoPanel(RGB(40, 70, 140));
+    title = new DemoPanel(RGB(40, 70, 140));
     title->Create(&manager, "title", "Tarnic window", 0, RECT{0, 0, width - 36, 36}, root, 0);
     auto* close = new DemoButton(RGB(200, 60, 60));
     close->Create(&manager, "close", "x", 0, RECT{width - 36, 0, width, 36}, root, 0);
@@ -411,6 +455,15 @@ static void RunWindowDemo(const char* file)
 
     manager.OnMessageHandler(UIMSG_WINDOW_RESIZE, 0, UIPackSize(width, height));
     manager.GetAdapterPlatform()->OnPlatformHandler(UIMSG_WINDOW_RESIZE, 0, UIPackSize(width, height));
+    // Files dropped on the window reach the root (the focus) as UIMSG_DROP with their paths.
+    window.Window().EnableDragDrop(true);
+    if (CIDropTarget* target = window.Window().DropTarget()) {
+        FORMATETC files{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        target->AddSuportedFormat(files);
+    }
+    manager.SetFocusUI(root);
+    HICON icon = MakeDemoIcon();
+    SendMessageA(window.GetHWND(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     window.CenterWindow();
     manager.GetAdapterPlatform()->ShowWindow(SW_SHOWNA);
     Win32Test::PumpMessages();
@@ -440,6 +493,7 @@ static void RunWindowDemo(const char* file)
         std::fflush(stdout);
         window.DoModal();
     }
+    DestroyIcon(icon);
 }
 
 int main()

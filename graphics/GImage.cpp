@@ -3,6 +3,7 @@
 #include "foundation/GlobalScale.h"
 #include "graphics/GifDecoder.h"
 #include "win32/WinRuntime.h"
+#include "win32/WinX11Protocol.h"
 
 // GCC 12 at -O3 mistakes the blur stack's pod_vector reallocation for a use after free.
 #if !defined(__clang__)  // clang has no such warning
@@ -43,47 +44,13 @@ void ChannelIndex(int format, int& r, int& g, int& b, int& a)
     }
 }
 
-uint32_t BigEndian32(const uint8_t* p)
-{
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
-// Whether the PNG data can hold what it declares: the decoder allocates a chunk's declared
-// length before reading it, and a w x h image before inflating the data, which cannot expand
-// more than about 1032 times. Other data passes.
-bool PngFitsItsData(const uint8_t* bytes, size_t size, int w, int h)
-{
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (size < 8 || memcmp(bytes, kSignature, 8) != 0)
-        return true;
-    uint64_t imageData = 0, bitsPerPixel = 8;
-    // A chunk whose header is there asks for its length, CRC or not.
-    for (size_t at = 8; at + 8 <= size;) {
-        uint64_t length = BigEndian32(bytes + at);
-        const uint8_t* type = bytes + at + 4;
-        if (length > size - at - 8)
-            return false;
-        if (memcmp(type, "IHDR", 4) == 0 && length >= 13) {
-            static const int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
-            int colourType = bytes[at + 17];
-            bitsPerPixel = uint64_t(bytes[at + 16]) * (colourType <= 6 ? std::max(kChannels[colourType], 1) : 1);
-        } else if (memcmp(type, "IDAT", 4) == 0) {
-            imageData += length;
-        } else if (memcmp(type, "IEND", 4) == 0) {
-            break;
-        }
-        at += 12 + size_t(length);
-    }
-    return uint64_t(w) * uint64_t(h) * bitsPerPixel / 8 <= imageData * 1033 + 4096;
-}
-
 // The size the decoder reads, when decoding it stays within the limits and the data can hold it.
 bool DecodableSize(const uint8_t* bytes, int size, int& w, int& h)
 {
     int comp = 0;
     return bytes && size > 0 && stbi_info_from_memory(bytes, size, &w, &h, &comp) && w > 0 && h > 0 &&
            w <= kMaxImageSide && h <= kMaxImageSide && int64_t(w) * h <= kMaxImagePixels &&
-           PngFitsItsData(bytes, size_t(size), w, h);
+           WinX11Protocol::PngFitsItsData(bytes, size_t(size), w, h);
 }
 
 // GIF frames as the screen shows them; null when the data is no GIF or passes the limits.

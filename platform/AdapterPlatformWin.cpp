@@ -427,6 +427,7 @@ void AdapterPlatformWin::ShowWindow(unsigned command)
     case SW_RESTORE:
         SetWindowLongA(window, GWL_STYLE, style | WS_THICKFRAME);
         if (previous == SW_UI_FULLSCREEN) {
+            SetWindowFullScreen(window, FALSE);
             const RECT& r = m_restoreRect;
             ::MoveWindow(window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
             ::ShowWindow(window, SW_SHOWNA);
@@ -440,6 +441,7 @@ void AdapterPlatformWin::ShowWindow(unsigned command)
         SetWindowLongA(window, GWL_STYLE, style & ~LONG(WS_THICKFRAME));
         RECT work = UtilsWindow::WorkAreaUnderCursor();
         ::MoveWindow(window, work.left, work.top, work.right - work.left, work.bottom - work.top, TRUE);
+        SetWindowFullScreen(window, TRUE);  // the desktop may cover the whole monitor
         ::ShowWindow(window, SW_SHOWNA);
         ::InvalidateRect(window, nullptr, FALSE);
         break;

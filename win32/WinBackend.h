@@ -26,6 +26,8 @@ public:
     // Screen rectangle and visibility after any change of either (or of the style words).
     virtual void WindowPlaced(HWND window, const RECT& screen, bool visible) = 0;
     virtual void WindowTitleChanged(HWND window, const char* title) = 0;
+    // WM_SETICON changed one of the window's icons.
+    virtual void WindowIconChanged(HWND) {}
     // What the window shows changed (a paint ended, a layered image came): read it with
     // Win32Internal::ReadShownImage.
     virtual void WindowPainted(HWND window) = 0;
@@ -49,6 +51,13 @@ public:
     // Waits, up to a short while, for more mouse input while the layer's own move and size loop
     // runs with a button down; false when none can come (headless).
     virtual bool WaitForMouseInput() { return false; }
+
+    // DoDragDrop's mouse is over no window of the process: another program's window there may
+    // take the data. The effect it answered (DROPEFFECT_NONE where none takes drops).
+    virtual DWORD DragOverOutside(IDataObject*, POINT, DWORD, DWORD) { return DROPEFFECT_NONE; }
+    virtual void DragLeaveOutside() {}
+    // The release outside: the drop, and the effect the other program reports.
+    virtual DWORD DropOutside(IDataObject*, POINT, DWORD, DWORD) { return DROPEFFECT_NONE; }
 
     // The display's own handle of a top-level window (0 for none), for tests.
     virtual unsigned long NativeWindow(HWND) { return 0; }

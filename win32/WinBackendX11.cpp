@@ -20,16 +20,24 @@
 #include "win32/WinClipboard.h"
 #include "win32/WinCodePage.h"
 #include "win32/WinCursor.h"
+#include "win32/WinDC.h"
 #include "win32/WinDesktopTest.h"
+#include "win32/WinFont.h"
 #include "win32/WinGlobalMemory.h"
+#include "win32/WinIme.h"
 #include "win32/WinInput.h"
 #include "win32/WinLayered.h"
 #include "win32/WinMessage.h"
+#include "win32/WinMonitor.h"
 #include "win32/WinMonitorTest.h"
+#include "win32/WinOle.h"
 #include "win32/WinRuntime.h"
+#include "win32/WinShellTest.h"
+#include "win32/WinText.h"
 #include "win32/WinWindow.h"
 #include "win32/WinWindowState.h"
 #include "win32/WinX11Keys.h"
+#include "win32/WinX11Protocol.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xcursor/Xcursor.h>
@@ -55,6 +63,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <thread>
 #include <unordered_map>
@@ -104,6 +113,7 @@ struct XWin {
     bool viewable = false;
     bool reparented = false;  // a window manager framed it: events come in the frame's coordinates
     bool maximized = false;
+    bool fullScreen = false;
     bool iconified = false;             // the window manager was asked to minimise it
     RECT geometry{};                    // what the X server has, or was last asked for
     unsigned long configureSerial = 0;  // ConfigureNotify before this answers an older request
@@ -122,7 +132,33 @@ struct Atoms {
     Atom wmProtocols, wmDeleteWindow, wmState, netWmPing, netWmName, utf8String, netWmState, netWmStateMaximizedH,
         netWmStateMaximizedV, netWmStateAbove, netWmStateSkipTaskbar, netWmWindowType, typeNormal, typeDialog,
         typeUtility, typePopupMenu, motifHints, netWmPid, netSupported, netSupportingWmCheck, netWmMoveResize,
-        netWorkarea, clipboard, targets, text, textPlain, clipProperty, incr, resourceManager, netWmCmS0;
+        netWorkarea, clipboard, targets, text, textPlain, clipProperty, incr, resourceManager, netWmCmS0,
+        netWmStateFullscreen, netWmIcon, imagePng, uriList, textPlainAny, xdndAware, xdndEnter, xdndPosition,
+        xdndStatus, xdndLeave, xdndDrop, xdndFinished, xdndSelection, xdndTypeList, xdndActionCopy, xdndActionMove,
+        xdndActionLink, xdndProperty, trayS0, trayOpcode, manager, xembed, xembedInfo;
+};
+
+// A selection answer too large for one request, sent in chunks as the requestor deletes the
+// property (INCR). A requestor that vanishes or stops reading ends it.
+struct Outgoing {
+    ::Window requestor = 0;
+    Atom property = 0;
+    Atom type = 0;
+    std::string data;
+    size_t sent = 0;
+    bool finished = false;  // the empty chunk went
+    std::chrono::steady_clock::time_point touched;
+};
+
+// A tray icon embedded in the system tray (XEmbed): its window, and the record it shows.
+struct TrayWindow {
+    HWND window = nullptr;
+    UINT id = 0;
+    UINT callback = 0;
+    HICON icon = nullptr;
+    std::string tip;
+    ::Window xid = 0;
+    bool docked = false;
 };
 
 struct X11Display {
@@ -161,6 +197,17 @@ struct X11Display {
     ::Window grabbedXid = 0;          // the X window that holds the grab
     HWND grabWaits = nullptr;         // a capture window whose grab waits for a map
     UINT dpi = 96;
+    bool clipboardImage = false;        // the layer's clipboard holds a bitmap, offered as PNG
+    std::vector<Outgoing> outgoing;  // incremental answers under way
+    bool caretOn = true;                // the blink's phase
+    std::chrono::steady_clock::time_point caretToggle;
+    XIMStyle imStyle = 0;
+    std::vector<TrayWindow> trays;
+    ::Window trayManager = 0;
+    ::Window tipWindow = 0;
+    std::string tipShown;
+    std::string dragText;  // what a drag of this process offers other programs
+    std::string dragUris;
 
     std::atomic<bool> uiThreadSet{false};
     std::thread::id uiThread;
@@ -242,9 +289,33 @@ void InternAtoms(X11Display& x)
     a.clipProperty = Intern(d, "TARNIC_SELECTION");
     a.incr = Intern(d, "INCR");
     a.resourceManager = Intern(d, "RESOURCE_MANAGER");
-    char name[32];
+    char name[40];
     std::snprintf(name, sizeof(name), "_NET_WM_CM_S%d", x.screen);
     a.netWmCmS0 = Intern(d, name);
+    a.netWmStateFullscreen = Intern(d, "_NET_WM_STATE_FULLSCREEN");
+    a.netWmIcon = Intern(d, "_NET_WM_ICON");
+    a.imagePng = Intern(d, "image/png");
+    a.uriList = Intern(d, "text/uri-list");
+    a.textPlainAny = Intern(d, "text/plain");
+    a.xdndAware = Intern(d, "XdndAware");
+    a.xdndEnter = Intern(d, "XdndEnter");
+    a.xdndPosition = Intern(d, "XdndPosition");
+    a.xdndStatus = Intern(d, "XdndStatus");
+    a.xdndLeave = Intern(d, "XdndLeave");
+    a.xdndDrop = Intern(d, "XdndDrop");
+    a.xdndFinished = Intern(d, "XdndFinished");
+    a.xdndSelection = Intern(d, "XdndSelection");
+    a.xdndTypeList = Intern(d, "XdndTypeList");
+    a.xdndActionCopy = Intern(d, "XdndActionCopy");
+    a.xdndActionMove = Intern(d, "XdndActionMove");
+    a.xdndActionLink = Intern(d, "XdndActionLink");
+    a.xdndProperty = Intern(d, "TARNIC_DROP");
+    std::snprintf(name, sizeof(name), "_NET_SYSTEM_TRAY_S%d", x.screen);
+    a.trayS0 = Intern(d, name);
+    a.trayOpcode = Intern(d, "_NET_SYSTEM_TRAY_OPCODE");
+    a.manager = Intern(d, "MANAGER");
+    a.xembed = Intern(d, "_XEMBED");
+    a.xembedInfo = Intern(d, "_XEMBED_INFO");
 }
 
 // A property of 32-bit items (longs in Xlib's memory); empty when absent.
@@ -289,7 +360,9 @@ struct LayerWindow {
     HWND owner = nullptr;
     RECT screen{};
     bool visible = false;
+    bool fullScreen = false;
     std::string title;
+    HICON icons[4] = {};  // WM_SETICON big and small, then the class's
 };
 
 LayerWindow ReadLayerWindow(HWND window)
@@ -306,7 +379,14 @@ LayerWindow ReadLayerWindow(HWND window)
     out.owner = w->owner;
     out.screen = WinState::ScreenRectLocked(*w);
     out.visible = WinState::IsVisibleLocked(*w);
+    out.fullScreen = w->fullScreen;
     out.title = w->text;
+    out.icons[0] = w->icons[ICON_BIG];
+    out.icons[1] = w->icons[ICON_SMALL];
+    if (w->windowClass != nullptr) {
+        out.icons[2] = w->windowClass->info.hIcon;
+        out.icons[3] = w->windowClass->info.hIconSm;
+    }
     return out;
 }
 
@@ -353,6 +433,8 @@ void SetHintsLocked(X11Display& x, XWin& w, const LayerWindow& layer)
         states.push_back(a.netWmStateMaximizedH);
         states.push_back(a.netWmStateMaximizedV);
     }
+    if (layer.fullScreen)
+        states.push_back(a.netWmStateFullscreen);
     XChangeProperty(d, w.xid, a.netWmState, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
     XWin* owner = FindLocked(x, layer.owner);
@@ -360,6 +442,29 @@ void SetHintsLocked(X11Display& x, XWin& w, const LayerWindow& layer)
         XSetTransientForHint(d, w.xid, owner->xid);
     else
         XDeleteProperty(d, w.xid, XA_WM_TRANSIENT_FOR);
+}
+
+// The window's icons with pictures (its own, then its class's) become _NET_WM_ICON; icons
+// without one (the system icons) leave the window manager's default.
+void SetIconLocked(X11Display& x, XWin& w, const LayerWindow& layer)
+{
+    std::vector<unsigned long> items;
+    std::vector<HICON> seen;
+    for (HICON icon : layer.icons) {
+        int width = 0, height = 0;
+        std::vector<uint32_t> argb;
+        if (icon == nullptr || std::find(seen.begin(), seen.end(), icon) != seen.end() ||
+            !Win32Cursor::IconPicture(icon, &width, &height, &argb))
+            continue;
+        seen.push_back(icon);
+        std::vector<unsigned long> one = WinX11Protocol::NetWmIcon(argb.data(), width, height);
+        items.insert(items.end(), one.begin(), one.end());
+    }
+    if (items.empty())
+        XDeleteProperty(x.display, w.xid, x.atoms.netWmIcon);
+    else
+        XChangeProperty(x.display, w.xid, x.atoms.netWmIcon, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(items.data()), static_cast<int>(items.size()));
 }
 
 // Click-through windows have an empty input shape: the server passes the pointer below.
@@ -424,9 +529,22 @@ void CreateXWindowLocked(X11Display& x, HWND window, const LayerWindow& layer)
     SetHintsLocked(x, w, layer);
     SetClickThroughLocked(x, w, layer);
     SetTitleLocked(x, w, layer.title);
-    if (x.im != nullptr) {
+    SetIconLocked(x, w, layer);
+    long xdndVersion = 5;  // drops from other programs
+    XChangeProperty(d, w.xid, x.atoms.xdndAware, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&xdndVersion), 1);
+    if (x.im != nullptr && (x.imStyle & XIMPreeditPosition)) {
+        // Pre-edit over the spot: the input method draws it where the caret is.
+        XPoint spot{0, 0};
+        XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &spot, nullptr);
+        w.xic = XCreateIC(x.im, XNInputStyle, x.imStyle, XNClientWindow, w.xid, XNFocusWindow, w.xid,
+                          XNPreeditAttributes, preedit, nullptr);
+        XFree(preedit);
+    }
+    if (x.im != nullptr && w.xic == nullptr)
         w.xic = XCreateIC(x.im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w.xid,
                           XNFocusWindow, w.xid, nullptr);
+    if (x.im != nullptr) {
         long filtered = 0;
         if (w.xic != nullptr && XGetICValues(w.xic, XNFilterEvents, &filtered, nullptr) == nullptr)
             XSelectInput(d, w.xid, attributes.event_mask | filtered);
@@ -517,6 +635,17 @@ void SendNetStateLocked(X11Display& x, XWin& w, bool on, Atom first, Atom second
     XSendEvent(x.display, x.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
 }
 
+// The monitor under the window's centre, whole.
+RECT FullScreenRect(const RECT& window)
+{
+    POINT centre{(window.left + window.right) / 2, (window.top + window.bottom) / 2};
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (!GetMonitorInfoA(MonitorFromPoint(centre, MONITOR_DEFAULTTONEAREST), &info))
+        return window;
+    return info.rcMonitor;
+}
+
 void PlaceLocked(X11Display& x, XWin& w, const LayerWindow& layer, bool windowManager)
 {
     Display* d = x.display;
@@ -546,7 +675,14 @@ void PlaceLocked(X11Display& x, XWin& w, const LayerWindow& layer, bool windowMa
         }
         return;
     }
-    const RECT& r = layer.screen;
+    RECT r = layer.screen;
+    if (layer.fullScreen != w.fullScreen && w.mapRequested && windowManager)
+        SendNetStateLocked(x, w, layer.fullScreen, x.atoms.netWmStateFullscreen, 0);
+    w.fullScreen = layer.fullScreen;
+    if (layer.fullScreen && windowManager && w.mapRequested)
+        r = w.geometry;  // the window manager places it
+    else if (layer.fullScreen && !windowManager)
+        r = FullScreenRect(layer.screen);  // without one, the monitor is covered here
     if (r.left != w.geometry.left || r.top != w.geometry.top || r.right != w.geometry.right ||
         r.bottom != w.geometry.bottom) {
         w.configureSerial = NextRequest(d);
@@ -828,7 +964,225 @@ UINT RefreshMonitors(X11Display& x)
     return dpi;
 }
 
-// Text for another client's request of the CLIPBOARD selection.
+// Waits, up to the timeout, for an event the predicate picks; other events stay queued.
+bool WaitForEvent(X11Display& x, Bool (*pick)(Display*, XEvent*, XPointer), XPointer argument, int timeoutMs,
+                  XEvent* out)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (XCheckIfEvent(x.display, out, pick, argument))
+            return true;
+        const long long left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0 || x.lost)
+            return false;
+        pollfd fd{ConnectionNumber(x.display), POLLIN, 0};
+        poll(&fd, 1, static_cast<int>(std::min<long long>(left, 50)));
+    }
+}
+
+// How long another client may keep a transfer waiting before it ends.
+constexpr int kTransferStepMs = 3000;
+// Chunks of incremental answers, and the largest answer sent whole.
+constexpr size_t kChunk = 256 * 1024;
+
+// A property of another client's answer, whole and deleted; its type and format. False when
+// absent or larger than a transfer may be.
+bool TakeProperty(X11Display& x, ::Window window, Atom property, std::string* bytes, Atom* type, int* format)
+{
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x.display, window, property, 0, 0, False, AnyPropertyType, type, format, &count, &after,
+                           &data) != Success)
+        return false;
+    if (data != nullptr)
+        XFree(data);
+    data = nullptr;
+    if (*type == None)
+        return false;
+    if (after > WinX11Protocol::kMaxTransfer) {
+        Log("X11: a selection answer of %lu bytes is refused\n", after);
+        XDeleteProperty(x.display, window, property);
+        return false;
+    }
+    if (XGetWindowProperty(x.display, window, property, 0, static_cast<long>((after + 3) / 4), True, AnyPropertyType,
+                           type, format, &count, &after, &data) != Success)
+        return false;
+    const size_t unit = *format == 32 ? sizeof(long) : *format == 16 ? sizeof(short) : 1;
+    bytes->assign(reinterpret_cast<const char*>(data), data != nullptr ? count * unit : 0);
+    if (data != nullptr)
+        XFree(data);
+    return true;
+}
+
+struct PropertyWanted {
+    ::Window window;
+    Atom property;
+};
+
+Bool PickNewProperty(Display*, XEvent* event, XPointer argument)
+{
+    const auto* wanted = reinterpret_cast<const PropertyWanted*>(argument);
+    return event->type == PropertyNotify && event->xproperty.window == wanted->window &&
+           event->xproperty.atom == wanted->property && event->xproperty.state == PropertyNewValue;
+}
+
+// The answer in the helper's property, following an incremental transfer to its end. A
+// sender that stops (or vanishes) for kTransferStepMs ends it unfinished.
+bool ReadAnswer(X11Display& x, Atom property, std::string* out, Atom* type)
+{
+    int format = 0;
+    std::string bytes;
+    if (!TakeProperty(x, x.helper, property, &bytes, type, &format))
+        return false;
+    if (*type != x.atoms.incr) {
+        *out = std::move(bytes);
+        return true;
+    }
+    WinX11Protocol::IncrementalReader reader;
+    uint64_t announced = 0;
+    if (bytes.size() >= sizeof(long))
+        announced = static_cast<unsigned long>(*reinterpret_cast<const long*>(bytes.data()));
+    if (!reader.Begin(announced)) {
+        Log("X11: an incremental transfer of %llu bytes is refused\n", static_cast<unsigned long long>(announced));
+        return false;
+    }
+    PropertyWanted wanted{x.helper, property};
+    for (;;) {
+        XEvent event;
+        if (!WaitForEvent(x, &PickNewProperty, reinterpret_cast<XPointer>(&wanted), kTransferStepMs, &event)) {
+            Log("X11: an incremental transfer stopped; it is dropped\n");
+            return false;
+        }
+        int chunkFormat = 0;
+        std::string chunk;
+        if (!TakeProperty(x, x.helper, property, &chunk, type, &chunkFormat))
+            continue;
+        switch (reader.Add(reinterpret_cast<const unsigned char*>(chunk.data()), chunk.size())) {
+        case WinX11Protocol::IncrementalReader::Step::More: break;
+        case WinX11Protocol::IncrementalReader::Step::Done: *out = reader.Take(); return true;
+        case WinX11Protocol::IncrementalReader::Step::Refused:
+            Log("X11: an incremental transfer passed %zu bytes; it is dropped\n", WinX11Protocol::kMaxTransfer);
+            return false;
+        }
+    }
+}
+
+struct SelectionWanted {
+    ::Window requestor;
+    Atom selection;
+};
+
+Bool PickSelectionNotify(Display*, XEvent* event, XPointer argument)
+{
+    const auto* wanted = reinterpret_cast<const SelectionWanted*>(argument);
+    return event->type == SelectionNotify && event->xselection.requestor == wanted->requestor &&
+           event->xselection.selection == wanted->selection;
+}
+
+// Another client's selection converted to the target, waited for; false when refused, or
+// when the owner does not answer in time.
+bool ReceiveSelection(X11Display& x, Atom selection, Atom target, Atom property, Time time, std::string* out,
+                      Atom* type)
+{
+    XDeleteProperty(x.display, x.helper, property);
+    XConvertSelection(x.display, selection, target, property, x.helper, time);
+    SelectionWanted wanted{x.helper, selection};
+    XEvent event;
+    if (!WaitForEvent(x, &PickSelectionNotify, reinterpret_cast<XPointer>(&wanted), kTransferStepMs, &event) ||
+        event.xselection.property == None)
+        return false;
+    return ReadAnswer(x, event.xselection.property, out, type);
+}
+
+// An answer goes whole when it fits one request, else incrementally (INCR): announced, then
+// sent chunk by chunk as the requestor deletes the property.
+void SendAnswer(X11Display& x, ::Window requestor, Atom property, Atom type, std::string data)
+{
+    Display* d = x.display;
+    if (data.size() <= kChunk && data.size() < static_cast<size_t>(XMaxRequestSize(d)) * 4 - 256) {
+        XChangeProperty(d, requestor, property, type, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+        return;
+    }
+    XSelectInput(d, requestor, PropertyChangeMask | StructureNotifyMask);
+    long size = static_cast<long>(data.size());
+    XChangeProperty(d, requestor, property, x.atoms.incr, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&size),
+                    1);
+    Outgoing transfer;
+    transfer.requestor = requestor;
+    transfer.property = property;
+    transfer.type = type;
+    transfer.data = std::move(data);
+    transfer.touched = std::chrono::steady_clock::now();
+    std::lock_guard<std::mutex> lock(x.mutex);
+    x.outgoing.push_back(std::move(transfer));
+}
+
+// The requestor deleted the property: the next chunk, or the empty one that ends it.
+void ContinueAnswers(X11Display& x, const XPropertyEvent& e)
+{
+    std::lock_guard<std::mutex> lock(x.mutex);
+    for (auto it = x.outgoing.begin(); it != x.outgoing.end(); ++it) {
+        if (it->requestor != e.window || it->property != e.atom)
+            continue;
+        if (e.state != PropertyDelete)
+            return;
+        const size_t size = std::min(kChunk, it->data.size() - it->sent);
+        XChangeProperty(x.display, it->requestor, it->property, it->type, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(it->data.data() + it->sent), static_cast<int>(size));
+        it->sent += size;
+        it->touched = std::chrono::steady_clock::now();
+        if (size == 0) {
+            XSelectInput(x.display, it->requestor, NoEventMask);
+            x.outgoing.erase(it);
+        }
+        XFlush(x.display);
+        return;
+    }
+}
+
+// Requestors that vanished or stopped reading end their transfers.
+void DropAnswers(X11Display& x, ::Window gone)
+{
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard<std::mutex> lock(x.mutex);
+    for (auto it = x.outgoing.begin(); it != x.outgoing.end();) {
+        if (it->requestor == gone || now - it->touched > std::chrono::seconds(10)) {
+            if (it->requestor != gone)
+                XSelectInput(x.display, it->requestor, NoEventMask);
+            Log("X11: an incremental answer to 0x%lx ends unfinished\n", it->requestor);
+            it = x.outgoing.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::string Latin1Of(const std::string& text)
+{
+    std::u16string wide(text.size() + 1, u'\0');
+    int units = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &wide[0],
+                                    static_cast<int>(wide.size()));
+    std::string latin;
+    for (int i = 0; i < units; ++i)
+        latin.push_back(wide[i] < 0x100 ? static_cast<char>(wide[i]) : '?');
+    return latin;
+}
+
+std::string Utf8OfLatin1(const std::string& latin)
+{
+    std::string utf8;
+    for (unsigned char c : latin) {
+        if (c >= 0x80)
+            utf8.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        utf8.push_back(static_cast<char>(c < 0x80 ? c : 0x80 | (c & 0x3F)));
+    }
+    return utf8;
+}
+
+// Another client asks for the CLIPBOARD (text, a PNG picture) or for a drag's data (text,
+// files) of this process.
 void AnswerSelectionRequest(X11Display& x, const XSelectionRequestEvent& request)
 {
     Display* d = x.display;
@@ -842,45 +1196,289 @@ void AnswerSelectionRequest(X11Display& x, const XSelectionRequestEvent& request
     reply.time = request.time;
     reply.property = None;
     const Atom property = request.property != None ? request.property : request.target;  // old clients
-    std::string text;
+    std::string text, uris;
+    bool hasText = false, image = false;
     {
         std::lock_guard<std::mutex> lock(x.mutex);
-        text = x.clipboardText;
+        if (request.selection == a.clipboard) {
+            text = x.clipboardText;
+            hasText = x.ownsClipboard && !text.empty();
+            image = x.clipboardImage;
+        } else if (request.selection == a.xdndSelection) {
+            text = x.dragText;
+            uris = x.dragUris;
+            hasText = !text.empty();
+        }
     }
-    // Larger texts would need the incremental protocol, which is not offered.
-    const bool fits = text.size() < static_cast<size_t>(XMaxRequestSize(d)) * 4 - 256;
-    if (request.selection == a.clipboard && request.target == a.targets) {
-        Atom targets[] = {a.targets, a.utf8String, a.textPlain, a.text, XA_STRING};
+    const bool textTarget = request.target == a.utf8String || request.target == a.textPlain ||
+                            request.target == a.text || request.target == a.textPlainAny;
+    if (request.target == a.targets) {
+        std::vector<Atom> targets{a.targets};
+        if (hasText)
+            targets.insert(targets.end(), {a.utf8String, a.textPlain, a.textPlainAny, a.text, XA_STRING});
+        if (image)
+            targets.push_back(a.imagePng);
+        if (!uris.empty())
+            targets.push_back(a.uriList);
         XChangeProperty(d, request.requestor, property, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(targets), 5);
+                        reinterpret_cast<unsigned char*>(targets.data()), static_cast<int>(targets.size()));
         reply.property = property;
-    } else if (request.selection == a.clipboard && fits &&
-               (request.target == a.utf8String || request.target == a.textPlain || request.target == a.text)) {
-        XChangeProperty(d, request.requestor, property, a.utf8String, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    } else if (hasText && textTarget) {
+        SendAnswer(x, request.requestor, property, a.utf8String, text);
         reply.property = property;
-    } else if (request.selection == a.clipboard && fits && request.target == XA_STRING) {
-        // STRING is Latin-1: other characters become '?'.
-        std::u16string wide(text.size() + 1, u'\0');
-        int units = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &wide[0],
-                                        static_cast<int>(wide.size()));
-        std::string latin;
-        for (int i = 0; i < units; ++i)
-            latin.push_back(wide[i] < 0x100 ? static_cast<char>(wide[i]) : '?');
-        XChangeProperty(d, request.requestor, property, XA_STRING, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(latin.data()), static_cast<int>(latin.size()));
+    } else if (hasText && request.target == XA_STRING) {
+        SendAnswer(x, request.requestor, property, XA_STRING, Latin1Of(text));  // Latin-1: others become '?'
         reply.property = property;
+    } else if (!uris.empty() && request.target == a.uriList) {
+        SendAnswer(x, request.requestor, property, a.uriList, uris);
+        reply.property = property;
+    } else if (image && request.target == a.imagePng) {
+        std::string dib, png;
+        if (Win32Internal::ReadClipboardImage(&dib) &&
+            WinX11Protocol::DibToPng(reinterpret_cast<const unsigned char*>(dib.data()), dib.size(), &png)) {
+            SendAnswer(x, request.requestor, property, a.imagePng, std::move(png));
+            reply.property = property;
+        }
     }
     XSendEvent(d, request.requestor, False, 0, reinterpret_cast<XEvent*>(&reply));
     XFlush(d);
 }
 
-// Another client's clipboard text becomes the layer's: asked for when that client takes the
-// CLIPBOARD selection, taken when the answer comes (the back end's ImportClipboard).
+// Another client's clipboard becomes the layer's: its targets are asked for when that client
+// takes the CLIPBOARD selection, then its text (or else its PNG picture) when they come
+// (the back end's ImportClipboard).
 void RequestClipboard(X11Display& x, Time time)
 {
     XDeleteProperty(x.display, x.helper, x.atoms.clipProperty);
-    XConvertSelection(x.display, x.atoms.clipboard, x.atoms.utf8String, x.atoms.clipProperty, x.helper, time);
+    XConvertSelection(x.display, x.atoms.clipboard, x.atoms.targets, x.atoms.clipProperty, x.helper, time);
+}
+
+// A drag's data offered by another program (XDND), fetched from the source when a format is
+// asked for: files (text/uri-list) as CF_HDROP and as their paths in text, texts as CF_TEXT
+// and CF_UNICODETEXT.
+class X11DropData final : public IDataObject {
+public:
+    using Fetch = std::function<bool(Atom target, std::string* bytes)>;
+    X11DropData(const Atoms& atoms, const std::vector<unsigned long>& types, Fetch fetch)
+        : atoms_(atoms), fetch_(std::move(fetch))
+    {
+        for (unsigned long type : types) {
+            if (type == atoms.uriList)
+                files_ = true;
+            else if (TextRank(type) < TextRank(textType_))
+                textType_ = type;
+        }
+    }
+    HRESULT QueryInterface(REFIID iid, void** out) override
+    {
+        if (out == nullptr)
+            return E_POINTER;
+        *out = nullptr;
+        if (std::memcmp(&iid, &IID_IUnknown, sizeof(IID)) != 0 && std::memcmp(&iid, &IID_IDataObject, sizeof(IID)) != 0)
+            return E_NOINTERFACE;
+        *out = static_cast<IDataObject*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG AddRef() override { return ++references_; }
+    ULONG Release() override
+    {
+        const ULONG left = --references_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    HRESULT GetData(FORMATETC* format, STGMEDIUM* medium) override
+    {
+        if (format == nullptr || medium == nullptr)
+            return E_INVALIDARG;
+        *medium = STGMEDIUM{};
+        if (QueryGetData(format) != S_OK)
+            return DV_E_FORMATETC;
+        std::string bytes;
+        if (format->cfFormat == CF_HDROP) {
+            std::vector<std::string> paths;
+            if (!Paths(&paths))
+                return E_FAIL;
+            std::u16string list;
+            for (const std::string& path : paths)
+                list += Wide(path) + u'\0';
+            list += u'\0';
+            DROPFILES header{sizeof(DROPFILES), {0, 0}, FALSE, TRUE};
+            bytes.assign(reinterpret_cast<const char*>(&header), sizeof(header));
+            bytes.append(reinterpret_cast<const char*>(list.data()), list.size() * sizeof(char16_t));
+        } else {
+            std::string text;
+            if (!Text(&text))
+                return E_FAIL;
+            if (format->cfFormat == CF_UNICODETEXT) {
+                std::u16string wide = Wide(text);
+                bytes.assign(reinterpret_cast<const char*>(wide.c_str()), (wide.size() + 1) * sizeof(char16_t));
+            } else {
+                bytes = text + '\0';
+            }
+        }
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+        if (block == nullptr)
+            return E_OUTOFMEMORY;
+        std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+        GlobalUnlock(block);
+        medium->tymed = TYMED_HGLOBAL;
+        medium->hGlobal = block;
+        return S_OK;
+    }
+    HRESULT GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    HRESULT QueryGetData(FORMATETC* format) override
+    {
+        if (format == nullptr)
+            return E_INVALIDARG;
+        if (!(format->tymed & TYMED_HGLOBAL))
+            return DV_E_TYMED;
+        const bool text = format->cfFormat == CF_TEXT || format->cfFormat == CF_UNICODETEXT;
+        if ((format->cfFormat == CF_HDROP && files_) || (text && (files_ || textType_ != None)))
+            return S_OK;
+        return DV_E_FORMATETC;
+    }
+    HRESULT GetCanonicalFormatEtc(FORMATETC*, FORMATETC* out) override
+    {
+        return out == nullptr ? E_INVALIDARG : DATA_S_SAMEFORMATETC;
+    }
+    HRESULT SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    HRESULT EnumFormatEtc(DWORD, IEnumFORMATETC** out) override
+    {
+        if (out != nullptr)
+            *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return OLE_E_ADVISENOTSUPPORTED; }
+    HRESULT DUnadvise(DWORD) override { return E_NOTIMPL; }
+    HRESULT EnumDAdvise(IEnumSTATDATA**) override { return OLE_E_ADVISENOTSUPPORTED; }
+
+private:
+    int TextRank(Atom type) const
+    {
+        const Atom order[] = {atoms_.utf8String, atoms_.textPlain, atoms_.textPlainAny, XA_STRING};
+        for (int i = 0; i < 4; ++i)
+            if (type != None && type == order[i])
+                return i;
+        return 4;
+    }
+    static std::u16string Wide(const std::string& text)
+    {
+        std::u16string wide(text.size() + 1, u'\0');
+        const int units = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &wide[0],
+                                              static_cast<int>(wide.size()));
+        wide.resize(static_cast<size_t>(std::max(units, 0)));
+        return wide;
+    }
+    bool Paths(std::vector<std::string>* paths)
+    {
+        if (!uris_.fetched) {
+            uris_.fetched = true;
+            uris_.ok = fetch_(atoms_.uriList, &uris_.bytes);
+        }
+        if (uris_.ok && WinX11Protocol::ParseUriList(uris_.bytes.data(), uris_.bytes.size(), paths))
+            return true;
+        if (uris_.ok)
+            Log("X11: a dropped file list is malformed or too long; it is refused\n");
+        return false;
+    }
+    bool Text(std::string* text)
+    {
+        if (textType_ == None) {  // files only: their paths, a line each
+            std::vector<std::string> paths;
+            if (!Paths(&paths))
+                return false;
+            text->clear();
+            for (const std::string& path : paths)
+                *text += (text->empty() ? "" : "\n") + path;
+            return true;
+        }
+        if (!text_.fetched) {
+            text_.fetched = true;
+            text_.ok = fetch_(textType_, &text_.bytes);
+            if (text_.ok && textType_ == XA_STRING)
+                text_.bytes = Utf8OfLatin1(text_.bytes);
+            text_.bytes.resize(strnlen(text_.bytes.data(), text_.bytes.size()));
+        }
+        *text = text_.bytes;
+        return text_.ok;
+    }
+
+    struct Fetched {
+        bool fetched = false;
+        bool ok = false;
+        std::string bytes;
+    };
+    ULONG references_ = 1;
+    Atoms atoms_;
+    Fetch fetch_;
+    bool files_ = false;
+    Atom textType_ = None;
+    Fetched uris_, text_;
+};
+
+// The drag's data as this process offers it to other programs: its text (CF_UNICODETEXT, else
+// CF_TEXT) and its files (CF_HDROP) as a uri list.
+void ReadOffer(IDataObject* data, std::string* text, std::string* uris)
+{
+    text->clear();
+    uris->clear();
+    auto block = [&](CLIPFORMAT format, std::string* bytes) {
+        FORMATETC asked{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        STGMEDIUM medium{};
+        if (data->QueryGetData(&asked) != S_OK || data->GetData(&asked, &medium) != S_OK)
+            return false;
+        const char* p = medium.tymed == TYMED_HGLOBAL ? static_cast<const char*>(GlobalLock(medium.hGlobal)) : nullptr;
+        if (p != nullptr)
+            bytes->assign(p, GlobalSize(medium.hGlobal));
+        ReleaseStgMedium(&medium);
+        return p != nullptr;
+    };
+    auto utf8 = [](const char16_t* wide, size_t units) {
+        std::string out(units * 3 + 1, '\0');
+        const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide, static_cast<int>(units), &out[0],
+                                              static_cast<int>(out.size()), nullptr, nullptr);
+        out.resize(static_cast<size_t>(std::max(bytes, 0)));
+        return out;
+    };
+    std::string bytes;
+    if (block(CF_UNICODETEXT, &bytes)) {
+        const char16_t* wide = reinterpret_cast<const char16_t*>(bytes.data());
+        size_t units = 0;
+        while (units < bytes.size() / 2 && wide[units] != 0)
+            ++units;
+        *text = utf8(wide, units);
+    } else if (block(CF_TEXT, &bytes)) {
+        *text = std::string(bytes.c_str());
+    }
+    DROPFILES header{};
+    if (block(CF_HDROP, &bytes) && bytes.size() >= sizeof(header)) {
+        std::memcpy(&header, bytes.data(), sizeof(header));
+        std::vector<std::string> paths;
+        for (size_t at = header.pFiles; at < bytes.size() && paths.size() < WinX11Protocol::kMaxPaths;) {
+            std::string path;
+            if (header.fWide) {
+                size_t end = at;
+                while (end + 1 < bytes.size() && (bytes[end] != 0 || bytes[end + 1] != 0))
+                    end += 2;
+                std::u16string wide((end - at) / 2, u'\0');
+                std::memcpy(&wide[0], bytes.data() + at, wide.size() * 2);
+                path = utf8(wide.data(), wide.size());
+                at = end + 2;
+            } else {
+                path = std::string(bytes.c_str() + at, strnlen(bytes.c_str() + at, bytes.size() - at));
+                at += path.size() + 1;
+            }
+            if (path.empty())
+                break;
+            paths.push_back(path);
+        }
+        *uris = WinX11Protocol::MakeUriList(paths);
+        if (text->empty())
+            for (const std::string& path : paths)
+                *text += (text->empty() ? "" : "\n") + path;
+    }
 }
 
 //-----------------------------------------------------------------------------
@@ -947,6 +1545,18 @@ public:
         }
     }
 
+    void WindowIconChanged(HWND window) override
+    {
+        if (x_->lost)
+            return;
+        LayerWindow layer = ReadLayerWindow(window);
+        std::lock_guard<std::mutex> lock(x_->mutex);
+        if (XWin* w = FindLocked(*x_, window)) {
+            SetIconLocked(*x_, *w, layer);
+            XFlush(x_->display);
+        }
+    }
+
     void WindowPainted(HWND window) override
     {
         if (x_->lost)
@@ -979,6 +1589,11 @@ public:
                 continue;
             Handle(event);
         }
+        if (!x_->lost) {
+            BlinkCaret();
+            if (!x_->outgoing.empty())
+                DropAnswers(*x_, 0);
+        }
     }
 
     void WaitForMessages(std::unique_lock<std::mutex>& lock, WinState::QueueWake& wake, long long timeoutMs) override
@@ -990,6 +1605,9 @@ public:
         wake.descriptor = x_->wakeFd;
         lock.unlock();
         SyncWithLayer();
+        const long long blink = BlinkCaret();
+        if (blink >= 0)
+            timeoutMs = timeoutMs < 0 ? blink : std::min(timeoutMs, blink);
         XFlush(x_->display);
         if (!x_->lost && XEventsQueued(x_->display, QueuedAlready) == 0) {
             pollfd fds[2] = {{ConnectionNumber(x_->display), POLLIN, 0}, {x_->wakeFd, POLLIN, 0}};
@@ -1050,49 +1668,73 @@ public:
         return true;
     }
 
-    // The layer's clipboard text is offered as the CLIPBOARD selection; a clipboard without
-    // text gives the selection up.
+    // The layer's clipboard text and picture are offered as the CLIPBOARD selection; a
+    // clipboard with neither gives the selection up.
     void ClipboardChanged() override
     {
         if (x_->lost)
             return;
-        std::string text;
+        std::string text, dib;
         const bool hasText = Win32Test::ReadClipboardText(&text);
+        const bool hasImage = Win32Internal::ReadClipboardImage(&dib);
         std::lock_guard<std::mutex> lock(x_->mutex);
         if (x_->importingClipboard)
             return;
         x_->clipboardText = text;
-        if (hasText || x_->ownsClipboard)
-            XSetSelectionOwner(x_->display, x_->atoms.clipboard, hasText ? x_->helper : None, CurrentTime);
-        x_->ownsClipboard = hasText;
+        x_->clipboardImage = hasImage;
+        const bool offer = hasText || hasImage;
+        if (offer || x_->ownsClipboard)
+            XSetSelectionOwner(x_->display, x_->atoms.clipboard, offer ? x_->helper : None, CurrentTime);
+        x_->ownsClipboard = offer;
         XFlush(x_->display);
     }
 
-    // The caret is drawn inverted into the top-level window that holds it (it does not blink).
+    // The caret is drawn inverted into the top-level window that holds it, and blinks while
+    // that window has the focus; a change shows it at once. The input method's pre-edit
+    // follows it (or the composition window's point).
     void CaretChanged() override
     {
         if (x_->lost)
             return;
         Win32Test::CaretState caret = Win32Test::ReadCaret();
         HWND top = nullptr;
+        POINT spot{};
         {
             std::lock_guard<std::mutex> lock(WinState::Mutex());
             top = WinState::TopLevelOf(caret.window);
+            WinState::Window* owner = WinState::Find(caret.window);
+            WinState::Window* shown = WinState::Find(top);
+            if (owner != nullptr && shown != nullptr) {
+                const RECT client = WinState::ScreenClientLocked(*owner), window = WinState::ScreenRectLocked(*shown);
+                spot = POINT{client.left - window.left, client.top - window.top};
+            }
         }
+        COMPOSITIONFORM form{};
+        if (caret.window != nullptr && Win32Test::ReadImeWindow(caret.window, &form) &&
+            (form.dwStyle & (CFS_POINT | CFS_FORCE_POSITION)))
+            spot = POINT{spot.x + form.ptCurrentPos.x, spot.y + form.ptCurrentPos.y + caret.size.cy};
+        else
+            spot = POINT{spot.x + caret.position.x, spot.y + caret.position.y + caret.size.cy};
         HWND previous = nullptr;
         {
             std::lock_guard<std::mutex> lock(x_->mutex);
             previous = x_->caretTop;
             x_->caretTop = top;
+            x_->caretOn = true;
+            x_->caretToggle = std::chrono::steady_clock::now() + kBlinkTime;
+            XWin* w = FindLocked(*x_, top);
+            if (w != nullptr && w->xic != nullptr && (x_->imStyle & XIMPreeditPosition)) {
+                XPoint at{static_cast<short>(spot.x), static_cast<short>(spot.y)};
+                XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &at, nullptr);
+                XSetICValues(w->xic, XNPreeditAttributes, preedit, nullptr);
+                XFree(preedit);
+            }
         }
         if (previous != nullptr && previous != top)
             WindowPainted(previous);
         if (top != nullptr)
             WindowPainted(top);
     }
-
-    // Tray icons stay records of the layer: no system tray is joined.
-    void TrayChanged() override {}
 
     unsigned long NativeWindow(HWND window) override
     {
@@ -1102,11 +1744,53 @@ public:
     }
 
 private:
-    static void DrawCaret(HWND top, Win32Test::WindowImage* image)
+    static constexpr std::chrono::milliseconds kBlinkTime{500};
+
+    // The blink while the caret's window has the display's focus: the phase turns every
+    // kBlinkTime. The milliseconds to the next turn; -1 when the caret does not blink.
+    long long BlinkCaret()
+    {
+        Win32Test::CaretState caret = Win32Test::ReadCaret();
+        HWND top = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(WinState::Mutex());
+            top = WinState::TopLevelOf(caret.window);
+        }
+        const auto now = std::chrono::steady_clock::now();
+        bool repaint = false;
+        long long wait = -1;
+        {
+            std::lock_guard<std::mutex> lock(x_->mutex);
+            XWin* w = FindLocked(*x_, top);
+            const bool blinking = caret.visible && w != nullptr && w->viewable && x_->focusAsked == top;
+            if (!blinking) {
+                repaint = !x_->caretOn;
+                x_->caretOn = true;
+                x_->caretToggle = now + kBlinkTime;
+            } else {
+                if (now >= x_->caretToggle) {
+                    x_->caretOn = !x_->caretOn;
+                    x_->caretToggle = now + kBlinkTime;
+                    repaint = true;
+                }
+                wait = std::chrono::duration_cast<std::chrono::milliseconds>(x_->caretToggle - now).count() + 1;
+            }
+        }
+        if (repaint && top != nullptr)
+            WindowPainted(top);
+        return wait;
+    }
+
+    void DrawCaret(HWND top, Win32Test::WindowImage* image)
     {
         Win32Test::CaretState caret = Win32Test::ReadCaret();
         if (caret.window == nullptr || !caret.visible)
             return;
+        {
+            std::lock_guard<std::mutex> lock(x_->mutex);
+            if (!x_->caretOn)
+                return;
+        }
         RECT box{};
         {
             std::lock_guard<std::mutex> lock(WinState::Mutex());
@@ -1125,33 +1809,53 @@ private:
                 image->pixels[static_cast<size_t>(y) * image->width + x] ^= 0x00FFFFFF;
     }
 
+    // The answer to the TARGETS of another client's new CLIPBOARD: its text (or else its PNG
+    // picture) is fetched and set into the layer's clipboard.
     void ImportClipboard(const XSelectionEvent& answer)
     {
-        if (answer.property == None)
+        const Atoms& a = x_->atoms;
+        if (answer.target != a.targets)
             return;
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        const bool read = XGetWindowProperty(x_->display, x_->helper, x_->atoms.clipProperty, 0, 1 << 24, True,
-                                             AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
-                          data != nullptr && format == 8 && type != x_->atoms.incr;  // no incremental transfers
-        std::string text = read ? std::string(reinterpret_cast<char*>(data), count) : std::string();
-        if (data != nullptr)
-            XFree(data);
-        if (!read)
+        std::string bytes;
+        Atom type = None;
+        std::vector<unsigned long> offered;
+        if (answer.property != None && ReadAnswer(*x_, answer.property, &bytes, &type) && type == XA_ATOM &&
+            !WinX11Protocol::ReadTypeList(reinterpret_cast<const unsigned long*>(bytes.data()),
+                                          bytes.size() / sizeof(long), &offered)) {
+            Log("X11: a clipboard owner offers too many formats; its data is not taken\n");
             return;
+        }
+        auto has = [&](Atom target) { return std::find(offered.begin(), offered.end(), target) != offered.end(); };
+        Atom wanted = a.utf8String;  // an owner that lists nothing may still have text
+        for (Atom target : {a.utf8String, a.textPlain, a.textPlainAny, Atom(XA_STRING), a.imagePng})
+            if (has(target)) {
+                wanted = target;
+                break;
+            }
+        std::string data;
+        if (!ReceiveSelection(*x_, a.clipboard, wanted, a.clipProperty, answer.time, &data, &type))
+            return;
+        std::string dib;
+        if (wanted == a.imagePng &&
+            !WinX11Protocol::PngToDib(reinterpret_cast<const unsigned char*>(data.data()), data.size(), &dib)) {
+            Log("X11: the clipboard's picture does not decode within the limits; it is not taken\n");
+            return;
+        }
+        if (wanted == XA_STRING)
+            data = Utf8OfLatin1(data);
         {
             std::lock_guard<std::mutex> lock(x_->mutex);
             x_->importingClipboard = true;
         }
         if (OpenClipboard(nullptr)) {
             EmptyClipboard();
-            HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+            const std::string& stored = wanted == a.imagePng ? dib : data;
+            const size_t size = stored.size() + (wanted == a.imagePng ? 0 : 1);  // text ends with a zero
+            HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
             if (block != nullptr) {
-                std::memcpy(GlobalLock(block), text.c_str(), text.size() + 1);
+                std::memcpy(GlobalLock(block), stored.c_str(), size);
                 GlobalUnlock(block);
-                if (SetClipboardData(CF_TEXT, block) == nullptr)
+                if (SetClipboardData(wanted == a.imagePng ? CF_DIB : CF_TEXT, block) == nullptr)
                     GlobalFree(block);
             }
             CloseClipboard();
@@ -1264,6 +1968,7 @@ private:
             {
                 std::lock_guard<std::mutex> lock(x_->mutex);
                 x_->clipboardText.clear();
+                x_->clipboardImage = false;
                 x_->ownsClipboard = false;
             }
             if (!x_->fixes)
@@ -1277,9 +1982,22 @@ private:
         case MappingNotify:
             XRefreshKeyboardMapping(&event.xmapping);
             return;
+        case DestroyNotify:
+            if (WindowOf(event.xdestroywindow.window) == nullptr) {
+                ClientGone(event.xdestroywindow.window);
+                return;
+            }
+            break;
+        case ClientMessage:
+            if (ServiceMessage(event.xclient))
+                return;
+            break;
         case PropertyNotify:
-            if (event.xproperty.window != x_->root)
+            if (event.xproperty.window != x_->root) {
+                if (!x_->outgoing.empty())
+                    ContinueAnswers(*x_, event.xproperty);
                 break;
+            }
             if (event.xproperty.atom == x_->atoms.resourceManager || event.xproperty.atom == x_->atoms.netWorkarea)
                 MonitorsChanged();
             else if (event.xproperty.atom == x_->atoms.netSupportingWmCheck ||
@@ -1289,6 +2007,8 @@ private:
         default:
             break;
         }
+        if (TrayEvent(event))
+            return;
         HWND window = WindowOf(event.xany.window);
         if (window == nullptr)
             return;
@@ -1551,6 +2271,613 @@ private:
         WinState::ActivateWindow(nullptr, 0);
     }
 
+
+    //-------------------------------------------------------------------------
+    // Drag and drop with other programs (XDND), the system tray (XEmbed)
+    //-------------------------------------------------------------------------
+
+    // Handles the event until the condition holds or the time passes; the events that come
+    // meanwhile are handled as usual (input is queued for the layer).
+    bool HandleUntil(const std::function<bool()>& condition, int timeoutMs)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        XFlush(x_->display);
+        for (;;) {
+            while (!x_->lost && XPending(x_->display) > 0) {
+                XEvent event;
+                XNextEvent(x_->display, &event);
+                if (!XFilterEvent(&event, None))
+                    Handle(event);
+                if (condition())
+                    return true;
+            }
+            if (condition())
+                return true;
+            const long long left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       deadline - std::chrono::steady_clock::now())
+                                       .count();
+            if (left <= 0 || x_->lost)
+                return false;
+            pollfd fd{ConnectionNumber(x_->display), POLLIN, 0};
+            poll(&fd, 1, static_cast<int>(std::min<long long>(left, 50)));
+        }
+    }
+
+    void SendClient(::Window to, Atom type, long l0, long l1, long l2, long l3, long l4)
+    {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = to;
+        e.xclient.message_type = type;
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = l0;
+        e.xclient.data.l[1] = l1;
+        e.xclient.data.l[2] = l2;
+        e.xclient.data.l[3] = l3;
+        e.xclient.data.l[4] = l4;
+        XSendEvent(x_->display, to, False, NoEventMask, &e);
+    }
+
+    DWORD EffectOfAction(Atom action) const
+    {
+        const Atoms& a = x_->atoms;
+        return action == a.xdndActionMove ? DROPEFFECT_MOVE : action == a.xdndActionLink ? DROPEFFECT_LINK : DROPEFFECT_COPY;
+    }
+
+    Atom ActionOfEffect(DWORD effect) const
+    {
+        const Atoms& a = x_->atoms;
+        return (effect & DROPEFFECT_COPY)   ? a.xdndActionCopy
+               : (effect & DROPEFFECT_MOVE) ? a.xdndActionMove
+               : (effect & DROPEFFECT_LINK) ? a.xdndActionLink
+                                            : None;
+    }
+
+    // The keys of the pointer's modifier state, with the button a drag holds.
+    DWORD PointerKeys()
+    {
+        ::Window rootReturn = 0, child = 0;
+        int rx = 0, ry = 0, wx = 0, wy = 0;
+        unsigned mask = 0;
+        XQueryPointer(x_->display, x_->root, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask);
+        return MK_LBUTTON | ((mask & ShiftMask) ? MK_SHIFT : 0) | ((mask & ControlMask) ? MK_CONTROL : 0);
+    }
+
+    // Messages of the desktop's services; false for others.
+    bool ServiceMessage(const XClientMessageEvent& e)
+    {
+        const Atoms& a = x_->atoms;
+        const Atom type = e.message_type;
+        if (type == a.xdndEnter)
+            DropEnter(e);
+        else if (type == a.xdndPosition)
+            DropPosition(e);
+        else if (type == a.xdndLeave) {
+            if (static_cast<::Window>(e.data.l[0]) == drop_.source)
+                EndDropIn(true);
+        } else if (type == a.xdndDrop)
+            DropDrop(e);
+        else if (type == a.xdndStatus) {
+            if (static_cast<::Window>(e.data.l[0]) == drag_.target) {
+                drag_.statusSeen = true;
+                drag_.accepted = (e.data.l[1] & 1) != 0;
+                drag_.action = static_cast<Atom>(e.data.l[4]);
+            }
+        } else if (type == a.xdndFinished) {
+            if (static_cast<::Window>(e.data.l[0]) == drag_.target) {
+                drag_.finished = true;
+                drag_.finishedAccepted = drag_.version < 5 || (e.data.l[1] & 1) != 0;
+                drag_.finishedAction = drag_.version < 5 ? drag_.action : static_cast<Atom>(e.data.l[2]);
+            }
+        } else if (type == a.manager && static_cast<Atom>(e.data.l[1]) == a.trayS0) {
+            std::lock_guard<std::mutex> lock(x_->mutex);
+            JoinTrayLocked();  // a tray manager came
+        } else if (type != a.xembed) {  // the embedder's focus and activation need nothing
+            return false;
+        }
+        return true;
+    }
+
+    // Another client's window went: transfers, drags and the tray it served end.
+    void ClientGone(::Window gone)
+    {
+        if (gone == drop_.source && drop_.data != nullptr) {
+            Log("X11: a drag's source went away; the drag ends\n");
+            EndDropIn(true);
+        }
+        if (gone == drag_.target && gone != 0) {
+            Log("X11: a drop target went away; the drag goes on without it\n");
+            drag_.target = 0;
+            drag_.accepted = false;
+        }
+        DropAnswers(*x_, gone);
+        std::lock_guard<std::mutex> lock(x_->mutex);
+        if (gone == x_->trayManager && gone != 0) {
+            x_->trayManager = 0;
+            for (TrayWindow& tray : x_->trays) {  // back on the root through the save-set: hidden
+                tray.docked = false;
+                XUnmapWindow(x_->display, tray.xid);
+                XReparentWindow(x_->display, tray.xid, x_->root, 0, 0);
+            }
+            XFlush(x_->display);
+        }
+    }
+
+    // A drag of another program enters one of the windows: its types, and a data object that
+    // fetches them from the source when asked.
+    void DropEnter(const XClientMessageEvent& e)
+    {
+        EndDropIn(true);
+        const Atoms& a = x_->atoms;
+        drop_.source = static_cast<::Window>(e.data.l[0]);
+        drop_.version = static_cast<int>((static_cast<unsigned long>(e.data.l[1]) >> 24) & 0xFF);
+        std::vector<unsigned long> types;
+        bool ok = true;
+        if (e.data.l[1] & 1) {
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            ok = XGetWindowProperty(x_->display, drop_.source, a.xdndTypeList, 0, WinX11Protocol::kMaxTypes + 1, False,
+                                    XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+                 format == 32 && after == 0 &&
+                 WinX11Protocol::ReadTypeList(reinterpret_cast<unsigned long*>(data), count, &types);
+            if (data != nullptr)
+                XFree(data);
+            if (!ok)
+                Log("X11: a drag's type list is missing or too long; its drop is refused\n");
+        } else {
+            const unsigned long listed[3] = {static_cast<unsigned long>(e.data.l[2]),
+                                             static_cast<unsigned long>(e.data.l[3]),
+                                             static_cast<unsigned long>(e.data.l[4])};
+            WinX11Protocol::ReadTypeList(listed, 3, &types);
+        }
+        drop_.refused = !ok;
+        XSelectInput(x_->display, drop_.source, StructureNotifyMask);  // its end ends the drag
+        drop_.data = new X11DropData(a, types, [this](Atom target, std::string* bytes) {
+            Atom type = None;
+            return ReceiveSelection(*x_, x_->atoms.xdndSelection, target, x_->atoms.xdndProperty, drop_.time, bytes,
+                                    &type);
+        });
+    }
+
+    void DropPosition(const XClientMessageEvent& e)
+    {
+        if (drop_.data == nullptr || static_cast<::Window>(e.data.l[0]) != drop_.source)
+            return;
+        drop_.point = POINT{static_cast<short>((e.data.l[2] >> 16) & 0xFFFF), static_cast<short>(e.data.l[2] & 0xFFFF)};
+        drop_.time = static_cast<Time>(e.data.l[3]);
+        // What the source proposes, and a copy, which takes nothing from it.
+        drop_.ok = drop_.version >= 2 ? EffectOfAction(static_cast<Atom>(e.data.l[4])) | DROPEFFECT_COPY : DROPEFFECT_COPY;
+        drop_.keys = PointerKeys();
+        const DWORD effect =
+            drop_.refused ? DROPEFFECT_NONE
+                          : Win32Internal::ExternalDragOver(drop_.data, drop_.point, drop_.keys, drop_.ok);
+        SendClient(drop_.source, x_->atoms.xdndStatus, static_cast<long>(e.window), (effect != 0 ? 1 : 0) | 2, 0, 0,
+                   static_cast<long>(ActionOfEffect(effect)));
+        XFlush(x_->display);
+    }
+
+    void DropDrop(const XClientMessageEvent& e)
+    {
+        if (drop_.data == nullptr || static_cast<::Window>(e.data.l[0]) != drop_.source)
+            return;
+        drop_.time = static_cast<Time>(e.data.l[2]);
+        const DWORD effect =
+            drop_.refused ? DROPEFFECT_NONE : Win32Internal::ExternalDrop(drop_.data, drop_.point, drop_.keys, drop_.ok);
+        SendClient(drop_.source, x_->atoms.xdndFinished, static_cast<long>(e.window), effect != 0 ? 1 : 0,
+                   static_cast<long>(ActionOfEffect(effect)), 0, 0);
+        EndDropIn(false);
+        XFlush(x_->display);
+    }
+
+    void EndDropIn(bool leave)
+    {
+        if (drop_.data == nullptr)
+            return;
+        if (leave)
+            Win32Internal::ExternalDragLeave();
+        drop_.data->Release();
+        XSelectInput(x_->display, drop_.source, NoEventMask);
+        drop_ = DropIn{};
+    }
+
+    // The window of another program under the point that takes drops (XdndAware), and its
+    // protocol version; 0 over none or over this process's windows.
+    ::Window XdndWindowAt(POINT at, int* version)
+    {
+        ::Window current = x_->root;
+        for (int depth = 0; depth < 16; ++depth) {
+            int cx = 0, cy = 0;
+            ::Window child = None;
+            if (!XTranslateCoordinates(x_->display, x_->root, current, at.x, at.y, &cx, &cy, &child))
+                return 0;
+            if (current != x_->root) {
+                if (WindowOf(current) != nullptr)
+                    return 0;
+                std::vector<long> aware = ReadLongs(*x_, current, x_->atoms.xdndAware, XA_ATOM);
+                if (!aware.empty()) {
+                    *version = static_cast<int>(std::min<long>(aware[0], 5));
+                    return aware[0] >= 3 ? current : 0;
+                }
+            }
+            if (child == None)
+                return 0;
+            current = child;
+        }
+        return 0;
+    }
+
+    DWORD DragOverOutside(IDataObject* data, POINT at, DWORD keys, DWORD okEffects) override
+    {
+        if (!OnUiThread(*x_))
+            return DROPEFFECT_NONE;
+        const Atoms& a = x_->atoms;
+        if (!drag_.offering) {
+            std::string text, uris;
+            ReadOffer(data, &text, &uris);
+            drag_.types.clear();
+            if (!uris.empty())
+                drag_.types.push_back(a.uriList);
+            if (!text.empty())
+                drag_.types.insert(drag_.types.end(), {a.utf8String, a.textPlain, a.textPlainAny});
+            {
+                std::lock_guard<std::mutex> lock(x_->mutex);
+                x_->dragText = text;
+                x_->dragUris = uris;
+            }
+            XChangeProperty(x_->display, x_->helper, a.xdndTypeList, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<unsigned char*>(drag_.types.data()), static_cast<int>(drag_.types.size()));
+            XSetSelectionOwner(x_->display, a.xdndSelection, x_->helper, CurrentTime);
+            drag_.offering = true;
+        }
+        int version = 5;
+        const ::Window target = XdndWindowAt(at, &version);
+        if (target != drag_.target) {
+            if (drag_.target != 0) {
+                SendClient(drag_.target, a.xdndLeave, static_cast<long>(x_->helper), 0, 0, 0, 0);
+                XSelectInput(x_->display, drag_.target, NoEventMask);
+            }
+            drag_.target = target;
+            drag_.version = version;
+            drag_.accepted = false;
+            if (target != 0) {
+                XSelectInput(x_->display, target, StructureNotifyMask);  // its end ends our part
+                auto type = [&](size_t i) { return i < drag_.types.size() ? static_cast<long>(drag_.types[i]) : 0L; };
+                SendClient(target, a.xdndEnter, static_cast<long>(x_->helper),
+                           (static_cast<long>(version) << 24) | (drag_.types.size() > 3 ? 1 : 0), type(0), type(1),
+                           type(2));
+            }
+        }
+        if (target == 0 || drag_.types.empty())
+            return DROPEFFECT_NONE;
+        const DWORD wanted = (keys & MK_CONTROL) && (keys & MK_SHIFT) ? DROPEFFECT_LINK
+                             : (keys & MK_SHIFT)                      ? DROPEFFECT_MOVE
+                             : (keys & MK_CONTROL)                    ? DROPEFFECT_COPY
+                                                                      : okEffects;
+        drag_.statusSeen = false;
+        SendClient(target, a.xdndPosition, static_cast<long>(x_->helper), 0,
+                   (static_cast<long>(at.x & 0xFFFF) << 16) | (at.y & 0xFFFF), CurrentTime,
+                   static_cast<long>(ActionOfEffect(wanted & okEffects)));
+        HandleUntil([&] { return drag_.statusSeen || drag_.target == 0; }, 500);
+        return drag_.accepted ? EffectOfAction(drag_.action) & okEffects : DROPEFFECT_NONE;
+    }
+
+    void DragLeaveOutside() override
+    {
+        if (!OnUiThread(*x_))
+            return;
+        if (drag_.target != 0)
+            SendClient(drag_.target, x_->atoms.xdndLeave, static_cast<long>(x_->helper), 0, 0, 0, 0);
+        EndOffer();
+    }
+
+    // The drop: the target fetches the data (answered meanwhile) and says when it is done; a
+    // target that takes longer than five seconds, or goes, ends the drag without an effect.
+    DWORD DropOutside(IDataObject*, POINT, DWORD, DWORD okEffects) override
+    {
+        if (!OnUiThread(*x_))
+            return DROPEFFECT_NONE;
+        DWORD effect = DROPEFFECT_NONE;
+        if (drag_.target != 0 && drag_.accepted) {
+            drag_.finished = false;
+            SendClient(drag_.target, x_->atoms.xdndDrop, static_cast<long>(x_->helper), 0, CurrentTime, 0, 0);
+            if (HandleUntil([&] { return drag_.finished || drag_.target == 0; }, 5000) && drag_.finished &&
+                drag_.finishedAccepted)
+                effect = EffectOfAction(drag_.finishedAction) & okEffects;
+            else if (!drag_.finished)
+                Log("X11: the drop target did not finish the drop; the drag ends\n");
+        } else if (drag_.target != 0) {
+            SendClient(drag_.target, x_->atoms.xdndLeave, static_cast<long>(x_->helper), 0, 0, 0, 0);
+        }
+        EndOffer();
+        return effect;
+    }
+
+    void EndOffer()
+    {
+        if (drag_.target != 0)
+            XSelectInput(x_->display, drag_.target, NoEventMask);
+        if (drag_.offering)
+            XSetSelectionOwner(x_->display, x_->atoms.xdndSelection, None, CurrentTime);
+        {
+            std::lock_guard<std::mutex> lock(x_->mutex);
+            x_->dragText.clear();
+            x_->dragUris.clear();
+        }
+        drag_ = DragOut{};
+        XFlush(x_->display);
+    }
+
+    // The tray's records are shown as icon windows that the tray manager embeds; without a
+    // manager they wait, and a manager that comes later (MANAGER on the root) takes them.
+    void TrayChanged() override
+    {
+        if (x_->lost)
+            return;
+        std::vector<Win32Test::TrayIcon> icons = Win32Test::ReadTrayIcons();
+        std::lock_guard<std::mutex> lock(x_->mutex);
+        Display* d = x_->display;
+        auto& trays = x_->trays;
+        for (auto it = trays.begin(); it != trays.end();) {
+            const bool kept = std::any_of(icons.begin(), icons.end(), [&](const Win32Test::TrayIcon& icon) {
+                return icon.window == it->window && icon.id == it->id;
+            });
+            if (kept) {
+                ++it;
+                continue;
+            }
+            XDestroyWindow(d, it->xid);
+            it = trays.erase(it);
+        }
+        for (const Win32Test::TrayIcon& icon : icons) {
+            auto found = std::find_if(trays.begin(), trays.end(),
+                                      [&](const TrayWindow& t) { return t.window == icon.window && t.id == icon.id; });
+            if (found == trays.end()) {
+                TrayWindow tray;
+                tray.window = icon.window;
+                tray.id = icon.id;
+                XSetWindowAttributes attributes{};
+                attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                                        EnterWindowMask | LeaveWindowMask | StructureNotifyMask;
+                attributes.background_pixel = 0xD4D0C8;
+                attributes.override_redirect = True;  // never framed, wherever it ends up
+                tray.xid = XCreateWindow(d, x_->root, 0, 0, 24, 24, 0, x_->depth, InputOutput, x_->visual,
+                                         CWEventMask | CWBackPixel | CWOverrideRedirect, &attributes);
+                long info[2] = {0, 1};  // XEmbed version 0, mapped
+                XChangeProperty(d, tray.xid, x_->atoms.xembedInfo, x_->atoms.xembedInfo, 32, PropModeReplace,
+                                reinterpret_cast<unsigned char*>(info), 2);
+                XStoreName(d, tray.xid, icon.tip.c_str());
+                trays.push_back(tray);
+                found = trays.end() - 1;
+            }
+            if (found->icon != icon.icon)
+                XClearArea(d, found->xid, 0, 0, 0, 0, True);
+            if (found->tip != icon.tip)
+                XStoreName(d, found->xid, icon.tip.c_str());
+            found->callback = icon.callbackMessage;
+            found->icon = icon.icon;
+            found->tip = icon.tip;
+        }
+        JoinTrayLocked();
+        XFlush(d);
+    }
+
+    // Docks the icons that wait with the tray manager, if one owns the tray's selection.
+    void JoinTrayLocked()
+    {
+        Display* d = x_->display;
+        const ::Window manager = XGetSelectionOwner(d, x_->atoms.trayS0);
+        if (manager != x_->trayManager) {
+            x_->trayManager = manager;
+            for (TrayWindow& tray : x_->trays)
+                tray.docked = false;
+            if (manager != None)
+                XSelectInput(d, manager, StructureNotifyMask);  // its end returns the icons
+        }
+        if (manager == None)
+            return;
+        for (TrayWindow& tray : x_->trays) {
+            if (tray.docked)
+                continue;
+            XEvent e{};
+            e.xclient.type = ClientMessage;
+            e.xclient.window = manager;
+            e.xclient.message_type = x_->atoms.trayOpcode;
+            e.xclient.format = 32;
+            e.xclient.data.l[0] = CurrentTime;
+            e.xclient.data.l[1] = 0;  // SYSTEM_TRAY_REQUEST_DOCK
+            e.xclient.data.l[2] = static_cast<long>(tray.xid);
+            XSendEvent(d, manager, False, NoEventMask, &e);
+            tray.docked = true;
+        }
+        XFlush(d);
+    }
+
+    // Events of the tray's icon windows: pictures, the callback message for the mouse as
+    // Windows sends it (wParam the id, lParam the mouse message), the tip while hovered.
+    bool TrayEvent(const XEvent& event)
+    {
+        TrayWindow tray;
+        {
+            std::lock_guard<std::mutex> lock(x_->mutex);
+            auto found = std::find_if(x_->trays.begin(), x_->trays.end(),
+                                      [&](const TrayWindow& t) { return t.xid == event.xany.window; });
+            if (found == x_->trays.end())
+                return false;
+            tray = *found;
+        }
+        UINT mouse = 0;
+        switch (event.type) {
+        case Expose:
+            if (event.xexpose.count == 0)
+                DrawTrayIcon(tray);
+            return true;
+        case ButtonPress:
+        case ButtonRelease: {
+            const bool down = event.type == ButtonPress;
+            const unsigned button = event.xbutton.button;
+            mouse = button == Button1   ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
+                    : button == Button3 ? (down ? WM_RBUTTONDOWN : WM_RBUTTONUP)
+                    : button == Button2 ? (down ? WM_MBUTTONDOWN : WM_MBUTTONUP)
+                                        : 0;
+            MovePointer(event.xbutton.x_root, event.xbutton.y_root);
+            ShowTip(tray, false, 0, 0);
+            break;
+        }
+        case MotionNotify:
+            mouse = WM_MOUSEMOVE;
+            break;
+        case EnterNotify:
+            ShowTip(tray, true, event.xcrossing.x_root, event.xcrossing.y_root);
+            return true;
+        case LeaveNotify:
+            ShowTip(tray, false, 0, 0);
+            return true;
+        default:
+            return true;
+        }
+        if (mouse != 0 && tray.callback != 0)
+            PostMessageA(tray.window, tray.callback, tray.id, static_cast<LPARAM>(mouse));
+        return true;
+    }
+
+    // The icon's picture fills the window (scaled to the tray's size) over the face colour;
+    // an icon without a picture shows a plain mark.
+    void DrawTrayIcon(const TrayWindow& tray)
+    {
+        ::Window rootReturn = 0;
+        int gx = 0, gy = 0;
+        unsigned width = 0, height = 0, border = 0, depth = 0;
+        if (!XGetGeometry(x_->display, tray.xid, &rootReturn, &gx, &gy, &width, &height, &border, &depth) ||
+            width == 0 || height == 0 || width > 512 || height > 512)
+            return;
+        int iconWidth = 0, iconHeight = 0;
+        std::vector<uint32_t> argb;
+        const bool picture = Win32Cursor::IconPicture(tray.icon, &iconWidth, &iconHeight, &argb);
+        std::vector<uint32_t> pixels(size_t(width) * height, 0xD4D0C8);
+        for (unsigned y = 0; y < height; ++y)
+            for (unsigned x = 0; x < width; ++x) {
+                uint32_t& out = pixels[size_t(y) * width + x];
+                if (!picture) {
+                    if (x >= width / 4 && x < width * 3 / 4 && y >= height / 4 && y < height * 3 / 4)
+                        out = 0x2060C0;
+                    continue;
+                }
+                const uint32_t p = argb[size_t(y * iconHeight / height) * iconWidth + x * iconWidth / width];
+                const uint32_t alpha = p >> 24;
+                uint32_t blended = 0;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const uint32_t over = (p >> shift) & 0xFF, under = (out >> shift) & 0xFF;
+                    blended |= ((over * alpha + under * (255 - alpha)) / 255) << shift;
+                }
+                out = blended;
+            }
+        std::lock_guard<std::mutex> lock(x_->mutex);
+        GC gc = XCreateGC(x_->display, tray.xid, 0, nullptr);
+        XImage* image = XCreateImage(x_->display, x_->visual, x_->depth, ZPixmap, 0,
+                                     reinterpret_cast<char*>(pixels.data()), width, height, 32, int(width) * 4);
+        if (image != nullptr) {
+            image->byte_order = LSBFirst;
+            XPutImage(x_->display, tray.xid, gc, image, 0, 0, 0, 0, width, height);
+            image->data = nullptr;
+            XDestroyImage(image);
+        }
+        XFreeGC(x_->display, gc);
+        XFlush(x_->display);
+    }
+
+    // The tip: a small unmanaged window beside the pointer, its text drawn by the layer.
+    void ShowTip(const TrayWindow& tray, bool show, int atX, int atY)
+    {
+        Display* d = x_->display;
+        if (!show || tray.tip.empty()) {
+            std::lock_guard<std::mutex> lock(x_->mutex);
+            if (x_->tipWindow != 0)
+                XUnmapWindow(d, x_->tipWindow);
+            x_->tipShown.clear();
+            XFlush(d);
+            return;
+        }
+        HDC measure = CreateCompatibleDC(nullptr);
+        LOGFONTA face{};
+        face.lfHeight = -12;
+        std::strcpy(face.lfFaceName, "Sans");
+        HFONT font = CreateFontIndirectA(&face);
+        HGDIOBJ oldFont = SelectObject(measure, font);
+        SIZE extent{};
+        GetTextExtentPoint32A(measure, tray.tip.c_str(), static_cast<int>(tray.tip.size()), &extent);
+        const int width = std::min<int>(extent.cx + 8, 800), height = std::min<int>(extent.cy + 6, 100);
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(measure, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ oldBitmap = SelectObject(measure, bitmap);
+        RECT box{0, 0, width, height};
+        SetBkColor(measure, 0xE1FFFF);
+        ExtTextOutA(measure, 0, 0, ETO_OPAQUE, &box, "", 0, nullptr);
+        SetBkMode(measure, TRANSPARENT);
+        SetTextColor(measure, 0);
+        TextOutA(measure, 4, 3, tray.tip.c_str(), static_cast<int>(tray.tip.size()));
+        std::vector<uint32_t> pixels(size_t(width) * height);
+        if (bits != nullptr)
+            std::memcpy(pixels.data(), bits, pixels.size() * 4);
+        SelectObject(measure, oldBitmap);
+        SelectObject(measure, oldFont);
+        DeleteObject(bitmap);
+        DeleteObject(font);
+        DeleteDC(measure);
+        std::lock_guard<std::mutex> lock(x_->mutex);
+        if (x_->tipWindow == 0) {
+            XSetWindowAttributes attributes{};
+            attributes.override_redirect = True;
+            attributes.background_pixel = 0xFFFFE1;
+            x_->tipWindow = XCreateWindow(d, x_->root, 0, 0, 1, 1, 0, x_->depth, InputOutput, x_->visual,
+                                          CWOverrideRedirect | CWBackPixel, &attributes);
+        }
+        XMoveResizeWindow(d, x_->tipWindow, atX + 12, atY + 16, width, height);
+        XMapRaised(d, x_->tipWindow);
+        x_->tipShown = tray.tip;
+        GC gc = XCreateGC(d, x_->tipWindow, 0, nullptr);
+        XImage* image = XCreateImage(d, x_->visual, x_->depth, ZPixmap, 0, reinterpret_cast<char*>(pixels.data()),
+                                     width, height, 32, width * 4);
+        if (image != nullptr) {
+            image->byte_order = LSBFirst;
+            XPutImage(d, x_->tipWindow, gc, image, 0, 0, 0, 0, width, height);
+            image->data = nullptr;
+            XDestroyImage(image);
+        }
+        XFreeGC(d, gc);
+        XFlush(d);
+    }
+
+    // Another program's drag over this process's windows.
+    struct DropIn {
+        ::Window source = 0;
+        int version = 0;
+        X11DropData* data = nullptr;
+        bool refused = false;  // its type list was malformed: nothing is taken
+        POINT point{};
+        Time time = CurrentTime;
+        DWORD ok = DROPEFFECT_COPY;
+        DWORD keys = MK_LBUTTON;
+    };
+    // This process's drag over another program's window.
+    struct DragOut {
+        bool offering = false;
+        std::vector<Atom> types;
+        ::Window target = 0;
+        int version = 5;
+        bool statusSeen = false;
+        bool accepted = false;
+        Atom action = None;
+        bool finished = false;
+        bool finishedAccepted = false;
+        Atom finishedAction = None;
+    };
+    DropIn drop_;
+    DragOut drag_;
+
     std::unique_ptr<X11Display> x_;
 };
 
@@ -1605,10 +2932,17 @@ std::unique_ptr<WinBackend> CreateX11WinBackend()
     if (x->randr)
         XRRSelectInput(d, x->root, RRScreenChangeNotifyMask);
     x->fixes = XFixesQueryExtension(d, &x->fixesEvent, &ignored);
-    XSelectInput(d, x->root, PropertyChangeMask);
+    XSelectInput(d, x->root, PropertyChangeMask | StructureNotifyMask);  // MANAGER of a new tray
     x->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     XSetLocaleModifiers("");
     x->im = XOpenIM(d, nullptr, nullptr, nullptr);
+    XIMStyles* styles = nullptr;
+    if (x->im != nullptr && XGetIMValues(x->im, XNQueryInputStyle, &styles, nullptr) == nullptr && styles != nullptr) {
+        for (unsigned short i = 0; i < styles->count_styles; ++i)
+            if (styles->supported_styles[i] == (XIMPreeditPosition | XIMStatusNothing))
+                x->imStyle = styles->supported_styles[i];  // pre-edit over the spot
+        XFree(styles);
+    }
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask;
     x->helper = XCreateWindow(d, x->root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, CWEventMask,

@@ -3,6 +3,7 @@
 #include "win32/WinBackend.h"
 #include "win32/WinCodePage.h"
 #include "win32/WinDesktopTest.h"
+#include "win32/WinGdiObjects.h"
 #include "win32/WinGlobalMemory.h"
 
 #include <cstring>
@@ -187,5 +188,36 @@ bool Win32Test::ReadClipboardText(std::string* utf8)
     *utf8 = NarrowText(text);
     if (!c.data.count(CF_TEXT))
         GlobalFree(text);
+    return true;
+}
+
+bool Win32Internal::ReadClipboardImage(std::string* dib)
+{
+    Clipboard& c = TheClipboard();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    if (c.data.count(CF_DIB)) {
+        const char* bytes = static_cast<const char*>(GlobalLock(c.data[CF_DIB]));
+        if (bytes == nullptr)
+            return false;
+        dib->assign(bytes, GlobalSize(c.data[CF_DIB]));
+        return true;
+    }
+    if (!c.data.count(CF_BITMAP))
+        return false;
+    std::lock_guard<std::mutex> table(WinGdi::TableMutex());
+    auto* bitmap = static_cast<WinGdi::Bitmap*>(WinGdi::FindLocked(c.data[CF_BITMAP]));
+    if (bitmap == nullptr || bitmap->kind != WinGdi::Kind::Bitmap || bitmap->bits == nullptr)
+        return false;
+    const size_t row = size_t(bitmap->width) * 4;
+    BITMAPINFOHEADER header{sizeof(BITMAPINFOHEADER), bitmap->width, -bitmap->height, 1, 32, BI_RGB,
+                            DWORD(row * size_t(bitmap->height)), 0, 0, 0, 0};
+    dib->assign(reinterpret_cast<const char*>(&header), sizeof(header));
+    for (int y = 0; y < bitmap->height; ++y) {
+        const BYTE* p = bitmap->Row(y);
+        for (int x = 0; x < bitmap->width; ++x, p += bitmap->bitsPerPixel / 8) {
+            const char pixel[4] = {char(p[0]), char(p[1]), char(p[2]), char(bitmap->bitsPerPixel == 32 ? p[3] : 255)};
+            dib->append(pixel, 4);
+        }
+    }
     return true;
 }

@@ -5,9 +5,12 @@
 
 #include "win32/WinTypes.h"
 
+#include <string>
+
 #define CF_TEXT 1
 #define CF_BITMAP 2
 #define CF_OEMTEXT 7
+#define CF_DIB 8
 #define CF_UNICODETEXT 13
 
 // Fails while another window (or another thread's null owner) has it open.
@@ -20,3 +23,9 @@ HANDLE SetClipboardData(UINT format, HANDLE data);
 // The block stays the clipboard's; converted text is made on demand.
 HANDLE GetClipboardData(UINT format);
 BOOL IsClipboardFormatAvailable(UINT format);
+
+namespace Win32Internal {
+// The clipboard's picture as a packed DIB (header and rows), from CF_DIB or from a 24- or
+// 32-bit CF_BITMAP, without opening the clipboard; false when it holds neither.
+bool ReadClipboardImage(std::string* dib);
+}  // namespace Win32Internal

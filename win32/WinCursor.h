@@ -5,6 +5,9 @@
 #include "win32/WinResource.h"
 #include "win32/WinTypes.h"
 
+#include <cstdint>
+#include <vector>
+
 #define IDC_ARROW MAKEINTRESOURCEA(32512)
 #define IDC_IBEAM MAKEINTRESOURCEA(32513)
 #define IDC_WAIT MAKEINTRESOURCEA(32514)
@@ -34,12 +37,30 @@ BOOL DestroyCursor(HCURSOR cursor);
 #define IDI_INFORMATION MAKEINTRESOURCEA(32516)
 #define IDI_WINLOGO MAKEINTRESOURCEA(32517)
 #define IDI_SHIELD MAKEINTRESOURCEA(32518)
-// The seven IDI_ system icons of a null module; anything else is not found (null).
+// The seven IDI_ system icons of a null module; anything else is not found (null). They name
+// an icon and carry no picture.
 HICON LoadIconA(HINSTANCE module, LPCSTR name);
+
+struct ICONINFO {
+    BOOL fIcon;
+    DWORD xHotspot;
+    DWORD yHotspot;
+    HBITMAP hbmMask;
+    HBITMAP hbmColor;
+};
+typedef ICONINFO* PICONINFO;
+// An icon with a picture: a copy of the colour bitmap's pixels (24 or 32 bits; a 32-bit image
+// whose alpha is all zero is opaque). The mask is not read. Cursors (fIcon FALSE) are not made.
+HICON CreateIconIndirect(PICONINFO info);
+// Frees an icon of CreateIconIndirect; system icons are shared (TRUE, nothing changes).
+BOOL DestroyIcon(HICON icon);
 
 namespace Win32Cursor {
 
 // The IDC_ id of a cursor (32512 for IDC_ARROW); 0 for null.
 WORD ShapeOf(HCURSOR cursor);
+// The picture of an icon of CreateIconIndirect: non-premultiplied ARGB words, top-down.
+// False for system icons, null and destroyed icons.
+bool IconPicture(HICON icon, int* width, int* height, std::vector<uint32_t>* argb);
 
 }  // namespace Win32Cursor

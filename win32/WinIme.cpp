@@ -1,5 +1,6 @@
 #include "win32/WinIme.h"
 
+#include "win32/WinBackend.h"
 #include "win32/WinCodePage.h"
 #include "win32/WinDesktopTest.h"
 #include "win32/WinMessage.h"
@@ -56,11 +57,14 @@ BOOL ImmReleaseContext(HWND window, HIMC context) { return context != nullptr &&
 
 BOOL ImmSetCompositionWindow(HIMC context, LPCOMPOSITIONFORM form)
 {
-    std::lock_guard<std::mutex> lock(Mutex());
-    Context* c = FindLocked(context);
-    if (c == nullptr || form == nullptr)
-        return FALSE;
-    c->form = *form;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Context* c = FindLocked(context);
+        if (c == nullptr || form == nullptr)
+            return FALSE;
+        c->form = *form;
+    }
+    CurrentWinBackend().CaretChanged();  // the input method's pre-edit follows it
     return TRUE;
 }
 

@@ -1,5 +1,6 @@
 #include "win32/WinOle.h"
 
+#include "win32/WinBackend.h"
 #include "win32/WinClipboard.h"
 #include "win32/WinDC.h"
 #include "win32/WinDesktopTest.h"
@@ -51,6 +52,34 @@ HWND TargetWindowAt(POINT point, IDropTarget** target)
     }
     *target = nullptr;
     return nullptr;
+}
+
+bool OverOwnWindow(POINT point)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    return WindowAtLocked(point) != nullptr;
+}
+
+// The target of another program's drag, held between its moves.
+struct ExternalDrag {
+    HWND window = nullptr;
+    IDropTarget* target = nullptr;
+};
+
+ExternalDrag& TheExternalDrag()
+{
+    static auto* drag = new ExternalDrag();
+    return *drag;
+}
+
+void LeaveExternalTarget()
+{
+    ExternalDrag& drag = TheExternalDrag();
+    if (drag.target != nullptr) {
+        drag.target->DragLeave();
+        drag.target->Release();
+    }
+    drag = ExternalDrag{};
 }
 
 DWORD KeyStateNow()
@@ -130,11 +159,16 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWOR
     DWORD keys = KeyStateNow();
     IDropTarget* target = nullptr;
     HWND targetWindow = nullptr;
+    bool outside = false;  // over no window of the process: another program's may take it
     auto follow = [&]() {
         IDropTarget* under = nullptr;
         HWND underWindow = TargetWindowAt(cursor, &under);
         const POINTL point{cursor.x, cursor.y};
         DWORD answer = okEffects;
+        const bool nowOutside = underWindow == nullptr && !OverOwnWindow(cursor);
+        if (outside && !nowOutside)
+            CurrentWinBackend().DragLeaveOutside();
+        outside = nowOutside;
         if (underWindow != targetWindow) {
             if (target != nullptr) {
                 target->DragLeave();
@@ -151,7 +185,7 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWOR
                 target->DragOver(keys, point, &answer);
         }
         if (target == nullptr)
-            answer = DROPEFFECT_NONE;
+            answer = outside ? CurrentWinBackend().DragOverOutside(data, cursor, keys, okEffects) : DROPEFFECT_NONE;
         RecordDrag(true, targetWindow, answer);
         source->GiveFeedback(answer);
     };
@@ -163,6 +197,8 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWOR
             break;
         MSG msg;
         if (!TakeQueuedMouseInput(&msg)) {
+            if (CurrentWinBackend().WaitForMouseInput())
+                continue;  // a live mouse: its input came
             result = DRAGDROP_S_CANCEL;
             break;
         }
@@ -179,6 +215,11 @@ HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWOR
             target->DragLeave();
         }
         target->Release();
+    } else if (outside) {
+        if (result == DRAGDROP_S_DROP)
+            *effect = CurrentWinBackend().DropOutside(data, cursor, keys, okEffects);
+        else
+            CurrentWinBackend().DragLeaveOutside();
     }
     RecordDrag(false, targetWindow, *effect);
     return result;
@@ -264,4 +305,52 @@ HRESULT Win32Test::InjectDrop(IDataObject* data, POINT screen, DWORD keys, DWORD
     target->Drop(data, keys, point, effect);
     target->Release();
     return DRAGDROP_S_DROP;
+}
+
+// Another program's drag is followed on the thread that reads the display, one at a time.
+DWORD Win32Internal::ExternalDragOver(IDataObject* data, POINT screen, DWORD keys, DWORD okEffects)
+{
+    ExternalDrag& drag = TheExternalDrag();
+    IDropTarget* under = nullptr;
+    HWND window = TargetWindowAt(screen, &under);
+    const POINTL point{screen.x, screen.y};
+    DWORD answer = okEffects;
+    if (window != drag.window) {
+        LeaveExternalTarget();
+        drag.window = window;
+        drag.target = under;
+        if (under != nullptr)
+            under->DragEnter(data, keys, point, &answer);
+    } else {
+        if (under != nullptr)
+            under->Release();
+        if (drag.target != nullptr)
+            drag.target->DragOver(keys, point, &answer);
+    }
+    if (drag.target == nullptr)
+        answer = DROPEFFECT_NONE;
+    RecordDrag(true, drag.window, answer);
+    return answer & okEffects;
+}
+
+void Win32Internal::ExternalDragLeave()
+{
+    LeaveExternalTarget();
+    RecordDrag(false, nullptr, DROPEFFECT_NONE);
+}
+
+DWORD Win32Internal::ExternalDrop(IDataObject* data, POINT screen, DWORD keys, DWORD okEffects)
+{
+    if (ExternalDragOver(data, screen, keys, okEffects) == DROPEFFECT_NONE && TheExternalDrag().target == nullptr) {
+        RecordDrag(false, nullptr, DROPEFFECT_NONE);
+        return DROPEFFECT_NONE;
+    }
+    ExternalDrag& drag = TheExternalDrag();
+    DWORD effect = okEffects;
+    drag.target->Drop(data, keys, POINTL{screen.x, screen.y}, &effect);
+    drag.target->Release();
+    const HWND window = drag.window;
+    drag = ExternalDrag{};
+    RecordDrag(false, window, effect);
+    return effect & okEffects;
 }

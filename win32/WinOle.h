@@ -163,7 +163,27 @@ HRESULT RevokeDragDrop(HWND window);
 // target answered to Drop (DROPEFFECT_NONE for a cancel or a drop outside any target).
 HRESULT DoDragDrop(IDataObject* data, IDropSource* source, DWORD okEffects, DWORD* effect);
 
+// A file list in a global block (CF_HDROP): the header, then the paths from pFiles on, each
+// ended by a zero and the list by another (UTF-16 when fWide, else UTF-8).
+#define CF_HDROP 15
+struct DROPFILES {
+    DWORD pFiles;
+    POINT pt;
+    BOOL fNC;
+    BOOL fWide;
+};
+
 // Frees the medium's data by its type, or releases pUnkForRelease when set instead.
 void ReleaseStgMedium(STGMEDIUM* medium);
 // Copies a global memory block, or a bitmap (CF_BITMAP) as a new 32-bit bitmap.
 HANDLE OleDuplicateData(HANDLE source, CLIPFORMAT format, UINT flags);
+
+namespace Win32Internal {
+// A drag of another program over the process's windows (the display back end's): the
+// registered target under the screen point hears DragEnter, DragOver and DragLeave as it
+// changes; the answer is its effect (DROPEFFECT_NONE over no target).
+DWORD ExternalDragOver(IDataObject* data, POINT screen, DWORD keys, DWORD okEffects);
+void ExternalDragLeave();
+// The drop at the point: Drop on the target there; its effect.
+DWORD ExternalDrop(IDataObject* data, POINT screen, DWORD keys, DWORD okEffects);
+}  // namespace Win32Internal

@@ -524,14 +524,19 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return PrintWindowParts(window, reinterpret_cast<HDC>(wParam), lParam);
     case WM_SETICON:
     case WM_GETICON: {
-        std::lock_guard<std::mutex> lock(Mutex());
-        Window* w = Find(window);
-        if (w == nullptr)
-            return 0;
-        HICON& slot = w->icons[wParam == ICON_BIG ? 1 : 0];
-        HICON previous = slot;
-        if (message == WM_SETICON)
+        HICON previous = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(Mutex());
+            Window* w = Find(window);
+            if (w == nullptr)
+                return 0;
+            HICON& slot = w->icons[wParam == ICON_BIG ? 1 : 0];
+            previous = slot;
+            if (message == WM_GETICON)
+                return reinterpret_cast<LRESULT>(previous);
             slot = reinterpret_cast<HICON>(lParam);
+        }
+        CurrentWinBackend().WindowIconChanged(window);
         return reinterpret_cast<LRESULT>(previous);
     }
     case WM_MOUSEWHEEL:
@@ -832,6 +837,19 @@ static BOOL MoveByClientOrigin(HWND window, LPPOINT point, int direction)
 BOOL ClientToScreen(HWND window, LPPOINT point) { return MoveByClientOrigin(window, point, 1); }
 
 BOOL ScreenToClient(HWND window, LPPOINT point) { return MoveByClientOrigin(window, point, -1); }
+
+BOOL SetWindowFullScreen(HWND window, BOOL fullScreen)
+{
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Window* w = Find(window);
+        if (w == nullptr || Find(w->parent) != nullptr)
+            return FALSE;
+        w->fullScreen = fullScreen != FALSE;
+    }
+    NotifyPlaced(window);
+    return TRUE;
+}
 
 BOOL EnableWindow(HWND window, BOOL enable)
 {

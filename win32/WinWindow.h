@@ -36,6 +36,10 @@ BOOL GetClientRect(HWND window, LPRECT out);
 BOOL ClientToScreen(HWND window, LPPOINT point);
 BOOL ScreenToClient(HWND window, LPPOINT point);
 BOOL EnableWindow(HWND window, BOOL enable);
+// Not Win32: marks a top-level window as shown full screen (or no longer), which a display
+// back end shows as its desktop's full-screen state; the caller places the window. FALSE for
+// no window or a child.
+BOOL SetWindowFullScreen(HWND window, BOOL fullScreen);
 
 BOOL SetWindowTextA(HWND window, LPCSTR text);
 int GetWindowTextA(HWND window, LPSTR buffer, int size);

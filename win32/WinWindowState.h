@@ -50,6 +50,7 @@ struct Window {
     DWORD trackFlags = 0;  // outstanding TrackMouseEvent requests
     DWORD hoverTime = 0;
     HICON icons[2] = {};  // ICON_SMALL, ICON_BIG
+    bool fullScreen = false;  // SetWindowFullScreen
 
     // What the window shows (WinWindowPaint.cpp).
     std::vector<DWORD> pixels;  // backing store over the window rectangle, top-down BGRA
