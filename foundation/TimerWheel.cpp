@@ -115,6 +115,9 @@ struct timer_wheel_state {
     timer_node* freeList = nullptr;
     // Killed nodes not yet back in the pool, pushed by killers without the lock.
     std::atomic<timer_node*> killed{nullptr};
+    // Counts finished callbacks. A kill reads it first, so what the callbacks that have returned
+    // did happens before whatever the killer does next (as taking the wheel lock would give).
+    std::atomic<uint64_t> callbacksReturned{0};
 
     const bool manual;
     int64_t manualNow = 0;
@@ -279,6 +282,7 @@ void timer_wheel_state::RunTick(std::unique_lock<std::mutex>& held)
         call = nullptr;
         held.lock();
         current = nullptr;
+        callbacksReturned.fetch_add(1, std::memory_order_release);
         callbackDone.notify_all();
 
         std::function<void()> finished;
@@ -375,6 +379,7 @@ void CTimerWheel::KillTimer(TimerHandle handle)
     timer_wheel_state& s = *m_state;
     timer_node* node = NodeOf(handle.handler);
     const uint32_t generation = handle.generation;
+    s.callbacksReturned.load(std::memory_order_acquire);
     uint64_t word = Pack(generation, Pending);
     for (;;) {
         if (GenerationOf(word) != generation)
