@@ -60,28 +60,14 @@ struct timer_handler {
     uint32_t repeat = 0;
     uint32_t interval = 0;
     std::atomic<bool> abort{false};
-    bool hasCallback = false;  // set when added; the killer empties the callback without the lock
 };
 
 namespace {
 
-// What a node is doing, kept with its generation in one atomic word so that a kill is one
-// compare-and-swap against the handle's generation: no lock, no search and no list touched.
-// Pending -> Killed belongs to the killer, who then owns the callback; Pending -> Running to the
-// worker, who then owns it until the call is over. A kill that meets Running asks the worker
-// to end the timer (RunningKilled) and waits for the call. Killed nodes stay in their slot
-// until the wheel lock's holder reclaims them (ReclaimKilled): it unlinks them in a batch.
-enum NodePhase : uint32_t { Free = 0, Pending = 1, Running = 2, RunningKilled = 3, Killed = 4 };
-
-constexpr uint64_t Pack(uint32_t generation, NodePhase phase) { return uint64_t(generation) << 32 | phase; }
-constexpr uint32_t GenerationOf(uint64_t word) { return uint32_t(word >> 32); }
-constexpr NodePhase PhaseOf(uint64_t word) { return NodePhase(uint32_t(word)); }
-
 struct timer_node : timer_link, timer_handler {
-    timer_node* poolNext = nullptr;  // the free list, or the list of killed nodes
-    // The generation grows each time the node goes back to the pool, which makes older
-    // handles stale.
-    std::atomic<uint64_t> state{Pack(0, Free)};
+    timer_node* poolNext = nullptr;
+    // Grows each time the node goes back to the pool, which makes older handles stale.
+    uint32_t generation = 0;
 };
 
 struct timer_node_chunk {
@@ -113,11 +99,6 @@ struct timer_wheel_state {
     int32_t inUse = 0;
     timer_node_chunk* chunks = nullptr;
     timer_node* freeList = nullptr;
-    // Killed nodes not yet back in the pool, pushed by killers without the lock.
-    std::atomic<timer_node*> killed{nullptr};
-    // Counts finished callbacks. A kill reads it first, so what the callbacks that have returned
-    // did happens before whatever the killer does next (as taking the wheel lock would give).
-    std::atomic<uint64_t> callbacksReturned{0};
 
     const bool manual;
     int64_t manualNow = 0;
@@ -138,8 +119,6 @@ struct timer_wheel_state {
 
     timer_node* TakeNode()
     {
-        if (!freeList)
-            ReclaimKilled();
         if (!freeList) {
             timer_node_chunk* chunk = new timer_node_chunk;
             chunk->previous = chunks;
@@ -158,47 +137,10 @@ struct timer_wheel_state {
     // The caller has emptied the callback, so that it is destroyed outside the lock.
     void ReleaseNode(timer_node* node)
     {
-        const uint32_t generation = GenerationOf(node->state.load(std::memory_order_relaxed)) + 1;
-        node->state.store(Pack(generation, Free), std::memory_order_release);
+        ++node->generation;
         node->poolNext = freeList;
         freeList = node;
         --inUse;
-    }
-
-    void PushKilled(timer_node* node)
-    {
-        timer_node* head = killed.load(std::memory_order_relaxed);
-        do
-            node->poolNext = head;
-        while (!killed.compare_exchange_weak(head, node, std::memory_order_release, std::memory_order_relaxed));
-    }
-
-    // With the lock held: killed nodes leave their slots and go back to the pool. Their slot
-    // neighbours lie anywhere in the pool, so the next node's are fetched while one is unlinked.
-    void ReclaimKilled()
-    {
-        timer_node* node = killed.exchange(nullptr, std::memory_order_acquire);
-        while (node) {
-            timer_node* next = node->poolNext;
-            if (next) {
-                __builtin_prefetch(next->next);
-                __builtin_prefetch(next->prev);
-            }
-            node->Unlink();  // a node the worker already took from its slot is in no list
-            ReleaseNode(node);
-            node = next;
-        }
-    }
-
-    // The worker's side of a kill: Pending -> Killed by whoever holds the lock. False when the
-    // node is not pending (killed already, or running).
-    static bool TakePending(timer_node* node)
-    {
-        uint64_t word = node->state.load(std::memory_order_acquire);
-        while (PhaseOf(word) == Pending)
-            if (node->state.compare_exchange_weak(word, Pack(GenerationOf(word), Killed), std::memory_order_acq_rel))
-                return true;
-        return false;
     }
 
     void FreeAll()
@@ -234,8 +176,7 @@ struct timer_wheel_state {
         while (moving.IsLinked()) {
             timer_node* node = static_cast<timer_node*>(moving.next);
             node->Unlink();
-            if (PhaseOf(node->state.load(std::memory_order_acquire)) != Killed)
-                Place(node);  // a killed node waits, unlinked, to be reclaimed
+            Place(node);
         }
     }
 
@@ -264,11 +205,9 @@ void timer_wheel_state::RunTick(std::unique_lock<std::mutex>& held)
     while (!stop && due.IsLinked()) {
         timer_node* node = static_cast<timer_node*>(due.next);
         node->Unlink();
-        uint64_t word = node->state.load(std::memory_order_acquire);
-        if (PhaseOf(word) != Pending ||
-            !node->state.compare_exchange_strong(word, Pack(GenerationOf(word), Running), std::memory_order_acq_rel))
-            continue;  // killed: reclaimed with the other killed nodes
-        std::function<void()> call = node->callback;
+        std::function<void()> call;
+        if (!node->abort)
+            call = node->callback;
         if (!call) {
             ReleaseNode(node);
             continue;
@@ -282,18 +221,14 @@ void timer_wheel_state::RunTick(std::unique_lock<std::mutex>& held)
         call = nullptr;
         held.lock();
         current = nullptr;
-        callbacksReturned.fetch_add(1, std::memory_order_release);
         callbackDone.notify_all();
 
         std::function<void()> finished;
-        bool ended = node->repeat != 0 && ++node->count == node->repeat;
-        uint64_t running = Pack(GenerationOf(word), Running);
-        if (!ended && !node->state.compare_exchange_strong(running, Pack(GenerationOf(word), Pending),
-                                                           std::memory_order_acq_rel))
-            ended = true;  // killed during the call
-        if (ended) {
+        if (node->repeat != 0 && ++node->count == node->repeat) {
             node->abort = true;
             finished.swap(node->callback);
+        }
+        if (node->abort) {
             ReleaseNode(node);
         } else {
             // A pass that came late pushes a short-interval timer back by the lag, so it does
@@ -314,7 +249,6 @@ void timer_wheel_state::RunTick(std::unique_lock<std::mutex>& held)
 
 void timer_wheel_state::AdvanceTo(std::unique_lock<std::mutex>& held, uint64_t elapsed)
 {
-    ReclaimKilled();
     if (elapsed <= accounted)
         return;
     remainder += elapsed - accounted;
@@ -358,14 +292,11 @@ TimerHandle CTimerWheel::AddTimer(std::function<void()> callback, uint32_t inter
         node->abort.store(false, std::memory_order_relaxed);  // the wheel lock orders it
         node->count = 0;
         node->repeat = repeat;
-        node->hasCallback = static_cast<bool>(callback);
         node->callback.swap(callback);
         node->interval = interval;
         node->expire = static_cast<uint32_t>(s.tick) + ahead;
         s.Place(node);
-        const uint32_t generation = GenerationOf(node->state.load(std::memory_order_relaxed));
-        node->state.store(Pack(generation, Pending), std::memory_order_release);  // killers may now take it
-        handle = TimerHandle(node, generation);
+        handle = TimerHandle(node, node->generation);
     }
     if (!s.manual)
         startup();
@@ -378,37 +309,18 @@ void CTimerWheel::KillTimer(TimerHandle handle)
         return;
     timer_wheel_state& s = *m_state;
     timer_node* node = NodeOf(handle.handler);
-    const uint32_t generation = handle.generation;
-    s.callbacksReturned.load(std::memory_order_acquire);
-    uint64_t word = Pack(generation, Pending);
-    for (;;) {
-        if (GenerationOf(word) != generation)
-            return;  // a stale handle
-        const NodePhase phase = PhaseOf(word);
-        if (phase == Pending) {
-            if (node->state.compare_exchange_weak(word, Pack(generation, Killed), std::memory_order_acq_rel)) {
-                // The callback is ours now: the worker can no longer start it.
-                node->abort.store(true, std::memory_order_relaxed);
-                node->callback = nullptr;
-                s.PushKilled(node);
-                return;
-            }
-        } else if (phase == Running) {
-            if (node->state.compare_exchange_weak(word, Pack(generation, RunningKilled), std::memory_order_acq_rel))
-                break;
-        } else if (phase == RunningKilled) {
-            break;
-        } else {
-            return;  // killed already, or back in the pool
-        }
-    }
-    // The callback runs now: the worker ends the timer when it returns. Another thread waits for
-    // that, so the callback never runs after this returns; the callback itself may kill its timer.
+    std::function<void()> dropped;  // destroyed after the lock is released
     std::unique_lock<std::mutex> held(s.lock);
-    node->abort.store(true, std::memory_order_relaxed);
-    auto ended = [&] { return s.current != node || GenerationOf(node->state.load()) != generation; };
-    if (s.runner != std::this_thread::get_id())
-        s.callbackDone.wait(held, ended);
+    if (node->generation != handle.generation)
+        return;
+    node->abort.store(true, std::memory_order_relaxed);  // the wheel lock orders it
+    dropped.swap(node->callback);
+    if (node->IsLinked()) {
+        node->Unlink();
+        s.ReleaseNode(node);
+    } else if (s.current == node && s.runner != std::this_thread::get_id()) {
+        s.callbackDone.wait(held, [&] { return s.current != node || node->generation != handle.generation; });
+    }
 }
 
 void CTimerWheel::Stop()
@@ -439,8 +351,6 @@ void CTimerWheel::InitWheel(unsigned short tickLength, uint64_t accounted)
         while (list.IsLinked()) {
             timer_node* node = static_cast<timer_node*>(list.next);
             node->Unlink();
-            if (!timer_wheel_state::TakePending(node))
-                continue;  // killed: reclaimed below
             node->abort = true;
             dropped.emplace_back().swap(node->callback);
             s.ReleaseNode(node);
@@ -452,15 +362,9 @@ void CTimerWheel::InitWheel(unsigned short tickLength, uint64_t accounted)
         for (timer_link& slot : level)
             dropAll(slot);
     dropAll(s.due);
-    s.ReclaimKilled();
     if (s.current) {  // the worker returns it to the pool when its callback comes back
-        timer_node* node = s.current;
-        uint64_t word = node->state.load(std::memory_order_acquire);
-        while (PhaseOf(word) == Running &&
-               !node->state.compare_exchange_weak(word, Pack(GenerationOf(word), RunningKilled), std::memory_order_acq_rel)) {
-        }
-        node->abort = true;
-        dropped.emplace_back().swap(node->callback);
+        s.current->abort = true;
+        dropped.emplace_back().swap(s.current->callback);
     }
     s.tick = 0;
     s.remainder = 0;
@@ -475,9 +379,7 @@ bool CTimerWheel::IsTimerLive(TimerHandle handle) const
         return false;
     timer_node* node = NodeOf(handle.handler);
     std::lock_guard<std::mutex> guard(m_state->lock);
-    const uint64_t word = node->state.load(std::memory_order_acquire);
-    return GenerationOf(word) == handle.generation && (PhaseOf(word) == Pending || PhaseOf(word) == Running) &&
-           node->hasCallback;
+    return node->generation == handle.generation && !node->abort && node->callback;
 }
 
 TimerPoolStats CTimerWheel::GetPoolStats() const
@@ -486,7 +388,6 @@ TimerPoolStats CTimerWheel::GetPoolStats() const
     if (!m_state)
         return stats;
     std::lock_guard<std::mutex> guard(m_state->lock);
-    m_state->ReclaimKilled();
     stats.inUse = m_state->inUse;
     for (timer_node* node = m_state->freeList; node; node = node->poolNext)
         ++stats.freeNodes;
