@@ -96,7 +96,8 @@ public:
     }
 
     size_t Bytes() const { return bytes_; }
-    bool enabled = true;
+    // Off until its masks draw what the outlines draw: they differ by up to 8 levels a channel.
+    bool enabled = false;
 
 private:
     struct Entry {
