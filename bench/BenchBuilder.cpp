@@ -4,7 +4,10 @@
 // border and radius), are loaded from bytes into a UI manager, laid out 1920 pixels wide, and their first
 // 1920 x 1080 view is painted. Rows: each phase alone, the three together, and the baseline:
 // raw rapidxml parsing the same bytes. Counters: time per control ("per_control", seconds)
-// and the heap each phase keeps per control ("heap_per_control", bytes).
+// and the heap each phase keeps per control ("heap_per_control", bytes). The re-layout row takes
+// the same window with the card rows, cards and button rows sized by their content and lays it
+// out as the window goes from 2,560 to 1,920 pixels wide and back, counting content measurements
+// per box ("measures_per_box") and moves per control ("moves_per_control") in a pass.
 #include "framework/CControlGC.h"
 #include "framework/CLayoutBox.h"
 #include "framework/UIManager.h"
@@ -23,13 +26,34 @@
 
 using namespace TNC;
 
-// The containers of the generated window: a control with its own vertical box.
+namespace {
+int64_t g_moves = 0;  // controls of the generated windows that moved
+}
+
+// The containers of the generated window: a control with its own vertical box, measured by it.
 class BenchBox : public CControlUI {
     UI_DECLARE_RUNTIME_CLASS(BenchBox)
     ILayout* BoxLayoutMgr() override { return &box; }
+    int LayoutAdaptWidth(int height) override { return box.GetAdaptWidth(0, height); }
+    int LayoutAdaptHeight(int width) override { return box.GetAdaptHeight(width, 0); }
+    void OnControlSize() override
+    {
+        ++g_moves;
+        CControlUI::OnControlSize();
+    }
     CLayoutBox box{LayoutBox_Vertical};
 };
 UI_IMPLEMENT_RUNTIME_CLASS(BenchBox)
+
+class BenchLeaf : public CControlUI {
+    UI_DECLARE_RUNTIME_CLASS(BenchLeaf)
+    void OnControlSize() override
+    {
+        ++g_moves;
+        CControlUI::OnControlSize();
+    }
+};
+UI_IMPLEMENT_RUNTIME_CLASS(BenchLeaf)
 
 namespace {
 
@@ -48,8 +72,33 @@ const char kCard[] =
     "</HLayout></Control></HLayout></VLayout></Control>";
 constexpr int kCardControls = 6, kCardsPerRow = 5, kFrameControls = 20;
 
+std::string AdaptiveCard()
+{
+    std::string card = kCard;
+    auto replace = [&card](const std::string& from, const std::string& to) {
+        for (size_t at = card.find(from); at != std::string::npos; at = card.find(from, at + to.size()))
+            card.replace(at, from.size(), to);
+    };
+    replace("Style='card' layout='fill,fill'", "Style='card' layout='fill,adapt'");
+    replace("<VLayout padding='8,8,8,8' interval='4'>", "<VLayout layout='fill,adapt' padding='8,8,8,8' interval='4'>");
+    replace("<HLayout interval='4'>", "<HLayout layout='fill,adapt' interval='4'>");
+    replace("<HLayout interval='6'>", "<HLayout layout='fill,adapt' interval='6'>");
+    replace("layout='fill,fill' round-radius='4'", "layout='fill,adapt' round-radius='4'");
+    replace("Class='CControlUI'", "Class='BenchLeaf'");
+    return card;
+}
+
+int CountOf(const std::string& text, const char* what)
+{
+    int count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
 // The window's layout text with about `controls` controls; `made` receives the exact count.
-std::string MakeLayout(int controls, int& made)
+// Adaptive: rows, cards and button rows take their heights from their content.
+std::string MakeLayout(int controls, int& made, bool adaptive = false)
 {
     std::string text = "<UI size='1920,1080'><Style id='card' back-colors='#FFFFFF' border-colors='#D0D0D8' "
                        "border-show='always' round-radius='6'/>"
@@ -64,9 +113,9 @@ std::string MakeLayout(int controls, int& made)
     text += "</VLayout></Control><VLayout interval='8' padding='8,8,8,8'>";
     const int rows = std::max(1, (controls - kFrameControls) / (kCardControls * kCardsPerRow));
     for (int row = 0; row < rows; ++row) {
-        text += "<HLayout layout='fill,150' interval='8'>";
+        text += adaptive ? "<HLayout layout='fill,adapt' interval='8'>" : "<HLayout layout='fill,150' interval='8'>";
         for (int card = 0; card < kCardsPerRow; ++card)
-            text += kCard;
+            text += adaptive ? AdaptiveCard() : std::string(kCard);
         text += "</HLayout>";
     }
     text += "</VLayout></HLayout></Control></UI>";
@@ -189,6 +238,27 @@ void LoadLayoutPaint(benchmark::State& state)
 }
 
 // The baseline: rapidxml parsing a copy of the same bytes, with the storage's flags.
+// A real resize: flags 0, so only what moved lays out again.
+void Relayout(benchmark::State& state)
+{
+    int controls = 0;
+    const std::string text = MakeLayout(int(state.range(0)), controls, true);
+    const int boxes = CountOf(text, "<HLayout") + CountOf(text, "<VLayout") + CountOf(text, "'BenchBox'") + 1;
+    Window window(text);
+    window.manager->LayoutBox()->Layout(0, 0, kWidth, kHeight, 0);
+    const uint64_t measured = CLayoutBox::MeasurementsOnThread();
+    const int64_t moved = g_moves;
+    bool wide = false;
+    for (auto _ : state) {
+        wide = !wide;
+        window.manager->LayoutBox()->Layout(0, 0, wide ? 2560 : kWidth, kHeight, 0);
+    }
+    SetCounters(state, controls, 0);
+    const double passes = double(state.iterations());
+    state.counters["measures_per_box"] = double(CLayoutBox::MeasurementsOnThread() - measured) / passes / boxes;
+    state.counters["moves_per_control"] = double(g_moves - moved) / passes / controls;
+}
+
 void RapidXml(benchmark::State& state)
 {
     int controls = 0;
@@ -209,6 +279,7 @@ BENCHMARK(Load)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Layout)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Paint)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadLayoutPaint)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Relayout)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RapidXml)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 TNC_BENCH_RATIO(Load, RapidXml);
 TNC_BENCH_RATIO(LoadLayoutPaint, RapidXml);

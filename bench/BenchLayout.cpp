@@ -3,7 +3,10 @@
 // figure is nanoseconds per child (per layout object placed) per pass. The baseline is the same
 // engine at 100 children, in the same binary: a pass that grows linearly keeps the cost per child
 // at 10,000 within 1.5x of it. A plain loop that hands every control its rectangle directly shows
-// the floor of visiting a child at all.
+// the floor of visiting a child at all. A window-shaped tree whose rows, cards and button rows
+// take their heights from their content is laid out again as its window goes from 2,560 to 1,920
+// pixels wide and back (500, 5,000 and 20,000 controls), counting the content measurements per
+// box and the placements per control in a pass.
 #include "framework/CLayoutBox.h"
 #include "framework/CLayoutControl.h"
 
@@ -173,6 +176,80 @@ void RelayoutAdaptiveLeaf(benchmark::State& state)
     state.counters["touched"] = double(tree.Touched() - before) / double(state.iterations());
 }
 
+// A control whose measured size, as the base control's text sizes, does not depend on what it
+// is asked with.
+struct FixedAnswerControl : FakeLayoutControl {
+    int LayoutAdaptWidth(int height) override
+    {
+        CLayoutBase::AnswerIgnoresArgument();
+        return FakeLayoutControl::LayoutAdaptWidth(height);
+    }
+    int LayoutAdaptHeight(int width) override
+    {
+        CLayoutBase::AnswerIgnoresArgument();
+        return FakeLayoutControl::LayoutAdaptHeight(width);
+    }
+};
+
+// Rows of five cards; a card is a column of a title, a text and a row of three buttons, all
+// measured: the rows, cards and button rows are adaptive in height.
+struct AdaptiveWindow {
+    explicit AdaptiveWindow(int count) : root(LayoutBox_Vertical)
+    {
+        while (int(controls.size()) + 5 <= count) {
+            CLayoutBox* row = root.AddHorLayout(0, 0, SizeMode_Fill, SizeMode_Adapt);
+            row->OnLayoutMessageProc(UIMSG_LAYOUT_INTERVAL, 8, 0);
+            ++boxes;
+            for (int card = 0; card < 5 && int(controls.size()) + 5 <= count; ++card) {
+                CLayoutBox* column = row->AddVerLayout(0, 0, SizeMode_Fill, SizeMode_Adapt);
+                column->SetPadding(8, 8, 8, 8);
+                Add(column, 0, SizeMode_Fill, 18);
+                Add(column, 0, SizeMode_Fill, 34);
+                CLayoutBox* buttons = column->AddHorLayout(0, 0, SizeMode_Fill, SizeMode_Adapt);
+                for (int b = 0; b < 3; ++b)
+                    Add(buttons, 80, SizeMode_Fixed, 28);
+                boxes += 2;
+            }
+        }
+    }
+
+    void Add(CLayoutBox* box, int width, SizeMode widthMode, int height)
+    {
+        controls.push_back(std::make_unique<FixedAnswerControl>());
+        controls.back()->adaptHeight = height;
+        box->AddLayoutCtrl(controls.back().get(), width, 0, widthMode, SizeMode_Adapt);
+    }
+
+    int Placements() const
+    {
+        int count = 0;
+        for (const auto& control : controls)
+            count += control->layoutCount;
+        return count;
+    }
+
+    CLayoutBox root;
+    std::vector<std::unique_ptr<FakeLayoutControl>> controls;
+    int boxes = 1;
+};
+
+void Relayout(benchmark::State& state)
+{
+    AdaptiveWindow window(int(state.range(0)));
+    window.root.Layout(0, 0, 1920, 40000, 0);
+    const uint64_t measured = CLayoutBox::MeasurementsOnThread();
+    const int placed = window.Placements();
+    bool wide = false;
+    for (auto _ : state) {
+        wide = !wide;
+        window.root.Layout(0, 0, wide ? 2560 : 1920, 40000, 0);
+    }
+    const double passes = double(state.iterations());
+    state.counters["children"] = double(window.controls.size());
+    state.counters["measures_per_box"] = double(CLayoutBox::MeasurementsOnThread() - measured) / passes / window.boxes;
+    state.counters["moves_per_control"] = double(window.Placements() - placed) / passes / double(window.controls.size());
+}
+
 // Five repetitions each; the summary keeps the fastest, as other work on the machine only ever
 // adds time.
 BENCHMARK(FlatPass)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Repetitions(5)->Unit(benchmark::kNanosecond);
@@ -180,6 +257,7 @@ BENCHMARK(DirectPlacement)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Repetition
 BENCHMARK(TreePass)->Arg(4)->Arg(5)->Arg(kDepth)->Repetitions(5)->Unit(benchmark::kNanosecond);
 BENCHMARK(RelayoutFixedLeaf)->Repetitions(5)->Unit(benchmark::kNanosecond);
 BENCHMARK(RelayoutAdaptiveLeaf)->Repetitions(5)->Unit(benchmark::kNanosecond);
+BENCHMARK(Relayout)->Arg(500)->Arg(5000)->Arg(20000)->Repetitions(5)->Unit(benchmark::kNanosecond);
 
 // Prints the usual table, then nanoseconds per child per pass, the relayout figures and the
 // ratios, each from the fastest repetition.
@@ -200,6 +278,8 @@ public:
                 figure.ns = ns;
                 figure.children = Counter(run, "children");
                 figure.touched = Counter(run, "touched");
+                figure.measures = Counter(run, "measures_per_box");
+                figure.moves = Counter(run, "moves_per_control");
             }
         }
     }
@@ -208,7 +288,11 @@ public:
     {
         std::printf("\nnanoseconds per child per pass\n");
         for (const auto& entry : figures) {
-            if (entry.second.touched == 0)
+            if (entry.first.rfind("Relayout/", 0) == 0)
+                std::printf("  %-24s %10.2f  (%.2f measurements a box, %.2f placements a control)\n",
+                            entry.first.c_str(), entry.second.ns / entry.second.children, entry.second.measures,
+                            entry.second.moves);
+            else if (entry.second.touched == 0)
                 std::printf("  %-24s %10.2f\n", entry.first.c_str(), entry.second.ns / entry.second.children);
         }
         std::printf("relayout after one leaf changes, tree of %.0f layouts\n", figures.count("RelayoutFixedLeaf") ? figures.at("RelayoutFixedLeaf").children : 0.0);
@@ -220,6 +304,7 @@ public:
         Ratio("DirectPlacement/10000", "DirectPlacement/100", "direct placement, 10,000 vs 100");
         Ratio("FlatPass/10000", "DirectPlacement/10000", "flat box vs direct placement at 10,000");
         Ratio("TreePass/6", "TreePass/4", "nested tree, depth 6 vs depth 4");
+        Ratio("Relayout/20000", "Relayout/5000", "re-layout, 20,000 vs 5,000 controls");
     }
 
 private:
@@ -227,6 +312,8 @@ private:
         double ns = 0;
         double children = 0;
         double touched = 0;
+        double measures = 0;
+        double moves = 0;
     };
 
     static double Counter(const Run& run, const char* name)

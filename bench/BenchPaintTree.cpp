@@ -4,7 +4,11 @@
 // dirty-rectangle culling should bring under 2 % of the full frame; and the manager's hit test of
 // a point, whose cost at 5,000 controls should stay within 2x of its cost at 50, since a balanced
 // tree only adds levels (a sweep over every leaf, and a pointer's path). Rows are paired with the
-// full frame and with the 50-control tree.
+// full frame and with the 50-control tree. A last pair paints an 800 x 600 window whose roots are
+// many small top-level controls without a background (as `<Control repeat="N"/>` at the root
+// gives), so the cost is the walk over the roots: its baseline paints 1,000 such roots N / 1,000
+// times, so a ratio of 1 is linear in the root count; the same window with its roots hidden
+// gives the cost of skipping one ("per_root", seconds).
 #include "framework/UIManager.h"
 #include "surface/GSurface.h"
 #include "uicontrol/CControlUI.h"
@@ -144,6 +148,42 @@ void HitTestMoves(benchmark::State& state, int count)
 void HitTestPath(benchmark::State& state) { HitTestMoves(state, int(state.range(0))); }
 void HitTestPathAt50(benchmark::State& state) { HitTestMoves(state, 50); }
 
+struct Roots {
+    UIManager manager;
+    std::vector<std::unique_ptr<CControlUI>> controls;
+
+    Roots(int count, bool visible)
+    {
+        for (int i = 0; i < count; ++i) {
+            auto control = std::make_unique<CControlUI>();
+            control->SetExternalOwner(true);
+            // 4 x 4 tiles side by side across the window, then over one another.
+            const int tile = i % (200 * 150), x = tile % 200 * 4, y = tile / 200 * 4;
+            control->Create(&manager, "", "", 0, RECT{x, y, x + 4, y + 4}, nullptr, 0);
+            if (!visible)
+                control->ShowControl(false, false);
+            controls.push_back(std::move(control));
+        }
+    }
+};
+
+void PaintRoots(benchmark::State& state, int count, int times, bool visible)
+{
+    Roots roots(count, visible);
+    std::vector<unsigned char> pixels(size_t(800) * 600 * 4);
+    GSurface surface{pixels.data(), 800, 600, 800 * 4, 32, nullptr};
+    RECT dirty{0, 0, 800, 600};
+    for (auto _ : state)
+        for (int i = 0; i < times; ++i)
+            roots.manager.OnDrawControls(&surface, &dirty);
+    state.counters["per_root"] = benchmark::Counter(double(count) * times, benchmark::Counter::kIsIterationInvariantRate |
+                                                                               benchmark::Counter::kInvert);
+}
+
+void ManyRoots(benchmark::State& state) { PaintRoots(state, int(state.range(0)), 1, true); }
+void ManyRootsAt1000(benchmark::State& state) { PaintRoots(state, 1000, int(state.range(0) / 1000), true); }
+void HiddenRoots(benchmark::State& state) { PaintRoots(state, int(state.range(0)), 1, false); }
+
 }  // namespace
 
 BENCHMARK(FullFrame)->Arg(500)->Arg(5000)->Unit(benchmark::kMicrosecond);
@@ -152,7 +192,11 @@ BENCHMARK(HitTestTree)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kNanosecon
 BENCHMARK(HitTestAt50)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kNanosecond);
 BENCHMARK(HitTestPath)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kNanosecond);
 BENCHMARK(HitTestPathAt50)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kNanosecond);
+BENCHMARK(ManyRoots)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ManyRootsAt1000)->Arg(1000)->Arg(5000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HiddenRoots)->Arg(1000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 TNC_BENCH_RATIO(OneControl, FullFrame);
+TNC_BENCH_RATIO(ManyRoots, ManyRootsAt1000);
 TNC_BENCH_RATIO(HitTestTree, HitTestAt50);
 TNC_BENCH_RATIO(HitTestPath, HitTestPathAt50);
 TNC_BENCH_RATIO_MAIN()

@@ -176,6 +176,50 @@ void HeapKill(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Half the timers killed, every second one, the rest left pending; the rest is killed (and the
+// heap's entries dropped) with the clock paused.
+void WheelKillHalf(benchmark::State& state)
+{
+    std::vector<uint32_t> delays = MakeDelays(state.range(0));
+    CTimerWheel wheel(CTimerWheel::Drive::Manual);
+    std::vector<TimerHandle> handles(delays.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < delays.size(); ++i)
+            handles[i] = wheel.AddTimer([] {}, delays[i], 0, 1);
+        state.ResumeTiming();
+        for (size_t i = 0; i < handles.size(); i += 2)
+            wheel.KillTimer(handles[i]);
+        state.PauseTiming();
+        for (size_t i = 1; i < handles.size(); i += 2)
+            wheel.KillTimer(handles[i]);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) / 2);
+}
+
+void HeapKillHalf(benchmark::State& state)
+{
+    std::vector<uint32_t> delays = MakeDelays(state.range(0));
+    HeapTimerQueue queue;
+    std::vector<HeapTimerQueue::Handle> handles(delays.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < delays.size(); ++i)
+            handles[i] = queue.Add([] {}, delays[i]);
+        state.ResumeTiming();
+        for (size_t i = 0; i < handles.size(); i += 2)
+            queue.Kill(handles[i]);
+        queue.DropKilled();
+        state.PauseTiming();
+        for (size_t i = 1; i < handles.size(); i += 2)
+            queue.Kill(handles[i]);
+        queue.DropKilled();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) / 2);
+}
+
 void WheelAddFire(benchmark::State& state)
 {
     std::vector<uint32_t> delays = MakeDelays(state.range(0));
@@ -214,11 +258,14 @@ BENCHMARK(WheelAddKill)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond
 BENCHMARK(HeapAddKill)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(WheelKill)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeapKill)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(WheelKillHalf)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(HeapKillHalf)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(WheelAddFire)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeapAddFire)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 TNC_BENCH_RATIO(WheelAddKill, HeapAddKill);
 TNC_BENCH_RATIO(WheelKill, HeapKill);
+TNC_BENCH_RATIO(WheelKillHalf, HeapKillHalf);
 TNC_BENCH_RATIO(WheelAddFire, HeapAddFire);
 
 TNC_BENCH_RATIO_MAIN()

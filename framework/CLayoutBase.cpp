@@ -41,6 +41,7 @@ void CLayoutBase::SetLayoutInfo(int width, int height, SizeMode widthMode, SizeM
     m_height = UtilsMath::ClampCoord(height);
     m_widthMode = widthMode;
     m_heightMode = heightMode;
+    ForgetPassMeasurements();
 }
 
 void CLayoutBase::GetLayoutInfo(int& width, int& height, SizeMode& widthMode, SizeMode& heightMode)
@@ -57,6 +58,7 @@ void CLayoutBase::SetPadding(int left, int right, int top, int bottom)
     m_paddingRight = static_cast<int16_t>(right);
     m_paddingTop = static_cast<int16_t>(top);
     m_paddingBottom = static_cast<int16_t>(bottom);
+    ForgetPassMeasurements();
 }
 
 void CLayoutBase::GetPadding(int& left, int& right, int& top, int& bottom)
@@ -77,6 +79,7 @@ void CLayoutBase::Layout(int, int, int, int, unsigned) {}
 
 int CLayoutBase::OnLayoutMessageProc(UINT message, WPARAM wparam, LPARAM lparam)
 {
+    ForgetPassMeasurements();
     switch (message) {
     case UIMSG_LAYOUT_SCALE:
         SetScaleFactor(static_cast<double>(static_cast<intptr_t>(wparam)));
@@ -103,6 +106,7 @@ int CLayoutBase::OnLayoutMessageProc(UINT message, WPARAM wparam, LPARAM lparam)
 // it depends on its size.
 void CLayoutBase::RebuildLayout(bool force)
 {
+    ForgetPassMeasurements();
     if (force) {
         ResetUpwards(this);
         return;
@@ -161,6 +165,7 @@ void CLayoutBase::SetLayoutVisible(int visible, int notify)
     if (visible == m_visible)
         return;
     m_visible = visible;
+    ForgetPassMeasurements();
     if (notify)
         RebuildLayout(false);
 }

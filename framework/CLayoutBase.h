@@ -99,11 +99,39 @@ public:
     void SetLayoutVisible(int visible, int notify);
     int GetLayoutVisible() const { return m_visible; }
 
+    // Measuring keeps a trace of whether an answer depended on the sizes it was asked with, so a
+    // pass asks a box again only when the answer may differ. A control's adaptive answer is
+    // taken to depend on its argument unless the control says otherwise with
+    // AnswerIgnoresArgument while it answers (the base control's text sizes do).
+    static void AnswerIgnoresArgument();
+    class MeasureScope {
+    public:
+        MeasureScope();
+        ~MeasureScope();
+        MeasureScope(const MeasureScope&) = delete;
+        MeasureScope& operator=(const MeasureScope&) = delete;
+        // What was measured inside depends on the sizes asked with.
+        void Depends();
+        bool DependsSoFar() const;
+        // A target answered inside: without its word the answer counts as depending.
+        void EndTarget();
+        // What was measured inside is no part of the outer answer.
+        void Discard();
+
+    private:
+        bool m_dependent;
+        bool m_discarded = false;
+    };
+
 protected:
     friend class CLayoutBox;  // reads its children's declarations during a pass
 
     // The pixel size of a limit.
     int ScaledLimit(SizeValue limit) const;
+    // Within a layout pass on this thread: sizes measured so far in the pass may no longer hold
+    // (content, sizes or children changed), so measuring starts afresh. Outside a pass nothing is
+    // kept to forget.
+    static void ForgetPassMeasurements();
 
     ILayout* m_parent = nullptr;  // borrowed, never owning
     LayoutLinkNode m_link{this};

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <atomic>
 #include <new>
 
 #include "foundation/GlobalScale.h"
@@ -178,6 +179,7 @@ int CLayoutBox::AddLayout(CLayoutBase* child, int owned)
     child->m_link.owned = owned;
     child->m_parent = this;
     child->m_link.InsertBefore(&m_children);
+    ForgetPassMeasurements();
     return 1;
 }
 
@@ -222,6 +224,7 @@ CLayoutSpacer* CLayoutBox::AddSpacer(int width, int height, SizeMode widthMode, 
 // that no longer holds it and may already be gone.
 void CLayoutBox::RemoveAllLayout()
 {
+    ForgetPassMeasurements();
     LayoutLinkNode* node = m_children.next;
     while (node != &m_children) {
         LayoutLinkNode* next = node->next;
@@ -366,6 +369,7 @@ int CLayoutBox::ResetLayout()
 
 int CLayoutBox::OnLayoutMessageProc(UINT message, WPARAM wparam, LPARAM lparam)
 {
+    ForgetPassMeasurements();
     switch (message) {
     case UIMSG_LAYOUT_SCALE:
         SetScaleFactor(static_cast<double>(static_cast<intptr_t>(wparam)));
@@ -536,6 +540,38 @@ struct PassStream {
 };
 thread_local PassStream t_stream;
 
+// The stamp of the pass this thread runs (0 outside any pass) and the source of new stamps,
+// shared by every thread so that no two passes share one.
+thread_local uint32_t t_passStamp = 0;
+std::atomic<uint32_t> g_passStamps{0};
+thread_local uint64_t t_measurements = 0;
+
+uint32_t NewPassStamp()
+{
+    uint32_t stamp = g_passStamps.fetch_add(1, std::memory_order_relaxed) + 1;
+    return stamp != 0 ? stamp : g_passStamps.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+// The outermost box of a pass stamps it; nested passes (a control laying out its own box) share it.
+class PassScope {
+public:
+    PassScope() : m_outermost(t_passStamp == 0)
+    {
+        if (m_outermost)
+            t_passStamp = NewPassStamp();
+    }
+    ~PassScope()
+    {
+        if (m_outermost)
+            t_passStamp = 0;
+    }
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+
+private:
+    const bool m_outermost;
+};
+
 void StreamAhead(const void* visited)
 {
     if (++t_stream.visits <= kQuietVisits)
@@ -566,6 +602,7 @@ void CLayoutBox::Layout(int x, int y, int w, int h, unsigned flags)
     h = UtilsMath::ClampCoord(h);
     UIRun run;  // a control deleted during the pass goes when the pass is over
     SlotFrame frame;
+    PassScope pass;
     if (frame.base == 0)
         t_stream.visits = 0;
     StreamAhead(this);
@@ -797,7 +834,72 @@ int CLayoutBox::GetAdaptHeight(int width, int availableHeight) { return MeasureC
 // The box's own size along one dimension: fixed and percent from the declaration, adapt and fill
 // from the content. A box arranged along that dimension adds its children, its gaps and its
 // padding on that dimension; otherwise it keeps the largest child.
+void CLayoutBase::ForgetPassMeasurements()
+{
+    if (t_passStamp != 0)
+        t_passStamp = NewPassStamp();
+}
+
+namespace {
+
+// The measuring under way on this thread: whether its answer depended on the sizes asked
+// with, and whether a target asked inside has spoken for its own answer.
+struct MeasureTrace {
+    bool dependent = false;
+    bool answered = false;
+};
+thread_local MeasureTrace t_trace;
+
+}  // namespace
+
+void CLayoutBase::AnswerIgnoresArgument() { t_trace.answered = true; }
+
+CLayoutBase::MeasureScope::MeasureScope() : m_dependent(t_trace.dependent)
+{
+    t_trace = MeasureTrace{};
+}
+
+// The outer measuring depends on whatever this one depended on (unless discarded), and has
+// had its answer.
+CLayoutBase::MeasureScope::~MeasureScope()
+{
+    t_trace = MeasureTrace{m_dependent || (!m_discarded && t_trace.dependent), true};
+}
+
+void CLayoutBase::MeasureScope::Depends() { t_trace.dependent = true; }
+
+void CLayoutBase::MeasureScope::Discard() { m_discarded = true; }
+
+bool CLayoutBase::MeasureScope::DependsSoFar() const { return t_trace.dependent; }
+
+void CLayoutBase::MeasureScope::EndTarget()
+{
+    if (!t_trace.answered)
+        t_trace.dependent = true;
+}
+
+uint64_t CLayoutBox::MeasurementsOnThread() { return t_measurements; }
+
 int CLayoutBox::MeasureContent(bool measureHeight, int availableWidth, int availableHeight)
+{
+    Measured& measured = m_measured[measureHeight ? 1 : 0];
+    const uint32_t stamp = t_passStamp;
+    MeasureScope scope;
+    if (stamp != 0 && measured.stamp == stamp &&
+        (!measured.dependent ||
+         (measured.availableWidth == availableWidth && measured.availableHeight == availableHeight))) {
+        if (measured.dependent)
+            scope.Depends();
+        return measured.size;
+    }
+    const int size = MeasureSubtree(measureHeight, availableWidth, availableHeight, scope);
+    ++t_measurements;
+    // Stored only if nothing changed while measuring (a stale stamp never matches again).
+    measured = Measured{t_passStamp == stamp ? stamp : 0, scope.DependsSoFar(), availableWidth, availableHeight, size};
+    return size;
+}
+
+int CLayoutBox::MeasureSubtree(bool measureHeight, int availableWidth, int availableHeight, MeasureScope& scope)
 {
     m_scale = get_system_point_dpi_scale();
     const int n = GetCounts(1);
@@ -822,19 +924,35 @@ int CLayoutBox::MeasureContent(bool measureHeight, int availableWidth, int avail
             child->CLayoutBase::SetScaleFactor(m_scale);
             int size;
             if (!measureHeight && child->m_widthMode == SizeMode_Adapt) {
-                int h = child->m_heightMode == SizeMode_Adapt
+                int h;
+                {
+                    // Only the width is the answer: it says itself whether it depends on what
+                    // it is asked with, the height among it.
+                    MeasureScope across;
+                    h = child->m_heightMode == SizeMode_Adapt
                             ? child->GetAdaptHeight(availableWidth, availableHeight)
                             : DeclaredSize(child->m_heightMode, child->m_height, m_scale, availableHeight, availableHeight);
+                    across.Discard();
+                }
                 size = child->GetAdaptWidth(availableWidth, h);
             } else if (measureHeight && child->m_heightMode == SizeMode_Adapt) {
-                int w = child->m_widthMode == SizeMode_Adapt
+                int w;
+                {
+                    MeasureScope across;
+                    w = child->m_widthMode == SizeMode_Adapt
                             ? child->GetAdaptWidth(availableWidth, availableHeight)
                             : DeclaredSize(child->m_widthMode, child->m_width, m_scale, availableWidth, availableWidth);
+                    across.Discard();
+                }
                 size = child->GetAdaptHeight(w, availableHeight);
             } else if (measureHeight) {
                 size = DeclaredSize(child->m_heightMode, child->m_height, m_scale, availableHeight, 0);
+                if (child->m_heightMode == SizeMode_Percent)
+                    scope.Depends();
             } else {
                 size = DeclaredSize(child->m_widthMode, child->m_width, m_scale, availableWidth, 0);
+                if (child->m_widthMode == SizeMode_Percent)
+                    scope.Depends();
             }
             content = sums ? content + size : std::max<long long>(content, size);
         }
@@ -845,6 +963,8 @@ int CLayoutBox::MeasureContent(bool measureHeight, int availableWidth, int avail
     } else {
         result = DeclaredSize(mode, value, m_scale, available, 0);
     }
+    if (mode == SizeMode_Percent)
+        scope.Depends();
     if (mode == SizeMode_Fill || mode == SizeMode_Percent)
         result = ApplyLimits(this, measureHeight, result, available);
     return UtilsMath::ClampCoord(result);

@@ -8,6 +8,7 @@
 // children, so a box never wobbles between passes.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "framework/CLayoutBase.h"
@@ -82,6 +83,10 @@ public:
     // Layout-file attributes of boxes; nothing happens when either is null.
     void ShellLayoutBoxAttribute(const char* name, const char* value);
 
+    // How many times boxes measured their content on this thread (answers a pass had already
+    // measured are not counted): what benchmarks and tests read to see a box measured once.
+    static uint64_t MeasurementsOnThread();
+
 protected:
     // Iteration over the intrusive list.
     CLayoutBase* FirstChild() const;
@@ -97,8 +102,20 @@ private:
     void PlaceChildren(bool vertical, size_t base, int n, int x, int y, int innerWidth, int innerHeight,
                        unsigned flags);
     int MeasureContent(bool measureHeight, int availableWidth, int availableHeight);
+    int MeasureSubtree(bool measureHeight, int availableWidth, int availableHeight, MeasureScope& scope);
     void SelectByText(const char* text);
 
+    // The last measured size along each dimension (width, height) and what it was asked with,
+    // valid during the pass whose stamp it carries: a box asked again within a pass, by its
+    // parent's sharing and by each measuring ancestor, answers without measuring its subtree.
+    struct Measured {
+        uint32_t stamp = 0;
+        bool dependent = false;  // on the available sizes: only the same question gets the answer
+        int availableWidth = 0;
+        int availableHeight = 0;
+        int size = 0;
+    };
+    Measured m_measured[2];
     LayoutLinkNode m_children;
     int m_reverse = 0;
     int m_interval = 0;       // in points

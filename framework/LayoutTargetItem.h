@@ -23,7 +23,9 @@ public:
     {
         if (!m_target)
             return 0;
+        MeasureScope scope;
         m_adaptWidth = static_cast<int>(m_width * m_scale + m_target->LayoutAdaptWidth(availableHeight));
+        scope.EndTarget();
         return m_adaptWidth;
     }
 
@@ -31,7 +33,9 @@ public:
     {
         if (!m_target)
             return 0;
+        MeasureScope scope;
         m_adaptHeight = static_cast<int>(m_height * m_scale + m_target->LayoutAdaptHeight(width));
+        scope.EndTarget();
         return m_adaptHeight;
     }
 

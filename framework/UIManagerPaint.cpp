@@ -9,6 +9,7 @@
 #include "surface/GSurface.h"
 #include "uicontrol/CControlUI.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace TNC {
@@ -147,21 +148,32 @@ int UIManager::OnDrawControls(ISurface* surface, RECT* dirty)
     if (!surface || !dirty)
         return 1;
     UIRun run;  // a root deleted while painting goes after the loop
+    // A visible root strictly inside the next visible root of the chain is covered and not
+    // painted at all. One walk of the chain from its end finds them; they are few, so the roots
+    // look them up in a small sorted list.
+    std::vector<CControlUI*> covered;  // allocates only when a root is covered
+    CControlUI* next = nullptr;
+    RECT nextRect{};
+    for (auto it = m_rootChain.rbegin(); it != m_rootChain.rend(); ++it) {
+        CControlUI* root = *it;
+        if (!root->IsVisible())
+            continue;
+        const RECT rect = root->GetControlRect();
+        if (next && StrictlyContains(nextRect, rect))
+            covered.push_back(root);
+        next = root;
+        nextRect = rect;
+    }
+    std::sort(covered.begin(), covered.end());
     for (CControlUI* root : m_roots) {
         if (!root->IsVisible())
             continue;
         const RECT rect = root->GetControlRect();
-        // Covered by the next visible root of the chain (strictly): not painted at all.
-        auto it = std::find(m_rootChain.begin(), m_rootChain.end(), root);
-        CControlUI* next = nullptr;
-        if (it != m_rootChain.end())
-            for (++it; it != m_rootChain.end() && !next; ++it)
-                if ((*it)->IsVisible())
-                    next = *it;
-        if (next && StrictlyContains(next->GetControlRect(), rect))
+        if (!UtilsRect::IsRectIntersect(&rect, dirty))
             continue;
-        if (UtilsRect::IsRectIntersect(&rect, dirty))
-            root->OnPaintControl(surface, dirty, nullptr);
+        if (!covered.empty() && std::binary_search(covered.begin(), covered.end(), root))
+            continue;
+        root->OnPaintControl(surface, dirty, nullptr);
     }
     const int w = dirty->right - dirty->left, h = dirty->bottom - dirty->top;
     if (GetGlobalGrayscaleMode() > 0)

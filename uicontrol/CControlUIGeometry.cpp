@@ -4,6 +4,7 @@
 #include "foundation/UtilsMath.h"
 #include "foundation/UtilsRect.h"
 #include "function/DebugLoger.h"
+#include "framework/CLayoutBase.h"
 #include "framework/FrameworkHooks.h"
 #include "framework/IdleDeletion.h"
 #include "framework/ILayout.h"
@@ -112,6 +113,10 @@ int CControlUI::MoveControl(int x, int y, int width, int height, int refresh)
             UtilsRect::UnionRectangle(&area, &old, &fresh);
         NotifyManager(UIMSG_REFRESH, AsWParam(&area), 0);
     }
+    // The own box first: it moves each child it places once, straight to its new rectangle.
+    // The children it does not place then follow this control; those already placed are where
+    // they belong and do not move again. Deep trees move their lower levels from a list.
+    ResetLayoutChilds(0);
     {
         MoveLevel level;
         for (CControlUI* child = m_firstChild; child; child = child->m_nextSibling) {
@@ -124,7 +129,6 @@ int CControlUI::MoveControl(int x, int y, int width, int height, int refresh)
     if (m_extras)
         for (const std::shared_ptr<ILayout>& layout : m_extras->anchoredLayouts)
             layout->Layout(m_x, m_y, m_width, m_height, 0);
-    ResetLayoutChilds(0);
     OnControlSize();
     if (m_parent)
         m_parent->OnMessageHandler(UIMSG_CHILD_MOVED, 0, 0);
@@ -377,14 +381,17 @@ void CControlUI::Layout(int x, int y, int width, int height, unsigned flags)
         ResetLayoutChilds(flags);
 }
 
+// The text's size on one line: what the layout passes in does not change it.
 int CControlUI::LayoutAdaptWidth(int)
 {
+    CLayoutBase::AnswerIgnoresArgument();
     const TnStringA& text = ReadExtras().adaptText;
     return text.is_empty() ? 0 : GetStringSize(text.c_str()).cx;
 }
 
 int CControlUI::LayoutAdaptHeight(int)
 {
+    CLayoutBase::AnswerIgnoresArgument();
     const TnStringA& text = ReadExtras().adaptText;
     if (!text.is_empty())
         return GetStringSize(text.c_str()).cy;

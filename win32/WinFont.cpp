@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,6 +41,78 @@ struct Resolution {
     std::vector<Candidate> candidates;
 };
 
+// A rendered glyph: the face, the glyph, and a variant word packing the em size, the quarter-
+// pixel phase across and the synthetic bold and oblique.
+struct MaskKey {
+    FT_Face face;
+    FT_UInt index;
+    uint32_t variant;
+    bool operator==(const MaskKey& o) const { return face == o.face && index == o.index && variant == o.variant; }
+};
+
+struct MaskKeyHash {
+    size_t operator()(const MaskKey& k) const
+    {
+        uint64_t h = reinterpret_cast<uintptr_t>(k.face) * 0x9E3779B97F4A7C15ULL;
+        h ^= (uint64_t(k.index) << 20 ^ k.variant) * 0xC2B2AE3D27D4EB4FULL;
+        return size_t(h ^ (h >> 29));
+    }
+};
+
+// Coverage of rendered glyphs, shared by every font and thread (under the engine's lock) and
+// bounded in bytes: the least recently used masks go first.
+class MaskCache {
+public:
+    static constexpr size_t kDefaultBudget = 4 << 20;
+
+    const WinGdi::GlyphMask* Find(const MaskKey& key)
+    {
+        auto found = index_.find(key);
+        if (found == index_.end())
+            return nullptr;
+        lru_.splice(lru_.begin(), lru_, found->second);
+        return &found->second->mask;
+    }
+
+    const WinGdi::GlyphMask* Insert(const MaskKey& key, WinGdi::GlyphMask mask)
+    {
+        lru_.push_front(Entry{key, std::move(mask)});
+        index_.emplace(key, lru_.begin());
+        bytes_ += Cost(lru_.front());
+        while (bytes_ > budget_ && lru_.size() > 1) {
+            bytes_ -= Cost(lru_.back());
+            index_.erase(lru_.back().key);
+            lru_.pop_back();
+        }
+        return &lru_.front().mask;
+    }
+
+    void SetBudget(size_t bytes)
+    {
+        lru_.clear();
+        index_.clear();
+        bytes_ = 0;
+        budget_ = bytes != 0 ? bytes : kDefaultBudget;
+    }
+
+    size_t Bytes() const { return bytes_; }
+    // Off until its masks draw what the outlines draw: they differ by up to 8 levels a channel.
+    bool enabled = false;
+
+private:
+    struct Entry {
+        MaskKey key;
+        WinGdi::GlyphMask mask;
+    };
+    // The list and index nodes are counted with the pixels.
+    static size_t Cost(const Entry& e) { return e.mask.coverage.size() + sizeof(Entry) + 64; }
+
+    std::list<Entry> lru_;
+    std::unordered_map<MaskKey, std::list<Entry>::iterator, MaskKeyHash> index_;
+    size_t bytes_ = 0;
+    size_t budget_ = kDefaultBudget;
+};
+
 // FreeType's library is not thread-safe and faces are shared between fonts, so every use of
 // either goes through this one recursive lock. The engine lives to process exit: fonts held
 // by static objects may be deleted after static destructors have run.
@@ -49,6 +122,7 @@ struct Engine {
     FcConfig* config = nullptr;
     std::map<std::pair<std::string, int>, FT_Face> faces;
     std::map<std::string, std::unique_ptr<Resolution>> resolutions;
+    MaskCache masks;
 };
 
 Engine& TheEngine()
@@ -83,6 +157,8 @@ struct Font : Object {
     WinGdi::FontMetrics metrics = {};
     std::vector<FT_Size> sizes;  // one per candidate, made on first use
     std::unordered_map<char32_t, Glyph> glyphs;
+    Glyph ascii[128];  // the map's answers for ASCII, read without hashing
+    bool asciiKnown[128] = {};
 };
 
 Font::~Font()
@@ -222,6 +298,8 @@ FT_GlyphSlot LoadGlyph(Engine& e, Font& font, const Glyph& glyph, FT_Int32 flags
 
 Glyph GlyphFor(Engine& e, Font& font, char32_t code)
 {
+    if (code < 128 && font.asciiKnown[code])
+        return font.ascii[code];
     auto found = font.glyphs.find(code);
     if (found != font.glyphs.end())
         return found->second;
@@ -244,7 +322,71 @@ Glyph GlyphFor(Engine& e, Font& font, char32_t code)
         glyph.advance = slot != nullptr ? static_cast<int>((slot->advance.x + 32) >> 6) : 0;
     }
     font.glyphs.emplace(code, glyph);
+    if (code < 128) {
+        font.ascii[code] = glyph;
+        font.asciiKnown[code] = true;
+    }
     return glyph;
+}
+
+// Larger text draws from outlines: its masks would crowd the cache out.
+constexpr int kMaxMaskEm = 256;
+
+void CoverageSpans(int y, int count, const FT_Span* spans, void* user)
+{
+    WinGdi::GlyphMask& mask = *static_cast<WinGdi::GlyphMask*>(user);
+    const int row = mask.top - 1 - y;  // FreeType's rows grow upward
+    if (row < 0 || row >= mask.height)
+        return;
+    unsigned char* line = mask.coverage.data() + size_t(row) * mask.width;
+    for (int i = 0; i < count; ++i) {
+        const int from = std::max(0, spans[i].x - mask.left);
+        const int to = std::min(mask.width, spans[i].x + spans[i].len - mask.left);
+        for (int x = from; x < to; ++x)
+            line[x] = spans[i].coverage;
+    }
+}
+
+// The glyph rendered as the outline path draws it, with the pen phase quarters of a pixel right
+// of a whole pixel; an empty mask for a glyph without ink.
+WinGdi::GlyphMask RenderMask(Engine& e, Font& font, const Glyph& glyph, int phase)
+{
+    WinGdi::GlyphMask mask;
+    FT_GlyphSlot slot = LoadGlyph(e, font, glyph, kRenderLoad);
+    if (slot == nullptr || slot->outline.n_points == 0)
+        return mask;
+    FT_Outline_Translate(&slot->outline, phase * 16, 0);
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    const FT_Pos left = box.xMin >> 6, right = (box.xMax + 63) >> 6, bottom = box.yMin >> 6, top = (box.yMax + 63) >> 6;
+    if (right <= left || top <= bottom)
+        return mask;
+    mask.left = int(left);
+    mask.top = int(top);
+    mask.width = int(right - left);
+    mask.height = int(top - bottom);
+    mask.coverage.assign(size_t(mask.width) * mask.height, 0);
+    FT_Raster_Params params = {};
+    params.source = &slot->outline;
+    params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
+    params.gray_spans = CoverageSpans;
+    params.user = &mask;
+    params.clip_box = FT_BBox{left, bottom, right, top};
+    FT_Outline_Render(e.library, &slot->outline, &params);
+    return mask;
+}
+
+const WinGdi::GlyphMask* MaskFor(Engine& e, Font& font, const Glyph& glyph, int phase)
+{
+    const Candidate& c = font.resolution->candidates[glyph.candidate];
+    FT_Face face = c.face != nullptr ? c.face : OpenFace(e, font.resolution->candidates[glyph.candidate]);
+    if (face == nullptr)
+        return nullptr;
+    const MaskKey key{face, glyph.index,
+                      uint32_t(font.em) << 4 | uint32_t(phase) << 2 | (c.embolden ? 2u : 0u) | (c.oblique ? 1u : 0u)};
+    if (const WinGdi::GlyphMask* mask = e.masks.Find(key))
+        return mask;
+    return e.masks.Insert(key, RenderMask(e, font, glyph, phase));
 }
 
 char32_t DecodeUtf16(const WCHAR* text, int count, int at, int* units)
@@ -539,6 +681,36 @@ void ForEachGlyph(Object* object, const WCHAR* text, int count,
     }
 }
 
+bool ForEachGlyphMask(Object* object, const WCHAR* text, int count, double x, double baseline,
+                      const std::function<void(const GlyphMask& mask, int column, int row)>& visit)
+{
+    if (object == nullptr || text == nullptr || count <= 0)
+        return true;
+    const double quarters = x * 4;
+    if (!(std::fabs(quarters) < 1e9 && std::fabs(baseline) < 1e9) || quarters != std::floor(quarters) ||
+        baseline != std::floor(baseline))
+        return false;
+    Font& font = *static_cast<Font*>(object);
+    Engine& e = TheEngine();
+    std::lock_guard<std::recursive_mutex> lock(e.mutex);
+    if (!e.masks.enabled || font.em > kMaxMaskEm)
+        return false;
+    const long long whole = static_cast<long long>(std::floor(x));
+    const int phase = static_cast<int>(static_cast<long long>(quarters) - whole * 4);
+    const long long row = static_cast<long long>(baseline);
+    long long pen = whole;
+    for (int i = 0, units = 1; i < count; i += units) {
+        Glyph glyph = GlyphFor(e, font, DecodeUtf16(text, count, i, &units));
+        if (glyph.candidate >= 0) {
+            const GlyphMask* mask = MaskFor(e, font, glyph, phase);
+            if (mask != nullptr && mask->width > 0)
+                visit(*mask, static_cast<int>(pen + mask->left), static_cast<int>(row - mask->top));
+        }
+        pen += glyph.advance;
+    }
+    return true;
+}
+
 std::u16string Widen(LPCSTR text, int count)
 {
     if (text == nullptr || count == 0)
@@ -654,6 +826,27 @@ DWORD GetGlyphOutlineW(HDC dc, UINT character, UINT format, LPGLYPHMETRICS metri
     if (!records.empty())
         std::memcpy(buffer, records.data(), records.size());
     return static_cast<DWORD>(records.size());
+}
+
+void Win32Test::SetGlyphCacheEnabled(bool enabled)
+{
+    Engine& e = TheEngine();
+    std::lock_guard<std::recursive_mutex> lock(e.mutex);
+    e.masks.enabled = enabled;
+}
+
+void Win32Test::SetGlyphCacheBytes(size_t bytes)
+{
+    Engine& e = TheEngine();
+    std::lock_guard<std::recursive_mutex> lock(e.mutex);
+    e.masks.SetBudget(bytes);
+}
+
+size_t Win32Test::GlyphCacheBytes()
+{
+    Engine& e = TheEngine();
+    std::lock_guard<std::recursive_mutex> lock(e.mutex);
+    return e.masks.Bytes();
 }
 
 std::string Win32Test::FontFaceFor(HFONT handle, char32_t character)

@@ -134,6 +134,22 @@ int LayoutText(Object* font, const WCHAR* text, int count, int* advances);
 // position of its character; the outline may be changed by the callback.
 void ForEachGlyph(Object* font, const WCHAR* text, int count,
                   const std::function<void(FT_Outline& outline, int penX)>& visit);
+// A glyph's rendered coverage, one byte a pixel, rows top down. Its top-left pixel lies `left`
+// columns right of the pen's whole pixel and `top` rows above the baseline.
+struct GlyphMask {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> coverage;
+};
+// The masks of a run drawn with its pen at device (x, baseline), untransformed: calls back with
+// each glyph that has ink and the device pixel of its top-left corner. Masks come from the
+// glyph cache (least recently used out past its byte budget) and are valid during the call.
+// False, with nothing called, when the position is not on a quarter pixel across and a whole
+// pixel down, or the cache is off: the caller then draws the outlines (ForEachGlyph).
+bool ForEachGlyphMask(Object* font, const WCHAR* text, int count, double x, double baseline,
+                      const std::function<void(const GlyphMask& mask, int column, int row)>& visit);
 // Anti-aliased scan conversion of an outline in FreeType's y-up device space, clipped to box.
 void RasterizeOutline(FT_Outline& outline, const FT_BBox& box, FT_SpanFunc spans, void* user);
 

@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -88,6 +93,80 @@ void Spans(int y, int count, const FT_Span* spans, void* user)
     }
 }
 
+// One row of a mask's coverage blended as Blend would, with the pixel size fixed. Over opaque
+// pixels Blend is a plain mix, and the mix of coverage 0 leaves a pixel as it is and that of
+// 255 gives the colour, so a run of opaque pixels is mixed without a branch a pixel.
+template <int kBytes>
+void BlendRow(BYTE* pixel, const unsigned char* coverage, int count, const Paint& paint)
+{
+    bool opaque = true;
+    for (int i = 0; kBytes == 4 && i < count && opaque; ++i)
+        opaque = pixel[i * 4 + 3] == 255;
+    if (!opaque) {
+        for (int i = 0; i < count; ++i)
+            Blend(pixel + i * kBytes, kBytes, paint, coverage[i]);
+        return;
+    }
+    const unsigned b = paint.b, g = paint.g, r = paint.r;
+    int i = 0;
+#if defined(__SSE2__)
+    if (kBytes == 4) {
+        // Four pixels at a time in 16-bit lanes; (t + (t >> 8)) >> 8 with t = x + 128 is
+        // (x + 127) / 255 for every x up to 255 * 255, so the pixels are Blend's to the bit.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i source = _mm_setr_epi16(short(b), short(g), short(r), 255, short(b), short(g), short(r), 255);
+        const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+        auto mix = [&](__m128i d, __m128i c) {
+            __m128i x = _mm_add_epi16(_mm_mullo_epi16(source, c), _mm_mullo_epi16(d, _mm_sub_epi16(full, c)));
+            x = _mm_add_epi16(x, half);
+            return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+        };
+        for (; i + 4 <= count; i += 4, pixel += 16) {
+            int four;
+            std::memcpy(&four, coverage + i, 4);
+            if (four == 0)
+                continue;
+            __m128i c = _mm_cvtsi32_si128(four);
+            c = _mm_unpacklo_epi8(c, c);
+            c = _mm_unpacklo_epi16(c, c);  // each pixel's coverage in its four bytes
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
+            const __m128i low = mix(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(c, zero));
+            const __m128i high = mix(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(c, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), _mm_packus_epi16(low, high));
+        }
+    }
+#endif
+    for (; i < count; ++i, pixel += kBytes) {
+        const unsigned c = coverage[i], inverse = 255 - c;
+        pixel[0] = static_cast<BYTE>((b * c + pixel[0] * inverse + 127) / 255);
+        pixel[1] = static_cast<BYTE>((g * c + pixel[1] * inverse + 127) / 255);
+        pixel[2] = static_cast<BYTE>((r * c + pixel[2] * inverse + 127) / 255);
+    }
+}
+
+// A cached glyph mask over the pixels, under the area, as Spans would have blended its spans.
+void BlitMask(const WinGdi::GlyphMask& mask, int column, int row, const Paint& paint)
+{
+    const int bytes = paint.bitmap->bitsPerPixel / 8;
+    const int firstRow = std::max(0, -row), lastRow = std::min(mask.height, paint.bitmap->height - row);
+    for (int r = firstRow; r < lastRow; ++r) {
+        const int y = row + r;
+        BYTE* line = paint.bitmap->Row(y);
+        const unsigned char* coverage = mask.coverage.data() + size_t(r) * mask.width;
+        for (const RECT& rect : *paint.area) {
+            if (y < rect.top || y >= rect.bottom)
+                continue;
+            const int from = std::max<int>(column, rect.left), to = std::min<int>(column + mask.width, rect.right);
+            if (from >= to)
+                continue;
+            if (bytes == 4)
+                BlendRow<4>(line + size_t(from) * 4, coverage + (from - column), to - from, paint);
+            else
+                BlendRow<3>(line + size_t(from) * 3, coverage + (from - column), to - from, paint);
+        }
+    }
+}
+
 // The raster's clip box: the area's bounds in FreeType's y-up pixels (span x is 16-bit).
 FT_BBox RasterBox(const RectList& area)
 {
@@ -128,6 +207,24 @@ void FillLogicalRect(const Affine& a, double left, double top, double right, dou
         WinGdi::RasterizeOutline(outline, box, Spans, &paint);
 }
 
+// Each glyph's outline turned with the DC's transform and scan-converted over the pixels.
+void DrawOutlines(const Affine& a, double x, double baseline, const WCHAR* text, int count, WinGdi::Object* font,
+                  Paint& paint)
+{
+    const FT_BBox box = RasterBox(*paint.area);
+    WinGdi::ForEachGlyph(font, text, count, [&](FT_Outline& outline, int pen) {
+        // Glyph space is y-up from the pen on the baseline; FreeType's device space is the
+        // DC's device space with y negated.
+        const double px = x + pen, py = baseline;
+        FT_Matrix matrix = {static_cast<FT_Fixed>(std::lround(a.ux * 65536)), static_cast<FT_Fixed>(std::lround(-a.vx * 65536)),
+                            static_cast<FT_Fixed>(std::lround(-a.uy * 65536)), static_cast<FT_Fixed>(std::lround(a.vy * 65536))};
+        FT_Outline_Transform(&outline, &matrix);
+        FT_Outline_Translate(&outline, To26Dot6(a.ox + px * a.ux + py * a.vx), To26Dot6(-(a.oy + px * a.uy + py * a.vy)));
+        if (Meets(outline, box))
+            WinGdi::RasterizeOutline(outline, box, Spans, &paint);
+    });
+}
+
 // Draws count units with the cell's top-left corner at logical (x, y); underline, strike-out
 // and an opaque background follow the font and the DC.
 void DrawRun(const DC& dc, double x, double y, const WCHAR* text, int count, const RectList& area)
@@ -144,18 +241,12 @@ void DrawRun(const DC& dc, double x, double y, const WCHAR* text, int count, con
         FillLogicalRect(a, x, y, x + width, baseline + m.descent, back);
     }
     Paint paint = MakePaint(dc, area, dc.textColor);
-    const FT_BBox box = RasterBox(area);
-    WinGdi::ForEachGlyph(dc.font, text, count, [&](FT_Outline& outline, int pen) {
-        // Glyph space is y-up from the pen on the baseline; FreeType's device space is the
-        // DC's device space with y negated.
-        const double px = x + pen, py = baseline;
-        FT_Matrix matrix = {static_cast<FT_Fixed>(std::lround(a.ux * 65536)), static_cast<FT_Fixed>(std::lround(-a.vx * 65536)),
-                            static_cast<FT_Fixed>(std::lround(-a.uy * 65536)), static_cast<FT_Fixed>(std::lround(a.vy * 65536))};
-        FT_Outline_Transform(&outline, &matrix);
-        FT_Outline_Translate(&outline, To26Dot6(a.ox + px * a.ux + py * a.vx), To26Dot6(-(a.oy + px * a.uy + py * a.vy)));
-        if (Meets(outline, box))
-            WinGdi::RasterizeOutline(outline, box, Spans, &paint);
-    });
+    // Untransformed text blits the glyphs' cached coverage; turned or scaled text, and pens off
+    // the quarter-pixel grid, draw the outlines.
+    const bool translation = a.ux == 1 && a.uy == 0 && a.vx == 0 && a.vy == 1;
+    const auto blit = [&](const WinGdi::GlyphMask& mask, int column, int row) { BlitMask(mask, column, row, paint); };
+    if (!translation || !WinGdi::ForEachGlyphMask(dc.font, text, count, a.ox + x, a.oy + baseline, blit))
+        DrawOutlines(a, x, baseline, text, count, dc.font, paint);
     if (m.underline) {
         const double top = baseline + m.underlineOffset - m.underlineThickness / 2;
         FillLogicalRect(a, x, top, x + width, top + m.underlineThickness, paint);

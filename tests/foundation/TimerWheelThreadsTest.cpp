@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -129,4 +130,39 @@ TEST(CTimerWheelThreads, WheelDestroyedFromItsOwnCallbackIsReleasedByTheWorker)
         1, 0, 0);
     token.reset();
     EXPECT_TRUE(released.WaitFor(1));
+}
+
+// Kills race the worker on timers that fire every tick: once KillTimer returns, the callback
+// never runs again, whether the kill met the timer waiting in its slot or running.
+TEST(CTimerWheelThreads, NoCallbackRunsAfterItsKillReturns)
+{
+    CTimerWheel wheel;
+    constexpr int kThreads = 4, kPerThread = 64;
+    std::vector<std::atomic<bool>> killed(kThreads * kPerThread);
+    std::atomic<int> lateRuns{0}, runs{0};
+    std::vector<TimerHandle> handles;
+    for (int i = 0; i < kThreads * kPerThread; ++i)
+        handles.push_back(wheel.AddTimer(
+            [&, i] {
+                ++runs;
+                if (killed[i])
+                    ++lateRuns;
+            },
+            1, 0, 0));
+    while (runs < 4 * kThreads * kPerThread)
+        std::this_thread::yield();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = t * kPerThread; i < (t + 1) * kPerThread; ++i) {
+                wheel.KillTimer(handles[i]);
+                killed[i] = true;
+                std::this_thread::yield();
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // a pass or more of the worker
+    EXPECT_EQ(lateRuns.load(), 0);
+    EXPECT_EQ(wheel.GetPoolStats().inUse, 0);
 }

@@ -1,4 +1,5 @@
 #include "win32/Win32.h"
+#include "win32/Win32GdiTest.h"
 
 #include "support/GdiCanvas.h"
 
@@ -49,4 +50,39 @@ TEST(WinGdiThreads, MeasuringAndDrawingOnSeparateDCs)
         t.join();
     EXPECT_EQ(mismatches.load(), 0);
     DeleteObject(shared);
+}
+
+// Threads draw through one glyph cache small enough to evict while others read it; every
+// thread's pixels match what one thread draws alone.
+TEST(WinGdiThreads, SharedGlyphCacheUnderEviction)
+{
+    HFONT font = MakeFont("Arial", -15);
+    const char* const texts[] = {"Shared glyphs 0123", "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97\xE5\xBD\xA2", "Wjgpq| ABC xyz"};
+    auto draw = [&](int i) {
+        GdiCanvas canvas(220, 30);
+        SelectObject(canvas.dc(), font);
+        TextOutA(canvas.dc(), 2, 4, texts[i], static_cast<int>(std::strlen(texts[i])));
+        std::vector<BYTE> pixels(canvas.bits(), canvas.bits() + size_t(canvas.Stride()) * 30);
+        SelectObject(canvas.dc(), GetCurrentObject(GetDC(nullptr), OBJ_FONT));
+        return pixels;
+    };
+    Win32Test::SetGlyphCacheBytes(4096);
+    std::vector<std::vector<BYTE>> expected;
+    for (int i = 0; i < 3; ++i)
+        expected.push_back(draw(i));
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 30; ++round) {
+                const int i = (round + t) % 3;
+                if (draw(i) != expected[i])
+                    ++mismatches;
+            }
+        });
+    for (std::thread& t : threads)
+        t.join();
+    Win32Test::SetGlyphCacheBytes(0);
+    EXPECT_EQ(mismatches.load(), 0);
+    DeleteObject(font);
 }

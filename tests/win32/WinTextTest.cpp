@@ -1,11 +1,15 @@
 #include "win32/Win32.h"
+#include "win32/Win32GdiTest.h"
 
 #include "support/GdiCanvas.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -281,4 +285,76 @@ TEST_F(WinText, WorldTransformRotatesTheInk)
     TextOutA(canvas.dc(), 0, 0, text, 5);
     RECT flat = canvas.Ink();
     EXPECT_GT(flat.right - flat.left, flat.bottom - flat.top);
+}
+
+namespace {
+
+// Draws the text on a fresh canvas with the glyph cache on or off and returns the pixels.
+std::vector<BYTE> DrawnPixels(const char* text, HFONT font, int bits, bool topDown, float dx, bool cached,
+                              const RECT* clip)
+{
+    Win32Test::SetGlyphCacheEnabled(cached);
+    GdiCanvas canvas(180, 60, bits, topDown, 0xFF406080);
+    SelectObject(canvas.dc(), font);
+    SetTextColor(canvas.dc(), RGB(250, 240, 10));
+    if (dx != 0) {
+        SetGraphicsMode(canvas.dc(), GM_ADVANCED);
+        XFORM shift = {1, 0, 0, 1, dx, 0};
+        SetWorldTransform(canvas.dc(), &shift);
+    }
+    RECT box = clip ? *clip : RECT{3, 5, 180, 60};
+    DrawTextA(canvas.dc(), text, -1, &box, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    Win32Test::SetGlyphCacheEnabled(false);
+    return std::vector<BYTE>(canvas.bits(), canvas.bits() + size_t(canvas.Stride()) * 60);
+}
+
+}  // namespace
+
+// Cached glyph coverage draws what the outlines draw, within one level a channel: Latin, CJK
+// and combining marks, on whole and quarter pixels and off that grid (which draws outlines),
+// clipped through the glyphs, in 32 and 24 bits, top-down and bottom-up, with a cache small
+// enough to evict as it goes.
+// Disabled with the cache: its masks still differ from the outlines by 3 to 8 levels.
+TEST_F(WinText, DISABLED_CachedGlyphsDrawAsTheOutlines)
+{
+    HFONT bold = MakeFont("Arial", -17, FW_BOLD, true);
+    const RECT cut = {10, 12, 70, 20};
+    struct Case {
+        const char* text;
+        HFONT font;
+        int bits;
+        bool topDown;
+        float dx;
+        const RECT* clip;
+    } cases[] = {
+        {"Hello, Wjgpq|", font, 32, true, 0, nullptr},
+        {"\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97 mixed", font, 32, true, 0.25f, nullptr},
+        {"Cafe\xCC\x81 na\xCC\x88ive", font, 24, false, 0.5f, nullptr},
+        {"Offgrid 0.3", font, 32, true, 0.3f, nullptr},
+        {"Clipped text", bold, 32, false, 0.75f, &cut},
+        {"\xE4\xB8\xAD bold oblique", bold, 24, true, 0, nullptr},
+    };
+    for (size_t budget : {size_t(0), size_t(2048)}) {
+        Win32Test::SetGlyphCacheBytes(budget);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.text) + " budget " + std::to_string(budget));
+            const std::vector<BYTE> outlines = DrawnPixels(c.text, c.font, c.bits, c.topDown, c.dx, false, c.clip);
+            // Twice: the first draw fills the cache, the second reads it.
+            for (int round = 0; round < 2; ++round) {
+                const std::vector<BYTE> cached = DrawnPixels(c.text, c.font, c.bits, c.topDown, c.dx, true, c.clip);
+                ASSERT_EQ(cached.size(), outlines.size());
+                int worst = 0;
+                for (size_t i = 0; i < cached.size(); ++i)
+                    worst = std::max(worst, std::abs(int(cached[i]) - int(outlines[i])));
+                EXPECT_LE(worst, 1);
+            }
+            EXPECT_NE(DrawnPixels(c.text, c.font, c.bits, c.topDown, c.dx, true, c.clip),
+                      DrawnPixels("", c.font, c.bits, c.topDown, c.dx, true, c.clip));  // something was drawn
+        }
+        if (budget != 0) {
+            EXPECT_LE(Win32Test::GlyphCacheBytes(), budget);
+        }
+    }
+    Win32Test::SetGlyphCacheBytes(0);
+    DeleteObject(bold);
 }
