@@ -124,6 +124,8 @@
 #include "uicontrol/CButtonSysUI.h"
 #include "uicontrol/CSelectState.h"
 #include "uicontrol/CCheckBoxUI.h"
+#include "uicontrol/CProgressBarUI.h"
+#include "uicontrol/CSliderUI.h"
 #include "platform/GSurfacePainterWin.h"
 #include "platform/GMemorySurface.h"
 #include "platform/MemDC.h"

@@ -37,3 +37,14 @@ def test_a_hide_parent_button_hides_its_panel():
     assert panel.IsVisible()
     hooks.click(window, 270, 110)
     assert not panel.IsVisible()
+
+
+def test_a_slider_runs_its_callable_for_a_value_in_range_only():
+    manager, window = open_buttons()
+    slider = pyTarnic.FindControl("slider", manager)
+    runs = []
+    slider.BindAction(lambda: runs.append("value") or 1)
+    slider.ShellAttribute("value", "53")
+    assert runs == ["value"]
+    slider.ShellAttribute("value", "500")
+    assert runs == ["value"]
