@@ -1,17 +1,20 @@
 // The standard controls in a window built from a layout file. Generated 1920 x 1080 windows of
-// about 500, 2,000 and 8,000 controls, in rows of cards each holding labels, buttons, check
-// boxes and a switch, are loaded from bytes into a UI manager, laid out and painted once.
-// Rows: load + layout + first view ("per_control" seconds, "heap_per_control" bytes), beside
-// the same window of plain base controls; and the repaint after the pointer enters one button
-// (what the window invalidates, painted), beside a full frame of the same window.
+// about 500, 2,000 and 8,000 controls, in rows of cards each holding labels, buttons, a check
+// box, a switch, a progress bar and a slider, are loaded from bytes into a UI manager, laid out
+// and painted once. Rows: load + layout + first view ("per_control" seconds, "heap_per_control"
+// bytes), beside the same window of plain base controls; the repaint after the pointer enters
+// one button (what the window invalidates, painted), beside a full frame of the same window; and
+// one drag step of a 600 x 60 slider over 0..100 with ticks and labels (snap, action, repaint),
+// beside a repaint of the same slider alone.
 // Targets: under 20 us and 1.5 KB a control to the first view; the hover repaint under 2 % of
-// a full frame.
+// a full frame; the drag step within 1.2 times the slider's repaint.
 #include "framework/CControlGC.h"
 #include "framework/IAdapterPlatform.h"
 #include "framework/UIManager.h"
 #include "framework/UIMessage.h"
 #include "surface/GSurface.h"
 #include "uicontrol/CButtonUI.h"
+#include "uicontrol/CSliderUI.h"
 #include "xmldesigner/XmlBuilder.h"
 
 #include "BenchRatio.h"
@@ -28,10 +31,10 @@ using namespace TNC;
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
-constexpr int kCardsPerRow = 6, kCardControls = 8, kFrameControls = 1;
+constexpr int kCardsPerRow = 6, kCardControls = 9, kFrameControls = 1;
 
-// A card: a frame holding a title label, a row of two buttons, a check box with its label, and
-// a switch. Plain cards name the base control for every class, with the same attributes.
+// A card: a frame holding a title label, a row of two buttons, a check box with its label, a
+// switch, a progress bar and a slider. Plain cards name the base control for every class, with the same attributes.
 std::string Card(bool plain)
 {
     auto cls = [plain](const char* name) { return std::string(plain ? "CControlUI" : name); };
@@ -45,6 +48,8 @@ std::string Card(bool plain)
            "<Control Class='" + cls("CCheckBoxUI") + "' layout='fill,fill' text='Remember'/>"
            "<Control Class='" + cls("CLabelUI") + "' layout='60,fill' text='note'/></HLayout>"
            "<Control Class='" + cls("CBinaryBoxUI") + "' layout='70,24' text='On;Off'/>"
+           "<Control Class='" + cls("CProgressBarUI") + "' layout='fill,8' value='40'/>"
+           "<Control Class='" + cls("CSliderUI") + "' layout='fill,30' tickstyle='ts_outside' value='60'/>"
            "</VLayout></Control>";
 }
 
@@ -56,7 +61,7 @@ std::string MakeLayout(int controls, bool plain, int& made)
                        "back-colors='all:#F4F4F8'><VLayout interval='8' padding='8,8,8,8'>";
     const std::string card = Card(plain);
     for (int row = 0; row < rows; ++row) {
-        text += "<HLayout layout='fill,130' interval='8'>";
+        text += "<HLayout layout='fill,180' interval='8'>";
         for (int i = 0; i < kCardsPerRow; ++i)
             text += card;
         text += "</HLayout>";
@@ -217,8 +222,68 @@ void FullFrame(benchmark::State& state)
         window.Paint(RECT{0, 0, kWidth, kHeight});
 }
 
+// A 600 x 60 slider over 0..100 with ticks and labels, alone in its window.
+const char kSliderWindow[] = "<UI size='1920,1080'><HLayout padding='20,20,20,20'><Control Class='CSliderUI' "
+                             "Name='slider' layout='600,60' select-model='single' precision='1' major-counts='10' "
+                             "tickstyle='ts_outside'/></HLayout></UI>";
+
+struct CountingAction : IActionNotify {
+    int runs = 0;
+    int DoAction() override { return ++runs; }
+};
+
+// One step of a drag: the pointer moves one value's width along the track (the value snaps and
+// the action runs), then what the move invalidated is painted.
+void SliderDrag(benchmark::State& state)
+{
+    Window window(kSliderWindow);
+    window.Layout();
+    window.Paint(RECT{0, 0, kWidth, kHeight});
+    auto* slider = dynamic_cast<CSliderUI*>(window.manager->FindContrlByClassName("slider"));
+    if (!slider) {
+        state.SkipWithError("no slider");
+        return;
+    }
+    auto action = std::make_shared<CountingAction>();
+    slider->BindAction(action);
+    const CSliderUI::Geometry g = slider->GetGeometry();
+    const POINT thumb = slider->ThumbCentre(g, slider->Value());
+    const WPARAM held = UIMouseWParam(UI_MOUSE_LEFT, 0);
+    window.manager->OnMessageHandler(UIMSG_MOUSEMOVE, 0, UIPackPoint(thumb.x, thumb.y));
+    window.manager->OnMessageHandler(UIMSG_BUTTONDOWN, held, UIPackPoint(thumb.x, thumb.y));
+    const int step = std::max(1, g.length / 100);
+    int offset = 0;
+    for (auto _ : state) {
+        offset = offset ? 0 : 3 * step;
+        window.adapter->invalid = RECT{0, 0, 0, 0};
+        window.manager->OnMessageHandler(UIMSG_MOUSEMOVE, held, UIPackPoint(thumb.x + offset, thumb.y));
+        window.Paint(window.adapter->invalid);
+    }
+    window.manager->OnMessageHandler(UIMSG_BUTTONUP, held, UIPackPoint(thumb.x + offset, thumb.y));
+    state.counters["actions"] = action->runs;
+}
+
+// The baseline of the drag step: the same slider repainted, nothing changed.
+void SliderRepaint(benchmark::State& state)
+{
+    Window window(kSliderWindow);
+    window.Layout();
+    window.Paint(RECT{0, 0, kWidth, kHeight});
+    CControlUI* slider = window.manager->FindContrlByClassName("slider");
+    if (!slider) {
+        state.SkipWithError("no slider");
+        return;
+    }
+    const RECT area = slider->GetControlRect();
+    for (auto _ : state)
+        window.Paint(area);
+}
+
 }  // namespace
 
+BENCHMARK(SliderDrag)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SliderRepaint)->Unit(benchmark::kMicrosecond);
+TNC_BENCH_RATIO(SliderDrag, SliderRepaint);
 BENCHMARK(Controls)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainControls)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(HoverRepaint)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);

@@ -29,10 +29,15 @@ void ShowPointerStates(UIManager& manager)
     }
     for (CControlUI* control : all) {
         const char* name = control->GetVarName().c_str();
-        if (EndsWith(name, "-hot"))
-            control->ModifyControlFlags(HotState, 0);
-        else if (EndsWith(name, "-pressed"))
-            control->ModifyControlFlags(HotState | PressedState, 0);
+        const bool hot = EndsWith(name, "-hot"), pressed = EndsWith(name, "-pressed");
+        if (!hot && !pressed)
+            continue;
+        control->ModifyControlFlags(pressed ? HotState | PressedState : HotState, 0);
+        // A slider's thumb is hot under the pointer: the pointer goes to its first thumb.
+        if (auto* slider = dynamic_cast<CSliderUI*>(control)) {
+            const POINT thumb = slider->ThumbCentre(slider->GetGeometry(), slider->ThumbPosition(1));
+            slider->OnMessageHandler(UIMSG_MOUSEMOVE, 0, UIPackPoint(thumb.x, thumb.y));
+        }
     }
 }
 

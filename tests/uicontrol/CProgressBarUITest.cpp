@@ -1,15 +1,21 @@
 #include "uicontrol/CProgressBarUI.h"
 
 #include "graphics/CResourceGraphics.h"
+#include "framework/UIManager.h"
 #include "graphics/GradientColors.h"
+#include "support/FakePlatformAdapter.h"
 #include "support/ManualTimerWheel.h"
 #include "support/RecordingTextPainter.h"
+#include "uicontrol/CSliderUI.h"
 #include "uicontrol/ControlProbe.h"
 #include "surface/GSurface.h"
+#include "xmldesigner/XmlBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <memory>
 #include <vector>
 
 using namespace TNC;
@@ -185,4 +191,55 @@ TEST_F(BarFixture, BusyTimerTurnsOnlyWhileVisible)
     bar.ShellAttribute("draw-style", "ring");
     bar.OnMessageHandler(UIMSG_PREPAINT, 0, 0);
     EXPECT_FALSE(bar.IsBusyTimerRunning());
+}
+
+// The ring's arc starts at 12 o'clock: at 50 % one half is drawn in the highlight colour (the right
+// one, whichever way the arc turns), the other keeps the track colour. The busy spinner draws
+// its dots on a circle inside the control.
+TEST_F(BarFixture, RingAndSpinnerPixels)
+{
+    bar.MoveControl(0, 0, 40, 40, 0);
+    bar.ShellAttribute("front-colors", "normal:#000000;highlight:#FF0000;selected:#0000FF");
+    bar.ShellAttribute("draw-style", "ring");
+    bar.SetValue(50);
+    Canvas canvas;
+    bar.DoPaint(&canvas.surface, nullptr);
+    EXPECT_TRUE(canvas.Red(35, 20)) << "3 o'clock, inside the arc";
+    EXPECT_FALSE(canvas.Red(4, 20)) << "9 o'clock, the track";
+    EXPECT_FALSE(canvas.White(4, 20));
+
+    bar.ShellAttribute("draw-style", "load");
+    Canvas spinner;
+    bar.DoPaint(&spinner.surface, nullptr);
+    int blue = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            blue += spinner.At(x, y)[0] > 0xC0 && spinner.At(x, y)[2] < 0x40;
+    EXPECT_GT(blue, 20) << "the dots";
+}
+
+// Attributes from a layout file: ends closer than epsilon keep the old range (and so the value
+// outside it is refused); a slider refuses a "%n" label format and a value outside its range.
+TEST(CProgressBarUI, LayoutFileAttributes)
+{
+    RegistryScope registry;
+    auto adapter = std::make_shared<FakePlatformAdapter>();
+    UIManager manager;
+    manager.InitPlatformAdapter(adapter);
+    adapter->SetManageHandler(&manager);
+    XmlBuilder builder;
+    ASSERT_TRUE(builder.ParseUiFile(TNC_TEST_DATA_DIR "/layouts/controls/progress.xml", &manager, nullptr, nullptr,
+                                    nullptr));
+    auto* same = dynamic_cast<CProgressBarUI*>(manager.FindContrlByClassName("same-ends"));
+    auto* ranged = dynamic_cast<CProgressBarUI*>(manager.FindContrlByClassName("ranged"));
+    auto* slider = dynamic_cast<CSliderUI*>(manager.FindContrlByClassName("slider"));
+    ASSERT_TRUE(same && ranged && slider);
+    EXPECT_EQ(same->GetMaximum(), 100);
+    EXPECT_EQ(same->Value(), double(0.1f));
+    EXPECT_EQ(ranged->GetMinimum(), 10);
+    EXPECT_EQ(ranged->Value(), 15);
+    EXPECT_STREQ(slider->GetLabelFormat().c_str(), "%.0f");
+    EXPECT_EQ(slider->Value(), 50);
+    EXPECT_FALSE(slider->TicksDrawable(slider->GetGeometry())) << "1e-9 would be a tick per 10 picometres";
+    manager.DestoryManger();
 }
