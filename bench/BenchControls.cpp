@@ -127,6 +127,12 @@ struct Window {
         InstallGCManager(nullptr);
     }
     void Layout() { manager->LayoutBox()->Layout(0, 0, kWidth, kHeight, 1); }
+    // Pointer input as the window delivers it: the manager first, then the capture or hot control.
+    void Input(UINT message, WPARAM wparam, LPARAM lparam)
+    {
+        manager->OnMessageHandler(message, wparam, lparam);
+        manager->ToHotHandler(message, wparam, lparam);
+    }
     void Paint(RECT view)
     {
         manager->OnDrawControls(&Canvas(), &view);
@@ -186,9 +192,11 @@ void HoverRepaint(benchmark::State& state)
     std::vector<CControlUI*> all;
     for (CControlUI* root : window.manager->Roots())
         root->FindAllControl(all, 1);
+    // Buttons inside the first view.
     std::vector<CButtonUI*> buttons;
     for (CControlUI* control : all)
-        if (auto* button = dynamic_cast<CButtonUI*>(control); button && button->GetVarName() == "ok")
+        if (auto* button = dynamic_cast<CButtonUI*>(control);
+            button && button->GetVarName() == "ok" && button->GetControlRect().bottom < kHeight)
             buttons.push_back(button);
     if (buttons.empty()) {
         state.SkipWithError("no button");
@@ -200,12 +208,12 @@ void HoverRepaint(benchmark::State& state)
     long long area = 0;
     for (auto _ : state) {
         window.adapter->invalid = RECT{0, 0, 0, 0};
-        window.manager->OnMessageHandler(UIMSG_MOUSEMOVE, 0, inside);
+        window.Input(UIMSG_MOUSEMOVE, 0, inside);
         RECT dirty = window.adapter->invalid;
         window.Paint(dirty);
         area = (long long)(dirty.right - dirty.left) * (dirty.bottom - dirty.top);
         state.PauseTiming();
-        window.manager->OnMessageHandler(UIMSG_MOUSEMOVE, 0, outside);
+        window.Input(UIMSG_MOUSEMOVE, 0, outside);
         state.ResumeTiming();
     }
     state.counters["dirty_pixels"] = double(area);
@@ -232,8 +240,8 @@ struct CountingAction : IActionNotify {
     int DoAction() override { return ++runs; }
 };
 
-// One step of a drag: the pointer moves one value's width along the track (the value snaps and
-// the action runs), then what the move invalidated is painted.
+// One step of a drag: the pointer moves along the track (the value snaps and the action runs),
+// then what the move invalidated is painted.
 void SliderDrag(benchmark::State& state)
 {
     Window window(kSliderWindow);
@@ -249,17 +257,18 @@ void SliderDrag(benchmark::State& state)
     const CSliderUI::Geometry g = slider->GetGeometry();
     const POINT thumb = slider->ThumbCentre(g, slider->Value());
     const WPARAM held = UIMouseWParam(UI_MOUSE_LEFT, 0);
-    window.manager->OnMessageHandler(UIMSG_MOUSEMOVE, 0, UIPackPoint(thumb.x, thumb.y));
-    window.manager->OnMessageHandler(UIMSG_BUTTONDOWN, held, UIPackPoint(thumb.x, thumb.y));
+    window.Input(UIMSG_MOUSEMOVE, 0, UIPackPoint(thumb.x, thumb.y));
+    window.Input(UIMSG_BUTTONDOWN, held, UIPackPoint(thumb.x, thumb.y));
     const int step = std::max(1, g.length / 100);
+    // Between about 2.7 and 5.4 values right of the press: each step commits a new value.
     int offset = 0;
     for (auto _ : state) {
-        offset = offset ? 0 : 3 * step;
+        offset = offset == 3 * step ? 6 * step : 3 * step;
         window.adapter->invalid = RECT{0, 0, 0, 0};
-        window.manager->OnMessageHandler(UIMSG_MOUSEMOVE, held, UIPackPoint(thumb.x + offset, thumb.y));
+        window.Input(UIMSG_MOUSEMOVE, held, UIPackPoint(thumb.x + offset, thumb.y));
         window.Paint(window.adapter->invalid);
     }
-    window.manager->OnMessageHandler(UIMSG_BUTTONUP, held, UIPackPoint(thumb.x + offset, thumb.y));
+    window.Input(UIMSG_BUTTONUP, held, UIPackPoint(thumb.x + offset, thumb.y));
     state.counters["actions"] = action->runs;
 }
 
