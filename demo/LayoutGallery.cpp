@@ -4,11 +4,45 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 using namespace TNC;
+
+namespace {
+
+bool EndsWith(const char* text, const char* tail)
+{
+    const size_t length = std::strlen(text), tailLength = std::strlen(tail);
+    return length >= tailLength && std::strcmp(text + length - tailLength, tail) == 0;
+}
+
+// Samples named "...-hot" are shown under the pointer, "...-pressed" held down as well: a
+// still picture has no pointer to put there.
+void ShowPointerStates(UIManager& manager)
+{
+    std::vector<CControlUI*> all;
+    for (CControlUI* root : manager.Roots()) {
+        all.push_back(root);
+        root->FindAllControl(all, 1);
+    }
+    for (CControlUI* control : all) {
+        const char* name = control->GetVarName().c_str();
+        const bool hot = EndsWith(name, "-hot"), pressed = EndsWith(name, "-pressed");
+        if (!hot && !pressed)
+            continue;
+        control->ModifyControlFlags(pressed ? HotState | PressedState : HotState, 0);
+        // A slider's thumb is hot under the pointer: the pointer goes to its first thumb.
+        if (auto* slider = dynamic_cast<CSliderUI*>(control)) {
+            const POINT thumb = slider->ThumbCentre(slider->GetGeometry(), slider->ThumbPosition(1));
+            slider->OnMessageHandler(UIMSG_MOUSEMOVE, 0, UIPackPoint(thumb.x, thumb.y));
+        }
+    }
+}
+
+}  // namespace
 
 int WriteLayoutGallery(const char* galleryFolder)
 {
@@ -27,7 +61,7 @@ int WriteLayoutGallery(const char* galleryFolder)
     int written = 0;
     for (const std::string& name : pages) {
         const std::string png = "gallery-" + name + ".png";
-        const bool ok = SaveLayoutAsPNG((folder / (name + ".xml")).string().c_str(), png.c_str());
+        const bool ok = SaveLayoutAsPNG((folder / (name + ".xml")).string().c_str(), png.c_str(), 0, 0, ShowPointerStates);
         std::printf("gallery: %s %s\n", png.c_str(), ok ? "written" : "not written");
         written += ok;
     }

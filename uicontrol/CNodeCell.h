@@ -9,6 +9,7 @@
 #include "framework/EventInterfaces.h"
 #include "framework/FrameworkHooks.h"
 #include "uicontrol/CNodeData.h"
+#include "uicontrol/CSelectState.h"
 #include "win32/WinTypes.h"
 
 #include <cstdint>
@@ -28,13 +29,6 @@ enum ItemStateBits : uint8_t {
 };
 // Keeps 0x40 and 0x80, clears the owner's bits, sets enable and visible.
 void InitItemState(ItemState& state);
-
-// Of check boxes, options, list items, table rows and tree nodes.
-enum SelectState : int {
-    SelectState_Unknown = 0,  // mixed: some children checked
-    SelectState_Checked = 1,
-    SelectState_Unchecked = 2,
-};
 
 class CNodeCell {
 public:
