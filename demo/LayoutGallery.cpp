@@ -10,6 +10,44 @@ using namespace TNC;
 
 namespace {
 
+CTreeModelNode* ChildByText(CTreeModelNode* parent, const char* text)
+{
+    for (CTreeModelNode* node = parent ? parent->FirstChild() : nullptr; node; node = node->NextSibling()) {
+        TnStringA content;
+        if (CNodeSpanCell* cell = node->RowCells().GetSubCell(0))
+            if (cell->GetNodeData())
+                cell->GetNodeData()->NodeDataToEditor(content);
+        if (content.compare_no_case(text) == 0)
+            return node;
+    }
+    return nullptr;
+}
+
+// What a user would have done on the lists page before the picture is taken: a few checks (a
+// whole folder, one file of another) and a folded branch; layout files hold no check states.
+void PrepareListsPage(UIManager& manager)
+{
+    for (CControlUI* root : manager.Roots()) {
+        if (auto* days = dynamic_cast<CListBoxUI*>(root->FindControlByName("days", 1))) {
+            days->SetCheckedState(0, SelectState_Checked);
+            days->SetCheckedState(4, SelectState_Checked);
+        }
+        auto* tree = dynamic_cast<CTreeListUI*>(root->FindControlByName("tree", 1));
+        CTreeModelNode* project = tree ? ChildByText(tree->RootNode(), "Project") : nullptr;
+        if (!project)
+            continue;
+        auto check = [tree](CTreeModelNode* node) {
+            if (!node)
+                return;
+            node->SetCheckState(SelectState_Checked);
+            tree->SetTreeItemCheckBox(node, SelectState_Checked);
+        };
+        check(ChildByText(project, "src"));
+        check(ChildByText(ChildByText(project, "tests"), "tree_test.cpp"));
+        tree->Expand(ChildByText(project, "docs"), 1);
+    }
+}
+
 // One layout file built into a manager of its own, laid out at the size its UI element asks
 // for and painted off screen.
 bool RenderLayout(const std::string& file, const std::string& png)
@@ -25,6 +63,8 @@ bool RenderLayout(const std::string& file, const std::string& png)
             const int width = builder.UIWidth() > 0 ? builder.UIWidth() : 640;
             const int height = builder.UIHeight() > 0 ? builder.UIHeight() : 480;
             manager.LayoutBox()->Layout(0, 0, width, height, 0);
+            if (file.size() >= 9 && file.compare(file.size() - 9, 9, "lists.xml") == 0)
+                PrepareListsPage(manager);
             GMemorySurface surface(width, height);
             surface.FillRect(RECT{0, 0, width, height}, GColor(243, 244, 248, 255));
             RECT all{0, 0, width, height};
@@ -48,7 +88,7 @@ int WriteLayoutGallery(const char* galleryFolder)
     const std::string folder = std::string(galleryFolder) + "/";
     XmlBuilder::ApplyResourceWithFile((folder + "theme.xml").c_str(), Format_Auto);
     int written = 0;
-    for (const char* name : {"base-control", "layouts", "containers", "cells"}) {
+    for (const char* name : {"base-control", "layouts", "containers", "cells", "lists"}) {
         const std::string png = std::string("gallery-") + name + ".png";
         const bool ok = RenderLayout(folder + name + ".xml", png);
         std::printf("gallery: %s %s\n", png.c_str(), ok ? "written" : "not written");
