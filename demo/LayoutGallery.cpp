@@ -27,15 +27,16 @@ CTreeModelNode* ChildByText(CTreeModelNode* parent, const char* text)
 // whole folder, one file of another) and a folded branch; layout files hold no check states.
 void PrepareListsPage(UIManager& manager)
 {
-    for (CControlUI* root : manager.Roots()) {
-        if (auto* days = dynamic_cast<CListBoxUI*>(root->FindControlByName("days", 1))) {
-            days->SetCheckedState(0, SelectState_Checked);
-            days->SetCheckedState(4, SelectState_Checked);
-        }
-        auto* tree = dynamic_cast<CTreeListUI*>(root->FindControlByName("tree", 1));
-        CTreeModelNode* project = tree ? ChildByText(tree->RootNode(), "Project") : nullptr;
-        if (!project)
-            continue;
+    CControlGC* registry = GCManager();
+    if (!registry)
+        return;
+    if (auto* days = dynamic_cast<CListBoxUI*>(registry->FindControl("days", &manager))) {
+        days->SetCheckedState(0, SelectState_Checked);
+        days->SetCheckedState(4, SelectState_Checked);
+    }
+    auto* tree = dynamic_cast<CTreeListUI*>(registry->FindControl("tree", &manager));
+    CTreeModelNode* project = tree ? ChildByText(tree->RootNode(), "Project") : nullptr;
+    if (project) {
         auto check = [tree](CTreeModelNode* node) {
             if (!node)
                 return;
