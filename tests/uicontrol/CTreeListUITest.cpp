@@ -222,6 +222,23 @@ TEST(CTreeListUI, RepeatCopiesNodesWithTheirChildren)
     EXPECT_EQ(f.Printed(), "P\n| `-- c\nP\n| `-- c\nP\n`-- c\n");
 }
 
+// Nesting deeper than the cap is not read (the log names it); the levels above it are. (The XML
+// reader refuses such documents itself; a document built in memory or read as JSON is not.)
+TEST(CTreeListUI, TreeElementsNestedPastTheCapAreCut)
+{
+    TreeFixture f;
+    f.tree.Clear(1);
+    XmlStorageA document;
+    XMLItemA* item = document.Root();
+    for (int i = 0; i < CTreeListUI::kMaxParseDepth + 5; ++i) {
+        item = item->AppendChild("tree", "", XMLItemKind_Null, 1);
+        item->SetAttribute("text", TnStringA("n"));
+    }
+    f.tree.OnParseItemData(document.Root()->FirstChild());
+    f.tree.ReBuildDepth();
+    EXPECT_EQ(int(f.tree.GetRowCount()), CTreeListUI::kMaxParseDepth);
+}
+
 // A chain far deeper than a stack allows recursion builds, paints at its far end and clears.
 TEST(CTreeListUI, DeepChainPaintsAndClears)
 {
