@@ -292,7 +292,6 @@ void CTreeViewModel::Clear(int notify)
         node = next;
     }
     m_rowCount = 0;
-    m_nodeCount = 0;
     m_numberingDirty = true;
     if (notify)
         OnInvalidateRect(nullptr, 0);
@@ -362,7 +361,6 @@ CTreeModelNode* CTreeViewModel::NextPreOrder(const CTreeModelNode* node, bool de
 void CTreeViewModel::ReBuildDepth()
 {
     m_rowCount = 0;
-    m_nodeCount = GetNodeChildCount(&m_root);
     ++m_stamp;
     m_root.m_visiblePrev = m_root.m_visibleNext = &m_root;
     m_root.m_depth = -1;

@@ -117,24 +117,26 @@ private:
     // Parent, child and sibling links to null; the visible links to the node itself.
     void clearLinks();
 
-    CTreeRowCell m_cells;
-    RECT m_rowRect{0, 0, 0, 0};
-    RECT m_expandRect{0, 0, 0, 0};
-    int m_collapsed = 0;
-    uint32_t m_visibility = Visible;
-    int m_contentX = 0;
-    int m_rowTop = 0;
-    int m_depth = -1;
-    int m_row = -1;
-    uint8_t m_rowFlags = 0;
-    uint32_t m_shownStamp = 0;  // the numbering pass that showed the node last
-    CTreeModelNode* m_visiblePrev = this;
-    CTreeModelNode* m_visibleNext = this;
+    // What the walks over the tree read and write comes first, beside the check state of the
+    // base, so a node's walk touches as few cache lines as it can.
     CTreeModelNode* m_parent = nullptr;
     CTreeModelNode* m_firstChild = nullptr;
+    CTreeModelNode* m_nextSibling = nullptr;
+    int m_collapsed = 0;
+    uint32_t m_visibility = Visible;
+    int m_depth = -1;
+    int m_row = -1;
+    uint32_t m_shownStamp = 0;  // the numbering pass that showed the node last
+    uint8_t m_rowFlags = 0;
+    CTreeModelNode* m_visiblePrev = this;
+    CTreeModelNode* m_visibleNext = this;
     CTreeModelNode* m_lastChild = nullptr;
     CTreeModelNode* m_prevSibling = nullptr;
-    CTreeModelNode* m_nextSibling = nullptr;
+    int m_contentX = 0;
+    int m_rowTop = 0;
+    RECT m_rowRect{0, 0, 0, 0};
+    RECT m_expandRect{0, 0, 0, 0};
+    CTreeRowCell m_cells;
     std::shared_ptr<IActionNotify> m_clickAction;
 };
 
@@ -169,6 +171,8 @@ public:
     CTreeModelNode* RootNode() { return &m_root; }
     int IsTreeEmpty() const { return m_root.m_firstChild == nullptr; }
     uint32_t GetRowCount() const { return m_rowCount; }
+    // GetNodeChildCount of the root, counted when asked (numbering does not need it).
+    int GetNodeCount() const { return GetNodeChildCount(&m_root); }
     int GetNodeChildCount(const CTreeModelNode* node) const;
     CTreeModelNode* AllocTreeObject();
     void ReclaimTreeObject(CTreeModelNode* node);
@@ -278,7 +282,6 @@ protected:
     std::deque<CTreeModelNode*> m_pool;
     int m_poolLimit = kPoolLimit;
     uint32_t m_rowCount = 0;
-    int m_nodeCount = 0;
     int m_rowHeight = 25;
     int m_spacing = 3;
     int m_expandSize = 6;
