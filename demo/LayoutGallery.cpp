@@ -42,6 +42,45 @@ void ShowPointerStates(UIManager& manager)
     }
 }
 
+CTreeModelNode* ChildByText(CTreeModelNode* parent, const char* text)
+{
+    for (CTreeModelNode* node = parent ? parent->FirstChild() : nullptr; node; node = node->NextSibling()) {
+        TnStringA content;
+        if (CNodeSpanCell* cell = node->RowCells().GetSubCell(0))
+            if (cell->GetNodeData())
+                cell->GetNodeData()->NodeDataToEditor(content);
+        if (content.compare_no_case(text) == 0)
+            return node;
+    }
+    return nullptr;
+}
+
+// What a user would have done on the lists page before the picture is taken: a few checks (a
+// whole folder, one file of another) and a folded branch; layout files hold no check states.
+void PrepareListsPage(UIManager& manager)
+{
+    CControlGC* registry = GCManager();
+    if (!registry)
+        return;
+    if (auto* days = dynamic_cast<CListBoxUI*>(registry->FindControl("days", &manager))) {
+        days->SetCheckedState(0, SelectState_Checked);
+        days->SetCheckedState(4, SelectState_Checked);
+    }
+    auto* tree = dynamic_cast<CTreeListUI*>(registry->FindControl("tree", &manager));
+    CTreeModelNode* project = tree ? ChildByText(tree->RootNode(), "Project") : nullptr;
+    if (project) {
+        auto check = [tree](CTreeModelNode* node) {
+            if (!node)
+                return;
+            node->SetCheckState(SelectState_Checked);
+            tree->SetTreeItemCheckBox(node, SelectState_Checked);
+        };
+        check(ChildByText(project, "src"));
+        check(ChildByText(ChildByText(project, "tests"), "tree_test.cpp"));
+        tree->Expand(ChildByText(project, "docs"), 1);
+    }
+}
+
 }  // namespace
 
 int WriteLayoutGallery(const char* galleryFolder)
@@ -61,7 +100,12 @@ int WriteLayoutGallery(const char* galleryFolder)
     int written = 0;
     for (const std::string& name : pages) {
         const std::string png = "gallery-" + name + ".png";
-        const bool ok = SaveLayoutAsPNG((folder / (name + ".xml")).string().c_str(), png.c_str(), 0, 0, ShowPointerStates);
+        const bool ok = SaveLayoutAsPNG((folder / (name + ".xml")).string().c_str(), png.c_str(), 0, 0,
+                                        [&name](UIManager& manager) {
+                                            ShowPointerStates(manager);
+                                            if (name == "lists")
+                                                PrepareListsPage(manager);
+                                        });
         std::printf("gallery: %s %s\n", png.c_str(), ok ? "written" : "not written");
         written += ok;
     }

@@ -219,4 +219,22 @@ void CNodeDataEnumText::OnDrawNodeData(ISurface* surface, int state, RECT rect, 
         DrawPrefixText(surface, rect, colour, format, shown.c_str(), shown.length(), trans);
 }
 
+std::shared_ptr<CNodeData> CreateItemNodeData(XMLItemA* item, const TnStringA& className, CControlUI* host)
+{
+    std::shared_ptr<CNodeData> data;
+    if (!className.is_empty())
+        data.reset(CreateNodeData(nullptr, nullptr, className.c_str()));
+    if (!data)
+        data = std::make_shared<CNodeDataText>();
+    if (!item)
+        return data;
+    for (unsigned a = 0; a < item->AttrbuteCount(); ++a) {
+        const TnStringPairA& pair = item->AttrbuteTextPair(a);
+        data->ShellNodeDataAttribute(pair.first, pair.second);
+    }
+    for (XMLItemA* child = item->FirstChild(); child; child = child->NextSibling())
+        data->OnParseNodeData(child, host);
+    return data;
+}
+
 }  // namespace TNC

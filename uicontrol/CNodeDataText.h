@@ -119,4 +119,8 @@ private:
     Convert m_convert;
 };
 
+// The content of an item element (a list item, a tree node): made by className (a text for an
+// empty or unknown class), given every attribute and then every child element with host.
+std::shared_ptr<CNodeData> CreateItemNodeData(XMLItemA* item, const TnStringA& className, CControlUI* host);
+
 }  // namespace TNC
