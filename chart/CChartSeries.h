@@ -10,6 +10,7 @@
 #include "framework/MouseDragHelper.h"
 #include "framework/RuntimeInfo.h"
 #include "function/XMLItem.h"
+#include "graphics/GPenInfo.h"
 #include "graphics/GShadowContain.h"
 
 #include <cstdint>
@@ -21,14 +22,6 @@ namespace TNC {
 class GPathStorage;
 class IEventHandler;
 class ISurface;
-
-// How a series joins its points.
-enum LineMode : int32_t {
-    LineModeNone = 0,
-    LineModeStep = 1,
-    LineModeLine = 2,
-    LineModeBSpline = 3,
-};
 
 // A text and two numbers, for hosts.
 struct ChartDataPoint {
