@@ -253,7 +253,7 @@ void CChartSeriesContain::parseFormula(XMLItemA* item, ICoordList* list)
     numbers.ParseText(space.c_str(), ",");
     const double start = numbers[0], end = numbers[1];
     const double wanted = numbers[2];
-    if (!(wanted > 1))
+    if (!(wanted >= 2))  // the count is the whole part; NaN counts as none
         return;
     int count = wanted >= double(kMaxFormulaElements) + 1 ? kMaxFormulaElements + 1 : int(wanted);
     if (count > kMaxFormulaElements) {

@@ -104,6 +104,8 @@ TEST(CChartSeriesContain, FormulaItemsThatMakeNothing)
         int count;
     } cases[] = {
         {"count 1", "<MathExpr class='ChartProbeElement' value='x' linespace='0,10,1' Coord='c'/>", 0},
+        {"count 1.9 is 1", "<MathExpr class='ChartProbeElement' value='x' linespace='0,10,1.9' Coord='c'/>", 0},
+        {"count 2.5 is 2", "<MathExpr class='ChartProbeElement' value='x' linespace='5,5,2.5' Coord='c'/>", 2},
         {"same start and end", "<MathExpr class='ChartProbeElement' value='X+1' linespace='5,5,3' Coord='c'/>", 3},
         {"no Coord", "<MathExpr class='ChartProbeElement' value='x' linespace='0,10,4'/>", 0},
         {"unknown Coord", "<MathExpr class='ChartProbeElement' value='x' linespace='0,10,4' Coord='d'/>", 0},
