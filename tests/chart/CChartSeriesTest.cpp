@@ -39,9 +39,9 @@ struct Systems : ICoordList {
 // Not a chart coordinate system, though the list finds it by name.
 struct OtherTransform : PathTransform {};
 
-std::shared_ptr<ChartProbeElement> Probe(const char* name, float x, float y, int valid = 1)
+std::shared_ptr<TestRtChartElement> Probe(const char* name, float x, float y, int valid = 1)
 {
-    auto element = std::make_shared<ChartProbeElement>();
+    auto element = std::make_shared<TestRtChartElement>();
     element->SetName(name);
     element->point = VecFloat2(x, y);
     element->valid = valid;
@@ -56,9 +56,9 @@ std::vector<std::string> Names(const CChartSeriesContain& series)
     return names;
 }
 
-ChartProbeElement* ProbeAt(const CChartSeriesContain& series, int i)
+TestRtChartElement* ProbeAt(const CChartSeriesContain& series, int i)
 {
-    return static_cast<ChartProbeElement*>(series.At(i, 0).get());
+    return static_cast<TestRtChartElement*>(series.At(i, 0).get());
 }
 
 void ReadItem(CChartSeriesContain& series, const char* xml, ICoordList* list)
@@ -76,12 +76,12 @@ TEST(CChartSeriesContain, FormulaItemsMakeOneElementPerSample)
     Systems systems;
     CChartSeriesContain series;
     ReadItem(series,
-             "<MathExpr class='ChartProbeElement' value='x*x' linespace='0,10,11' Coord='c' name='p'/>",
+             "<MathExpr class='TestRtChartElement' value='x*x' linespace='0,10,11' Coord='c' name='p'/>",
              &systems);
     ASSERT_EQ(series.Size(), 11);
     for (int i = 0; i < 11; ++i) {
         SCOPED_TRACE(i);
-        ChartProbeElement* element = ProbeAt(series, i);
+        TestRtChartElement* element = ProbeAt(series, i);
         char x[32], y[32];
         std::snprintf(x, sizeof(x), "%d.000000", i);
         std::snprintf(y, sizeof(y), "%d.000000", i * i);
@@ -89,7 +89,7 @@ TEST(CChartSeriesContain, FormulaItemsMakeOneElementPerSample)
         EXPECT_EQ(element->Attribute("v2"), y);
         EXPECT_EQ(element->point.y, float(i * i));
         // Every attribute of the item arrives first, in document order, and no "end".
-        EXPECT_EQ(element->attributes.front(), "class=ChartProbeElement");
+        EXPECT_EQ(element->attributes.front(), "class=TestRtChartElement");
         EXPECT_EQ(element->Attribute("Coord"), "c");
         EXPECT_EQ(element->Attribute("end"), "");
         EXPECT_EQ(element->GetDataLabelInfo(), static_cast<CChartDataLabel*>(&series));
@@ -103,19 +103,19 @@ TEST(CChartSeriesContain, FormulaItemsThatMakeNothing)
         const char* xml;
         int count;
     } cases[] = {
-        {"count 1", "<MathExpr class='ChartProbeElement' value='x' linespace='0,10,1' Coord='c'/>", 0},
-        {"count 1.9 is 1", "<MathExpr class='ChartProbeElement' value='x' linespace='0,10,1.9' Coord='c'/>", 0},
-        {"count 2.5 is 2", "<MathExpr class='ChartProbeElement' value='x' linespace='5,5,2.5' Coord='c'/>", 2},
-        {"same start and end", "<MathExpr class='ChartProbeElement' value='X+1' linespace='5,5,3' Coord='c'/>", 3},
-        {"no Coord", "<MathExpr class='ChartProbeElement' value='x' linespace='0,10,4'/>", 0},
-        {"unknown Coord", "<MathExpr class='ChartProbeElement' value='x' linespace='0,10,4' Coord='d'/>", 0},
-        {"Coord of another kind", "<MathExpr class='ChartProbeElement' value='x' linespace='0,10,4' Coord='t'/>", 0},
-        {"no value", "<MathExpr class='ChartProbeElement' linespace='0,10,4' Coord='c'/>", 0},
-        {"formula that does not compile", "<MathExpr class='ChartProbeElement' value='x*(' linespace='0,1,4' Coord='c'/>", 0},
+        {"count 1", "<MathExpr class='TestRtChartElement' value='x' linespace='0,10,1' Coord='c'/>", 0},
+        {"count 1.9 is 1", "<MathExpr class='TestRtChartElement' value='x' linespace='0,10,1.9' Coord='c'/>", 0},
+        {"count 2.5 is 2", "<MathExpr class='TestRtChartElement' value='x' linespace='5,5,2.5' Coord='c'/>", 2},
+        {"same start and end", "<MathExpr class='TestRtChartElement' value='X+1' linespace='5,5,3' Coord='c'/>", 3},
+        {"no Coord", "<MathExpr class='TestRtChartElement' value='x' linespace='0,10,4'/>", 0},
+        {"unknown Coord", "<MathExpr class='TestRtChartElement' value='x' linespace='0,10,4' Coord='d'/>", 0},
+        {"Coord of another kind", "<MathExpr class='TestRtChartElement' value='x' linespace='0,10,4' Coord='t'/>", 0},
+        {"no value", "<MathExpr class='TestRtChartElement' linespace='0,10,4' Coord='c'/>", 0},
+        {"formula that does not compile", "<MathExpr class='TestRtChartElement' value='x*(' linespace='0,1,4' Coord='c'/>", 0},
         {"unknown element class", "<MathExpr class='Nothing' value='x' linespace='0,1,4' Coord='c'/>", 0},
         {"a series class as element", "<MathExpr class='CChartSeries' value='x' linespace='0,1,4' Coord='c'/>", 0},
-        {"invalid elements", "<MathExpr class='ChartProbeElement' valid='0' value='x' linespace='0,1,4' Coord='c'/>", 0},
-        {"unknown tag", "<Other class='ChartProbeElement' value='x' linespace='0,1,4' Coord='c'/>", 0},
+        {"invalid elements", "<MathExpr class='TestRtChartElement' valid='0' value='x' linespace='0,1,4' Coord='c'/>", 0},
+        {"unknown tag", "<Other class='TestRtChartElement' value='x' linespace='0,1,4' Coord='c'/>", 0},
     };
     struct WithOther : Systems {
         PathTransform* FindCChartCoordinate(const TnStringA& name) override
@@ -146,14 +146,14 @@ TEST(CChartSeriesContain, ElementItemsGetAttributesThenEndAndAreCheckedByKind)
 {
     Systems systems;
     CChartSeriesContain series;
-    ReadItem(series, "<CChartElement class='ChartProbeElement' name='a' v1='2*3'/>", &systems);
-    ReadItem(series, "<CChartElement class='ChartProbeElement' name='bad' valid='0'/>", &systems);
-    ReadItem(series, "<CChartElement class='ChartProbeSeries' name='series'/>", &systems);
+    ReadItem(series, "<CChartElement class='TestRtChartElement' name='a' v1='2*3'/>", &systems);
+    ReadItem(series, "<CChartElement class='TestRtChartElement' name='bad' valid='0'/>", &systems);
+    ReadItem(series, "<CChartElement class='TestRtChartSeries' name='series'/>", &systems);
     ReadItem(series, "<CChartElement class='CChartViewUI' name='control'/>", &systems);
     ReadItem(series, "<CChartElement name='no class'/>", &systems);
     ASSERT_EQ(Names(series), std::vector<std::string>{"a"});
     EXPECT_EQ(ProbeAt(series, 0)->attributes,
-              (std::vector<std::string>{"class=ChartProbeElement", "name=a", "v1=2*3", "end="}));
+              (std::vector<std::string>{"class=TestRtChartElement", "name=a", "v1=2*3", "end="}));
     EXPECT_EQ(series.FindChartElement("a"), series.At(0, 0).get());
     EXPECT_EQ(series.FindChartElement("A"), nullptr);
     EXPECT_EQ(series.FindChartElement(""), nullptr);

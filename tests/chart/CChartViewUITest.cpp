@@ -35,13 +35,13 @@ struct Window {
 
 // Two systems, two clipped series (the second hidden unless asked) and one unclipped series.
 const char* const kChart = R"(<Data>
-  <CChartCoordinate class="ChartProbeCoordinate" name="c1">
-    <CChartSeries class="ChartProbeSeries" name="s1" Coord="c1"/>
-    <CChartSeries class="ChartProbeSeries" name="s2" visible="false"/>
+  <CChartCoordinate class="TestRtChartCoordinate" name="c1">
+    <CChartSeries class="TestRtChartSeries" name="s1" Coord="c1"/>
+    <CChartSeries class="TestRtChartSeries" name="s2" visible="false"/>
   </CChartCoordinate>
-  <CChartCoordinate class="ChartProbeCoordinate" name="c2"/>
-  <CChartSeries class="ChartProbeSeries" name="s3"/>
-  <CChartSeries class="ChartProbeSeries" name="u1" noClip="True"/>
+  <CChartCoordinate class="TestRtChartCoordinate" name="c2"/>
+  <CChartSeries class="TestRtChartSeries" name="s3"/>
+  <CChartSeries class="TestRtChartSeries" name="u1" noClip="True"/>
 </Data>)";
 
 void Read(CChartViewUI& view, const char* xml)
@@ -70,14 +70,14 @@ std::vector<std::string> Journal(const char* prefix)
     return lines;
 }
 
-ChartProbeCoordinate* System(CChartViewUI& view, const char* name)
+TestRtChartCoordinate* System(CChartViewUI& view, const char* name)
 {
-    return static_cast<ChartProbeCoordinate*>(static_cast<CChartCoordinate*>(view.FindCChartCoordinate(name)));
+    return static_cast<TestRtChartCoordinate*>(static_cast<CChartCoordinate*>(view.FindCChartCoordinate(name)));
 }
 
-ChartProbeSeries* Series(CChartViewUI& view, const char* name)
+TestRtChartSeries* Series(CChartViewUI& view, const char* name)
 {
-    return static_cast<ChartProbeSeries*>(view.FindCChartSeries(name));
+    return static_cast<TestRtChartSeries*>(view.FindCChartSeries(name));
 }
 
 }  // namespace
@@ -87,22 +87,22 @@ TEST(CChartViewUI, ItemsMakeSystemsBeforeTheirNestedSeriesAndDropWhatIsInvalidOr
     ChartJournal().clear();
     CChartViewUI view;
     Read(view, R"(<Data>
-      <CChartCoordinate class="ChartProbeCoordinate" name="c1">
-        <CChartSeries class="ChartProbeSeries" name="s1" Coord="c1"/>
+      <CChartCoordinate class="TestRtChartCoordinate" name="c1">
+        <CChartSeries class="TestRtChartSeries" name="s1" Coord="c1"/>
       </CChartCoordinate>
-      <CChartCoordinate class="ChartProbeCoordinate" name="bad" valid="0">
-        <CChartSeries class="ChartProbeSeries" name="dropped"/>
-        <CChartCoordinate class="ChartProbeCoordinate" name="dropped too"/>
+      <CChartCoordinate class="TestRtChartCoordinate" name="bad" valid="0">
+        <CChartSeries class="TestRtChartSeries" name="dropped"/>
+        <CChartCoordinate class="TestRtChartCoordinate" name="dropped too"/>
       </CChartCoordinate>
-      <CChartCoordinate class="ChartProbeSeries" name="a series as system"/>
+      <CChartCoordinate class="TestRtChartSeries" name="a series as system"/>
       <CChartCoordinate class="CContainLayoutUI" name="a control as system"/>
-      <CChartSeries class="ChartProbeCoordinate" name="a system as series"/>
-      <CChartSeries class="ChartProbeElement" name="an element as series"/>
+      <CChartSeries class="TestRtChartCoordinate" name="a system as series"/>
+      <CChartSeries class="TestRtChartElement" name="an element as series"/>
       <CChartSeries class="CChartViewUI" name="a control as series"/>
       <CChartCoordinate class="NoSuchClass"/>
       <CChartSeries name="no class"/>
-      <group><CChartSeries class="ChartProbeSeries" name="u1" noClip="TRUE"/></group>
-      <CChartSeries class="ChartProbeSeries" name="s3" noClip="yes"/>
+      <group><CChartSeries class="TestRtChartSeries" name="u1" noClip="TRUE"/></group>
+      <CChartSeries class="TestRtChartSeries" name="s3" noClip="yes"/>
     </Data>)");
     ASSERT_EQ(view.GetCoordinates().size(), 1u);
     EXPECT_STREQ(view.GetCoordinates()[0]->GetAxisName().c_str(), "c1");
@@ -112,8 +112,8 @@ TEST(CChartViewUI, ItemsMakeSystemsBeforeTheirNestedSeriesAndDropWhatIsInvalidOr
     // Every attribute in document order, "class" included, then "end"; the system is listed
     // before its nested series read theirs.
     EXPECT_EQ(Journal("coord"),
-              (std::vector<std::string>{"coord  class=ChartProbeCoordinate", "coord  name=c1", "coord c1 end=",
-                                        "coord  class=ChartProbeCoordinate", "coord  name=bad",
+              (std::vector<std::string>{"coord  class=TestRtChartCoordinate", "coord  name=c1", "coord c1 end=",
+                                        "coord  class=TestRtChartCoordinate", "coord  name=bad",
                                         "coord bad valid=0", "coord bad end="}));
     EXPECT_EQ(Journal("series coord"), std::vector<std::string>{"series coord c1 found"});
 }
@@ -140,7 +140,7 @@ TEST(CChartViewUI, ChartPaddingIsScaledAndLaysTheSystemsOut)
         view.Create(&w.manager, "chart", "", 0, RECT{0, 0, 10, 10}, nullptr, 0);
         if (c.padding)
             view.ShellAttribute("chart-padding", c.padding);
-        Read(view, "<CChartCoordinate class='ChartProbeCoordinate' name='c'/>");
+        Read(view, "<CChartCoordinate class='TestRtChartCoordinate' name='c'/>");
         ChartJournal().clear();
         view.MoveControl(RECT{0, 0, 200, 100}, 1);
         const RECT r = view.GetChartRect();
@@ -281,8 +281,8 @@ TEST(CChartViewUI, FindingByNameAndClearing)
     CChartViewUI view;
     view.Create(&manager, "chart", "", 0, RECT{0, 0, 200, 100}, nullptr, 0);
     Read(view, kChart);
-    Read(view, "<CChartSeries class='ChartProbeSeries' name='e'>"
-               "<CChartElement class='ChartProbeElement' name='Point'/></CChartSeries>");
+    Read(view, "<CChartSeries class='TestRtChartSeries' name='e'>"
+               "<CChartElement class='TestRtChartElement' name='Point'/></CChartSeries>");
     EXPECT_NE(view.FindCChartCoordinate("c1"), nullptr);
     EXPECT_EQ(view.FindCChartCoordinate("C1"), nullptr);
     EXPECT_EQ(view.FindCChartCoordinate(""), nullptr);
@@ -315,10 +315,10 @@ TEST(CChartViewUI, SeriesPathMessageTakesContainersOnly)
     Window w;
     CChartViewUI view;
     view.Create(&w.manager, "chart", "", 0, RECT{0, 0, 200, 100}, nullptr, 0);
-    Read(view, "<Data><CChartSeries class='ChartProbeSeries' name='line'>"
-               "<CChartElement class='ChartProbeElement' v1='0' v2='0'/>"
-               "<CChartElement class='ChartProbeElement' v1='10' v2='10'/>"
-               "<CChartElement class='ChartProbeElement' v1='20' v2='0'/></CChartSeries>"
+    Read(view, "<Data><CChartSeries class='TestRtChartSeries' name='line'>"
+               "<CChartElement class='TestRtChartElement' v1='0' v2='0'/>"
+               "<CChartElement class='TestRtChartElement' v1='10' v2='10'/>"
+               "<CChartElement class='TestRtChartElement' v1='20' v2='0'/></CChartSeries>"
                "<CChartSeries class='CChartSeries' name='plain'/></Data>");
     const TnStringA line("LINE"), plain("plain"), none("none");
     GPathStorage path;

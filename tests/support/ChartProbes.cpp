@@ -2,9 +2,9 @@
 
 namespace TNC {
 
-UI_IMPLEMENT_RUNTIME_CLASS(ChartProbeCoordinate)
-UI_IMPLEMENT_RUNTIME_CLASS(ChartProbeSeries)
-UI_IMPLEMENT_RUNTIME_CLASS(ChartProbeElement)
+UI_IMPLEMENT_RUNTIME_CLASS(TestRtChartCoordinate)
+UI_IMPLEMENT_RUNTIME_CLASS(TestRtChartSeries)
+UI_IMPLEMENT_RUNTIME_CLASS(TestRtChartElement)
 
 std::vector<std::string>& ChartJournal()
 {

@@ -29,8 +29,8 @@ inline std::string MessageText(UINT message, LPARAM lparam)
 }
 
 // "valid" 0 makes it invalid after "end"; "answer" is what it answers every message.
-class ChartProbeCoordinate : public CChartCoordinate {
-    UI_DECLARE_RUNTIME_CLASS(ChartProbeCoordinate)
+class TestRtChartCoordinate : public CChartCoordinate {
+    UI_DECLARE_RUNTIME_CLASS(TestRtChartCoordinate)
 
 public:
     void ShellCoordinateAttribute(const TnStringA& name, const TnStringA& value, ICoordList* list) override
@@ -78,8 +78,8 @@ public:
     int answer = 0;
 };
 
-class ChartProbeSeries : public CChartSeriesContain {
-    UI_DECLARE_RUNTIME_CLASS(ChartProbeSeries)
+class TestRtChartSeries : public CChartSeriesContain {
+    UI_DECLARE_RUNTIME_CLASS(TestRtChartSeries)
 
 public:
     void ShellSeriesAttribute(const TnStringA& name, const TnStringA& value, ICoordList* list) override
@@ -94,7 +94,7 @@ public:
     void OnPaintSeries(ISurface* surface, const RECT& clip, RECT* dirty) override
     {
         ChartJournal().push_back("series " + std::string(SeriesName()) + " " + RectText(clip) + " clip " +
-                                 ChartProbeCoordinate::ClipText(surface));
+                                 TestRtChartCoordinate::ClipText(surface));
         CChartSeriesContain::OnPaintSeries(surface, clip, dirty);
     }
     int OnNotifyMessage(IEventHandler* host, UINT message, WPARAM wparam, LPARAM lparam) override
@@ -110,8 +110,8 @@ public:
 
 // Keeps every attribute it is given; its logical point is ("v1", "v2"); "valid" 0 makes it
 // invalid; "answer" is what it answers every message.
-class ChartProbeElement : public CChartElement {
-    UI_DECLARE_RUNTIME_CLASS(ChartProbeElement)
+class TestRtChartElement : public CChartElement {
+    UI_DECLARE_RUNTIME_CLASS(TestRtChartElement)
 
 public:
     void ShellElementAttribute(const TnStringA& name, const TnStringA& value, ICoordList* list) override
