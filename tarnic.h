@@ -7,6 +7,12 @@
 #define TARNIC_VERSION_STRING "0.1.0"
 
 #include "win32/Win32.h"
+#include "chart/CChartAxis.h"
+#include "chart/CChartCoordinate.h"
+#include "chart/CChartElement.h"
+#include "chart/CChartSeries.h"
+#include "chart/CChartViewUI.h"
+#include "chart/ICoordList.h"
 #include "foundation/AttributeTable.h"
 #include "foundation/BSpline.h"
 #include "foundation/Char16Printf.h"

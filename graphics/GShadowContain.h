@@ -6,12 +6,18 @@
 #include "win32/WinTypes.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace TNC {
 
 class ISurface;
 struct PathTransInfo;
+
+// One shadow group of a layout file: six integers (offset x, y, blur x, y, spread x, y), then
+// items "inset", "alpha<digits>" (the shape's own colour with that alpha, at most 255) or a
+// colour, applied to shadow in order. False, shadow untouched, with fewer than six items.
+bool ParseShadowGroup(const std::string& group, ShadowInfo& shadow);
 
 class GShadowContain {
 public:
@@ -28,6 +34,8 @@ public:
                       GColor colour, bool inset, bool useColour);
     void RemoveShadow(int index);
     void ClearShadow();
+    // Replaces the records by the groups of text, separated by ";" (see ParseShadowGroup).
+    void ParseShadowList(const char* text);
     // Sets every record's enabled flag.
     void ShowShadow(int shown);
     // Appends a copy of each of other's records, in order; null appends nothing.

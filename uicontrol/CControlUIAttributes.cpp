@@ -85,47 +85,6 @@ NumericalValueList NumberList(const char* text)
     return list;
 }
 
-// The items of one shadow after its six numbers: "inset", "alpha<digits>" or a colour.
-void ApplyShadowExtras(const std::vector<std::string>& items, ShadowInfo& shadow)
-{
-    for (size_t i = 6; i < items.size(); ++i) {
-        const char* item = items[i].c_str();
-        uint32_t packed = 0;
-        if (_stricmp(item, "inset") == 0) {
-            shadow.inset = 1;
-        } else if (_strnicmp(item, "alpha", 5) == 0) {
-            // The digits anywhere in the item, read in order; the number is kept in range.
-            int alpha = 0;
-            for (const char* c = item + 5; *c; ++c)
-                if (*c >= '0' && *c <= '9')
-                    alpha = std::min(alpha * 10 + (*c - '0'), 255);
-            shadow.colour.a = uint8_t(alpha);
-            shadow.useColour = 0;
-        } else if (UtilsColor::ParseStringToColor(item, &packed)) {
-            shadow.colour = GColor(packed);
-        }
-    }
-}
-
-// The six numbers of a shadow: offset x, y, grow (blur) x, y, shrink (spread) x, y.
-void ReadShadowNumbers(const std::vector<std::string>& items, ShadowInfo& shadow)
-{
-    int n[6];
-    for (int i = 0; i < 6; ++i)
-        n[i] = UtilsString::ParserToInt(items[size_t(i)].c_str(), 10);
-    shadow.offsetX = n[0];
-    shadow.offsetY = n[1];
-    shadow.blurX = n[2];
-    shadow.blurY = n[3];
-    shadow.spreadX = n[4];
-    shadow.spreadY = n[5];
-}
-
-std::vector<std::string> ShadowItems(const std::string& shadow)
-{
-    return UtilsString::SplitWithCharA(shadow.c_str(), ",", 0, 1);
-}
-
 }  // namespace
 
 // [SECTION] The attribute table
@@ -251,36 +210,20 @@ void CControlUI::applyControlFlags(const char* value)
     }
 }
 
-void CControlUI::applyShadows(const char* value)
-{
-    m_shadows.ClearShadow();
-    for (const std::string& text : UtilsString::SplitWithCharA(value, ";")) {
-        const std::vector<std::string> items = ShadowItems(text);
-        if (items.size() < 6)
-            continue;
-        ShadowInfo s;
-        ReadShadowNumbers(items, s);
-        ApplyShadowExtras(items, s);
-        m_shadows.AddShadow(s.offsetX, s.offsetY, s.blurX, s.blurY, s.spreadX, s.spreadY, s.colour, s.inset != 0,
-                            s.useColour != 0);
-    }
-}
+void CControlUI::applyShadows(const char* value) { m_shadows.ParseShadowList(value); }
 
 // The first part with six numbers is used; four zeros at its start set nothing.
 void CControlUI::applyShadowText(const char* value)
 {
     for (const std::string& text : UtilsString::SplitWithCharA(value, ";")) {
-        const std::vector<std::string> items = ShadowItems(text);
-        if (items.size() < 6)
-            continue;
         ShadowInfo numbers;
-        ReadShadowNumbers(items, numbers);
+        if (!ParseShadowGroup(text, numbers))
+            continue;
         if (!numbers.offsetX && !numbers.offsetY && !numbers.blurX && !numbers.blurY)
             return;
         if (!m_textShadow)
             m_textShadow = std::make_unique<ShadowInfo>();
-        ReadShadowNumbers(items, *m_textShadow);
-        ApplyShadowExtras(items, *m_textShadow);
+        ParseShadowGroup(text, *m_textShadow);
         return;
     }
 }

@@ -52,6 +52,7 @@ public:
 
     std::shared_ptr<CNodeData>& GetNodeData() { return m_data; }
     void SetNodeData(std::shared_ptr<CNodeData> data) { m_data = std::move(data); }
+    std::shared_ptr<CNodeData>& GetBackNodeData() { return m_back; }
     void SetBackNodeData(std::shared_ptr<CNodeData> data) { m_back = std::move(data); }
     // Gives data the element layout and adds it to the content: the first becomes the content,
     // later ones go into the content when it is a list, else the content is wrapped into a new

@@ -1,0 +1,92 @@
+// Chart views built from fuzzed items: the input is the items document, read once from memory
+// and once as the view's "datafile" (the first element's attributes apply to the view, as a
+// layout's "Data" element does). The view is laid out, painted small and sent pointer, wheel,
+// key, theme, language and path messages, then torn down under a headless UI manager.
+#include "chart/CChartAxis.h"
+#include "chart/CChartViewUI.h"
+#include "framework/CControlGC.h"
+#include "framework/UIManager.h"
+#include "framework/UIMessage.h"
+#include "function/XmlStorage.h"
+#include "fuzz/FuzzFiles.h"
+#include "graphics/GPathStorage.h"
+#include "platform/GMemorySurface.h"
+
+using namespace TNC;
+
+namespace {
+
+// A static library links only what is named: these keep the chart classes registered.
+const void* const kChartClasses[] = {
+    CChartCoordinate::GetRunTimeInfoCChartCoordinate(), CChartAxis::GetRunTimeInfoCChartAxis(),
+    CChartSeries::GetRunTimeInfoCChartSeries(), CChartSeriesContain::GetRunTimeInfoCChartSeriesContain(),
+    CChartElement::GetRunTimeInfoCChartElement(), CChartViewUI::GetRunTimeInfoCChartViewUI(),
+};
+
+void Exercise(CChartViewUI& view)
+{
+    view.MoveControl(RECT{0, 0, 96, 64}, 1);
+    GMemorySurface surface(100, 70);
+    RECT all{0, 0, 100, 70};
+    view.DoPaint(&surface, &all);
+    RECT part{10, 10, 40, 30};
+    view.DoPaint(&surface, &part);
+    const POINT points[] = {{48, 32}, {2, 2}, {95, 63}, {-5, 200}};
+    for (const POINT& p : points) {
+        const LPARAM at = UIPackPoint(p.x, p.y);
+        for (UINT message : {UIMSG_MOUSEENTER, UIMSG_MOUSEMOVE, UIMSG_BUTTONDOWN, UIMSG_MOUSEMOVE, UIMSG_BUTTONUP,
+                             UIMSG_BUTTONDBLCLK, UIMSG_MOUSELEAVE})
+            view.OnMessageHandler(message, message == UIMSG_MOUSEMOVE ? 0x2 : 0, at);
+    }
+    UIMouseWheelData wheel;
+    wheel.deltaV = 120;
+    view.OnMessageHandler(UIMSG_MOUSEWHEEL, reinterpret_cast<WPARAM>(&wheel), UIPackPoint(48, 32));
+    for (WPARAM key : {13, 27, 37, 38, 39, 40})
+        view.OnMessageHandler(UIMSG_KEYDOWN, key, 0);
+    view.OnMessageHandler(UIMSG_THEME_CHANGED, 1, 0);
+    view.OnMessageHandler(UIMSG_LANGUAGE_CHANGED, 0, 0);
+    std::vector<CChartViewUI::SeriesPtr> series;
+    view.GetSeries(series, 0);
+    for (const auto& one : series) {
+        const TnStringA name(one->SeriesName());
+        GPathStorage path;
+        view.OnMessageHandler(UIMSG_CHART_SERIESPATH, reinterpret_cast<WPARAM>(&name),
+                              reinterpret_cast<LPARAM>(&path));
+    }
+    view.DoPaint(&surface, nullptr);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    (void)kChartClasses;
+    const std::vector<std::string> parts = FuzzWriteFiles(data, size, ".xml");
+    CControlGC registry;
+    InstallGCManager(&registry);
+    {
+        UIManager manager;
+        {
+            CChartViewUI view;
+            view.Create(&manager, "chart", "", 0, RECT{0, 0, 96, 64}, nullptr, 0);
+            XmlStorageA items;
+            if (items.LoadBuffer(parts[0].c_str(), int(parts[0].size()), 1) == 0)
+                if (XMLItemA* first = items.Root()->FirstChild()) {
+                    for (uint32_t i = 0; i < first->AttrbuteCount(); ++i)
+                        view.ShellAttribute(first->AttrbuteTextPair(i).first, first->AttrbuteTextPair(i).second);
+                    for (XMLItemA* child = first->FirstChild(); child; child = child->NextSibling())
+                        view.OnParseItemData(child);
+                }
+            Exercise(view);
+        }
+        {
+            CChartViewUI view;
+            view.Create(&manager, "chart", "", 0, RECT{0, 0, 96, 64}, nullptr, 0);
+            view.ShellAttribute("datafile", "a.xml");
+            Exercise(view);
+        }
+        manager.DestoryManger();
+    }
+    InstallGCManager(nullptr);
+    return 0;
+}
