@@ -48,7 +48,7 @@ int WriteLayoutGallery(const char* galleryFolder)
     const std::string folder = std::string(galleryFolder) + "/";
     XmlBuilder::ApplyResourceWithFile((folder + "theme.xml").c_str(), Format_Auto);
     int written = 0;
-    for (const char* name : {"base-control", "layouts", "containers", "cells"}) {
+    for (const char* name : {"base-control", "layouts", "containers", "cells", "edits"}) {
         const std::string png = std::string("gallery-") + name + ".png";
         const bool ok = RenderLayout(folder + name + ".xml", png);
         std::printf("gallery: %s %s\n", png.c_str(), ok ? "written" : "not written");

@@ -74,6 +74,9 @@ public:
     // Summed width of the first min(n, count) characters; 0 for n <= 0.
     int GetPixelWidth(int n) const;
     const CharMetric& Metric(int i) const { return m_metrics[size_t(i)]; }
+    // One each per character while the model is whole.
+    int MetricCount() const { return int(m_metrics.size()); }
+    int StyleSlotCount() const { return int(m_styles.size()); }
     CharStyle* GetCharStyle2(int i) const { return m_styles[size_t(i)]; }
     int GetLineHeight(int one) const;
     int GetWraplineCount() const { return int(m_rows.size()); }
