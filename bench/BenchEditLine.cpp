@@ -158,6 +158,7 @@ void PaintEnd(benchmark::State& state)
         l.line.DrawLineCursor(&canvas.surface, 0, x0, rect, colours, out, 1);
         benchmark::DoNotOptimize(out);
     }
+    state.counters["px"] = l.line.GetLineWidth();
 }
 
 template <bool Small>
