@@ -524,8 +524,7 @@ int CEditLine::AppendPreimeChars(const char* text, int n, GFont* font, unsigned 
     }
     if (m_preeditPos >= 0) {
         const int k = std::min(-n, m_preeditLength);
-        DeleteChars(m_preeditPos + m_preeditLength - k, k);
-        m_preeditLength = std::max(0, m_preeditLength - k);
+        DeleteChars(m_preeditPos + m_preeditLength - k, k);  // shrinks the run too
     }
     return m_preeditLength;
 }

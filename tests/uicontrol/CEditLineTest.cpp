@@ -173,7 +173,7 @@ TEST(CEditLine, ClustersAreWholeCharacters)
         {"e and combining acute", "e\xCC\x81x", {2, 3}},
         {"thumbs up with skin tone", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBDz", {2, 3}},
         {"two flags", "\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", {2, 4}},
-        {"decomposed hangul syllable", "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xABa", {3, 4}},
+        {"decomposed hangul syllable", "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB" "a", {3, 4}},
         {"two ideographs", "\xE4\xBD\xA0\xE5\xA5\xBD", {1, 2}},
     };
     for (const Case& c : cases) {
@@ -207,6 +207,7 @@ TEST(CEditLine, WrapRowsAndHitTests)
 {
     LineFixture f;
     f.line.SetCharCursorPos(0);
+    f.style.SetTextAlign(0);
     f.Insert("abcdefghij");
     const RECT rect{0, 0, 30, 100};
     // Unwrapped: cells of 8; the nearer edge of a cell wins.
@@ -215,7 +216,6 @@ TEST(CEditLine, WrapRowsAndHitTests)
     EXPECT_EQ(f.line.FindLocateCoord(rect, -3, 0), 0);
     EXPECT_EQ(f.line.FindLocateCoord(rect, 500, 0), 10);
     f.style.ModifyTextFlags(EditMultiline | EditWordWarp, 0);
-    f.style.SetTextAlign(0);
     f.line.UpdateWordWrapLine(30);
     ASSERT_EQ(f.line.GetWraplineCount(), 4);
     const int expected[4][3] = {{0, 2, 24}, {3, 5, 24}, {6, 8, 24}, {9, 9, 8}};

@@ -32,6 +32,7 @@ struct CountingAction : IActionNotify {
 };
 
 constexpr int kCtrl = VK_CONTROL, kShift = VK_SHIFT;
+constexpr int kLeft = 37, kRight = 39, kHome = 36, kEnd = 35, kDelete = 46;
 
 struct EditFixture : ::testing::Test {
     GFont font;  // outlives the window and its controls
@@ -97,10 +98,10 @@ TEST_F(EditFixture, TypingBackspaceAndDelete)
     EXPECT_EQ(Text(), "abc");
     Key(VK_BACK);
     EXPECT_EQ(Text(), "ab");
-    Key(VK_LEFT);
-    Key(VK_DELETE);
+    Key(kLeft);
+    Key(kDelete);
     EXPECT_EQ(Text(), "a");
-    Key(VK_HOME);
+    Key(kHome);
     Type(u"x");
     EXPECT_EQ(Text(), "xa");
     // Backspace over a selection reports 0, over one character 1.
@@ -114,14 +115,14 @@ TEST_F(EditFixture, TypingBackspaceAndDelete)
 TEST_F(EditFixture, ShiftExtendsTheSelection)
 {
     Fill("hello");
-    Key(VK_LEFT, {kShift});
-    Key(VK_LEFT, {kShift});
+    Key(kLeft, {kShift});
+    Key(kLeft, {kShift});
     EXPECT_EQ(edit->GetSelectStart(), 3);
     EXPECT_EQ(edit->GetSelectLength(), 2);
-    Key(VK_HOME, {kShift});
+    Key(kHome, {kShift});
     EXPECT_EQ(edit->GetSelectStart(), 0);
     EXPECT_EQ(edit->GetSelectLength(), 5);
-    Key(VK_RIGHT);
+    Key(kRight);
     EXPECT_EQ(edit->GetSelectLength(), 0);
 }
 
@@ -190,18 +191,17 @@ TEST_F(EditFixture, CommitsAndActionsOncePerChange)
     Type(u"12");
     Key(VK_RETURN);
     ASSERT_EQ(log.commits.size(), 1u);
-    EXPECT_EQ(log.commits[0].first.value, COMMIT_TEXT.value);
+    EXPECT_EQ(log.commits[0].first.code, COMMIT_TEXT.code);
     EXPECT_EQ(log.commits[0].second, "12");
     EXPECT_EQ(action->runs, 1);
-    Key(VK_TAB);
-    ASSERT_GE(log.commits.size(), 2u);
+    edit->OnMessageHandler(UIMSG_KEYDOWN, VK_TAB, 0);  // the window would move the focus on
+    ASSERT_EQ(log.commits.size(), 2u);
     EXPECT_EQ(log.commits.back().second, "12");
     EXPECT_EQ(action->runs, 1);  // no change since
-    harness.ClickClient(120, 25);
     const size_t before = log.commits.size();
     Key(VK_ESCAPE);
     ASSERT_EQ(log.commits.size(), before + 1);
-    EXPECT_EQ(log.commits.back().first.value, COMMIT_WITHDRAWN.value);
+    EXPECT_EQ(log.commits.back().first.code, COMMIT_WITHDRAWN.code);
     EXPECT_EQ(log.commits.back().second, "<null>");
     Type(u"3");
     harness.ClickClient(60, 60);  // focus moves to the other edit
@@ -243,14 +243,14 @@ TEST_F(EditFixture, RangeClampsAtCommitAndNumbersHaveNoDecimalsInDecimalEdits)
 TEST_F(EditFixture, CaretSitsOnePixelInsideAfterScrolling)
 {
     Fill("0123456789012345678901234567890");
-    Key(VK_HOME);
+    Key(kHome);
     EXPECT_EQ(edit->GetScrollOffset(), 0);
     const RECT view = edit->GetEditClient();
     for (int i = 0; i < edit->CharCount(); ++i)
-        Key(VK_RIGHT);
+        Key(kRight);
     const int caret = edit->GetPixelWidth(edit->CharCursorPos()) - edit->GetScrollOffset() + view.left;
     EXPECT_EQ(caret, view.right - 1);
-    Key(VK_HOME);
+    Key(kHome);
     EXPECT_EQ(edit->GetScrollOffset(), 0);
 }
 
@@ -299,23 +299,23 @@ TEST_F(EditFixture, WholeCharactersUnderArrowsAndDeletion)
         Type(c.typed);
         Type(u"b");
         EXPECT_EQ(edit->CharCount(), c.characters + 2);
-        Key(VK_LEFT);
+        Key(kLeft);
         for (int i = 0; i < c.clusters; ++i)
-            Key(VK_LEFT);
+            Key(kLeft);
         EXPECT_EQ(edit->CharCursorPos(), 1);
-        Key(VK_RIGHT);
+        Key(kRight);
         EXPECT_EQ(edit->CharCursorPos(), c.clusters == 1 ? 1 + c.characters : 2);
-        Key(VK_END);
-        Key(VK_LEFT);
+        Key(kEnd);
+        Key(kLeft);
         Key(VK_BACK);
         EXPECT_EQ(edit->CharCount(), c.clusters == 1 ? 2 : 3);
         Fill("");
         Type(u"a");
         Type(c.typed);
         Type(u"b");
-        Key(VK_HOME);
-        Key(VK_RIGHT);
-        Key(VK_DELETE);
+        Key(kHome);
+        Key(kRight);
+        Key(kDelete);
         EXPECT_EQ(edit->CharCount(), c.clusters == 1 ? 2 : 3);
     }
 }
@@ -336,7 +336,7 @@ TEST_F(EditFixture, TwoUnitsThroughTheLayerGiveOneCharacter)
 TEST_F(EditFixture, PreeditFollowsTheCompositionAndYieldsToTheCommit)
 {
     Fill("ab");
-    Key(VK_LEFT);
+    Key(kLeft);
     auto preedit = [&](const char* text) {
         return edit->OnMessageHandler(UIMSG_IME_PREEDIT, reinterpret_cast<WPARAM>(text), LPARAM(strlen(text)));
     };
@@ -364,7 +364,7 @@ TEST_F(EditFixture, UndoAndRedoWithTheFlag)
     edit->ShellAttribute("undo-size", "2");
     Fill("");
     Type(u"abc");
-    Key(VK_LEFT);
+    Key(kLeft);
     Type(u"X");
     Key(VK_BACK);
     Key(VK_BACK);
