@@ -208,8 +208,10 @@ void CEditLine::RecomputeClusters(int from, int to)
 
 // [SECTION] Setters
 
+// A caret lies inside the text or is -1 (none): a position past the end would take no insertion.
 void CEditLine::SetCharCursorPos(int pos)
 {
+    pos = pos < 0 ? -1 : std::min(pos, m_charCount);
     if (pos == m_caret)
         return;
     if (m_fixedHead <= 0 || pos >= m_fixedHead) {
@@ -396,7 +398,7 @@ int CEditLine::DeleteChars(int pos, int n)
         m_preeditPos = shift(m_preeditPos);
         m_preeditLength = runEnd - m_preeditPos;
     }
-    if (m_selStart >= 0 && m_selLength > 0) {
+    if (m_selStart >= 0) {
         const int selEnd = shift(m_selStart + m_selLength);
         m_selStart = shift(m_selStart);
         m_selLength = selEnd - m_selStart;

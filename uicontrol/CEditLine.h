@@ -94,6 +94,7 @@ public:
     int ClusterStartOf(int pos) const;
 
     // [SECTION] Setters
+    // Clamped to the text; a negative position means no caret.
     void SetCharCursorPos(int pos);
     void SetCharFixHeadPos(int pos) { m_fixedHead = pos; }
     void SetErrorCodeState(int state) { m_errorCode = state; }
