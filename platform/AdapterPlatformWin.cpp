@@ -227,6 +227,8 @@ int AdapterPlatformWin::TranslateMessage(UINT message, WPARAM wparam, LPARAM lpa
     case WM_SYSKEYUP:
         return DispatchMsg(message, UIMSG_KEYUP, wparam, LPARAM(GetKeyModifies()));
     case WM_CHAR:
+        if (wparam >= 128)
+            return OnCharUnit(wparam);
         return DispatchMsg(message, UIMSG_CHAR, wparam, LPARAM(GetKeyModifies()));
     case WM_IME_COMPOSITION:
         return DispatchMsg(message, UIMSG_IME_COMPOSITION, wparam, lparam);
@@ -310,6 +312,25 @@ int AdapterPlatformWin::OnImeChar(WPARAM wparam)
     text[length > 0 ? length : 0] = '\0';
     DispatchMsg(WM_IME_CHAR, UIMSG_IME_COMMIT, reinterpret_cast<WPARAM>(text), length > 0 ? length : 0);
     return 1;
+}
+
+// Typed characters of 128 and up arrive as UTF-16 units; they go on once, as code points, the
+// two halves of a pair combined. A half without its partner is dropped.
+int AdapterPlatformWin::OnCharUnit(WPARAM wparam)
+{
+    const char16_t unit = char16_t(wparam);
+    if (unit >= 0xD800 && unit < 0xDC00) {
+        m_charHighSurrogate = unit;
+        return 1;
+    }
+    uint32_t codePoint = unit;
+    if (unit >= 0xDC00 && unit < 0xE000) {
+        if (!m_charHighSurrogate)
+            return 1;
+        codePoint = 0x10000 + ((uint32_t(m_charHighSurrogate) - 0xD800) << 10) + (unit - 0xDC00);
+    }
+    m_charHighSurrogate = 0;
+    return DispatchMsg(WM_CHAR, UIMSG_CHAR_CODEPOINT, WPARAM(codePoint), LPARAM(GetKeyModifies()));
 }
 
 unsigned AdapterPlatformWin::GetKeyModifies()

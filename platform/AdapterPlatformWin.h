@@ -89,6 +89,7 @@ private:
     bool OnNcCalcSize(WPARAM wparam, LPARAM lparam);
     int DispatchMsg(UINT win32Message, UINT toolkitMessage, WPARAM wparam, LPARAM lparam);
     int OnImeChar(WPARAM unit);
+    int OnCharUnit(WPARAM unit);
     unsigned GetKeyModifies();
     void UpdateScaleScreen();
     void OnDpiChanged();
@@ -122,6 +123,7 @@ private:
     RECT m_restoreRect{};
     POINT m_caret{};
     char16_t m_highSurrogate = 0;  // first half of a character the input method sends in two
+    char16_t m_charHighSurrogate = 0;  // first half of a typed character that came as two units
 };
 
 }  // namespace TNC

@@ -41,5 +41,6 @@ void WaitForLinkReaders()
 }
 
 void MarkUIThread() { t_uiThread = true; }
+bool IsUIThread() { return t_uiThread; }
 
 }  // namespace TNC

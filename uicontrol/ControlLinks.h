@@ -40,5 +40,7 @@ void WaitForLinkReaders();
 // The calling thread is the UI thread: it creates managers, changes control trees and destroys
 // managers and controls (the managers' ring is not synchronised, so they all live on one thread).
 void MarkUIThread();
+// Whether the calling thread was marked as the UI thread.
+bool IsUIThread();
 
 }  // namespace TNC
