@@ -51,6 +51,7 @@
 #include "framework/Easing.h"
 #include "framework/EventInterfaces.h"
 #include "framework/FrameworkHooks.h"
+#include "framework/FunctorAction.h"
 #include "framework/IAdapterPlatform.h"
 #include "framework/IControlUI.h"
 #include "framework/ILayout.h"

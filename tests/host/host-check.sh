@@ -48,6 +48,19 @@ warnings=(-std=c++17 -Wall -Wextra -Wshadow -Werror)
 (cd "$work" && LD_LIBRARY_PATH=$prefix/$libdir ./example) || fail "the example failed"
 [[ $(stat -c %s "$work/hello.png") -gt 1000 ]] || fail "the example wrote no picture"
 
+# The README's window from a layout file: built the same way, run headless, it clicks its own
+# button and its loop ends.
+awk '/^## Using Tarnic from a program/ {section = 1} section && /^```xml/ {code = 1; next}
+     code && /^```/ {exit} code {print}' "$source_dir/README.md" >"$work/hello.xml"
+awk '/^## Using Tarnic from a program/ {section = 1} section && /^```cpp/ {n++; if (n == 2) {code = 1; next}}
+     code && /^```/ {exit} code {print}' "$source_dir/README.md" >"$work/window.cpp"
+[[ -s $work/hello.xml && -s $work/window.cpp ]] || fail "no window example in README.md"
+# shellcheck disable=SC2046
+"$cxx" "${warnings[@]}" "${extra[@]}" "$work/window.cpp" -o "$work/window" $(pkg-config --cflags --libs tarnic)
+(cd "$work" && env -u DISPLAY LD_LIBRARY_PATH=$prefix/$libdir timeout 60 ./window) >"$work/window.log" 2>&1 ||
+  { cat "$work/window.log" >&2; fail "the window example failed"; }
+grep -qx closed "$work/window.log" || fail "the window example's loop did not end"
+
 # Every public header in a host that defines DEBUG and names TNC and the region constants
 # together; every inline function is emitted, so each must link against the library alone.
 cat >"$work/headers.cpp" <<'CODE'
