@@ -1,8 +1,12 @@
 #include "foundation/BlockPool.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace TNC {
 
@@ -21,6 +25,7 @@ void PushList(BlockPoolShared& shared, BlockPoolFree* head, size_t count)
     head->count = count;
     BlockPoolHide(head, sizeof(BlockPoolFree));
     shared.lists = head;
+    shared.sharedBlocks += count;
 }
 
 // A thread that ends hands every free block of every pool it used to the shared stacks: the
@@ -86,6 +91,7 @@ void* BlockPoolRefill(BlockPoolThread& list, BlockPoolShared& shared, size_t siz
         if (BlockPoolFree* top = shared.lists) {
             BlockPoolShow(top, size);
             shared.lists = top->nextList;
+            shared.sharedBlocks -= top->count;
             if (!list.ended) {
                 list.head = top->next;
                 list.count = top->count - 1;
@@ -104,6 +110,7 @@ void* BlockPoolRefill(BlockPoolThread& list, BlockPoolShared& shared, size_t siz
         std::lock_guard<std::mutex> hold(shared.lock);
         *reinterpret_cast<void**>(link) = shared.slabs;
         shared.slabs = slab;
+        ++shared.slabCount;
     }
     list.carve = slab + size;
     list.carveEnd = slab + (link - slab) / size * size;
@@ -137,6 +144,141 @@ void BlockPoolGiveBack(BlockPoolThread& list, BlockPoolShared& shared, size_t si
     list.head = block;
     ++list.count;
     BlockPoolHide(block, size);
+}
+
+namespace {
+
+void*& SlabLink(void* slab) { return *reinterpret_cast<void**>(static_cast<char*>(slab) + kSlab - sizeof(void*)); }
+
+// The next block of a free list (blocks are hidden while free).
+BlockPoolFree* NextOf(BlockPoolFree* block)
+{
+    BlockPoolShow(block, sizeof(BlockPoolFree));
+    BlockPoolFree* next = block->next;
+    BlockPoolHide(block, sizeof(BlockPoolFree));
+    return next;
+}
+
+// Calls visit with every block of the shared lists and of the thread's two lists.
+template <class Visit>
+void ForEachFree(BlockPoolThread& list, BlockPoolShared& shared, Visit visit)
+{
+    for (BlockPoolFree* head = shared.lists; head;) {
+        BlockPoolShow(head, sizeof(BlockPoolFree));
+        BlockPoolFree* nextList = head->nextList;
+        BlockPoolHide(head, sizeof(BlockPoolFree));
+        for (BlockPoolFree* block = head; block;) {
+            BlockPoolFree* next = NextOf(block);
+            visit(block);
+            block = next;
+        }
+        head = nextList;
+    }
+    for (BlockPoolFree* first : {list.head, list.spare}) {
+        for (BlockPoolFree* block = first; block;) {
+            BlockPoolFree* next = NextOf(block);
+            visit(block);
+            block = next;
+        }
+    }
+}
+
+}  // namespace
+
+size_t BlockPoolTrim(BlockPoolThread& list, BlockPoolShared& shared, size_t size)
+{
+    const bool own = list.shared == &shared && !list.ended;
+    std::lock_guard<std::mutex> hold(shared.lock);
+    const size_t perSlab = (kSlab - sizeof(void*)) / size;
+    const size_t free = shared.sharedBlocks + (own ? list.count + list.spareCount : 0);
+    // Walking the free blocks costs a pass over them: only when several slabs' worth more is
+    // free than the last trim had to keep.
+    if (free < shared.keptByTrim + 4 * perSlab)
+        return 0;
+    BlockPoolThread none{};
+    BlockPoolThread& mine = own ? list : none;
+
+    std::vector<char*> slabs;
+    slabs.reserve(shared.slabCount);
+    for (void* slab = shared.slabs; slab; slab = SlabLink(slab))
+        slabs.push_back(static_cast<char*>(slab));
+    std::sort(slabs.begin(), slabs.end());
+    // The slab of a block, or -1 for a block from the C library (taken by a thread that ended).
+    auto slabOf = [&](const void* block) -> ptrdiff_t {
+        const char* at = static_cast<const char*>(block);
+        auto after = std::upper_bound(slabs.begin(), slabs.end(), at);
+        if (after == slabs.begin() || at >= *(after - 1) + kSlab)
+            return -1;
+        return (after - slabs.begin()) - 1;
+    };
+    std::vector<uint32_t> freeIn(slabs.size(), 0);
+    ForEachFree(mine, shared, [&](BlockPoolFree* block) {
+        const ptrdiff_t slab = slabOf(block);
+        if (slab >= 0)
+            ++freeIn[size_t(slab)];
+    });
+    size_t released = 0;
+    for (size_t i = 0; i < slabs.size(); ++i)
+        released += freeIn[i] == perSlab;
+    if (released == 0) {
+        shared.keptByTrim = free;
+        return 0;
+    }
+
+    // The blocks that stay are chained again into whole lists on the shared stack.
+    BlockPoolFree* kept = nullptr;
+    size_t keptCount = 0;
+    std::vector<std::pair<BlockPoolFree*, size_t>> lists;
+    ForEachFree(mine, shared, [&](BlockPoolFree* block) {
+        const ptrdiff_t slab = slabOf(block);
+        if (slab >= 0 && freeIn[size_t(slab)] == perSlab)
+            return;
+        BlockPoolShow(block, sizeof(BlockPoolFree));
+        block->next = kept;
+        BlockPoolHide(block, sizeof(BlockPoolFree));
+        kept = block;
+        if (++keptCount == kBlockPoolList) {
+            lists.emplace_back(kept, keptCount);
+            kept = nullptr;
+            keptCount = 0;
+        }
+    });
+    if (kept)
+        lists.emplace_back(kept, keptCount);
+    mine.head = mine.spare = nullptr;
+    mine.count = mine.spareCount = 0;
+    shared.lists = nullptr;
+    shared.sharedBlocks = 0;
+    for (const auto& kept : lists)
+        PushList(shared, kept.first, kept.second);
+
+    void* chain = nullptr;
+    size_t chained = 0;
+    for (size_t i = 0; i < slabs.size(); ++i) {
+        if (freeIn[i] == perSlab) {
+            BlockPoolShow(slabs[i], kSlab);
+            ::operator delete(slabs[i]);
+        } else {
+            SlabLink(slabs[i]) = chain;
+            chain = slabs[i];
+            ++chained;
+        }
+    }
+    shared.slabs = chain;
+    shared.slabCount = chained;
+    shared.keptByTrim = shared.sharedBlocks;
+    return released * kSlab;
+}
+
+size_t BlockPoolTrimAll()
+{
+    size_t released = 0;
+#if TNC_BLOCK_POOL
+    released += BlockPool<64>::Trim();
+    released += BlockPool<128>::Trim();
+    released += BlockPool<256>::Trim();
+#endif
+    return released;
 }
 
 #ifdef TNC_BLOCK_POOL_ASAN
