@@ -249,8 +249,8 @@ size_t BlockPoolTrim(BlockPoolThread& list, BlockPoolShared& shared, size_t size
     mine.count = mine.spareCount = 0;
     shared.lists = nullptr;
     shared.sharedBlocks = 0;
-    for (const auto& kept : lists)
-        PushList(shared, kept.first, kept.second);
+    for (const auto& entry : lists)
+        PushList(shared, entry.first, entry.second);
 
     void* chain = nullptr;
     size_t chained = 0;

@@ -1,6 +1,7 @@
 // Layout files: up to four documents that may include one another, built under a headless
 // UI manager, then laid out. Nested "repeat"s, styles naming styles and files including files
-// multiply; the build's budget bounds the product, so all of them are fuzzed as written.
+// multiply; the build's budget bounds the product, so all of them are fuzzed as written, under
+// smaller limits that a build reaches in well under a second.
 #include "framework/CControlGC.h"
 #include "framework/CLayoutBox.h"
 #include "framework/UIManager.h"
@@ -8,6 +9,7 @@
 #include "graphics/CResourceGraphics.h"
 #include "graphics/GFont.h"
 #include "uicontrol/CControlUI.h"
+#include "xmldesigner/BuildBudget.h"
 #include "xmldesigner/XmlBuilder.h"
 
 using namespace TNC;
@@ -30,6 +32,9 @@ int RefusePopWindow(const TnStringA&, const TnStringA&, UIManager*) { return 0; 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string text(reinterpret_cast<const char*>(data), size);
+    static const TNC::BuildBudget::Limits limits =
+        TNC::BuildBudget::InstallLimits({TNC::BuildBudget::kMaxNesting, 5000, 100000});
+    (void)limits;
     FuzzWriteFiles(reinterpret_cast<const uint8_t*>(text.data()), text.size(), ".xml");
 
     CResourceGraphics resources;

@@ -13,7 +13,9 @@ struct State {
     int builds = 0;    // builds running on this thread, one inside another
     int nesting = 0;   // element levels entered
     long long work = 0;
+    long long objects = 0;  // controls, layouts and node data made
     bool exhausted = false;
+    Limits limits;
     bool tooDeep = false;  // logged once a build
     std::vector<CControlUI*> made;
 };
@@ -34,9 +36,9 @@ void DeleteMade(std::vector<CControlUI*>& made)
 
 Scope::Scope()
 {
+    // The nesting count needs no reset: every level entered is left again.
     if (t_state.builds++ == 0) {
-        t_state.nesting = 0;
-        t_state.work = 0;
+        t_state.work = t_state.objects = 0;
         t_state.exhausted = t_state.tooDeep = false;
         t_state.made.clear();
     }
@@ -52,7 +54,14 @@ Scope::~Scope()
         DeleteMade(made);
 }
 
-Nesting::Nesting() : m_entered(t_state.nesting < kMaxNesting)
+Limits InstallLimits(const Limits& limits)
+{
+    const Limits before = t_state.limits;
+    t_state.limits = limits;
+    return before;
+}
+
+Nesting::Nesting() : m_entered(t_state.nesting < t_state.limits.nesting)
 {
     if (m_entered) {
         ++t_state.nesting;
@@ -61,7 +70,7 @@ Nesting::Nesting() : m_entered(t_state.nesting < kMaxNesting)
         DebugLoger(__FILE__, __LINE__, "TNC::XmlBuilder", true)
             .printA("%s: elements nested too deeply (more than %d builder levels, counted across the files that "
                     "include it); the deeper ones are not built",
-                    LayoutFiles::CurrentFile(), kMaxNesting);
+                    LayoutFiles::CurrentFile(), t_state.limits.nesting);
     }
 }
 
@@ -71,23 +80,33 @@ Nesting::~Nesting()
         --t_state.nesting;
 }
 
-bool Spend(long long units)
+namespace {
+
+bool Charge(long long& spent, long long units, long long limit, const char* what)
 {
     if (t_state.builds == 0)  // attribute helpers called outside a build
         return true;
     if (t_state.exhausted)
         return false;
-    t_state.work += units;
-    if (t_state.work <= kMaxWork)
+    spent += units;
+    if (spent <= limit)
         return true;
     t_state.exhausted = true;
     DebugLoger(__FILE__, __LINE__, "TNC::XmlBuilder", true)
-        .printA("%s: the build asks for more than %lld controls, layouts, node data, styles and KiB of files "
-                "(counted across repeats, styles and included files); stopped, and the %zu controls it made are "
-                "deleted",
-                LayoutFiles::CurrentFile(), kMaxWork, t_state.made.size());
+        .printA("%s: the build asks for more than %lld %s (counted across repeats, styles and included files); "
+                "stopped, and the %zu controls it made are deleted",
+                LayoutFiles::CurrentFile(), limit, what, t_state.made.size());
     return false;
 }
+
+}  // namespace
+
+bool Spend(long long units)
+{
+    return Charge(t_state.work, units, t_state.limits.work, "units of work (elements, styles, KiB of files)");
+}
+
+bool SpendMade() { return Charge(t_state.objects, 1, t_state.limits.made, "controls, layouts and node data"); }
 
 bool Exhausted() { return t_state.builds > 0 && t_state.exhausted; }
 

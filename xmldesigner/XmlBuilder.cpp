@@ -32,8 +32,15 @@ CControlUI* ParseControlForFramework(XMLItemA* element, IManageHandler* manager,
     ParseSetting setting;
     setting.manager = manager;
     setting.control = parent;
-    BuildBudget::Scope budget;
-    return builder.ParseControl(element, &setting, nullptr);
+    CControlUI* control = nullptr;
+    {
+        BuildBudget::Scope budget;
+        control = builder.ParseControl(element, &setting, nullptr);
+        // A build out of budget deletes what it made as its outermost scope ends.
+        if (BuildBudget::Exhausted())
+            control = nullptr;
+    }
+    return control;
 }
 
 const int g_seamsInstalled = (InstallBuilderSeams(), 0);

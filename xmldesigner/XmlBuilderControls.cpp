@@ -273,7 +273,7 @@ CControlUI* XmlBuilder::ParseControl(XMLItemA* element, ParseSetting* setting, C
     const bool isTab = SameName(tag, "TabContain"), isMenu = SameName(tag, "PopMenu");
     const int repeat = RepeatCount(element, "TNC::XmlBuilder::ParseControl");
     CControlUI* last = nullptr;
-    for (int round = 0; round < repeat && BuildBudget::Spend(1); ++round) {
+    for (int round = 0; round < repeat && BuildBudget::SpendMade(); ++round) {
         ParseSetting child = *setting;
         CControlUI* control = nullptr;
         LayoutParseInfo layout;

@@ -76,7 +76,7 @@ void XmlBuilder::ParseLayout(XMLItemA* element, ParseSetting* setting)
 {
     const LayoutElement* kind = FindLayoutElement(element->LabelPair().first);
     const int repeat = RepeatCount(element, "TNC::XmlBuilder::ParseLayout");
-    for (int round = 0; round < repeat && BuildBudget::Spend(1); ++round) {
+    for (int round = 0; round < repeat && BuildBudget::SpendMade(); ++round) {
         ParseSetting child = *setting;
         LayoutParseInfo info;
         if (kind && setting->layout) {
@@ -108,7 +108,7 @@ void XmlBuilder::ParseLayout(XMLItemA* element, ParseSetting* setting)
 
 void XmlBuilder::ParseDesignLayout(XMLItemA* element, ParseSetting* setting)
 {
-    if (!BuildBudget::Spend(1))
+    if (!BuildBudget::SpendMade())
         return;
     ParseSetting child = *setting;
     if (setting->layout) {
@@ -140,7 +140,7 @@ void XmlBuilder::ParseNodedata(XMLItemA* element, ParseSetting* setting, Control
 {
     CControlUI* host = setting->control;
     TnStringA className;
-    if (!host || !element->FindAttribute("Class", className) || className.is_empty() || !BuildBudget::Spend(1))
+    if (!host || !element->FindAttribute("Class", className) || className.is_empty() || !BuildBudget::SpendMade())
         return;
     std::shared_ptr<CNodeData> data(CreateNodeData(nullptr, nullptr, className.c_str()));
     if (!data)

@@ -88,6 +88,8 @@ TEST(BuildBudget, WorkMultipliedAcrossLevelsStopsAndReleasesWhatWasBuilt)
          {"<UI>" + box + "<VLayout repeat='10000'><VLayout repeat='10000'><NodeData Class='CNodeDataText'><a/></NodeData>"
                          "</VLayout></VLayout></Control></UI>"}},
     };
+    // Smaller limits reach the same paths quickly.
+    const BuildBudget::Limits before = BuildBudget::InstallLimits({BuildBudget::kMaxNesting, 2000, 20000});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         JournalManager manager;
@@ -95,12 +97,29 @@ TEST(BuildBudget, WorkMultipliedAcrossLevelsStopsAndReleasesWhatWasBuilt)
         DebugOutputCapture output;
         TempFolder folder;
         Build(folder, c.files, manager);
-        EXPECT_NE(output.Text().find("the build asks for more than " + std::to_string(BuildBudget::kMaxWork)),
-                  std::string::npos);
+        EXPECT_TRUE(output.Text().find("the build asks for more than 2000 controls") != std::string::npos ||
+                    output.Text().find("the build asks for more than 20000 units") != std::string::npos)
+            << output.Text().substr(0, 400);
         EXPECT_NE(output.Text().find(".xml: the build asks"), std::string::npos) << "the file is named";
         EXPECT_EQ(LiveControls(manager), 0) << "what was built is deleted";
         EXPECT_EQ(GCManager()->FindControl("top", &manager), nullptr);
     }
+    BuildBudget::InstallLimits(before);
+}
+
+// A window of many controls stays well inside the budget.
+TEST(BuildBudget, LargeWindowsBuildWhole)
+{
+    JournalManager manager;
+    BuilderScope scope;
+    DebugOutputCapture output;
+    TempFolder folder;
+    Build(folder,
+          {"<UI><Style id='s' layout='fill,20'/><Control Class='TestRtBuilderBox' Name='top'><VLayout repeat='100'><HLayout "
+           "repeat='2'><Control Class='TestRtBuilderLeaf' Style='s' repeat='100'/></HLayout></VLayout></Control></UI>"},
+          manager);
+    EXPECT_EQ(LiveControls(manager), 20001);
+    EXPECT_EQ(output.Text().find("the build asks"), std::string::npos);
 }
 
 // Integer words past the int range saturate with a log line naming the file, line and word;
