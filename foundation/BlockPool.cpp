@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <new>
 #include <utility>
 #include <vector>
@@ -25,7 +26,6 @@ void PushList(BlockPoolShared& shared, BlockPoolFree* head, size_t count)
     head->count = count;
     BlockPoolHide(head, sizeof(BlockPoolFree));
     shared.lists = head;
-    shared.sharedBlocks += count;
 }
 
 // A thread that ends hands every free block of every pool it used to the shared stacks: the
@@ -91,7 +91,6 @@ void* BlockPoolRefill(BlockPoolThread& list, BlockPoolShared& shared, size_t siz
         if (BlockPoolFree* top = shared.lists) {
             BlockPoolShow(top, size);
             shared.lists = top->nextList;
-            shared.sharedBlocks -= top->count;
             if (!list.ended) {
                 list.head = top->next;
                 list.count = top->count - 1;
@@ -110,7 +109,6 @@ void* BlockPoolRefill(BlockPoolThread& list, BlockPoolShared& shared, size_t siz
         std::lock_guard<std::mutex> hold(shared.lock);
         *reinterpret_cast<void**>(link) = shared.slabs;
         shared.slabs = slab;
-        ++shared.slabCount;
     }
     list.carve = slab + size;
     list.carveEnd = slab + (link - slab) / size * size;
@@ -183,23 +181,56 @@ void ForEachFree(BlockPoolThread& list, BlockPoolShared& shared, Visit visit)
     }
 }
 
+// The blocks in the shared lists; the lock is held.
+size_t SharedBlocks(BlockPoolShared& shared)
+{
+    size_t blocks = 0;
+    for (BlockPoolFree* head = shared.lists; head;) {
+        BlockPoolShow(head, sizeof(BlockPoolFree));
+        blocks += head->count;
+        BlockPoolFree* next = head->nextList;
+        BlockPoolHide(head, sizeof(BlockPoolFree));
+        head = next;
+    }
+    return blocks;
+}
+
+// The free blocks each pool's last trim could not give back; under the pool's lock.
+std::mutex g_keptLock;
+std::map<const BlockPoolShared*, size_t> g_keptByTrim;
+
+size_t& KeptByTrim(const BlockPoolShared& shared)
+{
+    std::lock_guard<std::mutex> hold(g_keptLock);
+    return g_keptByTrim[&shared];
+}
+
 }  // namespace
+
+size_t BlockPoolSlabs(BlockPoolShared& shared)
+{
+    std::lock_guard<std::mutex> hold(shared.lock);
+    size_t count = 0;
+    for (void* slab = shared.slabs; slab; slab = SlabLink(slab))
+        ++count;
+    return count;
+}
 
 size_t BlockPoolTrim(BlockPoolThread& list, BlockPoolShared& shared, size_t size)
 {
     const bool own = list.shared == &shared && !list.ended;
+    size_t& keptByTrim = KeptByTrim(shared);
     std::lock_guard<std::mutex> hold(shared.lock);
     const size_t perSlab = (kSlab - sizeof(void*)) / size;
-    const size_t free = shared.sharedBlocks + (own ? list.count + list.spareCount : 0);
+    const size_t free = SharedBlocks(shared) + (own ? list.count + list.spareCount : 0);
     // Walking the free blocks costs a pass over them: only when several slabs' worth more is
     // free than the last trim had to keep.
-    if (free < shared.keptByTrim + 4 * perSlab)
+    if (free < keptByTrim + 4 * perSlab)
         return 0;
     BlockPoolThread none{};
     BlockPoolThread& mine = own ? list : none;
 
     std::vector<char*> slabs;
-    slabs.reserve(shared.slabCount);
     for (void* slab = shared.slabs; slab; slab = SlabLink(slab))
         slabs.push_back(static_cast<char*>(slab));
     std::sort(slabs.begin(), slabs.end());
@@ -221,7 +252,7 @@ size_t BlockPoolTrim(BlockPoolThread& list, BlockPoolShared& shared, size_t size
     for (size_t i = 0; i < slabs.size(); ++i)
         released += freeIn[i] == perSlab;
     if (released == 0) {
-        shared.keptByTrim = free;
+        keptByTrim = free;
         return 0;
     }
 
@@ -248,12 +279,10 @@ size_t BlockPoolTrim(BlockPoolThread& list, BlockPoolShared& shared, size_t size
     mine.head = mine.spare = nullptr;
     mine.count = mine.spareCount = 0;
     shared.lists = nullptr;
-    shared.sharedBlocks = 0;
     for (const auto& entry : lists)
         PushList(shared, entry.first, entry.second);
 
     void* chain = nullptr;
-    size_t chained = 0;
     for (size_t i = 0; i < slabs.size(); ++i) {
         if (freeIn[i] == perSlab) {
             BlockPoolShow(slabs[i], kSlab);
@@ -261,12 +290,10 @@ size_t BlockPoolTrim(BlockPoolThread& list, BlockPoolShared& shared, size_t size
         } else {
             SlabLink(slabs[i]) = chain;
             chain = slabs[i];
-            ++chained;
         }
     }
     shared.slabs = chain;
-    shared.slabCount = chained;
-    shared.keptByTrim = shared.sharedBlocks;
+    keptByTrim = SharedBlocks(shared);
     return released * kSlab;
 }
 

@@ -63,9 +63,6 @@ struct BlockPoolShared {
     // Every slab of the pool, chained through its last word: the pool owns them until a trim
     // gives them back, and a leak checker sees them held.
     void* slabs = nullptr;
-    size_t slabCount = 0;
-    size_t sharedBlocks = 0;  // in the lists above
-    size_t keptByTrim = 0;    // free blocks the last trim could not give back
 };
 
 // One thread's state; plain data, so that reaching it needs no guard.
@@ -109,6 +106,7 @@ void BlockPoolGiveBack(BlockPoolThread& list, BlockPoolShared& shared, size_t si
 // Gives back the slabs whose blocks are all free in the shared lists and the thread's own, when
 // enough is free to be worth it; returns the bytes given back.
 size_t BlockPoolTrim(BlockPoolThread& list, BlockPoolShared& shared, size_t size);
+size_t BlockPoolSlabs(BlockPoolShared& shared);
 // The trim of the attribute pools (64, 128 and 256 bytes); the caller then has the C library
 // give the memory to the system (_heapmin) when anything was given back.
 size_t BlockPoolTrimAll();
@@ -151,11 +149,7 @@ public:
 
     static size_t Trim() { return BlockPoolTrim(s_thread, s_shared, kBlock); }
     // Slabs the pool holds now, for tests and measurements.
-    static size_t Slabs()
-    {
-        std::lock_guard<std::mutex> hold(s_shared.lock);
-        return s_shared.slabCount;
-    }
+    static size_t Slabs() { return BlockPoolSlabs(s_shared); }
 
 private:
     static inline thread_local BlockPoolThread s_thread{};
