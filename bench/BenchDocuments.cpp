@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <cJSON.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -113,6 +114,41 @@ void RawJson(benchmark::State& state)
     });
 }
 
+// The process's resident size in MB, from the kernel's status file.
+double ResidentMB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == "VmRSS:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024;
+        }
+    return 0;
+}
+
+// The resident size after a JSON document is loaded and after it is freed again: freeing gives
+// the memory of its nodes back to the system.
+void JsonResident(benchmark::State& state)
+{
+    const std::string& json = JsonDocument(SizeOf(state));
+    double loaded = 0, freed = 0;
+    const double before = ResidentMB();
+    for (auto _ : state) {
+        {
+            TNC::XmlStorageA storage;
+            benchmark::DoNotOptimize(storage.LoadBufferJson(json.c_str(), int(json.size()), 0));
+            loaded = ResidentMB();
+        }
+        freed = ResidentMB();
+    }
+    state.counters["rss_before_MB"] = before;
+    state.counters["rss_loaded_MB"] = loaded;
+    state.counters["rss_freed_MB"] = freed;
+    SetBytes(state, json);
+}
+
 void XmlSizes(benchmark::internal::Benchmark* b) { b->Arg(100)->Arg(1024)->Arg(8192)->Unit(benchmark::kMillisecond); }
 void JsonSizes(benchmark::internal::Benchmark* b) { b->Arg(64)->Arg(512)->Arg(5120)->Unit(benchmark::kMillisecond); }
 
@@ -124,6 +160,7 @@ BENCHMARK(JsonAttributesA)->Apply(JsonSizes);
 BENCHMARK(JsonTypedW)->Apply(JsonSizes);
 BENCHMARK(JsonAttributesW)->Apply(JsonSizes);
 BENCHMARK(RawJson)->Apply(JsonSizes);
+BENCHMARK(JsonResident)->Arg(5120)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 TNC_BENCH_RATIO(XmlStorageA, RawXml);
 TNC_BENCH_RATIO(XmlStorageW, RawXml);

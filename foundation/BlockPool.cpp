@@ -1,8 +1,13 @@
 #include "foundation/BlockPool.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace TNC {
 
@@ -137,6 +142,170 @@ void BlockPoolGiveBack(BlockPoolThread& list, BlockPoolShared& shared, size_t si
     list.head = block;
     ++list.count;
     BlockPoolHide(block, size);
+}
+
+namespace {
+
+void*& SlabLink(void* slab) { return *reinterpret_cast<void**>(static_cast<char*>(slab) + kSlab - sizeof(void*)); }
+
+// The next block of a free list (blocks are hidden while free).
+BlockPoolFree* NextOf(BlockPoolFree* block)
+{
+    BlockPoolShow(block, sizeof(BlockPoolFree));
+    BlockPoolFree* next = block->next;
+    BlockPoolHide(block, sizeof(BlockPoolFree));
+    return next;
+}
+
+// Calls visit with every block of the shared lists and of the thread's two lists.
+template <class Visit>
+void ForEachFree(BlockPoolThread& list, BlockPoolShared& shared, Visit visit)
+{
+    for (BlockPoolFree* head = shared.lists; head;) {
+        BlockPoolShow(head, sizeof(BlockPoolFree));
+        BlockPoolFree* nextList = head->nextList;
+        BlockPoolHide(head, sizeof(BlockPoolFree));
+        for (BlockPoolFree* block = head; block;) {
+            BlockPoolFree* next = NextOf(block);
+            visit(block);
+            block = next;
+        }
+        head = nextList;
+    }
+    for (BlockPoolFree* first : {list.head, list.spare}) {
+        for (BlockPoolFree* block = first; block;) {
+            BlockPoolFree* next = NextOf(block);
+            visit(block);
+            block = next;
+        }
+    }
+}
+
+// The blocks in the shared lists; the lock is held.
+size_t SharedBlocks(BlockPoolShared& shared)
+{
+    size_t blocks = 0;
+    for (BlockPoolFree* head = shared.lists; head;) {
+        BlockPoolShow(head, sizeof(BlockPoolFree));
+        blocks += head->count;
+        BlockPoolFree* next = head->nextList;
+        BlockPoolHide(head, sizeof(BlockPoolFree));
+        head = next;
+    }
+    return blocks;
+}
+
+// The free blocks each pool's last trim could not give back; under the pool's lock.
+std::mutex g_keptLock;
+std::map<const BlockPoolShared*, size_t> g_keptByTrim;
+
+size_t& KeptByTrim(const BlockPoolShared& shared)
+{
+    std::lock_guard<std::mutex> hold(g_keptLock);
+    return g_keptByTrim[&shared];
+}
+
+}  // namespace
+
+size_t BlockPoolSlabs(BlockPoolShared& shared)
+{
+    std::lock_guard<std::mutex> hold(shared.lock);
+    size_t count = 0;
+    for (void* slab = shared.slabs; slab; slab = SlabLink(slab))
+        ++count;
+    return count;
+}
+
+size_t BlockPoolTrim(BlockPoolThread& list, BlockPoolShared& shared, size_t size)
+{
+    const bool own = list.shared == &shared && !list.ended;
+    size_t& keptByTrim = KeptByTrim(shared);
+    std::lock_guard<std::mutex> hold(shared.lock);
+    const size_t perSlab = (kSlab - sizeof(void*)) / size;
+    const size_t free = SharedBlocks(shared) + (own ? list.count + list.spareCount : 0);
+    // Walking the free blocks costs a pass over them: only when several slabs' worth more is
+    // free than the last trim had to keep.
+    if (free < keptByTrim + 4 * perSlab)
+        return 0;
+    BlockPoolThread none{};
+    BlockPoolThread& mine = own ? list : none;
+
+    std::vector<char*> slabs;
+    for (void* slab = shared.slabs; slab; slab = SlabLink(slab))
+        slabs.push_back(static_cast<char*>(slab));
+    std::sort(slabs.begin(), slabs.end());
+    // The slab of a block, or -1 for a block from the C library (taken by a thread that ended).
+    auto slabOf = [&](const void* block) -> ptrdiff_t {
+        const char* at = static_cast<const char*>(block);
+        auto after = std::upper_bound(slabs.begin(), slabs.end(), at);
+        if (after == slabs.begin() || at >= *(after - 1) + kSlab)
+            return -1;
+        return (after - slabs.begin()) - 1;
+    };
+    std::vector<uint32_t> freeIn(slabs.size(), 0);
+    ForEachFree(mine, shared, [&](BlockPoolFree* block) {
+        const ptrdiff_t slab = slabOf(block);
+        if (slab >= 0)
+            ++freeIn[size_t(slab)];
+    });
+    size_t released = 0;
+    for (size_t i = 0; i < slabs.size(); ++i)
+        released += freeIn[i] == perSlab;
+    if (released == 0) {
+        keptByTrim = free;
+        return 0;
+    }
+
+    // The blocks that stay are chained again into whole lists on the shared stack.
+    BlockPoolFree* kept = nullptr;
+    size_t keptCount = 0;
+    std::vector<std::pair<BlockPoolFree*, size_t>> lists;
+    ForEachFree(mine, shared, [&](BlockPoolFree* block) {
+        const ptrdiff_t slab = slabOf(block);
+        if (slab >= 0 && freeIn[size_t(slab)] == perSlab)
+            return;
+        BlockPoolShow(block, sizeof(BlockPoolFree));
+        block->next = kept;
+        BlockPoolHide(block, sizeof(BlockPoolFree));
+        kept = block;
+        if (++keptCount == kBlockPoolList) {
+            lists.emplace_back(kept, keptCount);
+            kept = nullptr;
+            keptCount = 0;
+        }
+    });
+    if (kept)
+        lists.emplace_back(kept, keptCount);
+    mine.head = mine.spare = nullptr;
+    mine.count = mine.spareCount = 0;
+    shared.lists = nullptr;
+    for (const auto& entry : lists)
+        PushList(shared, entry.first, entry.second);
+
+    void* chain = nullptr;
+    for (size_t i = 0; i < slabs.size(); ++i) {
+        if (freeIn[i] == perSlab) {
+            BlockPoolShow(slabs[i], kSlab);
+            ::operator delete(slabs[i]);
+        } else {
+            SlabLink(slabs[i]) = chain;
+            chain = slabs[i];
+        }
+    }
+    shared.slabs = chain;
+    keptByTrim = SharedBlocks(shared);
+    return released * kSlab;
+}
+
+size_t BlockPoolTrimAll()
+{
+    size_t released = 0;
+#if TNC_BLOCK_POOL
+    released += BlockPool<64>::Trim();
+    released += BlockPool<128>::Trim();
+    released += BlockPool<256>::Trim();
+#endif
+    return released;
 }
 
 #ifdef TNC_BLOCK_POOL_ASAN

@@ -3,13 +3,14 @@
 // or giving back a block costs a few instructions where the C library's heap spends a couple
 // of hundred. A block may be freed on any thread; it joins that thread's list.
 //
-// Memory: slabs are never given back to the C library. A thread keeps at most two lists of
-// kBlockPoolList free blocks of a size; beyond that it hands a list over to the threads'
-// shared stack of lists, from which any thread refills before it cuts a new slab, and a thread
-// that ends hands over all it has. So the memory of a huge document's nodes, once the document
-// is freed, stays with the process and serves the next nodes of any thread, but is not
-// returned to the system until the process ends: a pool holds as many blocks as were ever in
-// use at once, plus up to two lists a thread.
+// Memory: a thread keeps at most two lists of kBlockPoolList free blocks of a size; beyond that
+// it hands a list over to the threads' shared stack of lists, from which any thread refills
+// before it cuts a new slab, and a thread that ends hands over all it has. A trim (done when a
+// document is freed, TrimDocumentMemory in XMLItem.h) gives back to the C library, and the C library to the
+// system, every slab whose blocks are all free in the shared lists or the calling thread's own,
+// once the free blocks amount to several slabs more than a trim left behind; a slab with a block
+// in use, or in another thread's list, stays. So the memory of a huge document's nodes goes back
+// when the document is freed, while a few loads and frees of small documents cost nothing.
 //
 // Under AddressSanitizer every block not in use is poisoned, so a read or write of a freed node
 // is reported as it is for the C library's blocks, and a block freed twice stops the program;
@@ -59,8 +60,8 @@ struct BlockPoolFree {
 struct BlockPoolShared {
     std::mutex lock;
     BlockPoolFree* lists = nullptr;
-    // Every slab of the pool, chained through its last word: the pool owns them for the life of
-    // the process, and a leak checker sees them held.
+    // Every slab of the pool, chained through its last word: the pool owns them until a trim
+    // gives them back, and a leak checker sees them held.
     void* slabs = nullptr;
 };
 
@@ -102,6 +103,13 @@ inline void* BlockPoolTake(BlockPoolThread& list, size_t size)
 // that has ended. A block given back is hidden before any other thread can take it.
 void* BlockPoolRefill(BlockPoolThread& list, BlockPoolShared& shared, size_t size);
 void BlockPoolGiveBack(BlockPoolThread& list, BlockPoolShared& shared, size_t size, BlockPoolFree* block);
+// Gives back the slabs whose blocks are all free in the shared lists and the thread's own, when
+// enough is free to be worth it; returns the bytes given back.
+size_t BlockPoolTrim(BlockPoolThread& list, BlockPoolShared& shared, size_t size);
+size_t BlockPoolSlabs(BlockPoolShared& shared);
+// The trim of the attribute pools (64, 128 and 256 bytes); the caller then has the C library
+// give the memory to the system (_heapmin) when anything was given back.
+size_t BlockPoolTrimAll();
 
 template <size_t Size>
 class BlockPool {
@@ -138,6 +146,10 @@ public:
         ++list.count;
         BlockPoolHide(block, kBlock);
     }
+
+    static size_t Trim() { return BlockPoolTrim(s_thread, s_shared, kBlock); }
+    // Slabs the pool holds now, for tests and measurements.
+    static size_t Slabs() { return BlockPoolSlabs(s_shared); }
 
 private:
     static inline thread_local BlockPoolThread s_thread{};

@@ -8,12 +8,23 @@
 
 #include "foundation/UtilsString.h"
 
+namespace {
+
+// atoi, held to the int range: a longer number saturates instead of wrapping.
+int DecimalToInt(const char* text)
+{
+    const long long value = std::strtoll(text, nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
 int TextToInt(const char* text, bool evaluate)
 {
     if (!text || !*text)
         return 0;
     if (!evaluate)
-        return atoi(text);
+        return DecimalToInt(text);
     const char* p = text;
     if (*p == '+' || *p == '-')
         ++p;
@@ -26,7 +37,7 @@ int TextToInt(const char* text, bool evaluate)
             return 0;
         return static_cast<int>(std::clamp(value, double(INT_MIN), double(INT_MAX)));
     }
-    return atoi(text);
+    return DecimalToInt(text);
 }
 
 int TextToInt(const char16_t* text, bool evaluate)

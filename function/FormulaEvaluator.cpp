@@ -251,6 +251,10 @@ enum TokenType {
     TokenInfix,
 };
 
+// Deeper formulas are a syntax error at the point they pass it: evaluating, folding and
+// parsing recurse once per level, and a formula this deep is no formula a person wrote.
+const int kMaxDepth = 1000;
+
 struct Scanner {
     const char* start;
     const char* next;
@@ -265,6 +269,8 @@ struct Scanner {
     void* context;
     const math_expr_variable* table;
     int count;
+    int nesting;  // parser levels entered (parentheses, calls), at most kMaxDepth
+    int height;   // the height of the node the last parse level returned
 };
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -350,6 +356,7 @@ math_expr* Constant(double value)
 math_expr* SyntaxError(Scanner& s)
 {
     s.type = TokenError;
+    s.height = 1;
     return Constant(kNaN);
 }
 
@@ -367,8 +374,18 @@ math_expr* Call(int type, const void* function, void* context, void* const* argu
     return node;
 }
 
-math_expr* Binary(const void* function, math_expr* left, math_expr* right)
+// Joins two operands, keeping the tree within kMaxDepth levels; height is the left operand's on
+// entry and the new node's on return (s.height holds the right operand's).
+math_expr* Binary(Scanner& s, int& height, const void* function, math_expr* left, math_expr* right)
 {
+    if (right && s.type != TokenError) {
+        height = 1 + (height > s.height ? height : s.height);
+        if (height > kMaxDepth) {
+            math_expr_free(left);
+            math_expr_free(right);
+            return SyntaxError(s);
+        }
+    }
     if (!right) {
         math_expr_free(left);
         return nullptr;
@@ -403,6 +420,7 @@ math_expr* FunctionCall(Scanner& s)
     if (s.type != TokenOpen)
         return SyntaxError(s);
     int read = 0;
+    int height = 0;
     bool failed = false;
     while (read < arity) {
         NextToken(s);
@@ -412,28 +430,32 @@ math_expr* FunctionCall(Scanner& s)
             break;
         }
         arguments[read++] = argument;
+        height = height > s.height ? height : s.height;
         if (s.type != TokenSeparator)
             break;
     }
-    if (failed || s.type != TokenClose || read != arity) {
+    if (failed || s.type != TokenClose || read != arity || height >= kMaxDepth) {
         for (int i = 0; i < read; ++i)
             math_expr_free(static_cast<math_expr*>(arguments[i]));
         return failed ? nullptr : SyntaxError(s);
     }
     NextToken(s);
+    s.height = height + 1;
     return Call(type, function, context, arguments);
 }
 
-math_expr* Base(Scanner& s)
+math_expr* BaseLevel(Scanner& s)
 {
     switch (s.type) {
     case TokenNumber: {
+        s.height = 1;
         math_expr* node = Constant(s.value);
         NextToken(s);
         return node;
     }
     case TokenVariable:
         if (s.nameType == 0) {
+            s.height = 1;
             math_expr* node = NewNode(MATH_EXPR_VARIABLE, nullptr);
             if (node)
                 node->bound = s.bound;
@@ -457,6 +479,17 @@ math_expr* Base(Scanner& s)
     }
 }
 
+// Every level of parentheses and calls passes here once: the parser's recursion stops at the cap.
+math_expr* Base(Scanner& s)
+{
+    if (s.nesting >= kMaxDepth)
+        return SyntaxError(s);
+    ++s.nesting;
+    math_expr* node = BaseLevel(s);
+    --s.nesting;
+    return node;
+}
+
 math_expr* Power(Scanner& s)
 {
     bool negative = false;
@@ -468,6 +501,10 @@ math_expr* Power(Scanner& s)
     math_expr* base = Base(s);
     if (!negative || !base)
         return base;
+    if (++s.height > kMaxDepth) {
+        math_expr_free(base);
+        return SyntaxError(s);
+    }
     void* arguments[1] = {base};
     return Call(kPure1, Address(Negate), nullptr, arguments);
 }
@@ -475,42 +512,50 @@ math_expr* Power(Scanner& s)
 math_expr* Factor(Scanner& s)
 {
     math_expr* node = Power(s);
+    int height = s.height;
     while (node && IsOperator(s, "^")) {
         NextToken(s);
-        node = Binary(Address(Pow), node, Power(s));
+        node = Binary(s, height, Address(Pow), node, Power(s));
     }
+    s.height = height;
     return node;
 }
 
 math_expr* Term(Scanner& s)
 {
     math_expr* node = Factor(s);
+    int height = s.height;
     while (node && IsOperator(s, "*/%")) {
         const void* function = s.op == '*' ? Address(Multiply) : s.op == '/' ? Address(Divide) : Address(Modulo);
         NextToken(s);
-        node = Binary(function, node, Factor(s));
+        node = Binary(s, height, function, node, Factor(s));
     }
+    s.height = height;
     return node;
 }
 
 math_expr* Expr(Scanner& s)
 {
     math_expr* node = Term(s);
+    int height = s.height;
     while (node && IsOperator(s, "+-")) {
         const void* function = s.op == '+' ? Address(Add) : Address(Subtract);
         NextToken(s);
-        node = Binary(function, node, Term(s));
+        node = Binary(s, height, function, node, Term(s));
     }
+    s.height = height;
     return node;
 }
 
 math_expr* List(Scanner& s)
 {
     math_expr* node = Expr(s);
+    int height = s.height;
     while (node && s.type == TokenSeparator) {
         NextToken(s);
-        node = Binary(Address(Comma), node, Expr(s));
+        node = Binary(s, height, Address(Comma), node, Expr(s));
     }
+    s.height = height;
     return node;
 }
 
@@ -569,10 +614,23 @@ double math_expr_eval(const math_expr* expr)
 
 void math_expr_free(math_expr* expr)
 {
-    if (!expr)
-        return;
-    FreeArguments(expr);
-    std::free(expr);
+    // Without recursion and without memory: the nodes waiting to be freed are chained through
+    // their value field, which nothing reads any more.
+    math_expr* pending = expr;
+    if (pending)
+        pending->function = nullptr;
+    while (pending) {
+        math_expr* node = pending;
+        pending = static_cast<math_expr*>(const_cast<void*>(node->function));
+        for (int i = 0; i < ArityOf(node->type); ++i) {
+            math_expr* child = Argument(node, i);
+            if (!child)
+                continue;
+            child->function = pending;
+            pending = child;
+        }
+        std::free(node);
+    }
 }
 
 }  // extern "C"

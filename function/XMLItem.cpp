@@ -499,6 +499,20 @@ void XMLItemBasic<C>::PrintItem(FILE* file, int formatted, int depth, bool separ
 template class XMLItemBasic<char>;
 template class XMLItemBasic<char16_t>;
 
+size_t TrimDocumentMemory()
+{
+    size_t released = 0;
+#if TNC_BLOCK_POOL
+    released += BlockPool<sizeof(XMLItemBasic<char>)>::Trim();
+    if (sizeof(XMLItemBasic<char16_t>) != sizeof(XMLItemBasic<char>))
+        released += BlockPool<sizeof(XMLItemBasic<char16_t>)>::Trim();
+    released += BlockPoolTrimAll();
+#endif
+    if (released)
+        _heapmin();
+    return released;
+}
+
 // Layout sizes
 
 namespace {

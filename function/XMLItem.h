@@ -131,6 +131,10 @@ using XMLItemW = XMLItemBasic<char16_t>;
 extern template class XMLItemBasic<char>;
 extern template class XMLItemBasic<char16_t>;
 
+// Gives the memory of freed nodes and attributes back to the system once a good deal of it is
+// free (see BlockPool.h); documents call it when they are freed or emptied. Returns the bytes.
+size_t TrimDocumentMemory();
+
 enum SizeMode {
     SizeMode_Adapt = 0,
     SizeMode_Fill = 1,

@@ -347,10 +347,17 @@ XmlStorageBasic<C>::XmlStorageBasic(const char16_t* path, ValueCallback callback
 }
 
 template <typename C>
+XmlStorageBasic<C>::~XmlStorageBasic()
+{
+    Clear();
+}
+
+template <typename C>
 void XmlStorageBasic<C>::Clear()
 {
     m_root.BreakAway(1);
     m_labels.Clear();
+    TrimDocumentMemory();
 }
 
 // Labels

@@ -21,7 +21,8 @@ public:
     // Read the file as XML; the narrow path writes a debugger line when that fails.
     XmlStorageBasic(const char* path, ValueCallback callback);
     XmlStorageBasic(const char16_t* path, ValueCallback callback);
-    ~XmlStorageBasic() = default;
+    // Frees the tree and trims the memory of freed documents (TrimDocumentMemory).
+    ~XmlStorageBasic();
     XmlStorageBasic(const XmlStorageBasic&) = delete;
     XmlStorageBasic& operator=(const XmlStorageBasic&) = delete;
 
@@ -41,7 +42,8 @@ public:
     // The byte offset at which the last XML parse failed, from the start of the text it was
     // given; -1 when it did not fail or the failure has no position (nesting too deep).
     int ParseErrorOffset() const { return m_errorOffset; }
-    // Empties the tree and the label table; the root's own labels and the base name stay.
+    // Empties the tree and the label table; the root's own labels and the base name stay. The
+    // memory of freed documents is trimmed (TrimDocumentMemory).
     void Clear();
 
     // A node with an empty tag (a storage root) writes its children. Nothing is reported.

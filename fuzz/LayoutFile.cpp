@@ -1,10 +1,7 @@
 // Layout files: up to four documents that may include one another, built under a headless
-// UI manager, then laid out.
-//
-// Two kinds of input are left out, since the builder obeys them by design: nested "repeat"
-// counts multiply (each is capped at 10,000, their product is the author's choice), and so do
-// many files each including the next many times. The word "repeat" is renamed in the input,
-// and inputs naming other files more than eight times are skipped.
+// UI manager, then laid out. Nested "repeat"s, styles naming styles and files including files
+// multiply; the build's budget bounds the product, so all of them are fuzzed as written, under
+// smaller limits that a build reaches in well under a second.
 #include "framework/CControlGC.h"
 #include "framework/CLayoutBox.h"
 #include "framework/UIManager.h"
@@ -12,6 +9,7 @@
 #include "graphics/CResourceGraphics.h"
 #include "graphics/GFont.h"
 #include "uicontrol/CControlUI.h"
+#include "xmldesigner/BuildBudget.h"
 #include "xmldesigner/XmlBuilder.h"
 
 using namespace TNC;
@@ -34,11 +32,9 @@ int RefusePopWindow(const TnStringA&, const TnStringA&, UIManager*) { return 0; 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     std::string text(reinterpret_cast<const char*>(data), size);
-    if (FuzzCountWord(text, "include") + FuzzCountWord(text, "uifile") + FuzzCountWord(text, "popwindow") > 8)
-        return 0;
-    for (size_t at = 0; (at = text.find_first_of("rR", at)) != std::string::npos; ++at)
-        if (strncasecmp(text.c_str() + at, "repeat", 6) == 0)
-            text[at + 5] = 'x';
+    static const TNC::BuildBudget::Limits limits =
+        TNC::BuildBudget::InstallLimits({TNC::BuildBudget::kMaxNesting, 5000, 100000});
+    (void)limits;
     FuzzWriteFiles(reinterpret_cast<const uint8_t*>(text.data()), text.size(), ".xml");
 
     CResourceGraphics resources;

@@ -116,8 +116,24 @@ static void SvgArcTo(GPathStorage& path, double rx, double ry, double angle, boo
         path.add_vertex(px, py, cmd);
 }
 
-// One group of values of a command; v holds the values, upper the command letter.
-static void RunPathDataGroup(GPathStorage& path, char upper, bool relative, double* v)
+// The first control point of a smooth curve: the previous curve's last control point mirrored
+// through the current point when the previous command was a curve of the same kind ("C" or "S"
+// before "S", "Q" or "T" before "T"), else the current point itself.
+static void SmoothControlPoint(GPathStorage& path, bool mirror, double* cx, double* cy)
+{
+    double lx, ly, px, py;
+    path.last_vertex(&lx, &ly);
+    *cx = lx;
+    *cy = ly;
+    if (mirror && path.prev_vertex(&px, &py) != PathCmdStop) {
+        *cx = 2 * lx - px;
+        *cy = 2 * ly - py;
+    }
+}
+
+// One group of values of a command; v holds the values, upper the command letter, previous the
+// letter of the group before (0 for none).
+static void RunPathDataGroup(GPathStorage& path, char upper, char previous, bool relative, double* v)
 {
     auto absolute = [&](double& x, double& y) {
         if (relative)
@@ -153,21 +169,34 @@ static void RunPathDataGroup(GPathStorage& path, char upper, bool relative, doub
         for (int i = 0; i < 6; i += 2)
             path.add_vertex(v[i], v[i + 1], PathCmdCurve4);
         break;
-    case 'S':
+    case 'S': {
+        if (!IsVertexCommand(path.last_command()))
+            break;
         absolute(v[0], v[1]);
         absolute(v[2], v[3]);
-        path.Curve4(v[0], v[1], v[2], v[3]);
+        double cx, cy;
+        SmoothControlPoint(path, previous == 'C' || previous == 'S', &cx, &cy);
+        path.add_vertex(cx, cy, PathCmdCurve4);
+        path.add_vertex(v[0], v[1], PathCmdCurve4);
+        path.add_vertex(v[2], v[3], PathCmdCurve4);
         break;
+    }
     case 'Q':
         absolute(v[0], v[1]);
         absolute(v[2], v[3]);
         path.add_vertex(v[0], v[1], PathCmdCurve3);
         path.add_vertex(v[2], v[3], PathCmdCurve3);
         break;
-    case 'T':
+    case 'T': {
+        if (!IsVertexCommand(path.last_command()))
+            break;
         absolute(v[0], v[1]);
-        path.Curve3(v[0], v[1]);
+        double cx, cy;
+        SmoothControlPoint(path, previous == 'Q' || previous == 'T', &cx, &cy);
+        path.add_vertex(cx, cy, PathCmdCurve3);
+        path.add_vertex(v[0], v[1], PathCmdCurve3);
         break;
+    }
     case 'A': {
         double x = v[5], y = v[6];
         absolute(x, y);
@@ -188,6 +217,7 @@ void GPathStorage::ParseCmdData(const char* text)
     bool closed = false;
     double startX = 0, startY = 0;
     SubPathStart start;
+    char previous = 0;  // the letter of the last group run, for smooth curves
     const char* p = text;
     while (*p) {
         const PathDataCommand* command = FindCommand(*p);
@@ -200,6 +230,7 @@ void GPathStorage::ParseCmdData(const char* text)
                 ClosePath();
                 closed = true;
             }
+            previous = 'Z';
             continue;
         }
         for (bool first = true;; first = false) {
@@ -219,7 +250,9 @@ void GPathStorage::ParseCmdData(const char* text)
             }
             closed = false;
             // Pairs after a move are lines, relative after a relative move.
-            RunPathDataGroup(*this, letter == 'M' && !first ? 'L' : letter, offset, values);
+            const char upper = letter == 'M' && !first ? 'L' : letter;
+            RunPathDataGroup(*this, upper, previous, offset, values);
+            previous = upper;
             p = SkipSvgSeparators(p);
             if (!StartsNumber(*p))
                 break;

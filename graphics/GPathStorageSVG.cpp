@@ -531,7 +531,12 @@ bool FindKeyword(const WordValue<int32_t> (&table)[N], const char* word, int32_t
 const AttributeRow<MetaPathStyle> kStyleAttributes[] = {
     {"id", [](MetaPathStyle& s, const char* v) { s.id = v; }},
     {"title", [](MetaPathStyle& s, const char* v) { s.title = v; }},
-    {"fill-rule", [](MetaPathStyle& s, const char* v) { s.evenOdd |= std::strcmp(v, "evenodd") == 0; }},
+    // Either word overrides what a parent group gave; anything else keeps it.
+    {"fill-rule",
+     [](MetaPathStyle& s, const char* v) {
+         if (std::strcmp(v, "evenodd") == 0 || std::strcmp(v, "nonzero") == 0)
+             s.evenOdd = v[0] == 'e' ? 1 : 0;
+     }},
     {"fill-opacity", [](MetaPathStyle& s, const char* v) { SetOpacity(s.fillOpacity, s.fillColor, v); }},
     {"stroke", [](MetaPathStyle& s, const char* v) {
          s.strokeOn = std::strcmp(v, "none") != 0;

@@ -10,6 +10,7 @@
 #include "function/DebugLoger.h"
 #include "graphics/GFont.h"
 #include "graphics/ThemeColor.h"
+#include "foundation/UtilsMath.h"
 #include "uicontrol/ControlLinks.h"
 
 #include <algorithm>
@@ -121,10 +122,13 @@ int CControlUI::Create(IManageHandler* manager, const char* name, const char* te
     m_name = name ? name : "";
     m_text = text ? text : "";
     m_id = id;
-    m_x = rect.left;
-    m_y = rect.top;
-    m_width = rect.right - rect.left;
-    m_height = rect.bottom - rect.top;
+    // Held to the coordinate range like every other stored position, and never negative in size,
+    // so sums made from them later cannot overflow.
+    using UtilsMath::ClampCoord;
+    m_x = ClampCoord(rect.left);
+    m_y = ClampCoord(rect.top);
+    m_width = std::max(0, ClampCoord(static_cast<long long>(rect.right) - rect.left));
+    m_height = std::max(0, ClampCoord(static_cast<long long>(rect.bottom) - rect.top));
     ClientToHWNDScreen();
     updateForceParentColors(m_flags);
     if (parent) {
@@ -147,7 +151,11 @@ int CControlUI::Create(IManageHandler* manager, const char* name, const char* te
 int CControlUI::Create(IManageHandler* manager, const char* name, const char* text, unsigned long style, int x,
                        int y, int width, int height, CControlUI* parent, unsigned id)
 {
-    return Create(manager, name, text, style, RECT{x, y, x + width, y + height}, parent, id);
+    using UtilsMath::ClampCoord;
+    x = ClampCoord(x);
+    y = ClampCoord(y);
+    const RECT rect{x, y, ClampCoord(static_cast<long long>(x) + width), ClampCoord(static_cast<long long>(y) + height)};
+    return Create(manager, name, text, style, rect, parent, id);
 }
 
 void CControlUI::DeleteWhenIdle()

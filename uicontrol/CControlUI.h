@@ -140,6 +140,9 @@ struct ControlExtras {
     ST_Policy signalPolicy;
     XMLItemA* attributeSaveNode = nullptr;  // borrowed
     TnStringA adaptText;
+    // A "cmd" set while the control's own script runs: it takes over when the run ends, so the
+    // running script is not freed under itself. Null when none waits.
+    std::unique_ptr<ControlScript> nextScript;
 };
 
 class CControlUI : public ICommitTarget, public IControlUI {

@@ -231,8 +231,9 @@ void CControlUI::BindAction(std::shared_ptr<IActionNotify> action) { m_actions.A
 void CControlUI::ClearAction() { m_actions.Clear(); }
 
 // Runs the script, tells the event handler and runs the bound actions, in that order. An
-// action that triggers the control again is ignored while the first run lasts. Once one of
-// them asks for the control's deletion the rest is skipped; the deletion waits for the run.
+// action that triggers the control again is ignored while the first run lasts; a "cmd" set
+// meanwhile replaces the script when the run ends. Once one of them asks for the control's
+// deletion the rest is skipped; the deletion waits for the run.
 void CControlUI::TriggerAction()
 {
     if (m_flags & (InTriggerAction | DeletePending))
@@ -244,6 +245,10 @@ void CControlUI::TriggerAction()
         m_eventHandler->OnMessageHandler(UIMSG_ACTION, AsWParam(this), 0);
     m_actions.DoActionFor(this);
     m_flags &= ~uint64_t(InTriggerAction);
+    if (m_extras && m_extras->nextScript) {
+        std::unique_ptr<ControlScript> next = std::move(m_extras->nextScript);
+        m_script = std::move(*next);
+    }
 }
 
 }  // namespace TNC

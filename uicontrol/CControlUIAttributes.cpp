@@ -300,6 +300,10 @@ void CControlUI::applyDataFile(const char* path)
 // Only a script with at least one statement is kept (the plug-in answers null otherwise).
 void CControlUI::applyScript(const char* text)
 {
+    if (m_flags & InTriggerAction) {
+        Extras().nextScript = std::make_unique<ControlScript>(CompileControlScript(text));
+        return;
+    }
     m_script.reset();
     m_script = CompileControlScript(text);
 }

@@ -163,6 +163,18 @@ errno_t fopen_s(FILE** file, const char* name, const char* mode)
     return 0;
 }
 
+DWORD GetFileAttributesA(LPCSTR path)
+{
+    struct stat st;
+    if (path == nullptr || stat(path, &st) != 0)
+        return INVALID_FILE_ATTRIBUTES;
+    if (S_ISDIR(st.st_mode))
+        return FILE_ATTRIBUTE_DIRECTORY;
+    if (!S_ISREG(st.st_mode))
+        return FILE_ATTRIBUTE_DEVICE;
+    return access(path, W_OK) == 0 ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+}
+
 errno_t _wfopen_s(FILE** file, const WCHAR* name, const WCHAR* mode)
 {
     if (name == nullptr || mode == nullptr)

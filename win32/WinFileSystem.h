@@ -44,6 +44,15 @@ intptr_t _findfirst64i32(const char* pattern, _finddata64i32_t* data);
 int _findnext64i32(intptr_t handle, _finddata64i32_t* data);
 int _findclose(intptr_t handle);
 
+#define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
+#define FILE_ATTRIBUTE_READONLY 0x01u
+#define FILE_ATTRIBUTE_DIRECTORY 0x10u
+#define FILE_ATTRIBUTE_DEVICE 0x40u
+#define FILE_ATTRIBUTE_NORMAL 0x80u
+// Follows links. A FIFO, socket or device is FILE_ATTRIBUTE_DEVICE (opening one may block);
+// INVALID_FILE_ATTRIBUTES when the path does not exist or cannot be examined.
+DWORD GetFileAttributesA(LPCSTR path);
+
 // Fails when the target exists: the move never replaces a file.
 BOOL MoveFileA(LPCSTR from, LPCSTR to);
 #define MOVEFILE_REPLACE_EXISTING 0x1

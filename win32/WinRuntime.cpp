@@ -3,6 +3,7 @@
 #include "win32/Win32Test.h"
 #include "win32/WinCodePage.h"
 
+#include <malloc.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -201,4 +202,10 @@ int MulDiv(int number, int numerator, int denominator)
     if (q > 0x7FFFFFFFULL + (negative ? 1 : 0))
         return -1;
     return negative ? static_cast<int>(-static_cast<int64_t>(q)) : static_cast<int>(q);
+}
+
+int _heapmin()
+{
+    malloc_trim(0);
+    return 0;
 }

@@ -1,5 +1,6 @@
 // Run-time and kernel functions the toolkit calls that glibc lacks: case-insensitive
-// comparison, debugger output, system and local time, high-resolution counters and MulDiv.
+// comparison, debugger output, system and local time, high-resolution counters, MulDiv and
+// _heapmin.
 #pragma once
 
 #include "win32/WinTypes.h"
@@ -42,3 +43,6 @@ DWORD GetCurrentProcessId();
 // number * numerator / denominator with a 64-bit intermediate, rounded half away from zero;
 // -1 when the denominator is 0 or the result does not fit.
 int MulDiv(int number, int numerator, int denominator);
+
+// Gives the heap's free memory back to the system; 0.
+int _heapmin();

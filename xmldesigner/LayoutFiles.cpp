@@ -1,12 +1,14 @@
 #include "xmldesigner/LayoutFiles.h"
 
 #include "function/DebugLoger.h"
+#include "xmldesigner/BuildBudget.h"
 #include "platform/UISystemStartUp.h"
 #include "win32/WinFileSystem.h"
 #include "win32/WinSystem.h"
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace TNC {
@@ -36,8 +38,18 @@ std::string Join(const std::string& directory, const char* name)
     return path + name;
 }
 
+// Only regular files: opening a FIFO or a device for reading can wait forever.
+bool IsRegularFile(const char* path)
+{
+    const DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
 bool Opens(const std::string& path)
 {
+    if (!IsRegularFile(path.c_str()))
+        return false;
     FILE* file = nullptr;
     if (fopen_s(&file, path.c_str(), "rb") != 0)
         return false;
@@ -125,6 +137,10 @@ bool ReadFile(const char* path, std::vector<char>& bytes)
 {
     bytes.clear();
     FILE* file = nullptr;
+    if (path && *path && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES && !IsRegularFile(path)) {
+        Log("%s is not a regular file; not read", path);
+        return false;
+    }
     if (!path || !*path || fopen_s(&file, path, "rb") != 0) {
         Log("cannot open %s", path ? path : "");
         return false;
@@ -185,6 +201,32 @@ static std::string IdentityOf(const char* path)
     std::error_code error;
     std::filesystem::path real = std::filesystem::canonical(std::filesystem::u8path(Normalised(path)), error);
     return error ? Normalised(path) : real.u8string();
+}
+
+const char* CurrentFile() { return t_building.empty() ? "text" : t_building.back().c_str(); }
+
+int LineOfWord(const char* path, const char* word)
+{
+    std::vector<char> bytes;
+    if (!path || !word || !*word || t_building.empty() || BuildBudget::Exhausted())
+        return 0;
+    // Read like any file of the build, so a file full of such values costs what reading it does.
+    if (!ReadFile(path, bytes) || !BuildBudget::Spend(1 + (long long)(bytes.size() >> 10)))
+        return 0;
+    const char* found = std::strstr(bytes.data(), word);
+    if (!found)
+        return 0;
+    int line = 0, column = 0;
+    LineColumnOf(bytes.data(), int(found - bytes.data()), line, column);
+    return line;
+}
+
+void LogValueOutOfRange(const char* function, const char* attribute, const char* value, const char* outcome)
+{
+    const char* file = CurrentFile();
+    const int line = LineOfWord(file, value);
+    DebugLoger(__FILE__, __LINE__, function, true)
+        .printA("%s, line %d: %s=\"%s\" is out of range; %s", file, line, attribute, value, outcome);
 }
 
 FileScope::FileScope(const char* path)

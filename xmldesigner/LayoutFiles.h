@@ -38,6 +38,15 @@ void LineColumnOf(const char* text, int offset, int& line, int& column);
 // parser told the offset.
 void LogParseError(const char* path, const char* text, int offset);
 
+// The innermost file being built on this thread (absolute), or "text" for a document given as
+// text.
+const char* CurrentFile();
+// The line (from 1) where word first appears in the file; 0 when it cannot be told.
+int LineOfWord(const char* path, const char* word);
+// Logs a value a document gave that is out of range: the current file, the line where the value
+// stands, the attribute, the value and what was done instead.
+void LogValueOutOfRange(const char* function, const char* attribute, const char* value, const char* outcome);
+
 // Puts a file on this thread's stack of files being built for as long as it lives. A file
 // already on the stack, or a stack kMaxDepth deep, is not entered (one log line).
 class FileScope {

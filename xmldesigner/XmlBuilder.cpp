@@ -12,6 +12,7 @@
 #include "graphics/UtilsColor.h"
 #include "uicontrol/CControlUI.h"
 #include "win32/WinResource.h"
+#include "xmldesigner/BuildBudget.h"
 #include "xmldesigner/LayoutFiles.h"
 #include "xmldesigner/XmlBuilderInternal.h"
 
@@ -31,7 +32,15 @@ CControlUI* ParseControlForFramework(XMLItemA* element, IManageHandler* manager,
     ParseSetting setting;
     setting.manager = manager;
     setting.control = parent;
-    return builder.ParseControl(element, &setting, nullptr);
+    CControlUI* control = nullptr;
+    {
+        BuildBudget::Scope budget;
+        control = builder.ParseControl(element, &setting, nullptr);
+        // A build out of budget deletes what it made as its outermost scope ends.
+        if (BuildBudget::Exhausted())
+            control = nullptr;
+    }
+    return control;
 }
 
 const int g_seamsInstalled = (InstallBuilderSeams(), 0);
@@ -87,7 +96,7 @@ void XmlBuilder::SetDesignParse(int designer)
 
 // [SECTION] Loading
 
-int XmlBuilder::BuildDocument(XmlStorageA& document, ParseSetting setting, bool relayoutToManager)
+int XmlBuilder::BuildDocument(XmlStorageA& document, ParseSetting setting, bool relayoutToManager, size_t bytes)
 {
     XMLItemA* first = document.Root()->FirstChild();
     if (!first)
@@ -98,8 +107,14 @@ int XmlBuilder::BuildDocument(XmlStorageA& document, ParseSetting setting, bool 
     // An included or nested build leaves the flag to the build that set it.
     const bool outermost = !setting.manager->IsHasManagerFlags(ManagerLoading);
     setting.manager->ModifyManagerFlags(ManagerLoading, 0);
-    ParseNode(first, &setting);
-    ApplyUISize(setting);
+    {
+        // A build that runs out of budget has deleted what it made when this scope ends.
+        BuildBudget::Scope budget;
+        if (BuildBudget::Spend(1 + (long long)(bytes >> 10))) {
+            ParseNode(first, &setting);
+            ApplyUISize(setting);
+        }
+    }
     if (outermost)
         setting.manager->ModifyManagerFlags(ManagerLoading, 1);
     if (setting.control && !relayoutToManager)
@@ -138,7 +153,7 @@ int XmlBuilder::BuildFile(const char* path, const ParseSetting& setting)
     }
     m_baseDirectory = LayoutFiles::DirectoryOf(path).c_str();
     m_skinName = BaseNameOf(path);
-    int built = BuildDocument(document, setting, false);
+    int built = BuildDocument(document, setting, false, bytes.size());
     m_styles.clear();
     return built;
 }
@@ -156,13 +171,14 @@ void XmlBuilder::LoadBuffer(const char* text, IManageHandler* manager, CControlU
 {
     if (!text || !*text || !manager)
         return;
+    const size_t bytes = std::strlen(text);
     XmlStorageA document(LangTranslate);
     if (document.LoadBuffer(text, -1, copy) != 0) {
         // Without a copy the text was changed in place; lines are then counted in what is left.
         LayoutFiles::LogParseError(nullptr, text, document.ParseErrorOffset());
         return;
     }
-    BuildDocument(document, ParseSetting{manager, parent, layout ? layout : manager->LayoutBox(), handler}, false);
+    BuildDocument(document, ParseSetting{manager, parent, layout ? layout : manager->LayoutBox(), handler}, false, bytes);
     m_styles.clear();
 }
 
@@ -224,7 +240,10 @@ void XmlBuilder::ParseSharedNode(XMLItemA* node)
 
 void XmlBuilder::ParseNode(XMLItemA* node, ParseSetting* setting)
 {
-    if (!node || !setting)
+    if (!node || !setting || !BuildBudget::Spend(1))
+        return;
+    BuildBudget::Nesting nesting;
+    if (!nesting.Entered())
         return;
     TnStringA platform;
     if (node->FindAttribute("platform", platform) && !SameName(platform, "window"))
@@ -261,7 +280,7 @@ void XmlBuilder::ParseNode(XMLItemA* node, ParseSetting* setting)
     if (IsLayoutElement(name))
         return (this->*m_layoutParser)(node, setting);
     if (IsItemElement(name)) {
-        if (setting->control)
+        if (setting->control && BuildBudget::Spend(1))
             setting->control->OnParseItemData(node);
         return;
     }
@@ -270,7 +289,7 @@ void XmlBuilder::ParseNode(XMLItemA* node, ParseSetting* setting)
             return;
         for (const TnStringPairA& attribute : AttributeList(node))
             setting->control->ShellAttribute(attribute.first, attribute.second);
-        for (XMLItemA* child = node->FirstChild(); child; child = child->NextSibling())
+        for (XMLItemA* child = node->FirstChild(); child && BuildBudget::Spend(1); child = child->NextSibling())
             setting->control->OnParseItemData(child);
         return;
     }

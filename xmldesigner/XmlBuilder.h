@@ -212,7 +212,8 @@ public:
 
 private:
     // Steps shared by every loader once the document is read; 1 when the first element was built.
-    int BuildDocument(XmlStorageA& document, ParseSetting setting, bool relayoutToManager);
+    // bytes: the size of the document's text, charged to the build's budget.
+    int BuildDocument(XmlStorageA& document, ParseSetting setting, bool relayoutToManager, size_t bytes = 0);
     void ApplyUIAttributes(XMLItemA* element, ParseSetting* setting);
     void ApplyUISize(const ParseSetting& setting);
     void ParseInclude(XMLItemA* element, ParseSetting* setting);

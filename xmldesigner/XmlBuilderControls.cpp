@@ -12,6 +12,7 @@
 #include "function/DebugLoger.h"
 #include "graphics/CResourceGraphics.h"
 #include "uicontrol/CControlUI.h"
+#include "xmldesigner/BuildBudget.h"
 #include "xmldesigner/LayoutFiles.h"
 #include "xmldesigner/XmlBuilderInternal.h"
 
@@ -41,6 +42,8 @@ void ForEachStyle(const TnStringA& value, XmlBuilder* builder, Visit visit)
     CResourceGraphics* registry = ResourceGraphics();
     for (const std::string& text : names) {
         const TnStringA name(text.c_str());
+        if (!BuildBudget::Spend(1))
+            return;
         if (XMLItemA* node = builder ? builder->GetStyleNode(name) : nullptr) {
             visit(AttributeList(node));
             continue;
@@ -77,8 +80,8 @@ void ReadLayoutAlign(const TnStringA& value, LayoutParseInfo& info)
 bool IsTrueWord(const TnStringA& value) { return SameName(value, "true"); }
 
 const AttributeRow<LayoutParseInfo, const TnStringA&> kLayoutValues[] = {
-    {"interval", [](LayoutParseInfo& l, const TnStringA& v) { l.interval = v.toInt(false); }},
-    {"cross-offset", [](LayoutParseInfo& l, const TnStringA& v) { l.crossOffset = v.toInt(false); }},
+    {"interval", [](LayoutParseInfo& l, const TnStringA& v) { l.interval = IntWord(v, "interval", "TNC::XmlBuilder", false); }},
+    {"cross-offset", [](LayoutParseInfo& l, const TnStringA& v) { l.crossOffset = IntWord(v, "cross-offset", "TNC::XmlBuilder", false); }},
     {"keep-view", [](LayoutParseInfo& l, const TnStringA& v) { l.keepView = v.is_true() ? 1 : 0; }},
     {"padding",
      [](LayoutParseInfo& l, const TnStringA& v) {
@@ -127,6 +130,12 @@ const AttributeRow<ControlParseInfo, const TnStringA&> kControlValues[] = {
      [](ControlParseInfo& c, const TnStringA& v) {
          double p[4];
          ReadNumbers(v.c_str(), p, 4);
+         for (double number : p) {
+             if (!std::isfinite(number)) {
+                 LayoutFiles::LogValueOutOfRange("TNC::XmlBuilder", "position", v.c_str(), "the position is ignored");
+                 return;
+             }
+         }
          const double s = get_system_point_dpi_scale();
          const double x = ClampToInt(p[0]), y = ClampToInt(p[1]), w = ClampToInt(p[2]), h = ClampToInt(p[3]);
          auto round = [s](double v) { return ClampToInt(std::round(v * s)); };
@@ -179,7 +188,8 @@ static CControlUI* CreateByClassName(const char* className, const char* function
 {
     CControlUI* control = CreateRuntimeObject<CControlUI>(className);
     if (!control)
-        DebugLoger(__FILE__, __LINE__, function, true).printA("create [%s] object faild.", className ? className : "");
+        DebugLoger(__FILE__, __LINE__, function, true)
+            .printA("%s: create [%s] object faild.", LayoutFiles::CurrentFile(), className ? className : "");
     return control;
 }
 
@@ -251,7 +261,11 @@ void ApplyControlAttributes(CControlUI* control, const AttributeList& attributes
 
 CControlUI* XmlBuilder::ParseControl(XMLItemA* element, ParseSetting* setting, ControlCreator creator)
 {
-    if (!element || !setting)
+    if (!element || !setting || BuildBudget::Exhausted())
+        return nullptr;
+    // Controls also nest through "AdsorbLayout" and "popcontrol", which do not pass ParseNode.
+    BuildBudget::Nesting nesting;
+    if (!nesting.Entered())
         return nullptr;
     creator = Creator(creator);
     const TnStringA& tag = element->LabelPair().first;
@@ -259,7 +273,7 @@ CControlUI* XmlBuilder::ParseControl(XMLItemA* element, ParseSetting* setting, C
     const bool isTab = SameName(tag, "TabContain"), isMenu = SameName(tag, "PopMenu");
     const int repeat = RepeatCount(element, "TNC::XmlBuilder::ParseControl");
     CControlUI* last = nullptr;
-    for (int round = 0; round < repeat; ++round) {
+    for (int round = 0; round < repeat && BuildBudget::SpendMade(); ++round) {
         ParseSetting child = *setting;
         CControlUI* control = nullptr;
         LayoutParseInfo layout;
@@ -269,9 +283,10 @@ CControlUI* XmlBuilder::ParseControl(XMLItemA* element, ParseSetting* setting, C
             control = creator(tag.c_str(), info.designerClass.c_str(), info.className.c_str());
             if (!control) {
                 DebugLoger(__FILE__, __LINE__, "TNC::XmlBuilder::ParseControl", true)
-                    .printA("Parse control faild: %s", info.className.c_str());
+                    .printA("%s: Parse control faild: %s", LayoutFiles::CurrentFile(), info.className.c_str());
                 return nullptr;
             }
+            BuildBudget::Made(control);
             control->SetEventHandler(setting->handler);
             control->SetSkinModule(m_skinName);
             control->Create(setting->manager, info.name.c_str(), nullptr, 0, info.position, setting->control,

@@ -7,6 +7,7 @@
 #include "function/DebugLoger.h"
 #include "function/XMLItem.h"
 #include "win32/WinRuntime.h"
+#include "xmldesigner/LayoutFiles.h"
 
 #include <cstring>
 
@@ -46,11 +47,28 @@ inline int ReadNumbers(const char* text, double* out, int count)
 // build forever.
 constexpr int kMaxRepeat = 10000;
 
+// An integer attribute (fallback when absent), held to the int range: a value past it is logged
+// with the file, its line and the word, and taken as the nearest int.
+inline int IntWord(const TnStringA& text, const char* name, const char* function, bool evaluate = true)
+{
+    const double value = StrtodC(text.c_str(), nullptr);
+    if (value > 2147483647.0 || value < -2147483648.0)
+        LayoutFiles::LogValueOutOfRange(function, name, text.c_str(),
+                                        value < 0 ? "the least int is taken" : "the greatest int is taken");
+    return text.toInt(evaluate);
+}
+
+inline int IntAttribute(const XMLItemA* element, const char* name, int fallback, const char* function)
+{
+    TnStringA text;
+    return element->FindAttribute(name, text) ? IntWord(text, name, function) : fallback;
+}
+
 // The number of repetitions an element asks for ("repeat", default 1), cut to the cap; 0 or
 // less builds nothing.
 inline int RepeatCount(const XMLItemA* element, const char* function)
 {
-    const int count = element->FindAttributeInt("repeat", 1);
+    const int count = IntAttribute(element, "repeat", 1, function);
     if (count <= kMaxRepeat)
         return count;
     DebugLoger(__FILE__, __LINE__, function, true)

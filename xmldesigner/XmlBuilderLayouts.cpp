@@ -10,6 +10,7 @@
 #include "function/DebugLoger.h"
 #include "uicontrol/CControlUI.h"
 #include "uicontrol/CNodeData.h"
+#include "xmldesigner/BuildBudget.h"
 #include "xmldesigner/LayoutFiles.h"
 #include "xmldesigner/XmlBuilderInternal.h"
 
@@ -75,7 +76,7 @@ void XmlBuilder::ParseLayout(XMLItemA* element, ParseSetting* setting)
 {
     const LayoutElement* kind = FindLayoutElement(element->LabelPair().first);
     const int repeat = RepeatCount(element, "TNC::XmlBuilder::ParseLayout");
-    for (int round = 0; round < repeat; ++round) {
+    for (int round = 0; round < repeat && BuildBudget::SpendMade(); ++round) {
         ParseSetting child = *setting;
         LayoutParseInfo info;
         if (kind && setting->layout) {
@@ -107,6 +108,8 @@ void XmlBuilder::ParseLayout(XMLItemA* element, ParseSetting* setting)
 
 void XmlBuilder::ParseDesignLayout(XMLItemA* element, ParseSetting* setting)
 {
+    if (!BuildBudget::SpendMade())
+        return;
     ParseSetting child = *setting;
     if (setting->layout) {
         LayoutParseInfo info;
@@ -137,7 +140,7 @@ void XmlBuilder::ParseNodedata(XMLItemA* element, ParseSetting* setting, Control
 {
     CControlUI* host = setting->control;
     TnStringA className;
-    if (!host || !element->FindAttribute("Class", className) || className.is_empty())
+    if (!host || !element->FindAttribute("Class", className) || className.is_empty() || !BuildBudget::SpendMade())
         return;
     std::shared_ptr<CNodeData> data(CreateNodeData(nullptr, nullptr, className.c_str()));
     if (!data)
@@ -151,7 +154,7 @@ void XmlBuilder::ParseNodedata(XMLItemA* element, ParseSetting* setting, Control
         if (XMLItemA* first = element->FirstChild())
             data->OnParseNodeData(first, host);
     } else {
-        for (XMLItemA* child = element->FirstChild(); child; child = child->NextSibling())
+        for (XMLItemA* child = element->FirstChild(); child && BuildBudget::Spend(1); child = child->NextSibling())
             data->OnParseNodeData(child, host);
     }
     TnStringA target;

@@ -256,7 +256,7 @@ int ApplyText(const char* text, int length, DataTextFormat format, const char* p
 
 GFont* XmlBuilder::MakeFont(XMLItemA* element)
 {
-    const int size = element->FindAttributeInt("font-Weight", 0);
+    const int size = IntAttribute(element, "font-Weight", 0, "TNC::XmlBuilder::MakeFont");
     if (size <= 0)
         return nullptr;
     auto* font = new GFont();

@@ -425,6 +425,9 @@ TEST(TnString, NumbersEvaluateArithmeticWithTheFlag)
     } cases[] = {
         {"2*3", true, 6}, {"2*3", false, 2}, {"-", true, 0}, {"-5", true, -5},
         {"12abc", true, 12}, {"(1+2)*3", true, 9}, {"", true, 0}, {"99999999999*9", true, INT32_MAX},
+        // Plain numbers past the int range saturate instead of wrapping.
+        {"2147483648", true, INT32_MAX}, {"-2147483649", true, INT32_MIN}, {"2147483648", false, INT32_MAX},
+        {"-99999999999999999999", false, INT32_MIN}, {"2147483647", false, INT32_MAX},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -166,4 +167,43 @@ TEST(FormulaEvaluator, CallerFunctionsAndClosuresAreCalled)
     EXPECT_EQ(expr->type & 0x1F, MATH_EXPR_FUNCTION0 + 2);  // the variable keeps the product live
     EXPECT_EQ(math_expr_eval(expr), 10);
     math_expr_free(expr);
+}
+
+// Nesting, chains and sign runs past 1,000 levels fail where they pass it; up to it they work.
+TEST(FormulaEvaluator, DepthIsCappedWithoutOverflowingTheStack)
+{
+    auto repeat = [](const std::string& text, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += text;
+        return out;
+    };
+    struct Case {
+        std::string formula;
+        bool compiles;
+    } cases[] = {
+        {repeat("(", 30000) + "x" + repeat(")", 30000), false},
+        {"x" + repeat("+x", 100000), false},
+        {repeat("sqrt ", 30000) + "x", false},
+        {repeat("-(", 30000) + "x" + repeat(")", 30000), false},
+        {repeat("atan2(x,", 30000) + "x" + repeat(")", 30000), false},
+        {repeat("(", 999) + "x" + repeat(")", 999), true},
+        {"x" + repeat("+x", 999), true},
+    };
+    double x = 1;
+    const math_expr_variable variables[] = {{"x", &x, MATH_EXPR_VARIABLE, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formula.substr(0, 20));
+        int error = 0;
+        math_expr* tree = math_expr_compile(c.formula.c_str(), variables, 1, &error);
+        EXPECT_EQ(tree != nullptr, c.compiles);
+        if (c.compiles) {
+            EXPECT_EQ(error, 0);
+            EXPECT_GT(math_expr_eval(tree), 0);
+        } else {
+            EXPECT_GT(error, 900);  // the position where the cap was passed
+            EXPECT_LT(error, 30000);
+        }
+        math_expr_free(tree);
+    }
 }

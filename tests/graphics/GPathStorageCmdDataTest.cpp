@@ -41,6 +41,19 @@ TEST(GPathStorageCmdData, CommandsAppendTheirVertices)
          false,
          {{0, 0, M}, {0, 5, C}, {10, 5, C}, {10, 0, C}, {10, -5, C}, {20, -5, C}, {20, 0, C}}},
         {"M 2 2 q 1 1 2 0 t 2 0", false, {{2, 2, M}, {3, 3, Q}, {4, 2, Q}, {5, 1, Q}, {6, 2, Q}}},
+        // A smooth curve mirrors only a curve of its own kind just before it; otherwise its first
+        // control point is the current point.
+        {"M 0 0 C 0 5 10 5 10 0 L 20 0 S 30 5 30 0",
+         false,
+         {{0, 0, M}, {0, 5, C}, {10, 5, C}, {10, 0, C}, {20, 0, L}, {20, 0, C}, {30, 5, C}, {30, 0, C}}},
+        {"M 0 0 C 0 5 10 5 10 0 T 20 0", false, {{0, 0, M}, {0, 5, C}, {10, 5, C}, {10, 0, C}, {10, 0, Q}, {20, 0, Q}}},
+        {"M 0 0 Q 5 10 10 0 S 15 5 20 0",
+         false,
+         {{0, 0, M}, {5, 10, Q}, {10, 0, Q}, {10, 0, C}, {15, 5, C}, {20, 0, C}}},
+        {"M 0 0 Q 5 10 10 0 T 20 0 T 30 0",
+         false,
+         {{0, 0, M}, {5, 10, Q}, {10, 0, Q}, {15, -10, Q}, {20, 0, Q}, {25, 10, Q}, {30, 0, Q}}},
+        {"M 0 0 S 5 5 10 0", false, {{0, 0, M}, {0, 0, C}, {5, 5, C}, {10, 0, C}}},
         {"M 0 0 x7 L 3 4 ?", false, {{0, 0, M}, {3, 4, L}}},  // stray characters are skipped
         {"M 0 0 L 1 2 - 3 4", false, {{0, 0, M}, {1, 2, L}}},  // a sign that starts no number ends it
         {"M 0 0 c 1 1 2 2 3 3 .", false, {{0, 0, M}, {1, 1, C}, {2, 2, C}, {3, 3, C}}},

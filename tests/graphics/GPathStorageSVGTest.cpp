@@ -316,3 +316,19 @@ TEST(GPathStorageSVG, LoadsAppendAndBrokenTextAddsNothing)
     EXPECT_EQ(svg.vertex(&x, &y), unsigned(PathCmdLineTo));
     EXPECT_EQ(svg.vertex(&x, &y), unsigned(PathCmdStop));
 }
+
+// "nonzero" on a child undoes an "evenodd" it inherits; other words keep the inherited rule.
+TEST(GPathStorageSVG, FillRuleOfAChildOverridesItsGroup)
+{
+    GPathStorageSVG svg = Document(R"~(<g fill-rule="evenodd">
+        <rect width="4" height="4"/>
+        <rect width="4" height="4" fill-rule="nonzero"/>
+        <rect width="4" height="4" style="fill-rule:nonzero"/>
+        <rect width="4" height="4" fill-rule="inherit"/>
+        <g fill-rule="nonzero"><rect width="4" height="4" fill-rule="evenodd"/></g>
+      </g>)~");
+    ASSERT_EQ(svg.PathCounts(), 5);
+    const int expected[] = {1, 0, 0, 1, 1};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(svg.MetaStyle(i).evenOdd, expected[i]) << i;
+}

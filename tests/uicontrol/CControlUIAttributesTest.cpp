@@ -372,3 +372,26 @@ TEST(CControlUIAttributes, CmdWithTheScriptPlugin)
         EXPECT_EQ(button.m_script, nullptr);
     }
 }
+
+// A script that sets its own control's "cmd" goes on running; the new script takes over after.
+TEST(CControlUIAttributes, CmdReplacedByItsOwnScriptTakesOverWhenTheRunEnds)
+{
+    if (!HasScriptHooks())
+        GTEST_SKIP() << "the script plug-in is not in this build";
+    RegistryScope registry;
+    RecordingManager manager;
+    AttributeProbe runner, target;
+    runner.Create(&manager, "runner", "", 0, RECT{0, 0, 10, 10}, nullptr, 0);
+    target.Create(&manager, "target", "", 0, RECT{0, 0, 10, 10}, nullptr, 0);
+    runner.Set("cmd", "ShellAttribute(runner, cmd, x); showcontrol(target, false);");
+    ASSERT_NE(runner.m_script, nullptr);
+    runner.TriggerAction();
+    EXPECT_FALSE(target.IsVisible()) << "the statement after the replacement ran";
+    EXPECT_EQ(runner.m_script, nullptr) << "then the new text (no statement) took over";
+
+    runner.Set("cmd", "ShellAttribute(runner, cmd, x); showcontrol(target, true);");
+    runner.TriggerAction();
+    runner.TriggerAction();
+    EXPECT_TRUE(target.IsVisible());
+    EXPECT_EQ(runner.m_script, nullptr);
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -95,4 +96,18 @@ TEST(LayoutFiles, ScopesRefuseAFileAlreadyBeingBuilt)
     }
     LayoutFiles::FileScope again("dir/b.xml");
     EXPECT_TRUE(again.Entered());
+}
+
+// A FIFO would block the open for ever: neither the resolver nor the reader opens one.
+TEST(LayoutFiles, RefusesFilesThatAreNotRegular)
+{
+    TempFolder folder;
+    const std::string fifo = folder.File("fifo.xml");
+    ASSERT_EQ(std::system(("mkfifo '" + fifo + "'").c_str()), 0);
+    EXPECT_EQ(LayoutFiles::Resolve("fifo.xml", folder.Path().c_str()), "");
+    DebugOutputCapture output;
+    std::vector<char> bytes;
+    EXPECT_FALSE(LayoutFiles::ReadFile(fifo.c_str(), bytes));
+    EXPECT_NE(output.Text().find("not a regular file"), std::string::npos);
+    EXPECT_FALSE(LayoutFiles::ReadFile("/dev/zero", bytes));
 }
