@@ -531,7 +531,9 @@ void CControlUI::RefreshRect(RECT* rect)
     manager->OnMessageHandler(UIMSG_REFRESH, AsWParam(&area), 0);
 }
 
-void CControlUI::RefreshThreadSafe() { OnMessageHandler(UIMSG_REFRESH_ASYNC, 0, 0); }
+// Straight to the repaint request, not through OnMessageHandler: the event handler and the
+// overrides belong to the UI thread, which may be detaching this control meanwhile.
+void CControlUI::RefreshThreadSafe() { onRefresh(nullptr, 0, true); }
 
 void CControlUI::SetFocus() { NotifyManager(UIMSG_SET_FOCUS_CONTROL, AsWParam(this), 0); }
 
