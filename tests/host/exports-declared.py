@@ -11,8 +11,9 @@ import re
 import sys
 
 # Names the library exports that hosts do not include from it: the dependency cJSON's own C
-# interface (its header is the system's) and the linker's section markers.
-FOREIGN = re.compile(r"^(cJSON_\w+|_edata|_end|__bss_start|_init|_fini)$")
+# interface (its header is the system's), the linker's section markers and the markers a
+# sanitized build adds.
+FOREIGN = re.compile(r"^(cJSON_\w+|_edata|_end|__bss_start|_init|_fini|__odr_asan\..*|__asan_\w*|__ubsan_\w*)$")
 PREFIXES = ("typeinfo name for ", "typeinfo for ", "vtable for ", "VTT for ", "guard variable for ",
             "non-virtual thunk to ", "virtual thunk to ", "construction vtable for ")
 
@@ -65,6 +66,8 @@ def main():
         for line in f:
             fields = line.rstrip("\n").split(" ", 2)
             if len(fields) < 3:
+                continue
+            if FOREIGN.match(fields[2]):
                 continue
             parts, is_type = split_name(fields[2])
             if not parts or FOREIGN.match(parts[-1]):
