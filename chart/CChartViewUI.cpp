@@ -1,6 +1,7 @@
 #include "chart/CChartViewUI.h"
 
 #include "foundation/GlobalScale.h"
+#include "foundation/UtilsMath.h"
 #include "foundation/UtilsRect.h"
 #include "foundation/UtilsStringNumeric.h"
 #include "framework/UIMessage.h"
@@ -141,10 +142,11 @@ CChartElement* CChartViewUI::FindChartElement(const char* name)
 
 void CChartViewUI::SetPadding(int left, int top, int right, int bottom)
 {
-    m_padding[PadLeft] = int16_t(left);
-    m_padding[PadTop] = int16_t(top);
-    m_padding[PadRight] = int16_t(right);
-    m_padding[PadBottom] = int16_t(bottom);
+    auto held = [](int value) { return int16_t(value < -32768 ? -32768 : value > 32767 ? 32767 : value); };
+    m_padding[PadLeft] = held(left);
+    m_padding[PadTop] = held(top);
+    m_padding[PadRight] = held(right);
+    m_padding[PadBottom] = held(bottom);
 }
 
 // [SECTION] Attributes and layout items
@@ -154,7 +156,8 @@ void CChartViewUI::ShellAttribute(const TnStringA& name, const TnStringA& value)
     if (name.compare_no_case("chart-padding") == 0) {  // left, top, right, bottom; missing ones 0
         NumericalValueList numbers;
         numbers.ParseText(value.c_str(), ",");
-        SetPadding(int(numbers[0]), int(numbers[1]), int(numbers[2]), int(numbers[3]));
+        using UtilsMath::ClampCoord;  // a file's numbers may be anything
+        SetPadding(ClampCoord(numbers[0]), ClampCoord(numbers[1]), ClampCoord(numbers[2]), ClampCoord(numbers[3]));
     }
     CContainLayoutUI::ShellAttribute(name, value);
 }

@@ -13,6 +13,10 @@
 
 using namespace TNC;
 
+// The edits make fonts: fontconfig loses a few bytes while it parses its configuration files,
+// which is not ours to fix (as in FuzzFiles.h).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace {
 
 const uint32_t kTypes[] = {0, EditDecimal, EditOctal, EditHexadecimal, EditBinary, EditUppercase,
