@@ -7,10 +7,12 @@
 #include <benchmark/benchmark.h>
 #include <cJSON.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "BenchRatio.h"
 
@@ -140,6 +142,10 @@ void JsonResident(benchmark::State& state)
             TNC::XmlStorageA storage;
             benchmark::DoNotOptimize(storage.LoadBufferJson(json.c_str(), int(json.size()), 0));
             loaded = ResidentMB();
+            // The free gives memory back when no trim ran in the last two seconds.
+            state.PauseTiming();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+            state.ResumeTiming();
         }
         freed = ResidentMB();
     }

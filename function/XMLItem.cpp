@@ -1,6 +1,8 @@
 #include "function/XMLItem.h"
 
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -511,6 +513,19 @@ size_t TrimDocumentMemory()
     if (released)
         _heapmin();
     return released;
+}
+
+size_t TrimDocumentMemoryAfterFree()
+{
+    static std::atomic<int64_t> lastTrim{0};
+    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch()).count() + 1;
+    int64_t previous = lastTrim.load(std::memory_order_relaxed);
+    if (previous != 0 && now - previous < 2000)
+        return 0;
+    if (!lastTrim.compare_exchange_strong(previous, now, std::memory_order_relaxed))
+        return 0;  // another thread trims
+    return TrimDocumentMemory();
 }
 
 // Layout sizes

@@ -357,7 +357,7 @@ void XmlStorageBasic<C>::Clear()
 {
     m_root.BreakAway(1);
     m_labels.Clear();
-    TrimDocumentMemory();
+    TrimDocumentMemoryAfterFree();
 }
 
 // Labels
