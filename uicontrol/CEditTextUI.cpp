@@ -265,30 +265,19 @@ void CEditTextUI::ForgetUndo()
     m_lastEdit = EditKind::None;
 }
 
-int CEditTextUI::Undo()
-{
-    if (m_undo.empty() || IsInputRefused())
-        return 0;
-    UndoStep step = std::move(m_undo.back());
-    m_undo.pop_back();
-    m_redo.push_back(UndoStep{TextBytes(), CharCursorPos()});
-    {
-        SpinLockGuard lock(TextLock());
-        ReplaceTextLocked(step.text.c_str());
-        SetCharCursorPos(std::min(std::max(step.caret, 0), CharCount()));
-    }
-    m_lastEdit = EditKind::None;
-    Refresh(0);
-    return 1;
-}
+int CEditTextUI::Undo() { return StepHistory(m_undo, m_redo); }
 
-int CEditTextUI::Redo()
+int CEditTextUI::Redo() { return StepHistory(m_redo, m_undo); }
+
+// Undo and redo are the same move between the two histories: the last step of one is restored,
+// and the text it replaces goes onto the other.
+int CEditTextUI::StepHistory(std::deque<UndoStep>& from, std::deque<UndoStep>& to)
 {
-    if (m_redo.empty() || IsInputRefused())
+    if (from.empty() || IsInputRefused())
         return 0;
-    UndoStep step = std::move(m_redo.back());
-    m_redo.pop_back();
-    m_undo.push_back(UndoStep{TextBytes(), CharCursorPos()});
+    UndoStep step = std::move(from.back());
+    from.pop_back();
+    to.push_back(UndoStep{TextBytes(), CharCursorPos()});
     {
         SpinLockGuard lock(TextLock());
         ReplaceTextLocked(step.text.c_str());

@@ -124,6 +124,7 @@ private:
     };
     std::deque<UndoStep> m_undo;
     std::deque<UndoStep> m_redo;
+    int StepHistory(std::deque<UndoStep>& from, std::deque<UndoStep>& to);
     EditKind m_lastEdit = EditKind::None;
     int m_keyAnchor = -1;  // where a Shift selection by keys started
 };
