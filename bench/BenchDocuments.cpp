@@ -55,11 +55,13 @@ void SetBytes(benchmark::State& state, const std::string& text)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 
-// Every row runs its load once before the timing: the first load of a size grows the heap,
-// and a row of one long iteration would otherwise pay for that alone.
+// Every row runs its load twice before the timing: the first load of a size grows the heap,
+// and its free gives the memory back (the first free of a process trims); a row of one long
+// iteration would otherwise pay for that alone. A load after a trim is measured on its own.
 template <typename Load>
 void Timed(benchmark::State& state, const std::string& text, Load load)
 {
+    load();
     load();
     for (auto _ : state)
         load();
@@ -105,6 +107,26 @@ void JsonTypedA(benchmark::State& state) { LoadJson<TNC::XmlStorageA>(state, 0);
 void JsonAttributesA(benchmark::State& state) { LoadJson<TNC::XmlStorageA>(state, 1); }
 void JsonTypedW(benchmark::State& state) { LoadJson<TNC::XmlStorageW>(state, 0); }
 void JsonAttributesW(benchmark::State& state) { LoadJson<TNC::XmlStorageW>(state, 1); }
+
+// A load right after the memory of freed documents went back to the system: it takes its pages
+// afresh, as the first load of a process does. Frees within two seconds of a trim keep their
+// memory, so back-to-back loads pay this at most once every two seconds.
+void JsonTypedAfterTrim(benchmark::State& state)
+{
+    const std::string& json = JsonDocument(SizeOf(state));
+    for (auto _ : state) {
+        state.PauseTiming();
+        TNC::TrimDocumentMemory();
+        state.ResumeTiming();
+        {
+            TNC::XmlStorageA storage;
+            benchmark::DoNotOptimize(storage.LoadBufferJson(json.c_str(), int(json.size()), 0));
+            state.PauseTiming();  // the free is not the load's
+        }
+        state.ResumeTiming();
+    }
+    SetBytes(state, json);
+}
 
 void RawJson(benchmark::State& state)
 {
@@ -166,11 +188,13 @@ BENCHMARK(JsonAttributesA)->Apply(JsonSizes);
 BENCHMARK(JsonTypedW)->Apply(JsonSizes);
 BENCHMARK(JsonAttributesW)->Apply(JsonSizes);
 BENCHMARK(RawJson)->Apply(JsonSizes);
+BENCHMARK(JsonTypedAfterTrim)->Apply(JsonSizes);
 BENCHMARK(JsonResident)->Arg(5120)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 TNC_BENCH_RATIO(XmlStorageA, RawXml);
 TNC_BENCH_RATIO(XmlStorageW, RawXml);
 TNC_BENCH_RATIO(JsonTypedA, RawJson);
+TNC_BENCH_RATIO(JsonTypedAfterTrim, JsonTypedA);
 TNC_BENCH_RATIO(JsonAttributesA, RawJson);
 TNC_BENCH_RATIO(JsonTypedW, RawJson);
 TNC_BENCH_RATIO(JsonAttributesW, RawJson);

@@ -1,5 +1,7 @@
 #include "foundation/BlockPool.h"
 
+#include "win32/WinRuntime.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -13,10 +15,37 @@ namespace TNC {
 
 namespace {
 
-// Large enough for the C library to map each slab apart from its heap: with 64 KB slabs, which
-// it takes from the heap, the plain JSON parse of a 5 MB text in the same process ran 10-20 %
-// slower, and the 5 MB loads with it. A slab's pages cost memory only once carved from.
+// Large, so that a slab's mapping is rare: with 64 KB slabs taken from the C library's heap, the
+// plain JSON parse of a 5 MB text in the same process ran 10-20 % slower, and the 5 MB loads
+// with it. A slab's pages cost memory only once carved from.
 constexpr size_t kSlab = 1024 * 1024;
+
+// Slabs are pages of their own, apart from the C library's heap: a slab the trim gives back goes
+// straight to the system and leaves no hole in the heap, and taking and giving back slabs does
+// not move the heap's own threshold for mapping large blocks (freeing a mapped block raises it,
+// after which every large block, slabs included, came from the heap and fragmented it). Under
+// AddressSanitizer they come from the C library, whose blocks the leak checker scans for the
+// pointers nodes hold.
+void* NewSlab()
+{
+#ifdef TNC_BLOCK_POOL_ASAN
+    return ::operator new(kSlab);
+#else
+    void* slab = VirtualAlloc(nullptr, kSlab, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+    if (slab == nullptr)
+        throw std::bad_alloc();
+    return slab;
+#endif
+}
+
+void DeleteSlab(void* slab)
+{
+#ifdef TNC_BLOCK_POOL_ASAN
+    ::operator delete(slab);
+#else
+    VirtualFree(slab, 0, MEM_RELEASE);
+#endif
+}
 
 // Puts the list at head (a hidden block) on the shared stack; the lock is held.
 void PushList(BlockPoolShared& shared, BlockPoolFree* head, size_t count)
@@ -103,7 +132,7 @@ void* BlockPoolRefill(BlockPoolThread& list, BlockPoolShared& shared, size_t siz
     }
     if (list.ended)
         return ::operator new(size);
-    char* slab = static_cast<char*>(::operator new(kSlab));
+    char* slab = static_cast<char*>(NewSlab());
     char* const link = slab + kSlab - sizeof(void*);
     {
         std::lock_guard<std::mutex> hold(shared.lock);
@@ -286,7 +315,7 @@ size_t BlockPoolTrim(BlockPoolThread& list, BlockPoolShared& shared, size_t size
     for (size_t i = 0; i < slabs.size(); ++i) {
         if (freeIn[i] == perSlab) {
             BlockPoolShow(slabs[i], kSlab);
-            ::operator delete(slabs[i]);
+            DeleteSlab(slabs[i]);
         } else {
             SlabLink(slabs[i]) = chain;
             chain = slabs[i];

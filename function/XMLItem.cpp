@@ -517,14 +517,15 @@ size_t TrimDocumentMemory()
 
 size_t TrimDocumentMemoryAfterFree()
 {
-    static std::atomic<int64_t> lastTrim{0};
+    // Frees that come back to back belong to loads that take the memory again at once: giving it
+    // back would make each of them take its pages afresh, as a process's first load does, at
+    // several times the cost of a load that reuses them.
+    static std::atomic<int64_t> lastFree{0};
     const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
                             std::chrono::steady_clock::now().time_since_epoch()).count() + 1;
-    int64_t previous = lastTrim.load(std::memory_order_relaxed);
+    const int64_t previous = lastFree.exchange(now, std::memory_order_relaxed);
     if (previous != 0 && now - previous < 2000)
         return 0;
-    if (!lastTrim.compare_exchange_strong(previous, now, std::memory_order_relaxed))
-        return 0;  // another thread trims
     return TrimDocumentMemory();
 }
 

@@ -134,9 +134,10 @@ extern template class XMLItemBasic<char16_t>;
 // Gives the memory of freed nodes and attributes back to the system once a good deal of it is
 // free (see BlockPool.h). Returns the bytes.
 size_t TrimDocumentMemory();
-// What documents call when they are freed or emptied: TrimDocumentMemory, at most once every
-// two seconds, so a program that loads and frees documents one after another does not give the
-// memory back and take it again each time (a load stays as fast as with the memory kept).
+// What documents call when they are freed or emptied: TrimDocumentMemory, unless the previous
+// free came less than two seconds before, so a program that loads and frees documents one after
+// another does not give the memory back and take it again each time (a load stays as fast as
+// with the memory kept); its memory goes back at the next free that comes on its own.
 size_t TrimDocumentMemoryAfterFree();
 
 enum SizeMode {

@@ -347,12 +347,6 @@ XmlStorageBasic<C>::XmlStorageBasic(const char16_t* path, ValueCallback callback
 }
 
 template <typename C>
-XmlStorageBasic<C>::~XmlStorageBasic()
-{
-    Clear();
-}
-
-template <typename C>
 void XmlStorageBasic<C>::Clear()
 {
     m_root.BreakAway(1);

@@ -21,8 +21,8 @@ public:
     // Read the file as XML; the narrow path writes a debugger line when that fails.
     XmlStorageBasic(const char* path, ValueCallback callback);
     XmlStorageBasic(const char16_t* path, ValueCallback callback);
-    // Frees the tree and trims the memory of freed documents (TrimDocumentMemory).
-    ~XmlStorageBasic();
+    // Frees the tree and trims the memory of freed documents (TrimDocumentMemoryAfterFree).
+    ~XmlStorageBasic() = default;
     XmlStorageBasic(const XmlStorageBasic&) = delete;
     XmlStorageBasic& operator=(const XmlStorageBasic&) = delete;
 
@@ -52,6 +52,10 @@ public:
 private:
     int ParseXml(char* text);
 
+    // The first member, so destroyed last: the storage trims once its tree and labels are freed.
+    struct TrimWhenFreed {
+        ~TrimWhenFreed() { TrimDocumentMemoryAfterFree(); }
+    } m_trimWhenFreed;
     ValueCallback m_callback = nullptr;
     Node m_root;
     String m_fileBaseName;

@@ -4,6 +4,7 @@
 #include "win32/WinCodePage.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -208,4 +210,45 @@ int _heapmin()
 {
     malloc_trim(0);
     return 0;
+}
+
+namespace {
+
+// The size of each mapping VirtualAlloc made: MEM_RELEASE names only the address.
+std::mutex g_mappingsLock;
+std::map<void*, size_t> g_mappings;
+
+}  // namespace
+
+LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect)
+{
+    if (address || size == 0 || allocationType != (MEM_RESERVE | MEM_COMMIT) || protect != PAGE_READWRITE) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> hold(g_mappingsLock);
+    g_mappings[pages] = size;
+    return pages;
+}
+
+BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType)
+{
+    size_t mapped = 0;
+    {
+        std::lock_guard<std::mutex> hold(g_mappingsLock);
+        auto found = g_mappings.find(address);
+        if (freeType != MEM_RELEASE || size != 0 || found == g_mappings.end()) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        mapped = found->second;
+        g_mappings.erase(found);
+    }
+    munmap(address, mapped);
+    return TRUE;
 }

@@ -1,6 +1,6 @@
 // Run-time and kernel functions the toolkit calls that glibc lacks: case-insensitive
-// comparison, debugger output, system and local time, high-resolution counters, MulDiv and
-// _heapmin.
+// comparison, debugger output, system and local time, high-resolution counters, MulDiv,
+// _heapmin and whole mappings of pages.
 #pragma once
 
 #include "win32/WinTypes.h"
@@ -46,3 +46,14 @@ int MulDiv(int number, int numerator, int denominator);
 
 // Gives the heap's free memory back to the system; 0.
 int _heapmin();
+
+// Pages mapped apart from the C library's heap: reserved and committed at once, read-write,
+// zero-filled; freed whole with MEM_RELEASE and a size of 0. Other types and protections fail.
+#define MEM_COMMIT 0x00001000
+#define MEM_RESERVE 0x00002000
+#define MEM_RELEASE 0x00008000
+#define PAGE_READWRITE 0x04
+#define ERROR_NOT_ENOUGH_MEMORY 8
+#define ERROR_INVALID_PARAMETER 87
+LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect);
+BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType);

@@ -87,3 +87,31 @@ TEST(WinRuntime, LocalTime64GivesCalendarFieldsAndRefusesNegativeTimes)
     EXPECT_EQ(_time64(&now), now);
     EXPECT_GT(now, midsummer);
 }
+
+TEST(WinRuntime, VirtualAllocMapsZeroedPagesAndFreesThemWhole)
+{
+    const SIZE_T size = 3 * 4096 + 100;
+    auto* pages = static_cast<unsigned char*>(VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(pages[0] | pages[size - 1], 0);
+    pages[size - 1] = 7;
+
+    EXPECT_FALSE(VirtualFree(pages, size, MEM_RELEASE)) << "a release names the address alone";
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+    EXPECT_FALSE(VirtualFree(pages + 4096, 0, MEM_RELEASE)) << "not the start of a mapping";
+    EXPECT_TRUE(VirtualFree(pages, 0, MEM_RELEASE));
+    EXPECT_FALSE(VirtualFree(pages, 0, MEM_RELEASE)) << "already freed";
+
+    struct Refused {
+        SIZE_T size;
+        DWORD type;
+        DWORD protect;
+    };
+    for (const Refused& refused : {Refused{0, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE},
+                                   Refused{4096, MEM_COMMIT, PAGE_READWRITE},
+                                   Refused{4096, MEM_RESERVE | MEM_COMMIT, 0x40}}) {
+        SetLastError(0);
+        EXPECT_EQ(VirtualAlloc(nullptr, refused.size, refused.type, refused.protect), nullptr);
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
+    }
+}
