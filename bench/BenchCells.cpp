@@ -9,7 +9,7 @@
 #include "graphics/GFont.h"
 #include "graphics/GImage.h"
 #include "graphics/GImageIconInfo.h"
-#include "platform/GMemorySurface.h"
+#include "surface/GMemorySurface.h"
 #include "uicontrol/CNodeCell.h"
 #include "uicontrol/CNodeDataImage.h"
 #include "uicontrol/CNodeDataText.h"

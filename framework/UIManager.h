@@ -122,6 +122,35 @@ private:
     int PassOn(UINT message, WPARAM wparam, LPARAM lparam);
     int OnSysCommand(WPARAM wparam, LPARAM lparam);
     void OnButtonUp(WPARAM wparam, LPARAM lparam);
+    // Handlers of OnMessageHandler (UIManager.cpp).
+    bool OfferToDockHandler(UINT message, WPARAM wparam, LPARAM lparam);
+    void RehitHotOnPress(LPARAM lparam);
+    int OnMouseWheel(UINT message, WPARAM wparam, LPARAM lparam);
+    int OnMouseMovePass(WPARAM wparam, LPARAM lparam);
+    void SendShortcuts(WPARAM wparam, LPARAM lparam);
+    void OnKillFocus();
+    int OnSetCursor(UINT message, WPARAM shape, LPARAM lparam);
+    void RememberWindowSize(LPARAM lparam);
+    void BeginWindowDrag();
+    void FollowWindowDrag();
+    void ShowManagerWindow(WPARAM show);
+    void SetBackColour(WPARAM colour);
+    void AnswerClientSize(WPARAM wparam);
+    void MarkDpiPending();
+    int OnAsyncWakeUp(WPARAM wparam);
+    void InvalidateWindow(LPARAM erase);
+    void OnSnapshot(CControlUI* control, LPARAM request, int mode);
+    void SetCaptureControl(CControlUI* control, LPARAM take);
+    void SetPopupVisible(CControlUI* control, LPARAM visible);
+    void SetInTabFocusList(CControlUI* control, LPARAM remove);
+    void OnControlShown(CControlUI* control, LPARAM shown);
+    void OnRegisterControl(CControlUI* control, LPARAM op);
+    void OnRegisterShortcut(CControlUI* control, LPARAM op);
+    bool OnControlMoved(CControlUI* control);
+    int OnZOrder(WPARAM where, LPARAM control);
+    int BroadcastPopupClosed(UINT message, WPARAM wparam, LPARAM lparam);
+    void OnTooltip(WPARAM show, LPARAM lparam);
+    void OnTipPopup(WPARAM text, LPARAM lparam);
     void SendToRoots(UINT message);
     // Sends to every ancestor of control while the ancestor no longer contains point.
     static void LeaveAncestors(CControlUI* control, UINT message, WPARAM wparam, LPARAM lparam, POINT point);

@@ -10,7 +10,7 @@
 #include "function/XmlStorage.h"
 #include "fuzz/FuzzFiles.h"
 #include "graphics/GPathStorage.h"
-#include "platform/GMemorySurface.h"
+#include "surface/GMemorySurface.h"
 
 using namespace TNC;
 

@@ -3,7 +3,7 @@
 
 #include "framework/IManageHandler.h"
 #include "framework/UIMessage.h"
-#include "platform/GSurfacePainterWin.h"
+#include "surface/GSurfacePainterWin.h"
 
 namespace TNC {
 

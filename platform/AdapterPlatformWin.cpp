@@ -124,9 +124,14 @@ LRESULT AdapterPlatformWin::OnWindowMessage(UINT message, WPARAM wparam, LPARAM 
     case WM_PAINT: {
         PAINTSTRUCT paint{};
         HDC dc = BeginPaint(window, &paint);
-        if (!GetRealRenderMode())
+        const bool realTime = GetRealRenderMode();
+        if (!realTime)
             OnPaintWin(dc, paint.rcPaint);
         EndPaint(window, &paint);
+        // In real-time mode the render loop paints: what the system asks for (a window shown,
+        // uncovered or resized) becomes its request, else the window would stay unpainted.
+        if (realTime && paint.rcPaint.right > paint.rcPaint.left && paint.rcPaint.bottom > paint.rcPaint.top)
+            InvalidateRect(&paint.rcPaint, 0);
         return 1;
     }
     case WM_CLOSE:

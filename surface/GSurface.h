@@ -1,7 +1,7 @@
 // The software surface: draws into a caller's pixel buffer in one of six pixel formats. The
 // buffer and the painter stay the caller's; the surface owns only its shadow buffer.
 // Text goes through the painter: a surface without one (null) draws and measures no text, its
-// text sizes are (0, 0). GMemorySurface (platform/GMemorySurface.h) is a surface with its own
+// text sizes are (0, 0). GMemorySurface (surface/GMemorySurface.h) is a surface with its own
 // pixels and the GDI text painter.
 #pragma once
 

@@ -7,7 +7,7 @@
 #include "graphics/GImage.h"
 #include "graphics/GPathStorage.h"
 #include "graphics/ISurface.h"
-#include "platform/GMemorySurface.h"
+#include "surface/GMemorySurface.h"
 #include "surface/ClipBoxSurface.h"
 
 #include <cmath>

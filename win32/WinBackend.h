@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace WinState {
 struct QueueWake;
@@ -28,9 +29,10 @@ public:
     virtual void WindowTitleChanged(HWND window, const char* title) = 0;
     // WM_SETICON changed one of the window's icons.
     virtual void WindowIconChanged(HWND) {}
-    // What the window shows changed (a paint ended, a layered image came): read it with
-    // Win32Internal::ReadShownImage.
-    virtual void WindowPainted(HWND window) = 0;
+    // What a top-level window shows changed inside area (the window rectangle's coordinates):
+    // a paint ended, a window DC drew, a child moved, a layered image came. Read that area
+    // with Win32Internal::ReadShownArea and present it alone.
+    virtual void WindowPainted(HWND window, const RECT& area) = 0;
     // The clipboard's contents changed (win32/WinClipboard.h).
     virtual void ClipboardChanged() = 0;
     // The caret was made, moved, shown, hidden or destroyed (win32/WinCaret.h).
@@ -71,4 +73,16 @@ std::unique_ptr<WinBackend> CreateX11WinBackend();
 namespace Win32Internal {
 // What a window shows (see win32/WinDesktopTest.h); false for no window.
 bool ReadShownImage(HWND window, Win32Test::WindowImage* out);
+
+// A part of what a window shows, top-down premultiplied BGRA.
+struct ShownArea {
+    LONG width = 0;  // the whole image
+    LONG height = 0;
+    RECT box{};                 // the part read (empty: none)
+    std::vector<DWORD> pixels;  // the box's pixels, rows of its width
+    bool clearPixels = false;   // layered or cut by a region somewhere: pixels of alpha 0 may show
+};
+// Reads the area of what the window shows; when the image is not knownWidth by knownHeight
+// (the back end's copy is of another size) all of it is read. False for no window.
+bool ReadShownArea(HWND window, const RECT& area, LONG knownWidth, LONG knownHeight, ShownArea* out);
 }  // namespace Win32Internal

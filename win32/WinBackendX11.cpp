@@ -193,6 +193,7 @@ struct X11Display {
     bool ownsClipboard = false;
     bool importingClipboard = false;  // the layer's clipboard takes another client's text
     HWND caretTop = nullptr;          // the top-level window last shown with the caret
+    RECT caretBox{};                  // where the caret was last asked to show in it
     HWND grabbed = nullptr;           // the capture window the pointer grab serves
     ::Window grabbedXid = 0;          // the X window that holds the grab
     HWND grabWaits = nullptr;         // a capture window whose grab waits for a map
@@ -772,25 +773,6 @@ void PutAreaLocked(X11Display& x, XWin& w, RECT box)
     XDestroyImage(image);
 }
 
-// The box of pixels that differ between the images (of one size); empty when none does.
-RECT ChangedBox(const std::vector<DWORD>& before, const std::vector<DWORD>& after, LONG width, LONG height)
-{
-    RECT box{width, height, 0, 0};
-    for (LONG y = 0; y < height; ++y) {
-        const DWORD* a = &before[static_cast<size_t>(y) * width];
-        const DWORD* b = &after[static_cast<size_t>(y) * width];
-        if (std::memcmp(a, b, static_cast<size_t>(width) * 4) == 0)
-            continue;
-        LONG left = 0, right = width;
-        while (a[left] == b[left])
-            ++left;
-        while (a[right - 1] == b[right - 1])
-            --right;
-        box = RECT{std::min(box.left, left), std::min(box.top, y), std::max(box.right, right), y + 1};
-    }
-    return box;
-}
-
 // Without translucency, transparent pixels are cut out of the window (drawn nowhere, never hit).
 std::vector<XRectangle> ShapeOf(const XWin& w)
 {
@@ -826,15 +808,20 @@ bool SameRects(const std::vector<XRectangle>& a, const std::vector<XRectangle>& 
            });
 }
 
-void PresentLocked(X11Display& x, XWin& w, Win32Test::WindowImage& image)
+// Copies a part of what the window shows into the presented image and puts that part alone on
+// the screen. The shape is looked at only when clear pixels may show.
+void PresentLocked(X11Display& x, XWin& w, const Win32Internal::ShownArea& part)
 {
-    RECT box{0, 0, image.width, image.height};
-    if (image.width == w.shownWidth && image.height == w.shownHeight)
-        box = ChangedBox(w.shown, image.pixels, image.width, image.height);
-    w.shown.swap(image.pixels);
-    w.shownWidth = image.width;
-    w.shownHeight = image.height;
-    if (x.shape && !w.argb) {
+    if (part.width != w.shownWidth || part.height != w.shownHeight) {
+        w.shown.assign(static_cast<size_t>(part.width) * static_cast<size_t>(part.height), 0);
+        w.shownWidth = part.width;
+        w.shownHeight = part.height;
+    }
+    const LONG boxWidth = part.box.right - part.box.left;
+    for (LONG y = part.box.top; y < part.box.bottom; ++y)
+        std::memcpy(&w.shown[static_cast<size_t>(y) * w.shownWidth + part.box.left],
+                    &part.pixels[static_cast<size_t>(y - part.box.top) * boxWidth], static_cast<size_t>(boxWidth) * 4);
+    if (x.shape && !w.argb && (part.clearPixels || !w.shape.empty())) {
         std::vector<XRectangle> shape = ShapeOf(w);
         if (!SameRects(shape, w.shape)) {
             if (shape.empty())
@@ -845,7 +832,7 @@ void PresentLocked(X11Display& x, XWin& w, Win32Test::WindowImage& image)
             w.shape.swap(shape);
         }
     }
-    PutAreaLocked(x, w, box);
+    PutAreaLocked(x, w, part.box);
 }
 
 //-----------------------------------------------------------------------------
@@ -1557,22 +1544,29 @@ public:
         }
     }
 
-    void WindowPainted(HWND window) override
+    void WindowPainted(HWND top, const RECT& area) override
     {
         if (x_->lost)
             return;
-        HWND top = nullptr;
+        LONG width = 0, height = 0;
+        bool caretOn = false;
         {
-            std::lock_guard<std::mutex> lock(WinState::Mutex());
-            top = WinState::TopLevelOf(window);
+            std::lock_guard<std::mutex> lock(x_->mutex);
+            XWin* w = FindLocked(*x_, top);
+            if (w == nullptr)
+                return;
+            width = w->shownWidth;
+            height = w->shownHeight;
+            caretOn = x_->caretOn;
         }
-        Win32Test::WindowImage image;
-        if (top == nullptr || !Win32Internal::ReadShownImage(top, &image))
+        Win32Internal::ShownArea part;
+        if (!Win32Internal::ReadShownArea(top, area, width, height, &part) || part.box.right <= part.box.left)
             return;
-        DrawCaret(top, &image);
+        if (caretOn)
+            InvertCaret(top, &part);
         std::lock_guard<std::mutex> lock(x_->mutex);
         if (XWin* w = FindLocked(*x_, top)) {
-            PresentLocked(*x_, *w, image);
+            PresentLocked(*x_, *w, part);
             XFlush(x_->display);
         }
     }
@@ -1730,10 +1724,18 @@ public:
                 XFree(preedit);
             }
         }
-        if (previous != nullptr && previous != top)
-            WindowPainted(previous);
+        // The old box shows again without the caret, the new one with it.
+        const RECT box = CaretBoxOf(top);
+        RECT before{};
+        {
+            std::lock_guard<std::mutex> lock(x_->mutex);
+            before = x_->caretBox;
+            x_->caretBox = box;
+        }
+        if (previous != nullptr)
+            WindowPainted(previous, before);
         if (top != nullptr)
-            WindowPainted(top);
+            WindowPainted(top, box);
     }
 
     unsigned long NativeWindow(HWND window) override
@@ -1777,36 +1779,40 @@ private:
             }
         }
         if (repaint && top != nullptr)
-            WindowPainted(top);
+            WindowPainted(top, CaretBoxOf(top));
         return wait;
     }
 
-    void DrawCaret(HWND top, Win32Test::WindowImage* image)
+    // Where the caret shows in the top-level window (its rectangle's coordinates); empty when
+    // it is hidden or elsewhere.
+    static RECT CaretBoxOf(HWND top)
     {
         Win32Test::CaretState caret = Win32Test::ReadCaret();
-        if (caret.window == nullptr || !caret.visible)
-            return;
-        {
-            std::lock_guard<std::mutex> lock(x_->mutex);
-            if (!x_->caretOn)
-                return;
-        }
+        if (top == nullptr || caret.window == nullptr || !caret.visible)
+            return RECT{};
+        std::lock_guard<std::mutex> lock(WinState::Mutex());
+        WinState::Window* owner = WinState::Find(caret.window);
+        WinState::Window* shown = WinState::Find(top);
+        if (owner == nullptr || shown == nullptr || WinState::TopLevelOf(caret.window) != top)
+            return RECT{};
+        const RECT client = WinState::ScreenClientLocked(*owner), window = WinState::ScreenRectLocked(*shown);
         RECT box{};
-        {
-            std::lock_guard<std::mutex> lock(WinState::Mutex());
-            WinState::Window* owner = WinState::Find(caret.window);
-            WinState::Window* shown = WinState::Find(top);
-            if (owner == nullptr || shown == nullptr || WinState::TopLevelOf(caret.window) != top)
-                return;
-            const RECT client = WinState::ScreenClientLocked(*owner), window = WinState::ScreenRectLocked(*shown);
-            box.left = client.left - window.left + caret.position.x;
-            box.top = client.top - window.top + caret.position.y;
-            box.right = std::min(box.left + caret.size.cx, client.right - window.left);
-            box.bottom = std::min(box.top + caret.size.cy, client.bottom - window.top);
-        }
-        for (LONG y = std::max<LONG>(box.top, 0); y < std::min(box.bottom, image->height); ++y)
-            for (LONG x = std::max<LONG>(box.left, 0); x < std::min(box.right, image->width); ++x)
-                image->pixels[static_cast<size_t>(y) * image->width + x] ^= 0x00FFFFFF;
+        box.left = client.left - window.left + caret.position.x;
+        box.top = client.top - window.top + caret.position.y;
+        box.right = std::min(box.left + caret.size.cx, client.right - window.left);
+        box.bottom = std::min(box.top + caret.size.cy, client.bottom - window.top);
+        return box;
+    }
+
+    // The caret inverts what it covers of the part.
+    static void InvertCaret(HWND top, Win32Internal::ShownArea* part)
+    {
+        const RECT caret = CaretBoxOf(top);
+        const RECT& box = part->box;
+        const LONG width = box.right - box.left;
+        for (LONG y = std::max(caret.top, box.top); y < std::min(caret.bottom, box.bottom); ++y)
+            for (LONG x = std::max(caret.left, box.left); x < std::min(caret.right, box.right); ++x)
+                part->pixels[static_cast<size_t>(y - box.top) * width + (x - box.left)] ^= 0x00FFFFFF;
     }
 
     // The answer to the TARGETS of another client's new CLIPBOARD: its text (or else its PNG

@@ -440,6 +440,7 @@ BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
                 CopyPixel(s, in.bitsPerPixel, d, out.bitsPerPixel);
         }
     }
+    WinGdi::NoteDrawn(*to, WinGdi::BoundsOf(area));
     return TRUE;
 }
 

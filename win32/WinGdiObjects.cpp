@@ -1,6 +1,7 @@
 #include "win32/WinGdiObjects.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 
 namespace WinGdi {
@@ -112,4 +113,40 @@ RectList DrawableArea(const DC& dc)
     return dc.clipped ? IntersectRects(dc.clip, area) : area;
 }
 
+namespace {
+// Buffer DCs draw on their window's thread; the box is taken by whichever thread presents.
+std::mutex& DrawnMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+std::atomic<bool> g_anyDrawn{false};
+}  // namespace
+
+void NoteDrawn(DC& dc, const RECT& box)
+{
+    if (!dc.buffer || box.right <= box.left || box.bottom <= box.top)
+        return;
+    std::lock_guard<std::mutex> lock(DrawnMutex());
+    RECT& d = dc.drawn;
+    d = (d.right <= d.left || d.bottom <= d.top)
+            ? box
+            : RECT{std::min(d.left, box.left), std::min(d.top, box.top), std::max(d.right, box.right),
+                   std::max(d.bottom, box.bottom)};
+    g_anyDrawn.store(true, std::memory_order_release);
+}
+
 }  // namespace WinGdi
+
+bool Win32Internal::TakeDrawnBox(HDC handle, RECT* box)
+{
+    WinGdi::DC* dc = WinGdi::FindDC(handle);
+    if (dc == nullptr || box == nullptr)
+        return false;
+    std::lock_guard<std::mutex> lock(WinGdi::DrawnMutex());
+    *box = dc->drawn;
+    dc->drawn = RECT{};
+    return box->right > box->left && box->bottom > box->top;
+}
+
+bool Win32Internal::TakeAnyDrawn() { return WinGdi::g_anyDrawn.exchange(false, std::memory_order_acq_rel); }

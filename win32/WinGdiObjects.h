@@ -106,6 +106,7 @@ struct DC : Object {
     bool buffer = false;  // made by CreateBufferDC
     bool limited = false;
     RectList limit;  // the area a paint may touch (BeginPaint's update area); no call changes it
+    RECT drawn{};    // buffer DCs: device box written since the painting family last took it
 };
 
 DC* FindDC(HDC dc);
@@ -113,6 +114,9 @@ DC* FindDC(HDC dc);
 void LogicalToDevice(const DC& dc, double x, double y, double* outX, double* outY);
 // Where the DC may write, in device units: its bitmap's bounds cut by its clip region.
 RectList DrawableArea(const DC& dc);
+// Drawing wrote the DC's pixels inside box (device units). Only window DCs keep it: what a
+// window shows is presented by the box that changed.
+void NoteDrawn(DC& dc, const RECT& box);
 
 // Fonts (WinFont.cpp)
 Object* StockFont();
@@ -173,6 +177,11 @@ void DeleteBufferDC(HDC dc);
 bool RegionRects(HRGN region, std::vector<RECT>* out);
 // Replaces a region's rectangles; returns its new type, or ERROR for no region.
 int SetRegionRects(HRGN region, const std::vector<RECT>& rects);
+// The box a buffer DC drew into since the last call (device units), emptied; false when it
+// drew nothing.
+bool TakeDrawnBox(HDC dc, RECT* box);
+// Whether any buffer DC drew since the last TakeDrawnBox calls emptied them (cleared here).
+bool TakeAnyDrawn();
 // The process-wide measuring DC of GetDC(NULL).
 HDC MeasuringDC();
 // Copies pixels of the DC's bitmap as 32-bit BGRA words (24-bit pixels get alpha 255) from

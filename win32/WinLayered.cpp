@@ -60,7 +60,7 @@ BOOL UpdateLayeredWindow(HWND window, HDC, POINT* position, SIZE* size, HDC sour
     const POINT at = position != nullptr ? *position : POINT{rect.left, rect.top};
     if (at.x != rect.left || at.y != rect.top || width != rect.right - rect.left || height != rect.bottom - rect.top)
         SetWindowPos(window, nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-    NotifyPainted(window);
+    NotifyPainted(window, nullptr);
     return TRUE;
 }
 
@@ -78,7 +78,7 @@ BOOL SetLayeredWindowAttributes(HWND window, COLORREF, BYTE alpha, DWORD flags)
         w->layeredFlags = flags;
         InvalidateLocked(*w, nullptr, true);
     }
-    NotifyPainted(window);
+    NotifyPainted(window, nullptr);
     return TRUE;
 }
 
@@ -99,7 +99,7 @@ int SetWindowRgn(HWND window, HRGN region, BOOL redraw)
     }
     if (region != nullptr)
         DeleteObject(region);
-    NotifyPainted(window);
+    NotifyPainted(window, nullptr);
     return 1;
 }
 

@@ -172,6 +172,7 @@ bool TakeMessage(MSG* out, HWND filter, UINT low, UINT high, bool remove, bool w
     if (filter != nullptr && Find(filter) == nullptr)
         filter = nullptr;
     lock.unlock();
+    PresentDrawnDCs();  // what held window DCs drew shows before the thread waits or handles more
     CurrentWinBackend().ReadEvents();
     lock.lock();
     for (;;) {

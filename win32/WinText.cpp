@@ -5,6 +5,7 @@
 #include FT_OUTLINE_H
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -42,16 +43,33 @@ Affine DeviceAffine(const DC& dc)
     return a;
 }
 
+// The box of pixels a call wrote, handed to the DC at the end (WinGdi::NoteDrawn).
+struct Touched {
+    RECT box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    void Add(int left, int top, int right, int bottom)
+    {
+        box = RECT{std::min<LONG>(box.left, left), std::min<LONG>(box.top, top), std::max<LONG>(box.right, right),
+                   std::max<LONG>(box.bottom, bottom)};
+    }
+    // Window DCs keep the box; other DCs need not hear of it.
+    void Note(DC& dc) const
+    {
+        if (dc.buffer && box.right > box.left)
+            WinGdi::NoteDrawn(dc, box);
+    }
+};
+
 // What a span callback paints into.
 struct Paint {
     const WinGdi::Bitmap* bitmap;
     const RectList* area;
     int r, g, b;
+    Touched* touched;  // null when nobody asks
 };
 
-Paint MakePaint(const DC& dc, const RectList& area, COLORREF color)
+Paint MakePaint(const DC& dc, const RectList& area, COLORREF color, Touched* touched)
 {
-    return Paint{dc.bitmap, &area, GetRValue(color), GetGValue(color), GetBValue(color)};
+    return Paint{dc.bitmap, &area, GetRValue(color), GetGValue(color), GetBValue(color), dc.buffer ? touched : nullptr};
 }
 
 // Coverage c of an opaque colour over a pixel. Pixels are non-premultiplied: over an opaque
@@ -87,6 +105,8 @@ void Spans(int y, int count, const FT_Span* spans, void* user)
             continue;
         for (int i = 0; i < count; ++i) {
             const int from = std::max<int>(spans[i].x, r.left), to = std::min<int>(spans[i].x + spans[i].len, r.right);
+            if (paint.touched != nullptr && from < to && spans[i].coverage != 0)
+                paint.touched->Add(from, row, to, row + 1);
             for (int x = from; x < to; ++x)
                 Blend(line + x * bytes, bytes, paint, spans[i].coverage);
         }
@@ -159,6 +179,8 @@ void BlitMask(const WinGdi::GlyphMask& mask, int column, int row, const Paint& p
             const int from = std::max<int>(column, rect.left), to = std::min<int>(column + mask.width, rect.right);
             if (from >= to)
                 continue;
+            if (paint.touched != nullptr)
+                paint.touched->Add(from, y, to, y + 1);
             if (bytes == 4)
                 BlendRow<4>(line + size_t(from) * 4, coverage + (from - column), to - from, paint);
             else
@@ -227,7 +249,7 @@ void DrawOutlines(const Affine& a, double x, double baseline, const WCHAR* text,
 
 // Draws count units with the cell's top-left corner at logical (x, y); underline, strike-out
 // and an opaque background follow the font and the DC.
-void DrawRun(const DC& dc, double x, double y, const WCHAR* text, int count, const RectList& area)
+void DrawRun(const DC& dc, double x, double y, const WCHAR* text, int count, const RectList& area, Touched* touched)
 {
     if (dc.bitmap == nullptr || dc.font == nullptr || area.empty() || count <= 0)
         return;
@@ -237,10 +259,10 @@ void DrawRun(const DC& dc, double x, double y, const WCHAR* text, int count, con
     const bool wholeRun = dc.bkMode == OPAQUE || m.underline || m.strikeOut;
     const int width = wholeRun ? WinGdi::LayoutText(dc.font, text, count, nullptr) : 0;
     if (dc.bkMode == OPAQUE) {
-        Paint back = MakePaint(dc, area, dc.bkColor);
+        Paint back = MakePaint(dc, area, dc.bkColor, touched);
         FillLogicalRect(a, x, y, x + width, baseline + m.descent, back);
     }
-    Paint paint = MakePaint(dc, area, dc.textColor);
+    Paint paint = MakePaint(dc, area, dc.textColor, touched);
     // Untransformed text blits the glyphs' cached coverage; turned or scaled text, and pens off
     // the quarter-pixel grid, draw the outlines.
     const bool translation = a.ux == 1 && a.uy == 0 && a.vx == 0 && a.vy == 1;
@@ -440,7 +462,9 @@ BOOL TextOutW(HDC handle, int x, int y, LPCWSTR text, int count)
     DC* dc = WinGdi::FindDC(handle);
     if (dc == nullptr || count < 0 || (text == nullptr && count > 0))
         return FALSE;
-    DrawRun(*dc, x, y, text, count, WinGdi::DrawableArea(*dc));
+    Touched touched;
+    DrawRun(*dc, x, y, text, count, WinGdi::DrawableArea(*dc), &touched);
+    touched.Note(*dc);
     return TRUE;
 }
 
@@ -458,14 +482,16 @@ BOOL ExtTextOutA(HDC handle, int x, int y, UINT options, const RECT* rect, LPCST
     if (dc == nullptr || advances != nullptr || (text == nullptr && count > 0) || count > 0x7FFFFFFF)
         return FALSE;
     RectList area = WinGdi::DrawableArea(*dc);
+    Touched touched;
     if (rect != nullptr && (options & ETO_OPAQUE) != 0) {
-        Paint back = MakePaint(*dc, area, dc->bkColor);
+        Paint back = MakePaint(*dc, area, dc->bkColor, &touched);
         FillLogicalRect(DeviceAffine(*dc), rect->left, rect->top, rect->right, rect->bottom, back);
     }
     if (rect != nullptr && (options & ETO_CLIPPED) != 0)
         area = WinGdi::IntersectRects(area, DeviceRect(*dc, *rect));
     std::u16string wide = WinGdi::Widen(text, static_cast<int>(count));
-    DrawRun(*dc, x, y, wide.data(), static_cast<int>(wide.size()), area);
+    DrawRun(*dc, x, y, wide.data(), static_cast<int>(wide.size()), area, &touched);
+    touched.Note(*dc);
     return TRUE;
 }
 
@@ -499,6 +525,7 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format)
         top = rect->bottom - lineHeight;
 
     RectList area = WinGdi::DrawableArea(*dc);
+    Touched touched;
     if ((format & DT_NOCLIP) == 0)
         area = WinGdi::IntersectRects(area, DeviceRect(*dc, *rect));
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -509,18 +536,19 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format)
         else if ((format & DT_CENTER) != 0)
             x = rect->left + (rect->right - rect->left - line.width) / 2;
         const int y = top + static_cast<int>(i) * lineHeight;
-        DrawRun(*dc, x, y, line.text.data(), static_cast<int>(line.text.size()), area);
+        DrawRun(*dc, x, y, line.text.data(), static_cast<int>(line.text.size()), area, &touched);
         if (line.underline >= 0 && !area.empty()) {
             std::vector<int> advances(line.text.size());
             WinGdi::LayoutText(dc->font, line.text.data(), static_cast<int>(line.text.size()), advances.data());
             int from = x;
             for (int k = 0; k < line.underline; ++k)
                 from += advances[k];
-            Paint paint = MakePaint(*dc, area, dc->textColor);
+            Paint paint = MakePaint(*dc, area, dc->textColor, &touched);
             const double under = y + m.ascent + m.underlineOffset - m.underlineThickness / 2;
             FillLogicalRect(DeviceAffine(*dc), from, under, from + advances[line.underline], under + m.underlineThickness, paint);
         }
     }
+    touched.Note(*dc);
     return (top - rect->top) + height;
 }
 

@@ -37,7 +37,7 @@ int SizeKind(DWORD style) { return (style & WS_MINIMIZE) ? SIZE_MINIMIZED : (sty
 void NotifyPlaced(HWND window)
 {
     RECT screen{};
-    bool visible = false;
+    bool visible = false, child = false;
     {
         std::lock_guard<std::mutex> lock(Mutex());
         Window* w = Find(window);
@@ -45,8 +45,13 @@ void NotifyPlaced(HWND window)
             return;
         screen = ScreenRectLocked(*w);
         visible = IsVisibleLocked(*w);
+        child = w->parent != nullptr;
     }
     CurrentWinBackend().WindowPlaced(window, screen, visible);
+    // A child is drawn into its top-level window: where it now lies shows anew (what it
+    // uncovered is repainted by its parent).
+    if (child)
+        NotifyPainted(window, nullptr);
 }
 
 // Moves and sizes a window (rectangle in the parent's client coordinates): the procedure

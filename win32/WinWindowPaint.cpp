@@ -71,15 +71,98 @@ HDC NewClientDCLocked(Window& w, const RECT* limit)
 
 }  // namespace
 
-void WinState::NotifyPainted(HWND window)
+namespace {
+
+bool HasArea(const RECT& r) { return r.right > r.left && r.bottom > r.top; }
+
+RECT Intersect(const RECT& a, const RECT& b)
 {
-    bool alive = false;
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+RECT Unite(const RECT& a, const RECT& b)
+{
+    if (!HasArea(a))
+        return b;
+    if (!HasArea(b))
+        return a;
+    return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+RECT Offset(const RECT& r, LONG dx, LONG dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+
+// A box of the client area, in the window rectangle's coordinates.
+RECT ClientToWindowBox(const Window& w, const RECT& box)
+{
+    return Offset(box, w.client.left - w.rect.left, w.client.top - w.rect.top);
+}
+
+// An area of a window (its rectangle's coordinates) where it lands in its top-level window,
+// cut by the client areas of the parents on the way; empty when nothing of it shows there.
+RECT AreaInTopLevelLocked(const Window& w, RECT area, HWND* top)
+{
+    const Window* at = &w;
+    while (Window* parent = Find(at->parent)) {
+        area = Offset(area, at->rect.left, at->rect.top);  // the parent's client coordinates
+        area = Intersect(area, RECT{0, 0, parent->client.right - parent->client.left,
+                                    parent->client.bottom - parent->client.top});
+        area = ClientToWindowBox(*parent, area);
+        at = parent;
+    }
+    *top = at->handle;
+    return area;
+}
+
+// What the window's DCs drew since the back end last heard, in the window rectangle's coordinates.
+RECT TakeDrawnLocked(const Window& w)
+{
+    RECT area{};
+    for (HDC dc : w.dcs) {
+        RECT box{};
+        if (Win32Internal::TakeDrawnBox(dc, &box))
+            area = Unite(area, ClientToWindowBox(w, box));
+    }
+    return area;
+}
+
+}  // namespace
+
+void WinState::NotifyPainted(HWND window, const RECT* area)
+{
+    HWND top = nullptr;
+    RECT box{};
     {
         std::lock_guard<std::mutex> lock(Mutex());
-        alive = Find(window) != nullptr;
+        Window* w = Find(window);
+        if (w == nullptr)
+            return;
+        const RECT whole{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
+        // A layered image may be larger or smaller than the rectangle: all of it is new.
+        box = area != nullptr ? *area : RECT{0, 0, std::max(whole.right, w->layeredWidth), std::max(whole.bottom, w->layeredHeight)};
+        box = AreaInTopLevelLocked(*w, box, &top);
     }
-    if (alive)
-        CurrentWinBackend().WindowPainted(window);
+    if (HasArea(box))
+        CurrentWinBackend().WindowPainted(top, box);
+}
+
+void WinState::PresentDrawnDCs()
+{
+    if (!Win32Internal::TakeAnyDrawn())
+        return;
+    std::vector<std::pair<HWND, RECT>> drawn;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        for (auto& entry : Reg().windows) {
+            const Window& w = *entry.second;
+            if (w.dcs.empty())
+                continue;
+            const RECT area = TakeDrawnLocked(w);
+            if (HasArea(area))
+                drawn.emplace_back(w.handle, area);
+        }
+    }
+    for (const auto& d : drawn)
+        NotifyPainted(d.first, &d.second);
 }
 
 // What the store held stays where the old and new rectangles overlap (from the top left).
@@ -115,12 +198,15 @@ HDC GetDC(HWND window)
     return w != nullptr ? NewClientDCLocked(*w, nullptr) : nullptr;
 }
 
-// A DC of a window that is gone is still released; what it drew went nowhere.
-int ReleaseDC(HWND window, HDC dc)
+namespace {
+
+// Frees a window DC and presents what it drew, and the client box painted (a paint's update
+// area, which shows even where nothing drew). A DC of a window that is gone is still
+// released; what it drew went nowhere.
+int ReleaseWindowDC(HWND window, HDC dc, const RECT* painted)
 {
-    if (dc == Win32Internal::MeasuringDC())
-        return window == nullptr ? 1 : 0;
     HWND owner = nullptr;
+    RECT area{};
     {
         std::lock_guard<std::mutex> lock(Mutex());
         auto it = Reg().windowDCs.find(dc);
@@ -128,12 +214,28 @@ int ReleaseDC(HWND window, HDC dc)
             return 0;
         owner = it->second;
         Reg().windowDCs.erase(it);
-        if (Window* w = Find(owner))
+        if (Window* w = Find(owner)) {
+            RECT drawn{};
+            if (Win32Internal::TakeDrawnBox(dc, &drawn))
+                area = ClientToWindowBox(*w, drawn);
+            if (painted != nullptr)
+                area = Unite(area, ClientToWindowBox(*w, *painted));
             w->dcs.erase(std::remove(w->dcs.begin(), w->dcs.end(), dc), w->dcs.end());
+        }
     }
     Win32Internal::DeleteBufferDC(dc);
-    NotifyPainted(owner);
+    if (HasArea(area))
+        NotifyPainted(owner, &area);
     return 1;
+}
+
+}  // namespace
+
+int ReleaseDC(HWND window, HDC dc)
+{
+    if (dc == Win32Internal::MeasuringDC())
+        return window == nullptr ? 1 : 0;
+    return ReleaseWindowDC(window, dc, nullptr);
 }
 
 BOOL UpdateWindow(HWND window)
@@ -181,8 +283,8 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint)
 
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint)
 {
-    if (paint != nullptr && paint->hdc != nullptr)
-        ReleaseDC(window, paint->hdc);
+    if (paint != nullptr && paint->hdc != nullptr && paint->hdc != Win32Internal::MeasuringDC())
+        ReleaseWindowDC(window, paint->hdc, &paint->rcPaint);
     return TRUE;
 }
 
@@ -266,24 +368,38 @@ DWORD Premultiply(DWORD pixel, unsigned alpha)
     return out;
 }
 
-// The window rectangle as it shows, top-down premultiplied BGRA: a layered image, or the
-// store (opaque) with the visible children drawn over it inside the client area.
-void ShownImageLocked(const Window& w, Win32Test::WindowImage* out)
+// The size of what a window shows: its layered image, or its store.
+SIZE ShownSizeLocked(const Window& w)
 {
+    if ((w.exStyle & WS_EX_LAYERED) && w.hasLayeredImage)
+        return SIZE{w.layeredWidth, w.layeredHeight};
+    return SIZE{w.pixelWidth, w.pixelHeight};
+}
+
+// Writes what the window shows inside box (inside its shown size), top-down premultiplied
+// BGRA: a layered image, or the store (opaque) with the visible children drawn over it inside
+// the client area. The window's pixel (x, y) goes to out[(y - oy) * stride + x - ox].
+void ComposeLocked(const Window& w, const RECT& box, DWORD* out, LONG stride, LONG ox, LONG oy)
+{
+    const auto at = [&](LONG x, LONG y) -> DWORD& {
+        return out[static_cast<size_t>(y - oy) * static_cast<size_t>(stride) + static_cast<size_t>(x - ox)];
+    };
     const bool layered = (w.exStyle & WS_EX_LAYERED) != 0;
     if (layered && w.hasLayeredImage) {
-        out->width = w.layeredWidth;
-        out->height = w.layeredHeight;
-        out->pixels = w.layeredImage;
-        for (DWORD& p : out->pixels)
-            p = Premultiply((w.layeredFlags & ULW_OPAQUE) ? (p | 0xFF000000u) : p, w.layeredAlpha);
+        const bool opaque = (w.layeredFlags & ULW_OPAQUE) != 0;
+        for (LONG y = box.top; y < box.bottom; ++y)
+            for (LONG x = box.left; x < box.right; ++x) {
+                const DWORD p = w.layeredImage[static_cast<size_t>(y) * w.layeredWidth + x];
+                at(x, y) = Premultiply(opaque ? (p | 0xFF000000u) : p, w.layeredAlpha);
+            }
         return;
     }
-    out->width = w.pixelWidth;
-    out->height = w.pixelHeight;
-    out->pixels = w.pixels;
-    for (DWORD& p : out->pixels)
-        p |= 0xFF000000u;
+    for (LONG y = box.top; y < box.bottom; ++y) {
+        const DWORD* row = &w.pixels[static_cast<size_t>(y) * w.pixelWidth];
+        DWORD* to = &at(box.left, y);
+        for (LONG x = box.left; x < box.right; ++x)
+            *to++ = row[x] | 0xFF000000u;
+    }
     const LONG originX = w.client.left - w.rect.left, originY = w.client.top - w.rect.top;
     const RECT clientBox{originX, originY, originX + w.client.right - w.client.left,
                          originY + w.client.bottom - w.client.top};
@@ -291,25 +407,70 @@ void ShownImageLocked(const Window& w, Win32Test::WindowImage* out)
         const Window* c = Find(*it);
         if (c == nullptr || !(c->style & WS_VISIBLE))
             continue;
-        Win32Test::WindowImage child;
-        ShownImageLocked(*c, &child);
+        const SIZE size = ShownSizeLocked(*c);
         const LONG left = originX + c->rect.left, top = originY + c->rect.top;
-        for (LONG y = std::max(top, clientBox.top); y < std::min<LONG>(top + child.height, clientBox.bottom); ++y)
-            for (LONG x = std::max(left, clientBox.left); x < std::min<LONG>(left + child.width, clientBox.right); ++x)
-                out->pixels[static_cast<size_t>(y) * out->width + x] = child.At(x - left, y - top);
+        const RECT part = Intersect(Intersect(box, clientBox), RECT{left, top, left + size.cx, top + size.cy});
+        if (HasArea(part))
+            ComposeLocked(*c, Offset(part, -left, -top), out, stride, ox - left, oy - top);
     }
     if (layered && (w.layeredFlags & LWA_ALPHA))
-        for (DWORD& p : out->pixels)
-            p = Premultiply(p, w.layeredAlpha);
-    if (w.hasRegion) {
-        for (LONG y = 0; y < out->height; ++y)
-            for (LONG x = 0; x < out->width; ++x)
+        for (LONG y = box.top; y < box.bottom; ++y)
+            for (LONG x = box.left; x < box.right; ++x)
+                at(x, y) = Premultiply(at(x, y), w.layeredAlpha);
+    if (w.hasRegion)
+        for (LONG y = box.top; y < box.bottom; ++y)
+            for (LONG x = box.left; x < box.right; ++x)
                 if (!RegionContains(w.region, POINT{x, y}))
-                    out->pixels[static_cast<size_t>(y) * out->width + x] = 0;
-    }
+                    at(x, y) = 0;
+}
+
+// Whether some pixel of what the window shows may be clear (layered, or cut by a region).
+bool MayBeClearLocked(const Window& w)
+{
+    if ((w.exStyle & WS_EX_LAYERED) || w.hasRegion)
+        return true;
+    for (HWND child : w.children)
+        if (const Window* c = Find(child); c != nullptr && (c->style & WS_VISIBLE) && MayBeClearLocked(*c))
+            return true;
+    return false;
+}
+
+void ShownImageLocked(const Window& w, Win32Test::WindowImage* out)
+{
+    const SIZE size = ShownSizeLocked(w);
+    out->width = size.cx;
+    out->height = size.cy;
+    out->pixels.assign(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy), 0);
+    if (!out->pixels.empty())
+        ComposeLocked(w, RECT{0, 0, size.cx, size.cy}, out->pixels.data(), size.cx, 0, 0);
 }
 
 }  // namespace
+
+bool Win32Internal::ReadShownArea(HWND window, const RECT& area, LONG knownWidth, LONG knownHeight, ShownArea* out)
+{
+    if (out == nullptr)
+        return false;
+    std::lock_guard<std::mutex> lock(Mutex());
+    Window* w = Find(window);
+    if (w == nullptr)
+        return false;
+    const SIZE size = ShownSizeLocked(*w);
+    out->width = size.cx;
+    out->height = size.cy;
+    out->clearPixels = MayBeClearLocked(*w);
+    const RECT whole{0, 0, size.cx, size.cy};
+    out->box = size.cx == knownWidth && size.cy == knownHeight ? Intersect(area, whole) : whole;
+    if (!HasArea(out->box)) {
+        out->box = RECT{};
+        out->pixels.clear();
+        return true;
+    }
+    const LONG width = out->box.right - out->box.left;
+    out->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(out->box.bottom - out->box.top), 0);
+    ComposeLocked(*w, out->box, out->pixels.data(), width, out->box.left, out->box.top);
+    return true;
+}
 
 bool Win32Internal::ReadShownImage(HWND window, Win32Test::WindowImage* out)
 {

@@ -170,7 +170,12 @@ LRESULT DefaultImeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 // Painting (WinWindowPaint.cpp).
 void RefitPixelsLocked(Window& w);  // the store follows the window rectangle; DCs follow the store
-void NotifyPainted(HWND window);    // tells the back end; without the mutex
+// Tells the back end that the window's pixels changed inside area (the window rectangle's
+// coordinates; null: all of it). Without the mutex.
+void NotifyPainted(HWND window, const RECT* area);
+// Hands the back end what window DCs drew since it last heard (DCs still held included).
+// Called by threads about to take messages; without the mutex.
+void PresentDrawnDCs();
 LRESULT EraseBackground(HWND window, HDC dc);                // DefWindowProcA's WM_ERASEBKGND
 LRESULT PrintWindowParts(HWND window, HDC dc, LPARAM flags);  // DefWindowProcA's WM_PRINT
 

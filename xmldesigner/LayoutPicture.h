@@ -2,7 +2,7 @@
 // the way its window paints (the window colour first, then the controls), off screen.
 #pragma once
 
-#include "platform/GMemorySurface.h"
+#include "surface/GMemorySurface.h"
 
 #include <functional>
 #include <memory>

@@ -4,6 +4,7 @@
 #include "platform/WindowHarness.h"
 #include "support/RenderModeScope.h"
 #include "support/StubManageHandler.h"
+#include "win32/WinBackendTest.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,34 @@ TEST_F(AdapterPaint, RealTimeModeTurnsInvalidationIntoTheToolkitsRequest)
     EXPECT_TRUE(manager.dirty.empty());
     adapter->OnRender(some);
     ASSERT_EQ(manager.dirty.size(), 1u);
+}
+
+// Real-time rendering draws through the window DC the adapter keeps: the display back end
+// has the picture once the loop looks at its messages again, as DoModalRealTime does; and a
+// paint the system asks for becomes the loop's request.
+TEST_F(AdapterPaint, RealTimeRenderingReachesTheDisplay)
+{
+    Win32Test::RecordPresentations(true);
+    Open(1, 1);
+    RenderModeScope mode(1);
+    HWND handle = window.GetHWND();
+    manager.colour = GColor(255, 0, 0, 255);
+    RECT some{5, 6, 20, 30};
+    adapter->OnRender(some);
+    MSG msg;
+    PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    Win32Test::WindowImage presented;
+    ASSERT_TRUE(Win32Test::ReadPresentedImage(handle, &presented));
+    EXPECT_EQ(presented.At(10, 10), ShownColour(0x0000FF));
+    EXPECT_EQ(presented.At(40, 30), ShownColour(0xFF8000));  // the first paint's colour
+
+    manager.realTime.clear();
+    InvalidateRect(handle, nullptr, FALSE);
+    Win32Test::PumpMessages();
+    ASSERT_EQ(manager.realTime.size(), 1u);
+    EXPECT_EQ(manager.realTime[0].right, 60);
+    EXPECT_EQ(manager.realTime[0].bottom, 40);
+    Win32Test::RecordPresentations(false);
 }
 
 // Printing copies the erased buffer whatever the manager answers.

@@ -1,11 +1,14 @@
 // A control tree in a window on an X display (Xvfb in the test run): what the screen shows
 // and an XTest click that runs the control's bound action.
 #include "platform/WindowHarness.h"
+#include "support/RenderModeScope.h"
 #include "win32/X11Desktop.h"
 
 #include <X11/extensions/XTest.h>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 using namespace TNC;
 
@@ -64,4 +67,38 @@ TEST_F(X11Window, ClickOnTheScreenRunsTheBoundAction)
     XSendEvent(probe_, close.xclient.window, False, NoEventMask, &close);
     XFlush(probe_);
     EXPECT_EQ(harness.window.DoModal(), 0u);
+}
+
+// Real-time mode (the loop renders between messages through the window DC it keeps): the
+// picture reaches the screen, from the first frame on.
+TEST_F(X11Window, RealTimeModeShowsTheWindowOnTheScreen)
+{
+    WindowHarness harness;
+    harness.AddRoot(new ColourControl(RGB(0, 200, 0)), RECT{0, 0, 160, 120});
+    harness.manager.OnMessageHandler(UIMSG_WINDOW_RESIZE, 0, UIPackSize(160, 120));
+    harness.adapter->OnPlatformHandler(UIMSG_WINDOW_RESIZE, 0, UIPackSize(160, 120));
+    RenderModeScope mode(1);
+    harness.adapter->ShowWindow(SW_SHOWNA);
+
+    static X11Window_RealTimeModeShowsTheWindowOnTheScreen_Test* self;
+    static HWND window;
+    static bool shown;
+    static std::chrono::steady_clock::time_point deadline;
+    self = this;
+    window = harness.Hwnd();
+    shown = false;
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    harness.window.DoModalRealTime([] {
+        UIManager::DoRealTimeRender();
+        RECT placed{};
+        GetWindowRect(window, &placed);
+        if (self->Viewable(window) && self->ScreenPixel(placed.left + 80, placed.top + 60) == 0x00C800) {
+            shown = true;
+            PostMessageA(window, WM_CLOSE, 0, 0);
+        } else if (std::chrono::steady_clock::now() > deadline) {
+            PostMessageA(window, WM_CLOSE, 0, 0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    });
+    EXPECT_TRUE(shown);
 }

@@ -77,6 +77,29 @@ TEST_F(X11Desktop, MappedWindowShowsItsPixelsOnTheScreenAndRepaintsWhatChanged)
     EXPECT_NE(Last(WM_CLOSE), nullptr);
 }
 
+// Window DCs: what a held DC draws reaches the screen once its thread takes messages, what a
+// released one drew when it is released.
+TEST_F(X11Desktop, WhatWindowDCsDrawReachesTheScreen)
+{
+    HWND window = MakePainter(300, 300, 120, 80, 0x0000FF);  // red left half, cyan right half
+    ShowAndWait(window);
+    ASSERT_TRUE(ScreenShows(310, 310, 0xFF0000));
+    const auto fill = [](HDC dc, RECT box, COLORREF colour) {
+        SetBkColor(dc, colour);
+        ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &box, "", 0, nullptr);
+    };
+    HDC held = GetDC(window);
+    fill(held, RECT{5, 5, 25, 25}, 0x00FF00);
+    EXPECT_TRUE(ScreenShows(310, 310, 0x00FF00));
+    EXPECT_TRUE(ScreenShows(330, 310, 0xFF0000));  // beside the box, as before
+
+    HDC released = GetDC(window);
+    fill(released, RECT{90, 50, 110, 70}, 0xFF0000);
+    ReleaseDC(window, released);
+    EXPECT_TRUE(ScreenShows(400, 360, 0x0000FF));
+    ReleaseDC(window, held);
+}
+
 TEST_F(X11Desktop, PointerInputFromTheServerReachesTheWindowUnderIt)
 {
     HWND below = MakePainter(300, 300, 100, 100, 0x808080);

@@ -1,4 +1,4 @@
-#include "platform/GMemorySurface.h"
+#include "surface/GMemorySurface.h"
 
 #include "graphics/GFont.h"
 #include "graphics/GImage.h"

@@ -226,6 +226,12 @@ int UIManager::OnPaintMessage(ISurface* surface, RECT* dirty)
     return 1;
 }
 
+void UIManager::OnSnapshot(CControlUI* control, LPARAM request, int mode)
+{
+    if (request)
+        PaintSnapshot(control, reinterpret_cast<const UISnapshotData*>(request), mode);
+}
+
 void UIManager::PaintSnapshot(CControlUI* control, const UISnapshotData* request, int mode)
 {
     // Painted here and now into the request's image (a 24-bit bottom-up buffer of the area), so

@@ -1,4 +1,4 @@
-#include "platform/GSurfacePainterWin.h"
+#include "surface/GSurfacePainterWin.h"
 
 #include "foundation/Char16String.h"
 #include "foundation/Transform2d.h"

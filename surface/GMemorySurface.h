@@ -4,7 +4,7 @@
 // no text painter.
 #pragma once
 
-#include "platform/GSurfacePainterWin.h"
+#include "surface/GSurfacePainterWin.h"
 #include "surface/GSurface.h"
 
 #include <memory>

@@ -610,237 +610,300 @@ int UIManager::OnSysCommand(WPARAM wparam, LPARAM lparam)
     }
 }
 
-int UIManager::OnMessageHandler(UINT message, WPARAM wparam, LPARAM lparam)
+// [SECTION] Message handlers: each named after what it does; those that return nothing let
+// the message go on to the adapter.
+
+bool UIManager::OfferToDockHandler(UINT message, WPARAM wparam, LPARAM lparam)
 {
-    // What a message runs may ask to delete controls (or this manager): that waits for the end.
-    UIRun run;
     switch (message) {
     case UIMSG_BUTTONDOWN:
     case UIMSG_BUTTONUP:
     case UIMSG_MOUSEENTER:
     case UIMSG_MOUSEMOVE:
     case UIMSG_MOUSELEAVE:
-        if (m_dockHandler && m_dockHandler->OnMessageHandler(message, wparam, lparam))
-            return 1;
-        break;
+        return m_dockHandler && m_dockHandler->OnMessageHandler(message, wparam, lparam);
     default:
-        break;
+        return false;
     }
+}
+
+void UIManager::RehitHotOnPress(LPARAM lparam)
+{
+    if (m_hot && (!m_hot->IsVisible() || m_hot->IsHasControlFlags(RehitOnButtonDown))) {
+        m_hot->ModifyControlFlags(RehitOnButtonDown, 1);
+        m_hot = HitTestControl(UIUnpackPoint(lparam));
+    }
+}
+
+// The wheel goes up from the hot control until one takes it.
+int UIManager::OnMouseWheel(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    for (CControlUI* c = m_hot; c; c = c->GetParent())
+        if (c->OnMessageHandler(message, wparam, lparam))
+            break;
+    return 1;
+}
+
+void UIManager::SendShortcuts(WPARAM wparam, LPARAM lparam)
+{
+    if (m_shortcuts.empty())
+        return;
+    const std::vector<CControlUI*> shortcuts = m_shortcuts;
+    for (CControlUI* c : shortcuts)
+        c->OnMessageHandler(UIMSG_SHORTCUT, wparam, UIShortcutCode(UIKeyModifiers(lparam)));
+}
+
+void UIManager::OnKillFocus()
+{
+    if (m_hideWhenKillFocus && m_adapter)
+        m_adapter->ShowWindow(0);
+}
+
+void UIManager::RememberWindowSize(LPARAM lparam)
+{
+    m_rememberedWidth = GET_X_LPARAM(lparam);
+    m_rememberedHeight = GET_Y_LPARAM(lparam);
+}
+
+void UIManager::BeginWindowDrag()
+{
+    if (!m_adapter)
+        return;
+    m_adapter->GetCursorGloablPos(&m_dragCursor);
+    m_adapter->GetWindowRect(&m_dragWindow);
+}
+
+void UIManager::FollowWindowDrag()
+{
+    if (!m_adapter)
+        return;
+    POINT cursor{};
+    m_adapter->GetCursorGloablPos(&cursor);
+    m_adapter->MoveWindow(m_dragWindow.left + cursor.x - m_dragCursor.x, m_dragWindow.top + cursor.y - m_dragCursor.y,
+                          m_dragWindow.right - m_dragWindow.left, m_dragWindow.bottom - m_dragWindow.top, 0);
+}
+
+void UIManager::ShowManagerWindow(WPARAM show)
+{
+    if (m_adapter)
+        m_adapter->ShowWindow(show ? 5 : 0);
+}
+
+void UIManager::SetBackColour(WPARAM colour)
+{
+    m_backColour = uint32_t(colour);
+    m_backColourGiven = true;
+}
+
+// A window that can be moved asks whether the press under the mouse moves it: *wparam
+// becomes 1 when a control is hot (which then answers), 2 when none is.
+int UIManager::OnMouseMovePass(WPARAM wparam, LPARAM lparam)
+{
+    if (!m_canMove || !wparam)
+        return 1;
+    int* answer = reinterpret_cast<int*>(wparam);
+    *answer = 1;
+    OnMouseMove(UIMSG_MOUSEMOVE, 0, lparam);
+    if (m_hot)
+        m_hot->OnMessageHandler(UIMSG_MOUSEMOVE_PASS, wparam, lparam);
+    else
+        *answer = 2;
+    return 1;
+}
+
+void UIManager::AnswerClientSize(WPARAM wparam)
+{
+    if (m_adapter && wparam)
+        *reinterpret_cast<SIZE*>(wparam) = GetManagerWndSize();
+}
+
+int UIManager::OnAsyncWakeUp(WPARAM wparam)
+{
+    if (wparam == UI_ASYNC_RUN_TASKS)
+        RunUITasks();
+    else
+        OnAsyncPaintHandler();
+    return 1;
+}
+
+void UIManager::MarkDpiPending()
+{
+    for (CControlUI* root : m_roots)
+        root->ModifyControlFlags(DpiPending, 0);
+}
+
+void UIManager::InvalidateWindow(LPARAM erase)
+{
+    if (m_adapter)
+        m_adapter->InvalidateRect(nullptr, int(erase));
+}
+
+void UIManager::SetCaptureControl(CControlUI* control, LPARAM take)
+{
+    if (take)
+        m_capture = control;
+    else if (m_capture == control)
+        m_capture = nullptr;
+}
+
+void UIManager::SetPopupVisible(CControlUI* control, LPARAM visible)
+{
+    if (visible)
+        AddPopupUI(control);
+    else
+        RemovePopupUI(control);
+}
+
+void UIManager::SetInTabFocusList(CControlUI* control, LPARAM remove)
+{
+    if (remove)
+        RemoveTabFocusControl(control);
+    else
+        AppendTabFocusControl(control);
+}
+
+void UIManager::OnControlShown(CControlUI* control, LPARAM shown)
+{
+    if (!shown && control == m_focus)
+        SetFocusUI(nullptr);
+}
+
+void UIManager::OnRegisterControl(CControlUI* control, LPARAM op)
+{
+    if (op == 1)
+        RegisterUIControl(control);
+    else if (op == 0)
+        LogoffUIControl(control);
+}
+
+void UIManager::OnRegisterShortcut(CControlUI* control, LPARAM op)
+{
+    if (op == 1)
+        RegisterShortCutControl(control);
+    else if (op == 0)
+        LogoffShortCutControl(control);
+}
+
+void UIManager::OnTooltip(WPARAM show, LPARAM lparam)
+{
+    if (show != 1) {
+        TipHide();
+        return;
+    }
+    if (const UITooltipData* tip = reinterpret_cast<const UITooltipData*>(lparam))
+        TipTrack(tip->x, tip->y, tip->text);
+}
+
+void UIManager::OnTipPopup(WPARAM text, LPARAM lparam)
+{
+    const POINT point = UIUnpackPoint(lparam);
+    TipTrack(point.x, point.y, reinterpret_cast<const char*>(text));
+}
+
+// The hot control moved under the mouse: a move at the cursor finds what is under it now.
+// False when the message is answered here.
+bool UIManager::OnControlMoved(CControlUI* control)
+{
+    if (!control || control != m_hot)
+        return false;
+    if (m_adapter) {
+        POINT cursor{};
+        m_adapter->GetCursorGloablPos(&cursor);
+        m_adapter->ScreenPointToClient(&cursor);
+        m_adapter->PostMessageA(UIMSG_MOUSEMOVE, 0, UIPackPoint(cursor.x, cursor.y));
+    }
+    return true;
+}
+
+int UIManager::OnSetCursor(UINT message, WPARAM shape, LPARAM lparam)
+{
+    if (shape != m_cursorShape) {
+        m_cursorShape = shape;
+        PassOn(message, shape, lparam);
+    }
+    return 1;
+}
+
+int UIManager::OnZOrder(WPARAM where, LPARAM control)
+{
+    CControlUI* c = reinterpret_cast<CControlUI*>(control);
+    return where == 0 ? BringTopMost(c) : BringBottomMost(c);
+}
+
+// Every control of every root hears that a pop-up closed.
+int UIManager::BroadcastPopupClosed(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    const std::vector<CControlUI*> roots = m_roots;
+    for (CControlUI* root : roots) {
+        std::vector<CControlUI*> all{root};
+        root->FindAllControl(all, 1);
+        for (CControlUI* c : all)
+            c->OnMessageHandler(message, wparam, lparam);
+    }
+    return 1;
+}
+
+int UIManager::OnMessageHandler(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    // What a message runs may ask to delete controls (or this manager): that waits for the end.
+    UIRun run;
+    if (OfferToDockHandler(message, wparam, lparam))
+        return 1;
     if (message < UIMSG_BUTTONDOWN || message > UIMSG_PAINT_IMAGE)
         return PassOn(message, wparam, lparam);
 
     CControlUI* subject = reinterpret_cast<CControlUI*>(wparam);
     switch (message) {
-    case UIMSG_BUTTONDOWN:
-        if (m_hot && (!m_hot->IsVisible() || m_hot->IsHasControlFlags(RehitOnButtonDown))) {
-            m_hot->ModifyControlFlags(RehitOnButtonDown, 1);
-            m_hot = HitTestControl(UIUnpackPoint(lparam));
-        }
-        break;
-    case UIMSG_BUTTONUP:
-        OnButtonUp(wparam, lparam);
-        break;
-    case UIMSG_MOUSEMOVE:
-        OnMouseMove(message, wparam, lparam);
-        break;
-    case UIMSG_MOUSEWHEEL:
-        for (CControlUI* c = m_hot; c; c = c->GetParent())
-            if (c->OnMessageHandler(message, wparam, lparam))
-                break;
-        return 1;
-    case UIMSG_KEYDOWN:
-        if (!m_shortcuts.empty()) {
-            const std::vector<CControlUI*> shortcuts = m_shortcuts;
-            for (CControlUI* c : shortcuts)
-                c->OnMessageHandler(UIMSG_SHORTCUT, wparam, UIShortcutCode(UIKeyModifiers(lparam)));
-        }
-        break;
-    case UIMSG_KILLFOCUS:
-        if (m_hideWhenKillFocus && m_adapter)
-            m_adapter->ShowWindow(0);
-        break;
-    case UIMSG_SIZE:
-        UpdateLayout();
-        return 1;
-    case UIMSG_WINDOW_RESIZE:
-        m_rememberedWidth = GET_X_LPARAM(lparam);
-        m_rememberedHeight = GET_Y_LPARAM(lparam);
-        break;
-    case UIMSG_WINDOW_DRAGMOVE:
-        if (m_adapter) {
-            POINT cursor{};
-            m_adapter->GetCursorGloablPos(&cursor);
-            m_adapter->MoveWindow(m_dragWindow.left + cursor.x - m_dragCursor.x,
-                                  m_dragWindow.top + cursor.y - m_dragCursor.y, m_dragWindow.right - m_dragWindow.left,
-                                  m_dragWindow.bottom - m_dragWindow.top, 0);
-        }
-        break;
-    case UIMSG_WINDOW_SHOW:
-        if (m_adapter)
-            m_adapter->ShowWindow(wparam ? 5 : 0);
-        break;
-    case UIMSG_SET_BKCOLOR:
-        m_backColour = uint32_t(wparam);
-        m_backColourGiven = true;
-        break;
-    case UIMSG_SET_CANMOVE:
-        m_canMove = int(wparam);
-        break;
-    case UIMSG_MOUSEMOVE_PASS:
-        if (m_canMove && wparam) {
-            int* answer = reinterpret_cast<int*>(wparam);
-            *answer = 1;
-            OnMouseMove(UIMSG_MOUSEMOVE, 0, lparam);
-            if (m_hot)
-                m_hot->OnMessageHandler(UIMSG_MOUSEMOVE_PASS, wparam, lparam);
-            else
-                *answer = 2;
-        }
-        return 1;
-    case UIMSG_WINDOW_DRAGBEGIN:
-        if (m_adapter) {
-            m_adapter->GetCursorGloablPos(&m_dragCursor);
-            m_adapter->GetWindowRect(&m_dragWindow);
-        }
-        break;
-    case UIMSG_GET_CLIENTSIZE:
-        if (m_adapter && wparam)
-            *reinterpret_cast<SIZE*>(wparam) = GetManagerWndSize();
-        break;
-    case UIMSG_ASYNC_PAINT:
-        if (wparam == UI_ASYNC_RUN_TASKS)
-            RunUITasks();
-        else
-            OnAsyncPaintHandler();
-        return 1;
-    case UIMSG_DPI_CHANGED:
-        for (CControlUI* root : m_roots)
-            root->ModifyControlFlags(DpiPending, 0);
-        break;
-    case UIMSG_INVALIDATE_REALTIME:
-        NeedUpdate(reinterpret_cast<RECT*>(wparam), 0);
-        break;
-    case UIMSG_INVALIDATE_ALL:
-        if (m_adapter)
-            m_adapter->InvalidateRect(nullptr, int(lparam));
-        break;
-    case UIMSG_REFRESH:
-        NeedUpdate(reinterpret_cast<RECT*>(wparam), int(lparam));
-        return 1;
-    case UIMSG_REFRESH_ASYNC:
-        OnRefreshAsync(reinterpret_cast<RECT*>(lparam));
-        return 1;
-    case UIMSG_PAINT:
-        return OnPaintMessage(reinterpret_cast<ISurface*>(wparam), reinterpret_cast<RECT*>(lparam));
-    case UIMSG_DETACH_ADAPTER:
-        m_adapter.reset();
-        return 1;
-    case UIMSG_SET_FOCUS_CONTROL:
-        SetFocusUI(subject);
-        return 1;
-    case UIMSG_SET_CAPTURE_CONTROL:
-        if (lparam)
-            m_capture = subject;
-        else if (m_capture == subject)
-            m_capture = nullptr;
-        return 1;
-    case UIMSG_POPUP_VISIBLE:
-        if (lparam)
-            AddPopupUI(subject);
-        else
-            RemovePopupUI(subject);
-        return 1;
-    case UIMSG_TABFOCUS_LIST:
-        if (lparam)
-            RemoveTabFocusControl(subject);
-        else
-            AppendTabFocusControl(subject);
-        return 1;
-    case UIMSG_CONTROL_SHOWN:
-        if (!lparam && subject == m_focus)
-            SetFocusUI(nullptr);
-        return 1;
-    case UIMSG_REGISTER_CONTROL:
-        if (lparam == 1)
-            RegisterUIControl(subject);
-        else if (lparam == 0)
-            LogoffUIControl(subject);
-        return 1;
-    case UIMSG_REGISTER_SHORTCUT:
-        if (lparam == 1)
-            RegisterShortCutControl(subject);
-        else if (lparam == 0)
-            LogoffShortCutControl(subject);
-        return 1;
-    case UIMSG_TOOLTIP:
-        if (wparam == 1) {
-            if (const UITooltipData* tip = reinterpret_cast<const UITooltipData*>(lparam))
-                TipTrack(tip->x, tip->y, tip->text);
-        } else {
-            TipHide();
-        }
-        return 1;
-    case UIMSG_SET_CANVAS:
-        SetCanvasBuffer(reinterpret_cast<GImage*>(wparam), reinterpret_cast<RECT*>(lparam));
-        break;
-    case UIMSG_SET_BLUR:
-        m_blurRadius = int(wparam);
-        break;
-    case UIMSG_CONTROL_MOVED:
-        if (!subject || subject != m_hot)
-            return 1;
-        if (m_adapter) {
-            POINT cursor{};
-            m_adapter->GetCursorGloablPos(&cursor);
-            m_adapter->ScreenPointToClient(&cursor);
-            m_adapter->PostMessageA(UIMSG_MOUSEMOVE, 0, UIPackPoint(cursor.x, cursor.y));
-        }
-        break;
-    case UIMSG_SET_CURSOR:
-        if (wparam != m_cursorShape) {
-            m_cursorShape = wparam;
-            PassOn(message, wparam, lparam);
-        }
-        return 1;
-    case UIMSG_ZORDER:
-        return wparam == 0 ? BringTopMost(reinterpret_cast<CControlUI*>(lparam))
-                           : BringBottomMost(reinterpret_cast<CControlUI*>(lparam));
-    case UIMSG_SYSCOMMAND:
-        return OnSysCommand(wparam, lparam);
-    case UIMSG_TIP_POPUP: {
-        const POINT point = UIUnpackPoint(lparam);
-        TipTrack(point.x, point.y, reinterpret_cast<const char*>(wparam));
-        return 1;
-    }
-    case UIMSG_TIP_HIDE:
-        TipHide();
-        return 1;
-    case UIMSG_POPUP_CLOSED: {
-        const std::vector<CControlUI*> roots = m_roots;
-        for (CControlUI* root : roots) {
-            std::vector<CControlUI*> all{root};
-            root->FindAllControl(all, 1);
-            for (CControlUI* c : all)
-                c->OnMessageHandler(message, wparam, lparam);
-        }
-        return 1;
-    }
-    case UIMSG_RELAYOUT:
-        m_layoutBox.RebuildLayout(true);
-        return 1;
-    case UIMSG_SNAPSHOT_BACK:
-    case UIMSG_SNAPSHOT:
-        if (lparam)
-            PaintSnapshot(subject, reinterpret_cast<const UISnapshotData*>(lparam),
-                          message == UIMSG_SNAPSHOT ? 1 : 0);
-        if (message == UIMSG_SNAPSHOT)
-            return 1;
-        break;
-    case UIMSG_PAINT_IMAGE:
-        PresentFrame(reinterpret_cast<ImageDrawInfo*>(wparam), reinterpret_cast<RECT*>(lparam));
-        break;
-    default:
-        break;
+    // Input
+    case UIMSG_BUTTONDOWN: RehitHotOnPress(lparam); break;
+    case UIMSG_BUTTONUP: OnButtonUp(wparam, lparam); break;
+    case UIMSG_MOUSEMOVE: OnMouseMove(message, wparam, lparam); break;
+    case UIMSG_MOUSEWHEEL: return OnMouseWheel(message, wparam, lparam);
+    case UIMSG_MOUSEMOVE_PASS: return OnMouseMovePass(wparam, lparam);
+    case UIMSG_KEYDOWN: SendShortcuts(wparam, lparam); break;
+    case UIMSG_KILLFOCUS: OnKillFocus(); break;
+    case UIMSG_SET_CURSOR: return OnSetCursor(message, wparam, lparam);
+    // The window
+    case UIMSG_SIZE: UpdateLayout(); return 1;
+    case UIMSG_WINDOW_RESIZE: RememberWindowSize(lparam); break;
+    case UIMSG_WINDOW_DRAGBEGIN: BeginWindowDrag(); break;
+    case UIMSG_WINDOW_DRAGMOVE: FollowWindowDrag(); break;
+    case UIMSG_WINDOW_SHOW: ShowManagerWindow(wparam); break;
+    case UIMSG_SET_BKCOLOR: SetBackColour(wparam); break;
+    case UIMSG_SET_CANMOVE: m_canMove = int(wparam); break;
+    case UIMSG_GET_CLIENTSIZE: AnswerClientSize(wparam); break;
+    case UIMSG_DPI_CHANGED: MarkDpiPending(); break;
+    case UIMSG_DETACH_ADAPTER: m_adapter.reset(); return 1;
+    case UIMSG_SYSCOMMAND: return OnSysCommand(wparam, lparam);
+    // Painting (UIManagerPaint.cpp)
+    case UIMSG_ASYNC_PAINT: return OnAsyncWakeUp(wparam);
+    case UIMSG_INVALIDATE_REALTIME: NeedUpdate(reinterpret_cast<RECT*>(wparam), 0); break;
+    case UIMSG_INVALIDATE_ALL: InvalidateWindow(lparam); break;
+    case UIMSG_REFRESH: NeedUpdate(reinterpret_cast<RECT*>(wparam), int(lparam)); return 1;
+    case UIMSG_REFRESH_ASYNC: OnRefreshAsync(reinterpret_cast<RECT*>(lparam)); return 1;
+    case UIMSG_PAINT: return OnPaintMessage(reinterpret_cast<ISurface*>(wparam), reinterpret_cast<RECT*>(lparam));
+    case UIMSG_SET_CANVAS: SetCanvasBuffer(reinterpret_cast<GImage*>(wparam), reinterpret_cast<RECT*>(lparam)); break;
+    case UIMSG_SET_BLUR: m_blurRadius = int(wparam); break;
+    case UIMSG_SNAPSHOT: OnSnapshot(subject, lparam, 1); return 1;
+    case UIMSG_SNAPSHOT_BACK: OnSnapshot(subject, lparam, 0); break;
+    case UIMSG_PAINT_IMAGE: PresentFrame(reinterpret_cast<ImageDrawInfo*>(wparam), reinterpret_cast<RECT*>(lparam)); break;
+    // Controls telling the manager about themselves
+    case UIMSG_SET_FOCUS_CONTROL: SetFocusUI(subject); return 1;
+    case UIMSG_SET_CAPTURE_CONTROL: SetCaptureControl(subject, lparam); return 1;
+    case UIMSG_POPUP_VISIBLE: SetPopupVisible(subject, lparam); return 1;
+    case UIMSG_TABFOCUS_LIST: SetInTabFocusList(subject, lparam); return 1;
+    case UIMSG_CONTROL_SHOWN: OnControlShown(subject, lparam); return 1;
+    case UIMSG_REGISTER_CONTROL: OnRegisterControl(subject, lparam); return 1;
+    case UIMSG_REGISTER_SHORTCUT: OnRegisterShortcut(subject, lparam); return 1;
+    case UIMSG_CONTROL_MOVED: if (!OnControlMoved(subject)) return 1; break;
+    case UIMSG_ZORDER: return OnZOrder(wparam, lparam);
+    case UIMSG_POPUP_CLOSED: return BroadcastPopupClosed(message, wparam, lparam);
+    case UIMSG_RELAYOUT: m_layoutBox.RebuildLayout(true); return 1;
+    // Tips
+    case UIMSG_TOOLTIP: OnTooltip(wparam, lparam); return 1;
+    case UIMSG_TIP_POPUP: OnTipPopup(wparam, lparam); return 1;
+    case UIMSG_TIP_HIDE: TipHide(); return 1;
+    default: break;
     }
     return PassOn(message, wparam, lparam);
 }

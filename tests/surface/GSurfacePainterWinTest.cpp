@@ -1,4 +1,4 @@
-#include "platform/GSurfacePainterWin.h"
+#include "surface/GSurfacePainterWin.h"
 
 #include "foundation/GlobalScale.h"
 #include "graphics/GFont.h"

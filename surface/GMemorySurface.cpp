@@ -1,4 +1,4 @@
-#include "platform/GMemorySurface.h"
+#include "surface/GMemorySurface.h"
 
 #include "win32/WinDC.h"
 
