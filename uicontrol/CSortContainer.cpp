@@ -44,27 +44,29 @@ void CSortContainer::DoSort()
     if (m_pause == 1 || m_keys.empty() || !m_needsSorting)
         return;
     m_needsSorting = 0;
-    // The keys end up descending; At reads them backwards for ascending order.
+    // The keys end up descending; At reads them backwards for ascending order. The sort is
+    // stable, and for ascending order it runs over the keys reversed, so equal keys keep the
+    // order they were appended in whichever end At reads from.
+    if (m_order != OrderBy_Descending)
+        std::reverse(m_keys.begin(), m_keys.end());
     switch (m_dataType) {
     case DataType_Int:
-        std::sort(m_keys.begin(), m_keys.end(),
-                  [](const SortData& a, const SortData& b) { return a.integer > b.integer; });
+        std::stable_sort(m_keys.begin(), m_keys.end(),
+                         [](const SortData& a, const SortData& b) { return a.integer > b.integer; });
         break;
     case DataType_Number:
-        std::sort(m_keys.begin(), m_keys.end(),
-                  [](const SortData& a, const SortData& b) {
-                      // NaN sorts lowest: a plain > is no strict weak order with NaN, and std::sort
-                      // may then run past the range.
-                      return a.number > b.number || (std::isnan(b.number) && !std::isnan(a.number));
-                  });
+        std::stable_sort(m_keys.begin(), m_keys.end(), [](const SortData& a, const SortData& b) {
+            // NaN sorts lowest: a plain > is no strict weak order with NaN.
+            return a.number > b.number || (std::isnan(b.number) && !std::isnan(a.number));
+        });
         break;
     case DataType_Text:
         if (m_ignoreCase)
-            std::sort(m_keys.begin(), m_keys.end(),
-                      [](const SortData& a, const SortData& b) { return a.text.compare_no_case(b.text) > 0; });
+            std::stable_sort(m_keys.begin(), m_keys.end(),
+                             [](const SortData& a, const SortData& b) { return a.text.compare_no_case(b.text) > 0; });
         else
-            std::sort(m_keys.begin(), m_keys.end(),
-                      [](const SortData& a, const SortData& b) { return a.text.compare(b.text) > 0; });
+            std::stable_sort(m_keys.begin(), m_keys.end(),
+                             [](const SortData& a, const SortData& b) { return a.text.compare(b.text) > 0; });
         break;
     }
 }

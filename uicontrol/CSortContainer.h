@@ -30,8 +30,15 @@ public:
     // position below the count.
     const SortData& At(unsigned int position) const;
     size_t SortDataCounts() const { return m_keys.size(); }
+    // Stable: equal keys keep their appended order whichever way At reads.
     void DoSort();
-    void SetOrderType(OrderByType order) { m_order = order; }
+    // The arrangement of equal keys depends on the order: a change marks a re-sort.
+    void SetOrderType(OrderByType order)
+    {
+        if (order != m_order)
+            m_needsSorting = 1;
+        m_order = order;
+    }
     OrderByType GetOrderType() const { return m_order; }
     void SetSortType(DataType type, int ignoreCase);
     DataType GetSortDataType() const { return m_dataType; }
