@@ -200,11 +200,14 @@ public:
     int DoPaint(ISurface* surface, RECT* rect) override;
     int OnMessageHandler(UINT message, WPARAM wparam, LPARAM lparam) override;
 
-private:
+    // The row at a display index (null outside the display order).
     TableRow* GetTableRow(int display) const;
+    // Rows on a page (a page below 0 counts as 0, one past the last as the last); 0 without rows.
+    int GetPageCapacity(int page) const;
+
+private:
     int DisplayToStored(int display) const;
     int PageStart() const;
-    int GetPageCapacity(int page) const;
     bool HasActiveSort() const { return m_sortColumn >= 0 && m_order != OrderBy_None; }
     bool UsesCustomHeights() const { return m_customCount > 0; }
     // Cumulative bottoms are recomputed at the next use.
