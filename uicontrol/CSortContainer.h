@@ -4,6 +4,8 @@
 
 #include "uicontrol/NodeValue.h"
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace TNC {
@@ -53,6 +55,9 @@ protected:
     DataType m_dataType = DataType_Text;
     int m_ignoreCase = 0;
     std::vector<SortData> m_keys;
+    // The keys' indices in descending key order after DoSort; empty while not sorted.
+    std::vector<uint32_t> m_sorted;
+    std::vector<std::pair<uint64_t, uint32_t>> m_scratch;
 };
 
 }  // namespace TNC

@@ -248,7 +248,7 @@ TableRow* CTableViewUI::InsertRow(int index, TnStringA userData)
         return nullptr;
     auto* row = new TableRow(ColumnCount(), std::move(userData), 0, 0);
     m_rows.insert(m_rows.begin() + index, row);
-    row->SetNotifyHandler(this);
+    row->AttachHandler(this);
     if (index < RowCounts() - 1)
         for (int& entry : m_resultList)
             if (entry >= index)
@@ -655,9 +655,29 @@ void CTableViewUI::SortColumn()
     ClearSortData();
     const int count = VisableRowCount();
     m_keys.reserve(size_t(count));
+    auto stored = [&](int i) { return m_resultActive ? m_resultList[size_t(i)] : i; };
+    // Rows, their cells and the cells' content lie apart on the heap: each is fetched a few rows
+    // ahead of its use, one link of the chain per stage, so a long table is walked at the speed
+    // of memory rather than of its latency.
+    constexpr int kAhead = 32;
+    auto prefetch = [&](int i) {
+        if (i + kAhead < count)
+            __builtin_prefetch(GetRow(stored(i + kAhead)));
+        if (i + kAhead / 2 < count)
+            if (TableRow* row = GetRow(stored(i + kAhead / 2)))
+                __builtin_prefetch(row->CellSlot(m_sortColumn));
+        if (i + kAhead / 4 < count)
+            if (TableRow* row = GetRow(stored(i + kAhead / 4)))
+                if (const TableRow::Cell* slot = row->CellSlot(m_sortColumn))
+                    __builtin_prefetch(slot->get());
+        if (i + kAhead / 8 < count)
+            if (CNodeSpanCell* cell = GetRow(stored(i + kAhead / 8)) ? GetRow(stored(i + kAhead / 8))->GetCellObject(m_sortColumn) : nullptr)
+                __builtin_prefetch(cell->GetNodeData().get());
+    };
     for (int i = 0; i < count; ++i) {
+        prefetch(i);
         SortData key;
-        key.row = m_resultActive ? m_resultList[size_t(i)] : i;
+        key.row = stored(i);
         if (TableRow* row = GetRow(key.row))
             if (CNodeSpanCell* cell = row->GetCellObject(m_sortColumn))
                 if (CNodeData* data = cell->GetNodeData().get())

@@ -31,6 +31,8 @@ public:
     int OnMessageHandler(UINT message, WPARAM wparam, LPARAM lparam) override;
 
     CNodeSpanCell* GetCellObject(int index) const;
+    // Where the cell pointer of index lies (null outside the cells), for walks that prefetch.
+    const Cell* CellSlot(int index) const { return index >= 0 && index < Size() ? &m_cells[size_t(index)] : nullptr; }
     // Nothing for an index outside the cells.
     void SetCellObject(int index, Cell& cell);
     int Size() const { return int(m_cells.size()); }
@@ -51,6 +53,8 @@ public:
     int CustomHeight() const { return m_customHeight; }
     int GetTableRowHeight(int fallback) const { return m_customHeight >= 0 ? m_customHeight : fallback; }
     void SetNotifyHandler(IEventHandler* handler);
+    // For a new row of the table's own making (no custom height yet): the table needs no news.
+    void AttachHandler(IEventHandler* handler) { m_handler = handler; }
     void SetSelectAction(std::shared_ptr<IActionNotify> action) { m_selectAction = std::move(action); }
     void NeedUpdateUI();
     void OnTranslateLanguage();
