@@ -28,7 +28,7 @@ std::string PrintTextOf(CNodeData* data)
 {
     if (!data)
         return std::string();
-    char buffer[512];
+    char buffer[256];
     BasicStringBufferA text(buffer, int(sizeof buffer));
     data->GetPrintText(text);
     return std::string(text.c_str());
@@ -147,33 +147,33 @@ void CTableViewUI::PrintToFile(FILE* file, const char* prefix)
         std::fflush(file);
         return;
     }
+    // Every print text is asked for once: the widths need them all before the first row.
     const int columns = ColumnCount();
+    std::vector<std::string> titles(static_cast<size_t>(columns));
+    std::vector<std::string> cells(size_t(count) * size_t(columns));
     std::vector<size_t> widths(static_cast<size_t>(columns), 10);
     for (int j = 0; j < columns; ++j) {
-        widths[size_t(j)] = std::max(widths[size_t(j)], PrintTextOf(m_columns[size_t(j)]->GetNodeData().get()).size());
-        for (TableRow* row : m_rows)
-            if (CNodeSpanCell* cell = row->GetCellObject(j))
-                widths[size_t(j)] = std::max(widths[size_t(j)], PrintTextOf(cell->GetNodeData().get()).size());
+        titles[size_t(j)] = PrintTextOf(m_columns[size_t(j)]->GetNodeData().get());
+        widths[size_t(j)] = std::max(widths[size_t(j)], titles[size_t(j)].size());
     }
-    std::vector<std::string> formats(static_cast<size_t>(columns));
-    for (int j = 0; j < columns; ++j)
-        formats[size_t(j)] = "%-" + std::to_string(widths[size_t(j)]) + "s ";
+    for (int i = 0; i < count; ++i)
+        for (int j = 0; j < columns; ++j) {
+            CNodeSpanCell* cell = m_rows[size_t(i)]->GetCellObject(j);
+            std::string& text = cells[size_t(i) * size_t(columns) + size_t(j)];
+            text = PrintTextOf(cell ? cell->GetNodeData().get() : nullptr);
+            widths[size_t(j)] = std::max(widths[size_t(j)], text.size());
+        }
     const int w = DigitsOf(count);
-    char numberFormat[16], titleFormat[16];
-    std::snprintf(numberFormat, sizeof numberFormat, "%%%dd ", w);
-    std::snprintf(titleFormat, sizeof titleFormat, "%%%ds ", w);
     std::fputs(prefix, file);
-    std::fprintf(file, titleFormat, "No");
+    std::fprintf(file, "%*s ", w, "No");
     for (int j = 0; j < columns; ++j)
-        std::fprintf(file, formats[size_t(j)].c_str(), PrintTextOf(m_columns[size_t(j)]->GetNodeData().get()).c_str());
+        std::fprintf(file, "%-*s ", int(widths[size_t(j)]), titles[size_t(j)].c_str());
     std::fputs("\n", file);
     for (int i = 0; i < count; ++i) {
         std::fputs(prefix, file);
-        std::fprintf(file, numberFormat, i + 1);
-        for (int j = 0; j < columns; ++j) {
-            CNodeSpanCell* cell = m_rows[size_t(i)]->GetCellObject(j);
-            std::fprintf(file, formats[size_t(j)].c_str(), PrintTextOf(cell ? cell->GetNodeData().get() : nullptr).c_str());
-        }
+        std::fprintf(file, "%*d ", w, i + 1);
+        for (int j = 0; j < columns; ++j)
+            std::fprintf(file, "%-*s ", int(widths[size_t(j)]), cells[size_t(i) * size_t(columns) + size_t(j)].c_str());
         std::fputs("\n", file);
     }
     std::fflush(file);
