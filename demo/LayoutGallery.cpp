@@ -81,6 +81,38 @@ void PrepareListsPage(UIManager& manager)
     }
 }
 
+// The tables page as a user would leave it: a column sorted by a title click, two rows checked, a
+// block of cells selected, the paged table on its second page and a tree row selected.
+void PrepareTablesPage(UIManager& manager)
+{
+    CControlGC* registry = GCManager();
+    if (!registry)
+        return;
+    if (auto* stock = dynamic_cast<CTableViewUI*>(registry->FindControl("stock", &manager))) {
+        if (TableHeaderNodeCell* item = stock->GetColumn(0)) {
+            item->SetSortOrder(OrderBy_Ascending);
+            stock->OnSortColum(0, OrderBy_Ascending, DataType_Text, 0);
+        }
+        for (int row : {0, 2})
+            if (TableRow* r = stock->GetTableRow(row))
+                r->SetCheckState(SelectState_Checked);
+        for (int row = 3; row <= 4; ++row)
+            if (TableRow* r = stock->GetTableRow(row))
+                r->SetCellSelected(2, 4, 1, 0);
+    }
+    if (auto* paged = dynamic_cast<CTableViewUI*>(registry->FindControl("paged", &manager)))
+        paged->SetPageCurSel(1);
+    if (auto* files = dynamic_cast<CTreeTableViewUI*>(registry->FindControl("files", &manager))) {
+        CTreeModelNode* project = ChildByText(files->RootNode(), "project");
+        if (CTreeModelNode* src = ChildByText(project, "src")) {
+            if (CTreeModelNode* header = ChildByText(src, "header.cpp")) {
+                files->SelectItem(header);
+                header->RowFlags() |= CTreeModelNode::RowSelected;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int WriteLayoutGallery(const char* galleryFolder)
@@ -105,6 +137,8 @@ int WriteLayoutGallery(const char* galleryFolder)
                                             ShowPointerStates(manager);
                                             if (name == "lists")
                                                 PrepareListsPage(manager);
+                                            if (name == "tables")
+                                                PrepareTablesPage(manager);
                                         });
         std::printf("gallery: %s %s\n", png.c_str(), ok ? "written" : "not written");
         written += ok;

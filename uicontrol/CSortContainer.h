@@ -4,6 +4,8 @@
 
 #include "uicontrol/NodeValue.h"
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace TNC {
@@ -30,8 +32,15 @@ public:
     // position below the count.
     const SortData& At(unsigned int position) const;
     size_t SortDataCounts() const { return m_keys.size(); }
+    // Stable: equal keys keep their appended order whichever way At reads.
     void DoSort();
-    void SetOrderType(OrderByType order) { m_order = order; }
+    // The arrangement of equal keys depends on the order: a change marks a re-sort.
+    void SetOrderType(OrderByType order)
+    {
+        if (order != m_order)
+            m_needsSorting = 1;
+        m_order = order;
+    }
     OrderByType GetOrderType() const { return m_order; }
     void SetSortType(DataType type, int ignoreCase);
     DataType GetSortDataType() const { return m_dataType; }
@@ -46,6 +55,9 @@ protected:
     DataType m_dataType = DataType_Text;
     int m_ignoreCase = 0;
     std::vector<SortData> m_keys;
+    // The keys' indices in descending key order after DoSort; empty while not sorted.
+    std::vector<uint32_t> m_sorted;
+    std::vector<std::pair<uint64_t, uint32_t>> m_scratch;
 };
 
 }  // namespace TNC

@@ -143,30 +143,14 @@ void CTreeListUI::DrawRowBackIntervalFill(ISurface* surface, int, int end, RECT*
     }
 }
 
-// Lines that cross the page start at the page's rows, at the ancestors of the top row (their
-// sibling and child lines run through it) and at the top row's previous shown sibling; no other
-// node above the page draws anything there, so the walk need not start at the first row.
 void CTreeListUI::drawLevelLines(ISurface* surface, int first, int last)
 {
     const uint32_t colour = IsEnabled() ? m_lineColors.normal : m_lineColors.disable;
     GFont* font = surface->GetCurrentFontObject();
     const int textHeight = (font ? font->FontPixelHeight() : 13) + 2;
     RECT clip = m_rect;
-    const int xOrigin = m_rect.left - GetScrollbarPos(1) + 10, yOrigin = m_rect.top - GetScrollbarPos(2);
-    auto draw = [&](CTreeModelNode* node) {
-        DrawTreeItemLevelLine(surface, clip, node, colour, textHeight, first, xOrigin, yOrigin);
-    };
-    if (IsNodeShown(m_topRowNode)) {
-        for (CTreeModelNode* up = m_topRowNode->Parent(); up && up != &m_root; up = up->Parent())
-            draw(up);
-        CTreeModelNode* before = m_topRowNode->PrevSibling();
-        while (before && !before->IsVisable(m_visibilityMask))
-            before = before->PrevSibling();
-        if (before && IsNodeShown(before))
-            draw(before);
-    }
-    for (CTreeModelNode* node = m_topRowNode; IsNodeShown(node) && node->RowNumber() < last; node = node->VisibleNext())
-        draw(node);
+    DrawShownLevelLines(surface, clip, colour, textHeight, first, last, m_rect.left - GetScrollbarPos(1) + 10,
+                        m_rect.top - GetScrollbarPos(2));
 }
 
 int CTreeListUI::DoPaint(ISurface* surface, RECT* rect)

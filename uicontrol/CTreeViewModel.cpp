@@ -222,14 +222,17 @@ CTreeModelNode* CTreeViewModel::InsertTreeNode(CTreeModelNode* parent, CTreeMode
     return node;
 }
 
+bool CTreeViewModel::IsInSubtree(const CTreeModelNode* probe, const CTreeModelNode* node)
+{
+    for (; probe; probe = probe->m_parent)
+        if (probe == node)
+            return true;
+    return false;
+}
+
 void CTreeViewModel::forgetReferencesInto(const CTreeModelNode* node)
 {
-    auto inside = [node](const CTreeModelNode* probe) {
-        for (; probe; probe = probe->m_parent)
-            if (probe == node)
-                return true;
-        return false;
-    };
+    auto inside = [node](const CTreeModelNode* probe) { return IsInSubtree(probe, node); };
     if (inside(m_selected))
         m_selected = nullptr;
     if (inside(m_hot))
@@ -266,6 +269,7 @@ int CTreeViewModel::RemoveItem(CTreeModelNode* node)
     if (!node || node == &m_root)
         return 0;
     forgetReferencesInto(node);
+    OnSubtreeRemoved(node);
     if (CTreeModelNode* parent = node->m_parent) {
         if (node->m_prevSibling)
             node->m_prevSibling->m_nextSibling = node->m_nextSibling;
@@ -284,6 +288,7 @@ int CTreeViewModel::RemoveItem(CTreeModelNode* node)
 void CTreeViewModel::Clear(int notify)
 {
     m_selected = m_hot = m_topRowNode = nullptr;
+    OnSubtreeRemoved(&m_root);
     CTreeModelNode* node = m_root.m_firstChild;
     m_root.clearLinks();
     while (node) {
@@ -874,6 +879,28 @@ void CTreeViewModel::DrawTreeItemLevelLine(ISurface* surface, RECT& clip, CTreeM
             }
         }
     }
+}
+
+// Lines that cross the page start at the page's rows, at the ancestors of the top row (their
+// sibling and child lines run through it) and at the top row's previous shown sibling; no other
+// node above the page draws anything there, so the walk need not start at the first row.
+void CTreeViewModel::DrawShownLevelLines(ISurface* surface, RECT& clip, uint32_t colour, int textHeight, int first,
+                                         int last, int xOrigin, int yOrigin)
+{
+    auto draw = [&](CTreeModelNode* node) {
+        DrawTreeItemLevelLine(surface, clip, node, colour, textHeight, first, xOrigin, yOrigin);
+    };
+    if (IsNodeShown(m_topRowNode)) {
+        for (CTreeModelNode* up = m_topRowNode->Parent(); up && up != &m_root; up = up->Parent())
+            draw(up);
+        CTreeModelNode* before = m_topRowNode->PrevSibling();
+        while (before && !before->IsVisable(m_visibilityMask))
+            before = before->PrevSibling();
+        if (before && IsNodeShown(before))
+            draw(before);
+    }
+    for (CTreeModelNode* node = m_topRowNode; IsNodeShown(node) && node->RowNumber() < last; node = node->VisibleNext())
+        draw(node);
 }
 
 void CTreeViewModel::DrawTreeDataCell(ISurface* surface, int state, RECT*, CTreeModelNode* node, RECT rect,

@@ -159,6 +159,8 @@ public:
     virtual POINT GetScrollOffsetPoint() = 0;
     // After the selected node changed.
     virtual void OnSelectItem(CTreeModelNode* previous) = 0;
+    // Before node and its subtree are freed (the root for Clear): hosts forget what they keep of it.
+    virtual void OnSubtreeRemoved(const CTreeModelNode*) {}
 
     // [SECTION] Building and removal
     // Links a new node with cell as column 0 after `after` (a child of parent), or first when
@@ -261,6 +263,10 @@ public:
     void DrawTreeItem(ISurface* surface, RECT* clip, CTreeModelNode* node, uint32_t colour, int dx);
     void DrawTreeItemLevelLine(ISurface* surface, RECT& clip, CTreeModelNode* node, uint32_t colour, int textHeight,
                                int firstRow, int xOrigin, int yOrigin);
+    // The connector lines of the shown rows first .. last - 1, and of the nodes above whose lines
+    // run through them (from the top row node).
+    void DrawShownLevelLines(ISurface* surface, RECT& clip, uint32_t colour, int textHeight, int first, int last,
+                             int xOrigin, int yOrigin);
     void DrawTreeDataCell(ISurface* surface, int state, RECT* clip, CTreeModelNode* node, RECT rect, uint32_t colour);
     void DrawTreeCell(CNodeSpanCell*, RECT, uint32_t, unsigned) {}
     // Repaints the union of the two rows (x .. x + width); a null node adds nothing.
@@ -270,6 +276,8 @@ public:
     void PrintToFile(FILE* file, const char* prefix);
 
 protected:
+    // probe is node or lies below it.
+    static bool IsInSubtree(const CTreeModelNode* probe, const CTreeModelNode* node);
     // Pre-order successor inside the tree; with descend false the node's children are skipped.
     CTreeModelNode* NextPreOrder(const CTreeModelNode* node, bool descend) const;
     // The scaled sizes.

@@ -317,7 +317,7 @@ CControlUI* XmlBuilder::ParseControl(XMLItemA* element, ParseSetting* setting, C
             const TnStringA& name = item->LabelPair().first;
             if (name.is_empty())
                 continue;
-            if (SameName(name, "tree")) {
+            if (SameName(name, "tree") || SameName(name, "EditUI")) {
                 if (child.control)
                     child.control->OnParseItemData(item);
             } else if (SameName(name, "AdsorbLayout")) {
