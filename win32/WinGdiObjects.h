@@ -151,7 +151,13 @@ struct GlyphMask {
 bool ForEachGlyphMask(Object* font, const WCHAR* text, int count, double x, double baseline,
                       const std::function<void(const GlyphMask& mask, int column, int row)>& visit);
 // Anti-aliased scan conversion of an outline in FreeType's y-up device space, clipped to box.
-void RasterizeOutline(FT_Outline& outline, const FT_BBox& box, FT_SpanFunc spans, void* user);
+// FreeType's rasteriser rounds differently where coordinates are negative, so the coverage of
+// an outline moved by whole pixels would depend on where it lands. The outline is therefore
+// first moved by whole pixels until its box's top-left corner is the origin (every point at
+// x >= 0, y <= 0), and the spans come in that moved space: *shift, written before the first
+// span, is what to add to a span's x and y to get device pixels. A glyph then draws the same
+// coverage wherever it is drawn, which is what lets cached masks stand in for it.
+void RasterizeOutline(FT_Outline& outline, const FT_BBox& box, FT_SpanFunc spans, void* user, FT_Vector* shift);
 
 // UTF-8 to UTF-16; a negative count runs to the terminator.
 std::u16string Widen(LPCSTR text, int count);

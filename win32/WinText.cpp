@@ -47,11 +47,12 @@ struct Paint {
     const WinGdi::Bitmap* bitmap;
     const RectList* area;
     int r, g, b;
+    FT_Vector shift;  // added to each span (see RasterizeOutline)
 };
 
 Paint MakePaint(const DC& dc, const RectList& area, COLORREF color)
 {
-    return Paint{dc.bitmap, &area, GetRValue(color), GetGValue(color), GetBValue(color)};
+    return Paint{dc.bitmap, &area, GetRValue(color), GetGValue(color), GetBValue(color), FT_Vector{0, 0}};
 }
 
 // Coverage c of an opaque colour over a pixel. Pixels are non-premultiplied: over an opaque
@@ -77,17 +78,18 @@ void Blend(BYTE* p, int bytes, const Paint& paint, int c)
 void Spans(int y, int count, const FT_Span* spans, void* user)
 {
     const Paint& paint = *static_cast<const Paint*>(user);
-    const int row = -y - 1;  // FreeType's rows grow upward
+    const long long row = -(y + static_cast<long long>(paint.shift.y)) - 1;  // FreeType's rows grow upward
     if (row < 0 || row >= paint.bitmap->height)
         return;
-    BYTE* line = paint.bitmap->Row(row);
+    BYTE* line = paint.bitmap->Row(static_cast<int>(row));
     const int bytes = paint.bitmap->bitsPerPixel / 8;
     for (const RECT& r : *paint.area) {
         if (row < r.top || row >= r.bottom)
             continue;
         for (int i = 0; i < count; ++i) {
-            const int from = std::max<int>(spans[i].x, r.left), to = std::min<int>(spans[i].x + spans[i].len, r.right);
-            for (int x = from; x < to; ++x)
+            const long long x0 = spans[i].x + static_cast<long long>(paint.shift.x);
+            const long long from = std::max<long long>(x0, r.left), to = std::min<long long>(x0 + spans[i].len, r.right);
+            for (long long x = from; x < to; ++x)
                 Blend(line + x * bytes, bytes, paint, spans[i].coverage);
         }
     }
@@ -167,11 +169,11 @@ void BlitMask(const WinGdi::GlyphMask& mask, int column, int row, const Paint& p
     }
 }
 
-// The raster's clip box: the area's bounds in FreeType's y-up pixels (span x is 16-bit).
+// The raster's clip box: the area's bounds in FreeType's y-up pixels.
 FT_BBox RasterBox(const RectList& area)
 {
     RECT b = WinGdi::BoundsOf(area);
-    return FT_BBox{b.left, -b.bottom, std::min<FT_Pos>(b.right, 32767), -b.top};
+    return FT_BBox{b.left, -b.bottom, b.right, -b.top};
 }
 
 bool Meets(const FT_Outline& outline, const FT_BBox& box)
@@ -204,7 +206,7 @@ void FillLogicalRect(const Affine& a, double left, double top, double right, dou
     outline.contours = ends;
     FT_BBox box = RasterBox(*paint.area);
     if (Meets(outline, box))
-        WinGdi::RasterizeOutline(outline, box, Spans, &paint);
+        WinGdi::RasterizeOutline(outline, box, Spans, &paint, &paint.shift);
 }
 
 // Each glyph's outline turned with the DC's transform and scan-converted over the pixels.
@@ -221,7 +223,7 @@ void DrawOutlines(const Affine& a, double x, double baseline, const WCHAR* text,
         FT_Outline_Transform(&outline, &matrix);
         FT_Outline_Translate(&outline, To26Dot6(a.ox + px * a.ux + py * a.vx), To26Dot6(-(a.oy + px * a.uy + py * a.vy)));
         if (Meets(outline, box))
-            WinGdi::RasterizeOutline(outline, box, Spans, &paint);
+            WinGdi::RasterizeOutline(outline, box, Spans, &paint, &paint.shift);
     });
 }
 
