@@ -338,7 +338,7 @@ void CoverageSpans(int y, int count, const FT_Span* spans, void* user)
     const int row = -1 - y;  // the outline's box has its top-left corner at the origin
     if (row < 0 || row >= mask.height)
         return;
-    unsigned char* line = mask.coverage.data() + size_t(row) * mask.width;
+    unsigned char* line = mask.coverage.data() + size_t(row) * mask.stride;
     for (int i = 0; i < count; ++i) {
         const int from = std::max(0, int(spans[i].x));
         const int to = std::min(mask.width, spans[i].x + spans[i].len);
@@ -364,8 +364,9 @@ WinGdi::GlyphMask RenderMask(Engine& e, Font& font, const Glyph& glyph, int phas
     mask.left = int(left);
     mask.top = int(top);
     mask.width = int(right - left);
+    mask.stride = (mask.width + 3) & ~3;
     mask.height = int(top - bottom);
-    mask.coverage.assign(size_t(mask.width) * mask.height, 0);
+    mask.coverage.assign(size_t(mask.stride) * mask.height, 0);
     FT_Vector shift;
     WinGdi::RasterizeOutline(slot->outline, FT_BBox{left, bottom, right, top}, CoverageSpans, &mask, &shift);
     return mask;

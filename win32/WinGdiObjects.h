@@ -135,11 +135,14 @@ int LayoutText(Object* font, const WCHAR* text, int count, int* advances);
 void ForEachGlyph(Object* font, const WCHAR* text, int count,
                   const std::function<void(FT_Outline& outline, int penX)>& visit);
 // A glyph's rendered coverage, one byte a pixel, rows top down. Its top-left pixel lies `left`
-// columns right of the pen's whole pixel and `top` rows above the baseline.
+// columns right of the pen's whole pixel and `top` rows above the baseline. Rows are `stride`
+// bytes apart, the width rounded up to four, with no coverage past the width, so a row may be
+// blended four pixels at a time.
 struct GlyphMask {
     int left = 0;
     int top = 0;
     int width = 0;
+    int stride = 0;
     int height = 0;
     std::vector<unsigned char> coverage;
 };
