@@ -73,6 +73,11 @@ TEST(CProgressBarUIThreads, BusyBarsArePaintedHiddenAndDeletedWhileTheyTick)
         for (int i = 0; i < 5; ++i)
             add(i);
         CProgressBarUI* kept = bars.front().get();
+        // The first paint starts the spinners' timers: without it a timer thread that finished
+        // before the loop below came round left nothing running.
+        RECT all{0, 0, 200, 40};
+        manager.OnDrawControls(&surface, &all);
+        ASSERT_TRUE(kept->IsBusyTimerRunning());
 
         std::atomic<bool> done{false};
         std::thread timer([&] {
@@ -83,7 +88,6 @@ TEST(CProgressBarUIThreads, BusyBarsArePaintedHiddenAndDeletedWhileTheyTick)
         int round = 0;
         while (!done) {
             adapter->Pump();
-            RECT all{0, 0, 200, 40};
             manager.OnDrawControls(&surface, &all);
             ++round;
             if (bars.size() > 1 && round % 7 == 0)
