@@ -5,9 +5,8 @@
 // (DT_WORDBREAK); Cairo's toy API does not wrap, so its side shows the same paragraph as lines
 // broken at spaces beforehand, and the layer does the breaking on top. Measuring the paragraph
 // is the wrapped height on the layer's side, the one-line extents on Cairo's. Counters: time per
-// text ("per_text", seconds). The layer's side runs with its glyph cache on.
+// text ("per_text", seconds). The layer draws through its glyph cache (on by default).
 #include "win32/Win32.h"
-#include "win32/Win32GdiTest.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -53,7 +52,6 @@ std::string Paragraph()
 struct LayerCanvas {
     LayerCanvas()
     {
-        Win32Test::SetGlyphCacheEnabled(true);  // off by default for now (win32/README.md)
         BITMAPINFO info = {};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         info.bmiHeader.biWidth = kWidth;

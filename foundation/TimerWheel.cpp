@@ -60,14 +60,28 @@ struct timer_handler {
     uint32_t repeat = 0;
     uint32_t interval = 0;
     std::atomic<bool> abort{false};
+    bool hasCallback = false;  // set when added, read under the lock: killers empty the callback without it
 };
 
 namespace {
 
+// What a node is doing, kept with its generation in one atomic word, so that a kill is one
+// compare-and-swap against the handle's generation: no lock, no search, no list touched.
+// Pending -> Killing belongs to a killer, who then owns the callback, empties it and marks the
+// node Killed; Pending -> Running to the worker, who then owns it until the call is over. A kill
+// that meets Running asks the worker to end the timer (RunningKilled) and waits for the call.
+// A killed node stays in its slot until whoever holds the wheel lock meets it (the worker when
+// its slot comes due or cascades, a sweep of the pool) and unlinks it and returns it to the pool.
+// The generation grows each time a node goes back to the pool, which makes older handles stale.
+enum NodePhase : uint32_t { Free = 0, Pending = 1, Running = 2, RunningKilled = 3, Killing = 4, Killed = 5 };
+
+constexpr uint64_t Pack(uint32_t generation, NodePhase phase) { return uint64_t(generation) << 32 | phase; }
+constexpr uint32_t GenerationOf(uint64_t word) { return uint32_t(word >> 32); }
+constexpr NodePhase PhaseOf(uint64_t word) { return NodePhase(uint32_t(word)); }
+
 struct timer_node : timer_link, timer_handler {
     timer_node* poolNext = nullptr;
-    // Grows each time the node goes back to the pool, which makes older handles stale.
-    uint32_t generation = 0;
+    std::atomic<uint64_t> state{Pack(0, Free)};
 };
 
 struct timer_node_chunk {
@@ -99,6 +113,8 @@ struct timer_wheel_state {
     int32_t inUse = 0;
     timer_node_chunk* chunks = nullptr;
     timer_node* freeList = nullptr;
+    size_t poolNodes = 0;
+    size_t takenSinceSweep = 0;
 
     const bool manual;
     int64_t manualNow = 0;
@@ -117,12 +133,19 @@ struct timer_wheel_state {
 
     int64_t Now() const { return manual ? manualNow : MonotonicMilliseconds(); }
 
+    // An empty pool is swept for killed nodes before it grows, when at least half as many nodes
+    // were taken since the last sweep as the pool holds: a sweep's cost is spread over those
+    // takes, and killed nodes cannot pile up beyond that.
     timer_node* TakeNode()
     {
+        if (!freeList && takenSinceSweep >= poolNodes / 2)
+            Sweep();
+        ++takenSinceSweep;
         if (!freeList) {
             timer_node_chunk* chunk = new timer_node_chunk;
             chunk->previous = chunks;
             chunks = chunk;
+            poolNodes += kChunkNodes;
             for (timer_node& node : chunk->nodes) {
                 node.poolNext = freeList;
                 freeList = &node;
@@ -137,10 +160,33 @@ struct timer_wheel_state {
     // The caller has emptied the callback, so that it is destroyed outside the lock.
     void ReleaseNode(timer_node* node)
     {
-        ++node->generation;
+        const uint32_t generation = GenerationOf(node->state.load(std::memory_order_relaxed)) + 1;
+        node->state.store(Pack(generation, Free), std::memory_order_release);
         node->poolNext = freeList;
         freeList = node;
         --inUse;
+    }
+
+    // With the lock held, for a node taken out of its list: a killed node goes back to the pool
+    // (one still being emptied by its killer waits for a sweep). False when the node is live.
+    bool Reclaim(timer_node* node)
+    {
+        const NodePhase phase = PhaseOf(node->state.load(std::memory_order_acquire));
+        if (phase == Killed)
+            ReleaseNode(node);
+        return phase == Killed || phase == Killing;
+    }
+
+    // With the lock held: every killed node of the pool leaves its list and goes back.
+    void Sweep()
+    {
+        for (timer_node_chunk* chunk = chunks; chunk; chunk = chunk->previous)
+            for (timer_node& node : chunk->nodes)
+                if (PhaseOf(node.state.load(std::memory_order_acquire)) == Killed) {
+                    node.Unlink();
+                    ReleaseNode(&node);
+                }
+        takenSinceSweep = 0;
     }
 
     void FreeAll()
@@ -176,7 +222,8 @@ struct timer_wheel_state {
         while (moving.IsLinked()) {
             timer_node* node = static_cast<timer_node*>(moving.next);
             node->Unlink();
-            Place(node);
+            if (!Reclaim(node))
+                Place(node);
         }
     }
 
@@ -205,30 +252,38 @@ void timer_wheel_state::RunTick(std::unique_lock<std::mutex>& held)
     while (!stop && due.IsLinked()) {
         timer_node* node = static_cast<timer_node*>(due.next);
         node->Unlink();
-        std::function<void()> call;
-        if (!node->abort)
-            call = node->callback;
-        if (!call) {
+        if (Reclaim(node))
+            continue;
+        const uint32_t generation = GenerationOf(node->state.load(std::memory_order_relaxed));
+        // Only a killer changes a pending node's word now; losing to one leaves a killed node.
+        uint64_t word = Pack(generation, Pending);
+        if (!node->state.compare_exchange_strong(word, Pack(generation, Running), std::memory_order_acq_rel)) {
+            Reclaim(node);
+            continue;
+        }
+        if (!node->callback) {
+            node->abort = true;
             ReleaseNode(node);
             continue;
         }
 
-        // Run a copy without the lock, so that the callback may add and kill timers, its own too.
+        // Without the lock, so that the callback may add and kill timers, its own too. While the
+        // node is Running nobody else touches its callback.
         current = node;
         runner = std::this_thread::get_id();
         held.unlock();
-        call();
-        call = nullptr;
+        node->callback();
         held.lock();
         current = nullptr;
-        callbackDone.notify_all();
 
         std::function<void()> finished;
-        if (node->repeat != 0 && ++node->count == node->repeat) {
+        bool ended = node->repeat != 0 && ++node->count == node->repeat;
+        uint64_t running = Pack(generation, Running);
+        if (!ended && !node->state.compare_exchange_strong(running, Pack(generation, Pending), std::memory_order_acq_rel))
+            ended = true;  // killed during the call
+        if (ended) {
             node->abort = true;
             finished.swap(node->callback);
-        }
-        if (node->abort) {
             ReleaseNode(node);
         } else {
             // A pass that came late pushes a short-interval timer back by the lag, so it does
@@ -239,6 +294,7 @@ void timer_wheel_state::RunTick(std::unique_lock<std::mutex>& held)
             node->expire = static_cast<uint32_t>(tick) + (ahead == 0 ? 1 : ahead);
             Place(node);
         }
+        callbackDone.notify_all();
         if (finished) {
             held.unlock();
             finished = nullptr;
@@ -292,11 +348,14 @@ TimerHandle CTimerWheel::AddTimer(std::function<void()> callback, uint32_t inter
         node->abort.store(false, std::memory_order_relaxed);  // the wheel lock orders it
         node->count = 0;
         node->repeat = repeat;
+        node->hasCallback = static_cast<bool>(callback);
         node->callback.swap(callback);
         node->interval = interval;
         node->expire = static_cast<uint32_t>(s.tick) + ahead;
         s.Place(node);
-        handle = TimerHandle(node, node->generation);
+        const uint32_t generation = GenerationOf(node->state.load(std::memory_order_relaxed));
+        node->state.store(Pack(generation, Pending), std::memory_order_release);  // killers may take it now
+        handle = TimerHandle(node, generation);
     }
     if (!s.manual)
         startup();
@@ -309,18 +368,39 @@ void CTimerWheel::KillTimer(TimerHandle handle)
         return;
     timer_wheel_state& s = *m_state;
     timer_node* node = NodeOf(handle.handler);
-    std::function<void()> dropped;  // destroyed after the lock is released
-    std::unique_lock<std::mutex> held(s.lock);
-    if (node->generation != handle.generation)
-        return;
-    node->abort.store(true, std::memory_order_relaxed);  // the wheel lock orders it
-    dropped.swap(node->callback);
-    if (node->IsLinked()) {
-        node->Unlink();
-        s.ReleaseNode(node);
-    } else if (s.current == node && s.runner != std::this_thread::get_id()) {
-        s.callbackDone.wait(held, [&] { return s.current != node || node->generation != handle.generation; });
+    const uint32_t generation = handle.generation;
+    uint64_t word = Pack(generation, Pending);
+    for (;;) {
+        if (GenerationOf(word) != generation)
+            return;  // a stale handle
+        const NodePhase phase = PhaseOf(word);
+        if (phase == Pending) {
+            // Acquire: what the timer's earlier calls did happens before the killer goes on.
+            if (node->state.compare_exchange_weak(word, Pack(generation, Killing), std::memory_order_acq_rel,
+                                                  std::memory_order_acquire)) {
+                node->abort.store(true, std::memory_order_relaxed);
+                node->callback = nullptr;
+                node->state.store(Pack(generation, Killed), std::memory_order_release);
+                return;
+            }
+        } else if (phase == Running) {
+            if (node->state.compare_exchange_weak(word, Pack(generation, RunningKilled), std::memory_order_acq_rel,
+                                                  std::memory_order_acquire))
+                break;
+        } else if (phase == RunningKilled) {
+            break;
+        } else {
+            return;  // killed already, or back in the pool
+        }
     }
+    // The callback runs now and the worker ends the timer when it returns. Another thread waits
+    // for that, so the callback never runs after this returns; the callback itself may kill its
+    // own timer.
+    std::unique_lock<std::mutex> held(s.lock);
+    if (node->state.load(std::memory_order_acquire) == Pack(generation, RunningKilled))
+        node->abort.store(true, std::memory_order_relaxed);
+    if (s.runner != std::this_thread::get_id() || s.current != node)
+        s.callbackDone.wait(held, [&] { return node->state.load(std::memory_order_acquire) != Pack(generation, RunningKilled); });
 }
 
 void CTimerWheel::Stop()
@@ -351,6 +431,14 @@ void CTimerWheel::InitWheel(unsigned short tickLength, uint64_t accounted)
         while (list.IsLinked()) {
             timer_node* node = static_cast<timer_node*>(list.next);
             node->Unlink();
+            if (s.Reclaim(node))
+                continue;
+            const uint32_t generation = GenerationOf(node->state.load(std::memory_order_relaxed));
+            uint64_t word = Pack(generation, Pending);
+            if (!node->state.compare_exchange_strong(word, Pack(generation, Killing), std::memory_order_acq_rel)) {
+                s.Reclaim(node);  // a killer was first
+                continue;
+            }
             node->abort = true;
             dropped.emplace_back().swap(node->callback);
             s.ReleaseNode(node);
@@ -364,7 +452,11 @@ void CTimerWheel::InitWheel(unsigned short tickLength, uint64_t accounted)
     dropAll(s.due);
     if (s.current) {  // the worker returns it to the pool when its callback comes back
         s.current->abort = true;
-        dropped.emplace_back().swap(s.current->callback);
+        uint64_t word = s.current->state.load(std::memory_order_acquire);
+        while (PhaseOf(word) == Running &&
+               !s.current->state.compare_exchange_weak(word, Pack(GenerationOf(word), RunningKilled),
+                                                       std::memory_order_acq_rel)) {
+        }
     }
     s.tick = 0;
     s.remainder = 0;
@@ -379,7 +471,9 @@ bool CTimerWheel::IsTimerLive(TimerHandle handle) const
         return false;
     timer_node* node = NodeOf(handle.handler);
     std::lock_guard<std::mutex> guard(m_state->lock);
-    return node->generation == handle.generation && !node->abort && node->callback;
+    const uint64_t word = node->state.load(std::memory_order_acquire);
+    return GenerationOf(word) == handle.generation && (PhaseOf(word) == Pending || PhaseOf(word) == Running) &&
+           node->hasCallback;
 }
 
 TimerPoolStats CTimerWheel::GetPoolStats() const
@@ -388,6 +482,7 @@ TimerPoolStats CTimerWheel::GetPoolStats() const
     if (!m_state)
         return stats;
     std::lock_guard<std::mutex> guard(m_state->lock);
+    m_state->Sweep();
     stats.inUse = m_state->inUse;
     for (timer_node* node = m_state->freeList; node; node = node->poolNext)
         ++stats.freeNodes;

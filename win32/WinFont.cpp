@@ -96,8 +96,8 @@ public:
     }
 
     size_t Bytes() const { return bytes_; }
-    // Off until its masks draw what the outlines draw: they differ by up to 8 levels a channel.
-    bool enabled = false;
+    // Off (a test hook) draws from outlines every time.
+    bool enabled = true;
 
 private:
     struct Entry {
@@ -335,13 +335,13 @@ constexpr int kMaxMaskEm = 256;
 void CoverageSpans(int y, int count, const FT_Span* spans, void* user)
 {
     WinGdi::GlyphMask& mask = *static_cast<WinGdi::GlyphMask*>(user);
-    const int row = mask.top - 1 - y;  // FreeType's rows grow upward
+    const int row = -1 - y;  // the outline's box has its top-left corner at the origin
     if (row < 0 || row >= mask.height)
         return;
-    unsigned char* line = mask.coverage.data() + size_t(row) * mask.width;
+    unsigned char* line = mask.coverage.data() + size_t(row) * mask.stride;
     for (int i = 0; i < count; ++i) {
-        const int from = std::max(0, spans[i].x - mask.left);
-        const int to = std::min(mask.width, spans[i].x + spans[i].len - mask.left);
+        const int from = std::max(0, int(spans[i].x));
+        const int to = std::min(mask.width, spans[i].x + spans[i].len);
         for (int x = from; x < to; ++x)
             line[x] = spans[i].coverage;
     }
@@ -364,15 +364,11 @@ WinGdi::GlyphMask RenderMask(Engine& e, Font& font, const Glyph& glyph, int phas
     mask.left = int(left);
     mask.top = int(top);
     mask.width = int(right - left);
+    mask.stride = (mask.width + 3) & ~3;
     mask.height = int(top - bottom);
-    mask.coverage.assign(size_t(mask.width) * mask.height, 0);
-    FT_Raster_Params params = {};
-    params.source = &slot->outline;
-    params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
-    params.gray_spans = CoverageSpans;
-    params.user = &mask;
-    params.clip_box = FT_BBox{left, bottom, right, top};
-    FT_Outline_Render(e.library, &slot->outline, &params);
+    mask.coverage.assign(size_t(mask.stride) * mask.height, 0);
+    FT_Vector shift;
+    WinGdi::RasterizeOutline(slot->outline, FT_BBox{left, bottom, right, top}, CoverageSpans, &mask, &shift);
     return mask;
 }
 
@@ -723,8 +719,13 @@ std::u16string Widen(LPCSTR text, int count)
     return wide;
 }
 
-void RasterizeOutline(FT_Outline& outline, const FT_BBox& box, FT_SpanFunc spans, void* user)
+void RasterizeOutline(FT_Outline& outline, const FT_BBox& box, FT_SpanFunc spans, void* user, FT_Vector* shift)
 {
+    FT_BBox c;
+    FT_Outline_Get_CBox(&outline, &c);
+    shift->x = c.xMin >> 6;
+    shift->y = (c.yMax + 63) >> 6;
+    FT_Outline_Translate(&outline, -shift->x * 64, -shift->y * 64);
     Engine& e = TheEngine();
     std::lock_guard<std::recursive_mutex> lock(e.mutex);
     if (!Ready(e))
@@ -734,7 +735,9 @@ void RasterizeOutline(FT_Outline& outline, const FT_BBox& box, FT_SpanFunc spans
     params.flags = FT_RASTER_FLAG_AA | FT_RASTER_FLAG_DIRECT | FT_RASTER_FLAG_CLIP;
     params.gray_spans = spans;
     params.user = user;
-    params.clip_box = box;
+    // Span x is 16-bit: the clip keeps spans within it.
+    params.clip_box = FT_BBox{box.xMin - shift->x, box.yMin - shift->y, std::min<FT_Pos>(box.xMax - shift->x, 32767),
+                              box.yMax - shift->y};
     FT_Outline_Render(e.library, &outline, &params);
 }
 

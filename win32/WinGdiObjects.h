@@ -139,11 +139,14 @@ int LayoutText(Object* font, const WCHAR* text, int count, int* advances);
 void ForEachGlyph(Object* font, const WCHAR* text, int count,
                   const std::function<void(FT_Outline& outline, int penX)>& visit);
 // A glyph's rendered coverage, one byte a pixel, rows top down. Its top-left pixel lies `left`
-// columns right of the pen's whole pixel and `top` rows above the baseline.
+// columns right of the pen's whole pixel and `top` rows above the baseline. Rows are `stride`
+// bytes apart, the width rounded up to four, with no coverage past the width, so a row may be
+// blended four pixels at a time.
 struct GlyphMask {
     int left = 0;
     int top = 0;
     int width = 0;
+    int stride = 0;
     int height = 0;
     std::vector<unsigned char> coverage;
 };
@@ -155,7 +158,13 @@ struct GlyphMask {
 bool ForEachGlyphMask(Object* font, const WCHAR* text, int count, double x, double baseline,
                       const std::function<void(const GlyphMask& mask, int column, int row)>& visit);
 // Anti-aliased scan conversion of an outline in FreeType's y-up device space, clipped to box.
-void RasterizeOutline(FT_Outline& outline, const FT_BBox& box, FT_SpanFunc spans, void* user);
+// FreeType's rasteriser rounds differently where coordinates are negative, so the coverage of
+// an outline moved by whole pixels would depend on where it lands. The outline is therefore
+// first moved by whole pixels until its box's top-left corner is the origin (every point at
+// x >= 0, y <= 0), and the spans come in that moved space: *shift, written before the first
+// span, is what to add to a span's x and y to get device pixels. A glyph then draws the same
+// coverage wherever it is drawn, which is what lets cached masks stand in for it.
+void RasterizeOutline(FT_Outline& outline, const FT_BBox& box, FT_SpanFunc spans, void* user, FT_Vector* shift);
 
 // UTF-8 to UTF-16; a negative count runs to the terminator.
 std::u16string Widen(LPCSTR text, int count);

@@ -65,11 +65,13 @@ struct Paint {
     const RectList* area;
     int r, g, b;
     Touched* touched;  // null when nobody asks
+    FT_Vector shift;   // added to each span (see RasterizeOutline)
 };
 
 Paint MakePaint(const DC& dc, const RectList& area, COLORREF color, Touched* touched)
 {
-    return Paint{dc.bitmap, &area, GetRValue(color), GetGValue(color), GetBValue(color), dc.buffer ? touched : nullptr};
+    return Paint{dc.bitmap, &area, GetRValue(color), GetGValue(color), GetBValue(color), dc.buffer ? touched : nullptr,
+                 FT_Vector{0, 0}};
 }
 
 // Coverage c of an opaque colour over a pixel. Pixels are non-premultiplied: over an opaque
@@ -95,19 +97,20 @@ void Blend(BYTE* p, int bytes, const Paint& paint, int c)
 void Spans(int y, int count, const FT_Span* spans, void* user)
 {
     const Paint& paint = *static_cast<const Paint*>(user);
-    const int row = -y - 1;  // FreeType's rows grow upward
+    const long long row = -(y + static_cast<long long>(paint.shift.y)) - 1;  // FreeType's rows grow upward
     if (row < 0 || row >= paint.bitmap->height)
         return;
-    BYTE* line = paint.bitmap->Row(row);
+    BYTE* line = paint.bitmap->Row(static_cast<int>(row));
     const int bytes = paint.bitmap->bitsPerPixel / 8;
     for (const RECT& r : *paint.area) {
         if (row < r.top || row >= r.bottom)
             continue;
         for (int i = 0; i < count; ++i) {
-            const int from = std::max<int>(spans[i].x, r.left), to = std::min<int>(spans[i].x + spans[i].len, r.right);
+            const long long x0 = spans[i].x + static_cast<long long>(paint.shift.x);
+            const long long from = std::max<long long>(x0, r.left), to = std::min<long long>(x0 + spans[i].len, r.right);
             if (paint.touched != nullptr && from < to && spans[i].coverage != 0)
-                paint.touched->Add(from, row, to, row + 1);
-            for (int x = from; x < to; ++x)
+                paint.touched->Add(int(from), int(row), int(to), int(row) + 1);
+            for (long long x = from; x < to; ++x)
                 Blend(line + x * bytes, bytes, paint, spans[i].coverage);
         }
     }
@@ -128,35 +131,7 @@ void BlendRow(BYTE* pixel, const unsigned char* coverage, int count, const Paint
         return;
     }
     const unsigned b = paint.b, g = paint.g, r = paint.r;
-    int i = 0;
-#if defined(__SSE2__)
-    if (kBytes == 4) {
-        // Four pixels at a time in 16-bit lanes; (t + (t >> 8)) >> 8 with t = x + 128 is
-        // (x + 127) / 255 for every x up to 255 * 255, so the pixels are Blend's to the bit.
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i source = _mm_setr_epi16(short(b), short(g), short(r), 255, short(b), short(g), short(r), 255);
-        const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
-        auto mix = [&](__m128i d, __m128i c) {
-            __m128i x = _mm_add_epi16(_mm_mullo_epi16(source, c), _mm_mullo_epi16(d, _mm_sub_epi16(full, c)));
-            x = _mm_add_epi16(x, half);
-            return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-        };
-        for (; i + 4 <= count; i += 4, pixel += 16) {
-            int four;
-            std::memcpy(&four, coverage + i, 4);
-            if (four == 0)
-                continue;
-            __m128i c = _mm_cvtsi32_si128(four);
-            c = _mm_unpacklo_epi8(c, c);
-            c = _mm_unpacklo_epi16(c, c);  // each pixel's coverage in its four bytes
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
-            const __m128i low = mix(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(c, zero));
-            const __m128i high = mix(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(c, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), _mm_packus_epi16(low, high));
-        }
-    }
-#endif
-    for (; i < count; ++i, pixel += kBytes) {
+    for (int i = 0; i < count; ++i, pixel += kBytes) {
         const unsigned c = coverage[i], inverse = 255 - c;
         pixel[0] = static_cast<BYTE>((b * c + pixel[0] * inverse + 127) / 255);
         pixel[1] = static_cast<BYTE>((g * c + pixel[1] * inverse + 127) / 255);
@@ -164,7 +139,53 @@ void BlendRow(BYTE* pixel, const unsigned char* coverage, int count, const Paint
     }
 }
 
+#if defined(__SSE2__)
+// 32-bit pixels four at a time in 16-bit lanes; (t + (t >> 8)) >> 8 with t = x + 128 is
+// (x + 127) / 255 for every x up to 255 * 255, so the pixels are Blend's to the bit. A group
+// holding a pixel that is not opaque goes through Blend, as do the last one to three pixels of a
+// row (BlitMask rounds rows up to whole groups where it may).
+template <>
+void BlendRow<4>(BYTE* pixel, const unsigned char* coverage, int count, const Paint& paint)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i source = _mm_setr_epi16(short(paint.b), short(paint.g), short(paint.r), 255, short(paint.b),
+                                          short(paint.g), short(paint.r), 255);
+    const __m128i full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+    auto mix = [&](__m128i d, __m128i c) {
+        __m128i x = _mm_add_epi16(_mm_mullo_epi16(source, c), _mm_mullo_epi16(d, _mm_sub_epi16(full, c)));
+        x = _mm_add_epi16(x, half);
+        return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    };
+    // Four pixels and their coverage; false (nothing written) when one is not opaque.
+    auto group = [&](BYTE* p, int four) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(d, alpha), alpha)) != 0xFFFF)
+            return false;
+        __m128i c = _mm_cvtsi32_si128(four);
+        c = _mm_unpacklo_epi8(c, c);
+        c = _mm_unpacklo_epi16(c, c);  // each pixel's coverage in its four bytes
+        const __m128i low = mix(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(c, zero));
+        const __m128i high = mix(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(c, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(low, high));
+        return true;
+    };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        int four;
+        std::memcpy(&four, coverage + i, 4);
+        if (four != 0 && !group(pixel + i * 4, four))
+            for (int k = i; k < i + 4; ++k)
+                Blend(pixel + k * 4, 4, paint, coverage[k]);
+    }
+    for (; i < count; ++i)
+        Blend(pixel + i * 4, 4, paint, coverage[i]);
+}
+#endif
+
 // A cached glyph mask over the pixels, under the area, as Spans would have blended its spans.
+// A row that is not cut on the right runs on over the mask's padding (no coverage, which leaves
+// pixels as they are) to a whole group of four, where the bitmap's row has the room.
 void BlitMask(const WinGdi::GlyphMask& mask, int column, int row, const Paint& paint)
 {
     const int bytes = paint.bitmap->bitsPerPixel / 8;
@@ -172,7 +193,7 @@ void BlitMask(const WinGdi::GlyphMask& mask, int column, int row, const Paint& p
     for (int r = firstRow; r < lastRow; ++r) {
         const int y = row + r;
         BYTE* line = paint.bitmap->Row(y);
-        const unsigned char* coverage = mask.coverage.data() + size_t(r) * mask.width;
+        const unsigned char* coverage = mask.coverage.data() + size_t(r) * mask.stride;
         for (const RECT& rect : *paint.area) {
             if (y < rect.top || y >= rect.bottom)
                 continue;
@@ -181,19 +202,25 @@ void BlitMask(const WinGdi::GlyphMask& mask, int column, int row, const Paint& p
                 continue;
             if (paint.touched != nullptr)
                 paint.touched->Add(from, y, to, y + 1);
+            int count = to - from;
+            if (to == column + mask.width) {
+                const int padded = std::min((count + 3) & ~3, mask.stride - (from - column));
+                if (from + padded <= paint.bitmap->width)
+                    count = padded;
+            }
             if (bytes == 4)
-                BlendRow<4>(line + size_t(from) * 4, coverage + (from - column), to - from, paint);
+                BlendRow<4>(line + size_t(from) * 4, coverage + (from - column), count, paint);
             else
                 BlendRow<3>(line + size_t(from) * 3, coverage + (from - column), to - from, paint);
         }
     }
 }
 
-// The raster's clip box: the area's bounds in FreeType's y-up pixels (span x is 16-bit).
+// The raster's clip box: the area's bounds in FreeType's y-up pixels.
 FT_BBox RasterBox(const RectList& area)
 {
     RECT b = WinGdi::BoundsOf(area);
-    return FT_BBox{b.left, -b.bottom, std::min<FT_Pos>(b.right, 32767), -b.top};
+    return FT_BBox{b.left, -b.bottom, b.right, -b.top};
 }
 
 bool Meets(const FT_Outline& outline, const FT_BBox& box)
@@ -226,7 +253,7 @@ void FillLogicalRect(const Affine& a, double left, double top, double right, dou
     outline.contours = ends;
     FT_BBox box = RasterBox(*paint.area);
     if (Meets(outline, box))
-        WinGdi::RasterizeOutline(outline, box, Spans, &paint);
+        WinGdi::RasterizeOutline(outline, box, Spans, &paint, &paint.shift);
 }
 
 // Each glyph's outline turned with the DC's transform and scan-converted over the pixels.
@@ -243,7 +270,7 @@ void DrawOutlines(const Affine& a, double x, double baseline, const WCHAR* text,
         FT_Outline_Transform(&outline, &matrix);
         FT_Outline_Translate(&outline, To26Dot6(a.ox + px * a.ux + py * a.vx), To26Dot6(-(a.oy + px * a.uy + py * a.vy)));
         if (Meets(outline, box))
-            WinGdi::RasterizeOutline(outline, box, Spans, &paint);
+            WinGdi::RasterizeOutline(outline, box, Spans, &paint, &paint.shift);
     });
 }
 

@@ -138,6 +138,7 @@ TEST(CTimerWheel, StaleHandleLeavesReusedNodeAlone)
     SteppedWheel s;
     TimerHandle first = s.wheel.AddTimer(s.Record(0), 100, 0, 0);
     s.wheel.KillTimer(first);
+    s.wheel.GetPoolStats();  // takes the killed node back into the pool
     TimerHandle second = s.wheel.AddTimer(s.Record(1), 100, 0, 0);
     ASSERT_EQ(first.handler, second.handler);  // the last node returned is reused first
     EXPECT_NE(first, second);
@@ -190,6 +191,25 @@ TEST(CTimerWheel, PoolGrowsByChunksAndTakesNodesBack)
     EXPECT_EQ(stats.freeNodes, 512);
     s.Run(40000, 20);
     EXPECT_EQ(s.runs.size(), 300u);
+}
+
+// Killed nodes wait in their slots until the wheel meets them, but timers added and killed far
+// ahead, with no time passing, still reuse the pool instead of growing it.
+TEST(CTimerWheel, KilledNodesAreReusedBeforeThePoolGrows)
+{
+    SteppedWheel s;
+    for (int round = 0; round < 20; ++round) {
+        std::vector<TimerHandle> handles;
+        for (int i = 0; i < 1000; ++i)
+            handles.push_back(s.wheel.AddTimer(s.Record(i), 1000000, 0, 0));
+        for (TimerHandle handle : handles)
+            s.wheel.KillTimer(handle);
+    }
+    TimerPoolStats stats = s.wheel.GetPoolStats();
+    EXPECT_LE(stats.chunks, 8);
+    EXPECT_EQ(stats.inUse, 0);
+    s.Run(100);
+    EXPECT_TRUE(s.runs.empty());
 }
 
 TEST(CTimerWheel, InitWheelDropsPendingTimersAndKeepsThePool)

@@ -73,8 +73,8 @@ TEST(CProgressBarUIThreads, BusyBarsArePaintedHiddenAndDeletedWhileTheyTick)
         for (int i = 0; i < 5; ++i)
             add(i);
         CProgressBarUI* kept = bars.front().get();
-        // The first paint starts the spinners; the ticking thread may be done before the loop
-        // below paints at all.
+        // The first paint starts the spinners' timers: without it a timer thread that finished
+        // before the loop below came round left nothing running.
         RECT all{0, 0, 200, 40};
         manager.OnDrawControls(&surface, &all);
         ASSERT_TRUE(kept->IsBusyTimerRunning());

@@ -304,7 +304,7 @@ std::vector<BYTE> DrawnPixels(const char* text, HFONT font, int bits, bool topDo
     }
     RECT box = clip ? *clip : RECT{3, 5, 180, 60};
     DrawTextA(canvas.dc(), text, -1, &box, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-    Win32Test::SetGlyphCacheEnabled(false);
+    Win32Test::SetGlyphCacheEnabled(true);
     return std::vector<BYTE>(canvas.bits(), canvas.bits() + size_t(canvas.Stride()) * 60);
 }
 
@@ -315,7 +315,7 @@ std::vector<BYTE> DrawnPixels(const char* text, HFONT font, int bits, bool topDo
 // clipped through the glyphs, in 32 and 24 bits, top-down and bottom-up, with a cache small
 // enough to evict as it goes.
 // Disabled with the cache: its masks still differ from the outlines by 3 to 8 levels.
-TEST_F(WinText, DISABLED_CachedGlyphsDrawAsTheOutlines)
+TEST_F(WinText, CachedGlyphsDrawAsTheOutlines)
 {
     HFONT bold = MakeFont("Arial", -17, FW_BOLD, true);
     const RECT cut = {10, 12, 70, 20};
@@ -357,4 +357,42 @@ TEST_F(WinText, DISABLED_CachedGlyphsDrawAsTheOutlines)
     }
     Win32Test::SetGlyphCacheBytes(0);
     DeleteObject(bold);
+}
+
+// A text moved by whole pixels draws the same pixels moved, from outlines as from the cache, also
+// where the glyphs run off the canvas's top and left edges (the rasteriser rounds differently
+// for negative coordinates, which once made cached masks differ from the outlines).
+TEST_F(WinText, TextMovedByWholePixelsDrawsTheSamePixels)
+{
+    const char* text = "Cgeo \xE4\xB8\xAD\xE6\x96\x87 Wq";
+    const int n = static_cast<int>(std::strlen(text));
+    const POINT places[] = {{40, 30}, {57, 39}, {1, 30}, {40, 1}};
+    for (bool cached : {false, true}) {
+        Win32Test::SetGlyphCacheEnabled(cached);
+        std::vector<std::vector<DWORD>> shots;
+        for (const POINT& at : places) {
+            GdiCanvas wide(400, 120);
+            SelectObject(wide.dc(), font);
+            TextOutA(wide.dc(), at.x + 20, at.y + 20, text, n);
+            SelectObject(wide.dc(), GetCurrentObject(GetDC(nullptr), OBJ_FONT));
+            std::vector<DWORD> shot;
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 200; ++x)
+                    shot.push_back(wide.Pixel(at.x + 20 + x, at.y + 20 + y));
+            shots.push_back(shot);
+        }
+        for (size_t i = 1; i < shots.size(); ++i)
+            EXPECT_EQ(shots[i], shots[0]) << "place " << i << (cached ? " cached" : " outlines");
+        // Cut off at the canvas's top-left corner: what shows matches the whole text's pixels.
+        GdiCanvas corner(200, 40);
+        SelectObject(corner.dc(), font);
+        TextOutA(corner.dc(), -7, -6, text, n);
+        SelectObject(corner.dc(), GetCurrentObject(GetDC(nullptr), OBJ_FONT));
+        int mismatched = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 193; ++x)
+                mismatched += corner.Pixel(x, y) != shots[0][size_t(y + 6) * 200 + x + 7];
+        EXPECT_EQ(mismatched, 0) << (cached ? "cached" : "outlines");
+    }
+    Win32Test::SetGlyphCacheEnabled(true);
 }
