@@ -50,7 +50,8 @@ void LinearAxis::SetDataRange(double a, double b, int keepView)
         m_viewMax = b;
     } else {
         const double c = (m_viewMin - a) / (b - a), d = (m_viewMax - a) / (b - a);
-        if (c >= d) {
+        // A window wholly outside the new range would shrink to one of its ends: show it all.
+        if (c >= d || (c < 0 && d < 0) || (c > 1 && d > 1)) {
             m_viewMin = a;
             m_viewMax = b;
         } else {
