@@ -252,10 +252,11 @@ void CCoordinateAffine::ShellCoordinateAttribute(const TnStringA& name, const Tn
     } else if (name.compare_no_case("swap") == 0) {
         SwapAxis(value.is_true());
     } else if (name.compare_no_case("end") == 0) {
-        if (m_x)
+        // A plane short of an axis is dropped by the view: it must not unlink the axis it has.
+        if (m_x && m_y) {
             m_x->SetPerpendecularAxis(m_y);
-        if (m_y)
             m_y->SetPerpendecularAxis(m_x);
+        }
     } else {
         CChartCoordinate::ShellCoordinateAttribute(name, value, list);
     }
