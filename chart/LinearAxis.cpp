@@ -405,7 +405,7 @@ void LinearAxis::applyTickStyle(const TnStringA& value, bool major)
         if (key.compare_no_case("step") == 0) {
             SetTickMarkCount(id, text.toInt(true));
         } else if (key.compare_no_case("length") == 0 || (major && key.compare_no_case("width") == 0)) {
-            SetTickMarkLineSize(id, text.toInt(true));
+            SetTickMarkLineSize(id, UtilsMath::ClampCoord(text.toInt(true)));
         } else if (major && key.compare_no_case("type") == 0) {
             static const WordValue<int32_t> kPositions[] = {
                 {"inside", TickMarkInside}, {"outside", TickMarkOutside}, {"cross", TickMarkCross}};
@@ -425,18 +425,18 @@ void LinearAxis::ShellCoordinateAttribute(const TnStringA& name, const TnStringA
     };
     static const Row kRows[] = {
         {"text", [](LinearAxis& a, const TnStringA& v) { a.m_title = v; }},
-        {"Normal-Offset", [](LinearAxis& a, const TnStringA& v) { a.m_normalOffset = v.toInt(true); }},
+        {"Normal-Offset", [](LinearAxis& a, const TnStringA& v) { a.m_normalOffset = UtilsMath::ClampCoord(v.toInt(true)); }},
         {"head-size", [](LinearAxis& a, const TnStringA& v) { a.SetAxisHeadOffset(v.toInt(true)); }},
         {"unit", [](LinearAxis& a, const TnStringA& v) { a.m_unit = std::fabs(ToNumber(v)); }},
         {"major-style", [](LinearAxis& a, const TnStringA& v) { a.applyTickStyle(v, true); }},
         {"minor-style", [](LinearAxis& a, const TnStringA& v) { a.applyTickStyle(v, false); }},
-        {"sapce-label", [](LinearAxis& a, const TnStringA& v) { a.m_labelSpacing = v.toInt(true); }},
+        {"sapce-label", [](LinearAxis& a, const TnStringA& v) { a.m_labelSpacing = UtilsMath::ClampCoord(v.toInt(true)); }},
         {"text-angle", [](LinearAxis& a, const TnStringA& v) { a.m_labelAngle = float(ToNumber(v) / 180 * kPi); }},
         {"Vertical", [](LinearAxis& a, const TnStringA& v) { a.m_vertical = !IsFalseWord(v); }},
         {"show-gridline", [](LinearAxis& a, const TnStringA& v) { a.m_showGridLine = !IsFalseWord(v); }},
         {"show-gridbk", [](LinearAxis& a, const TnStringA& v) { a.m_showGridBk = !IsFalseWord(v); }},
         {"zoom", [](LinearAxis& a, const TnStringA& v) { a.m_zoom = !IsFalseWord(v); }},
-        {"scroll-size", [](LinearAxis& a, const TnStringA& v) { a.m_scrollSize = v.toInt(true); }},
+        {"scroll-size", [](LinearAxis& a, const TnStringA& v) { a.m_scrollSize = UtilsMath::ClampCoord(v.toInt(true)); }},
     };
     if (ApplyAttribute(kRows, *this, name.c_str(), value))
         return;
