@@ -9,6 +9,7 @@
 #include "win32/Win32.h"
 #include "chart/CChartAxis.h"
 #include "chart/CChartCoordinate.h"
+#include "chart/CChartElePoint.h"
 #include "chart/CChartElement.h"
 #include "chart/CChartSeries.h"
 #include "chart/CChartViewUI.h"

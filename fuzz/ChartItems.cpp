@@ -3,6 +3,7 @@
 // layout's "Data" element does). The view is laid out, painted small and sent pointer, wheel,
 // key, theme, language and path messages, then torn down under a headless UI manager.
 #include "chart/CChartAxis.h"
+#include "chart/CChartElePoint.h"
 #include "chart/CChartViewUI.h"
 #include "chart/CCoordinateAffine.h"
 #include "framework/CControlGC.h"
@@ -25,6 +26,7 @@ const void* const kChartClasses[] = {
     LinearAxis::GetRunTimeInfoLinearAxis(), CCoordinateAffine::GetRunTimeInfoCCoordinateAffine(),
     CCoordinateAffineTrans::GetRunTimeInfoCCoordinateAffineTrans(),
     CCoordinateAxisSketchTrans::GetRunTimeInfoCCoordinateAxisSketchTrans(),
+    CChartElePoint::GetRunTimeInfoCChartElePoint(), CChartElePointHeat::GetRunTimeInfoCChartElePointHeat(),
 };
 
 void Exercise(CChartViewUI& view)
