@@ -4,6 +4,7 @@
 // key, theme, language and path messages, then torn down under a headless UI manager.
 #include "chart/CChartAxis.h"
 #include "chart/CChartElePoint.h"
+#include "chart/CChartSeriesLine.h"
 #include "chart/CChartViewUI.h"
 #include "chart/CCoordinateAffine.h"
 #include "framework/CControlGC.h"
@@ -27,6 +28,7 @@ const void* const kChartClasses[] = {
     CCoordinateAffineTrans::GetRunTimeInfoCCoordinateAffineTrans(),
     CCoordinateAxisSketchTrans::GetRunTimeInfoCCoordinateAxisSketchTrans(),
     CChartElePoint::GetRunTimeInfoCChartElePoint(), CChartElePointHeat::GetRunTimeInfoCChartElePointHeat(),
+    CChartSeriesLine::GetRunTimeInfoCChartSeriesLine(), CChartSeriesAttachLine::GetRunTimeInfoCChartSeriesAttachLine(),
 };
 
 void Exercise(CChartViewUI& view)
