@@ -12,6 +12,7 @@
 #include "chart/CChartElePoint.h"
 #include "chart/CChartElement.h"
 #include "chart/CChartSeries.h"
+#include "chart/CChartSeriesBufferLine.h"
 #include "chart/CChartSeriesLine.h"
 #include "chart/CChartViewUI.h"
 #include "chart/CCoordinateAffine.h"

@@ -42,6 +42,20 @@ protected:
     // Strokes the path as the pen says (pattern, or shadow then line).
     void strokePath(ISurface* surface, GPathStorage& path, bool withEffects);
     void paintText(ISurface* surface, float x, float y);
+    // The streaming series' data: point j is (x[j], offset + y[(first + j) modulo n]). rounded:
+    // text and markers at rounded pixels (else truncated, one marker a column). afterMarker, when
+    // given, runs after each marker with j, the y index and the marker's pixel point.
+    struct StreamData {
+        const std::vector<double>* x;
+        const std::vector<double>* y;
+        size_t first;
+        double offset;
+        bool rounded;
+        bool xSorted;
+    };
+    template <class AfterMarker>
+    void paintStream(ISurface* surface, const RECT& clip, RECT* dirty, CChartCoordinate* coordinate,
+                     const StreamData& data, AfterMarker&& afterMarker);
 
 private:
     void parseLineFormula(XMLItemA* item, ICoordList* list);

@@ -91,6 +91,22 @@ void CCoordinateAffine::Transform2x2(double* w, double* h)
         *h = m_y->WeightVector(*h).Length();
 }
 
+int CCoordinateAffine::GetAffineMap(double (&m)[6])
+{
+    double mx[6], my[6];
+    if (!m_x || !m_y || !m_x->GetAffineMap(mx) || !m_y->GetAffineMap(my))
+        return 0;
+    // origin + (x axis's point of x - its start) + (y axis's point of y - its start).
+    const VecFloat2 xs = m_x->ViewPoint(m_x->GetViewMin()), ys = m_y->ViewPoint(m_y->GetViewMin());
+    m[0] = m_origin.x + (mx[0] - xs.x) + (my[0] - ys.x);
+    m[1] = mx[1];
+    m[2] = my[1];
+    m[3] = m_origin.y + (mx[3] - xs.y) + (my[3] - ys.y);
+    m[4] = mx[4];
+    m[5] = my[4];
+    return 1;
+}
+
 int CCoordinateAffine::IsInPath(double x, double y) { return IsViewportArea(x, y); }
 
 double CCoordinateAffine::GetCoordinateWeight(double w)

@@ -18,6 +18,7 @@ public:
 
     void Transform(double* x, double* y) override;
     void Transform2x2(double* w, double* h) override;
+    int GetAffineMap(double (&m)[6]) override;
     int IsInPath(double x, double y) override;
     double GetCoordinateWeight(double w) override;
     int IsVaild() override { return m_x && m_y; }

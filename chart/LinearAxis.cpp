@@ -290,6 +290,18 @@ void LinearAxis::Transform(double* x, double* y)
 
 void LinearAxis::Transform2x2(double* w, double*) { *w = GetCoordinateWeight(*w); }
 
+int LinearAxis::GetAffineMap(double (&m)[6])
+{
+    const double range = m_viewMax - m_viewMin;
+    if (range == 0 || !std::isfinite(range))
+        return 0;
+    const Segment seg = segment(false);
+    const double kx = seg.g.x / range, ky = seg.g.y / range;
+    const double map[6] = {seg.s.x - kx * m_viewMin, kx, 0, seg.s.y - ky * m_viewMin, ky, 0};
+    std::copy(map, map + 6, m);
+    return 1;
+}
+
 int LinearAxis::IsInPath(double x, double) { return m_viewMin <= x && x <= m_viewMax; }
 
 double LinearAxis::GetCoordinateWeight(double w)

@@ -48,6 +48,7 @@ public:
     // x becomes the pixel x and y of value x; y is not read.
     void Transform(double* x, double* y) override;
     void Transform2x2(double* w, double* h) override;
+    int GetAffineMap(double (&m)[6]) override;
     int IsInPath(double x, double y) override;
     double GetCoordinateWeight(double w) override;
     void GetCoordinateValue(int x, int y, double* out, int count) override;

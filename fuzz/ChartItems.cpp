@@ -4,6 +4,7 @@
 // key, theme, language and path messages, then torn down under a headless UI manager.
 #include "chart/CChartAxis.h"
 #include "chart/CChartElePoint.h"
+#include "chart/CChartSeriesBufferLine.h"
 #include "chart/CChartSeriesLine.h"
 #include "chart/CChartViewUI.h"
 #include "chart/CCoordinateAffine.h"
@@ -29,6 +30,9 @@ const void* const kChartClasses[] = {
     CCoordinateAxisSketchTrans::GetRunTimeInfoCCoordinateAxisSketchTrans(),
     CChartElePoint::GetRunTimeInfoCChartElePoint(), CChartElePointHeat::GetRunTimeInfoCChartElePointHeat(),
     CChartSeriesLine::GetRunTimeInfoCChartSeriesLine(), CChartSeriesAttachLine::GetRunTimeInfoCChartSeriesAttachLine(),
+    CChartSeriesBufferLine::GetRunTimeInfoCChartSeriesBufferLine(),
+    CChartSeriesLineErrorBar::GetRunTimeInfoCChartSeriesLineErrorBar(),
+    CChartSeriesDoubleBufferLine::GetRunTimeInfoCChartSeriesDoubleBufferLine(),
 };
 
 void Exercise(CChartViewUI& view)

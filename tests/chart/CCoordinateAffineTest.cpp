@@ -110,6 +110,15 @@ TEST(CCoordinateAffine, OriginAndTheParallelogram)
     };
     for (const Case& c : cases)
         EXPECT_EQ(p.plane->WithinView(c.at), c.inside) << c.at.x << "," << c.at.y;
+    // Series map many points through the plane's affine map: it agrees with Transform.
+    double m[6];
+    ASSERT_EQ(p.plane->GetAffineMap(m), 1);
+    for (double v : {0.0, 12.5, 100.0}) {
+        double tx = v, ty = 100 - v;
+        p.plane->Transform(&tx, &ty);
+        EXPECT_NEAR(m[0] + m[1] * v + m[2] * (100 - v), tx, 1e-3);
+        EXPECT_NEAR(m[3] + m[4] * v + m[5] * (100 - v), ty, 1e-3);
+    }
     EXPECT_EQ(p.plane->IsInPath(50, 50), 1);
     EXPECT_EQ(p.plane->IsInPath(50, 101), 0);
 }
