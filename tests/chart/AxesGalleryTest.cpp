@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -37,6 +38,20 @@ struct Pixels {
                 darkest = std::min(darkest, int((c >> 16) & 0xFF) + int((c >> 8) & 0xFF) + int(c & 0xFF));
             }
         return darkest;
+    }
+    // Whether a pixel within 2 of (x, y) is within 40 of the colour in every channel.
+    bool Near(int x, int y, uint32_t colour) const
+    {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const uint32_t c = At(x + dx, y + dy);
+                bool close = true;
+                for (int shift : {0, 8, 16})
+                    close &= std::abs(int((c >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) <= 40;
+                if (close)
+                    return true;
+            }
+        return false;
     }
     ImageDrawInfo info;
 };
@@ -101,6 +116,11 @@ TEST(AxesGallery, ThePlaneShowsItsAxesTicksLabelsGridAndScrollBar)
         EXPECT_LT(pixels.Darkest(RECT{428, 256, 452, 276}), 300);  // "70", the end
         EXPECT_EQ(pixels.Darkest(RECT{170, 256, 200, 276}), 3 * 255);
         EXPECT_LT(pixels.Darkest(RECT{30, 141, 52, 158}), 300);  // "20" on y
+        // The three line series where their values put them (x 30 is pixel 184, x 40 is 248).
+        EXPECT_TRUE(pixels.Near(184, 173, 0x2F6FD6));   // rise: 14
+        EXPECT_TRUE(pixels.Near(184, 110, 0xD6572F));   // steps: 30 over 25 .. 35
+        EXPECT_TRUE(pixels.Near(248, 186, 0x2FA05A));   // wave: 10.6
+        EXPECT_FALSE(pixels.Near(184, 60, 0x2F6FD6));
         // Nothing outside the view's frame.
         for (int px = 0; px < width; px += 7) {
             EXPECT_EQ(pixels.At(px, 8), 0xF3F4F8u);
