@@ -9,6 +9,7 @@
 // both axes and the repaint) against the same frame drawn straight.
 #include "chart/CChartViewUI.h"
 #include "chart/CCoordinateAffine.h"
+#include "chart/CChartSeriesBufferLine.h"
 #include "framework/UIManager.h"
 #include "framework/UIMessage.h"
 #include "platform/GMemorySurface.h"
@@ -16,6 +17,7 @@
 #include "../tests/support/RecordingSurface.h"
 #include "BenchRatio.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -182,8 +184,99 @@ void PlaneDrag(benchmark::State& state)
     }
 }
 
+// A buffer line of N points over x 0..100 in the plane of a 1920 x 1080 view, the x axis
+// showing view percent of the data.
+struct StreamScene {
+    PlaneScene scene{1920, 1080};
+    CChartSeriesBufferLine series;
+    StreamScene(int64_t n, double viewPercent)
+    {
+        series.Attach(scene.plane.get());
+        series.ShellSeriesAttribute("line-mode", "line", nullptr);
+        series.InitVector1Data(int(n), 0, 100.0 / double(n));
+        std::vector<double>& ys = series.GetVector2();
+        ys.resize(size_t(n));
+        for (int64_t i = 0; i < n; ++i)
+            ys[size_t(i)] = 25 + 20 * std::sin(double(i) * 0.001) + double(i % 7);
+        scene.x->SetSelectRange(0, viewPercent);
+        scene.view.MoveControl(RECT{0, 0, 1921, 1080}, 0);
+        scene.view.MoveControl(RECT{0, 0, 1920, 1080}, 0);
+    }
+    void Paint()
+    {
+        scene.surface.Clear(GColor(255, 255, 255, 255));
+        series.OnPaintSeries(&scene.surface, scene.view.GetChartRect(), nullptr);
+    }
+};
+
+// The streaming series' line: decimated to four vertices a column at most.
+void BufferLine(benchmark::State& state)
+{
+    StreamScene stream(state.range(0), double(state.range(1)));
+    for (auto _ : state)
+        stream.Paint();
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+
+// The same points mapped once and drawn as the surface's own polyline, undecimated.
+void BufferLinePolyline(benchmark::State& state)
+{
+    StreamScene stream(state.range(0), double(state.range(1)));
+    GPathStorage path;
+    const std::vector<double>& xs = stream.series.GetVector1();
+    const std::vector<double>& ys = stream.series.GetVector2();
+    for (size_t i = 0; i < xs.size(); ++i) {
+        double x = xs[i], y = ys[i];
+        if (!stream.scene.plane->IsInPath(x, y))
+            continue;
+        stream.scene.plane->Transform(&x, &y);
+        i == 0 ? path.PathMoveTo(x, y) : path.PathLineTo(x, y);
+    }
+    PathTransInfo info;
+    info.path = &path;
+    for (auto _ : state) {
+        stream.scene.surface.Clear(GColor(255, 255, 255, 255));
+        stream.scene.surface.DrawPath(info, GColor(12, 142, 56, 200), 2, nullptr);
+    }
+}
+
+// 10,000,000 sorted points with 1 % of them in view against 100,000 points all in view.
+void BufferLineTenMillionOnePercent(benchmark::State& state)
+{
+    StreamScene stream(10000000, 1);
+    for (auto _ : state)
+        stream.Paint();
+}
+
+void BufferLineHundredThousandAll(benchmark::State& state)
+{
+    StreamScene stream(100000, 100);
+    for (auto _ : state)
+        stream.Paint();
+}
+
+// One value into a full ring.
+void AppendValue2(benchmark::State& state)
+{
+    CChartSeriesBufferLine series;
+    series.InitVector1Data(100000, 0, 1);
+    for (int i = 0; i < 100000; ++i)
+        series.AppendValue2(i, 0);
+    double v = 0;
+    for (auto _ : state)
+        series.AppendValue2(v += 1, 1);
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
 }  // namespace
 
+BENCHMARK(BufferLine)->Args({100000, 100})->Args({1000000, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BufferLinePolyline)->Args({100000, 100})->Args({1000000, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(BufferLineTenMillionOnePercent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BufferLineHundredThousandAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(AppendValue2);
+TNC_BENCH_RATIO(BufferLine, BufferLinePolyline);
+TNC_BENCH_RATIO(BufferLineTenMillionOnePercent, BufferLineHundredThousandAll);
 BENCHMARK(PlaneFrame)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlaneFrameDirect)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlaneDrag)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
