@@ -14,6 +14,7 @@
 #include "chart/CChartSeries.h"
 #include "chart/CChartSeriesBufferLine.h"
 #include "chart/CChartSeriesLine.h"
+#include "chart/CChartSeriesLineInterpolation.h"
 #include "chart/CChartViewUI.h"
 #include "chart/CCoordinateAffine.h"
 #include "chart/ColumnDecimator.h"

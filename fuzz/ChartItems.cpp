@@ -6,6 +6,7 @@
 #include "chart/CChartElePoint.h"
 #include "chart/CChartSeriesBufferLine.h"
 #include "chart/CChartSeriesLine.h"
+#include "chart/CChartSeriesLineInterpolation.h"
 #include "chart/CChartViewUI.h"
 #include "chart/CCoordinateAffine.h"
 #include "framework/CControlGC.h"
@@ -33,6 +34,7 @@ const void* const kChartClasses[] = {
     CChartSeriesBufferLine::GetRunTimeInfoCChartSeriesBufferLine(),
     CChartSeriesLineErrorBar::GetRunTimeInfoCChartSeriesLineErrorBar(),
     CChartSeriesDoubleBufferLine::GetRunTimeInfoCChartSeriesDoubleBufferLine(),
+    CChartSeriesLineInterpolation::GetRunTimeInfoCChartSeriesLineInterpolation(),
 };
 
 void Exercise(CChartViewUI& view)
