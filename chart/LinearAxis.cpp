@@ -138,7 +138,7 @@ bool LinearAxis::makeFrame(Frame& f, bool wholePixels) const
         return false;
     f.h = f.seg.g.ScaleAll(1.0f / f.seg.len);
     f.i = GetAxisVectorNormal();
-    f.j = m_majorPos == TickMarkInside ? VecFloat2(-f.i.x, -f.i.y) : f.i;
+    f.j = m_majorPos == TickMark_Inside ? VecFloat2(-f.i.x, -f.i.y) : f.i;
     f.minor = stepFor(viewRange, f.seg.len);
     f.major = f.minor * m_majorCount;
     return f.minor != 0 && std::isfinite(f.major);
@@ -262,7 +262,7 @@ VecFloat2 LinearAxis::ViewSketchPoint(double a, double b) const
     const VecFloat2 p = seg.s + Scaled(seg.g, (a - m_dataMin) / (m_dataMax - m_dataMin));
     VecFloat2 n = seg.g.Normalization().VectorNormal();
     float sign = m_vertical ? 1.0f : -1.0f;
-    if (m_majorPos == TickMarkInside)
+    if (m_majorPos == TickMark_Inside)
         sign = -sign;
     n = n.ScaleAll(sign);
     return p + n.ScaleAll(2) + Scaled(n, (m_scrollSize - 5) * b);
@@ -377,23 +377,23 @@ void LinearAxis::SetTickMarkCount(TickMarkID id, int count)
 {
     if (count <= 0)
         return;  // a zero major count would make the major step 0
-    if (id == TickMarkMinor)
+    if (id == TickMark_Minor)
         m_minorCount = count;
-    else if (id == TickMarkMajor)
+    else if (id == TickMark_Major)
         m_majorCount = count;
 }
 
 void LinearAxis::SetTickMarkLineSize(TickMarkID id, int length)
 {
-    if (id == TickMarkMinor)
+    if (id == TickMark_Minor)
         m_minorLen = length;
-    else if (id == TickMarkMajor)
+    else if (id == TickMark_Major)
         m_majorLen = length;
 }
 
 void LinearAxis::SetTickMarkStyle(TickMarkID id, TickMarkPositon position)
 {
-    if (id == TickMarkMajor)
+    if (id == TickMark_Major)
         m_majorPos = position;
 }
 
@@ -410,7 +410,7 @@ void LinearAxis::applyTickStyle(const TnStringA& value, bool major)
 {
     std::vector<std::pair<std::string, std::string>> items;
     UtilsString::SplitAttribute(value.c_str(), items, ';');
-    const TickMarkID id = major ? TickMarkMajor : TickMarkMinor;
+    const TickMarkID id = major ? TickMark_Major : TickMark_Minor;
     for (const auto& item : items) {
         const TnStringA key(item.first.c_str());
         const TnStringA text(item.second.c_str());
@@ -420,7 +420,7 @@ void LinearAxis::applyTickStyle(const TnStringA& value, bool major)
             SetTickMarkLineSize(id, UtilsMath::ClampCoord(text.toInt(true)));
         } else if (major && key.compare_no_case("type") == 0) {
             static const WordValue<int32_t> kPositions[] = {
-                {"inside", TickMarkInside}, {"outside", TickMarkOutside}, {"cross", TickMarkCross}};
+                {"inside", TickMark_Inside}, {"outside", TickMark_Outside}, {"cross", TickMark_Cross}};
             FindWordValue(kPositions, text.c_str(), m_majorPos);  // another word keeps the position
         }
     }
@@ -536,9 +536,9 @@ void LinearAxis::OnPaintChart(ISurface* surface, RECT*)
         return;
     m_viewRecip = 1 / (m_viewMax - m_viewMin);
     paintScrollBar(surface, f);
-    if (m_majorPos != TickMarkNone && m_majorCount > 1)
+    if (m_majorPos != TickMark_None && m_majorCount > 1)
         paintMinorTicks(surface, f);
-    if (m_majorPos != TickMarkNone)
+    if (m_majorPos != TickMark_None)
         paintMajorTicksAndLabels(surface, f);
     const GColor axis = Colour(GetAxisColorAt(AxisColorAxis));
     surface->Line(m_start.x, m_start.y, m_end.x, m_end.y, 1, axis, nullptr);
@@ -597,11 +597,11 @@ void LinearAxis::paintMinorTicks(ISurface* surface, const Frame& f)
     VecFloat2 from, to;
     const VecFloat2 tick = f.j.ScaleAll(float(m_minorLen));
     switch (m_majorPos) {
-    case TickMarkOutside:
+    case TickMark_Outside:
         from = m_scrollOffset;
         to = tick + m_scrollOffset;
         break;
-    case TickMarkCross:
+    case TickMark_Cross:
         from = f.j.ScaleAll(-float(m_minorLen >> 1));
         to = f.j.ScaleAll(float(m_minorLen >> 1));
         break;
@@ -622,9 +622,9 @@ void LinearAxis::paintMinorTicks(ISurface* surface, const Frame& f)
 void LinearAxis::labelOffsetAndAngle(const Frame& f, VecFloat2& offset, float& angle) const
 {
     offset = f.i.ScaleAll(float(m_labelSpacing + f.scrollBar));
-    if (m_majorPos == TickMarkOutside)
+    if (m_majorPos == TickMark_Outside)
         offset = offset + f.j.ScaleAll(float(m_majorLen));
-    else if (m_majorPos == TickMarkCross)
+    else if (m_majorPos == TickMark_Cross)
         offset = offset + f.j.ScaleAll(float(m_majorLen >> 1));
     angle = 0;
     if (m_labelAngle != 0)
@@ -691,11 +691,11 @@ void LinearAxis::paintMajorTicksAndLabels(ISurface* surface, const Frame& f)
     VecFloat2 from, to;
     const VecFloat2 tick = f.j.ScaleAll(float(m_majorLen));
     switch (m_majorPos) {
-    case TickMarkOutside:
+    case TickMark_Outside:
         from = m_scrollOffset;
         to = tick + m_scrollOffset;
         break;
-    case TickMarkCross:
+    case TickMark_Cross:
         from = f.j.ScaleAll(-float(m_majorLen >> 1));
         to = f.j.ScaleAll(float(m_majorLen >> 1));
         break;
@@ -920,14 +920,14 @@ void LinearAxis::OnPaintUserLine(ISurface* surface, RECT*, POINT p, LineStyle* s
 void LinearAxis::OnPaintUserMajorTickLine(ISurface* surface, RECT*, double v)
 {
     Frame f;
-    if (!surface || m_majorPos == TickMarkNone || !IsInViewport(v) || !makeFrame(f, true))
+    if (!surface || m_majorPos == TickMark_None || !IsInViewport(v) || !makeFrame(f, true))
         return;
     const VecFloat2 tick = f.j.ScaleAll(float(m_majorLen));
     VecFloat2 from, to = tick;
-    if (m_majorPos == TickMarkOutside) {
+    if (m_majorPos == TickMark_Outside) {
         from = m_scrollOffset;
         to = tick + m_scrollOffset;
-    } else if (m_majorPos == TickMarkCross) {
+    } else if (m_majorPos == TickMark_Cross) {
         from = f.j.ScaleAll(-float(m_majorLen >> 1));
         to = f.j.ScaleAll(float(m_majorLen >> 1));
     }
@@ -939,7 +939,7 @@ void LinearAxis::OnPaintAxisDataLabel(ISurface* surface, double v, const char* t
                                       unsigned long textColour, const GColor& background)
 {
     Frame f;
-    if (!surface || !text || len <= 0 || m_majorPos == TickMarkNone || !makeFrame(f, true))
+    if (!surface || !text || len <= 0 || m_majorPos == TickMark_None || !makeFrame(f, true))
         return;
     f.scrollBar = IsScrollVaild() ? int(m_scrollSize * get_system_point_dpi_scale()) : 0;
     VecFloat2 offset;

@@ -7,22 +7,11 @@
 
 #include "chart/CChartAxis.h"
 #include "framework/EventInterfaces.h"
+#include "uicontrol/CSliderUI.h"  // TickMarkID, TickMarkPositon
 
 #include <cstdint>
 
 namespace TNC {
-
-enum TickMarkPositon : int32_t {
-    TickMarkNone = 0,  // no ticks and no labels
-    TickMarkInside = 1,
-    TickMarkOutside = 2,
-    TickMarkCross = 4,
-};
-
-enum TickMarkID : int32_t {
-    TickMarkMinor = 1,
-    TickMarkMajor = 2,
-};
 
 enum AxisLayoutType : int32_t {
     AxisLayoutMin = 0,    // on the diagram's left (vertical) or bottom (horizontal) side
@@ -116,7 +105,7 @@ public:
     void SetTickMarkLineSize(TickMarkID id, int length);
     void SetTickMarkStyle(TickMarkID id, TickMarkPositon position);
     void SetTickMarkInfo(TickMarkID id, int count, int length, TickMarkPositon position);
-    int GetTickMarkCount(TickMarkID id) const { return id == TickMarkMinor ? m_minorCount : m_majorCount; }
+    int GetTickMarkCount(TickMarkID id) const { return id == TickMark_Minor ? m_minorCount : m_majorCount; }
     int GetTickMarkPosition() const { return m_majorPos; }
     POINT GetAxisStart() const { return m_start; }
     POINT GetAxisEnd() const { return m_end; }
@@ -223,7 +212,7 @@ private:
     int32_t m_majorCount = 5;
     int32_t m_minorLen = 3;
     int32_t m_majorLen = 5;
-    int32_t m_majorPos = TickMarkInside;
+    int32_t m_majorPos = TickMark_Inside;
     int32_t m_labelSpacing = 4;
     float m_labelAngle = 0;
     int32_t m_minPageUnits = 1;

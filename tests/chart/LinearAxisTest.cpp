@@ -149,16 +149,16 @@ TEST(LinearAxis, AttributesAndTheirBounds)
     EXPECT_EQ(axis.GetViewMax(), 30);
     // Steps of 0 or less keep the count: a major count of 0 would make the step 0.
     Apply(axis, "major-style", "step:0;length:7;type:outside");
-    EXPECT_EQ(axis.GetTickMarkCount(TickMarkMajor), 5);
-    EXPECT_EQ(axis.GetTickMarkPosition(), TickMarkOutside);
+    EXPECT_EQ(axis.GetTickMarkCount(TickMark_Major), 5);
+    EXPECT_EQ(axis.GetTickMarkPosition(), TickMark_Outside);
     Apply(axis, "minor-style", "step:-3;type:cross");
-    EXPECT_EQ(axis.GetTickMarkCount(TickMarkMinor), 4);
-    EXPECT_EQ(axis.GetTickMarkPosition(), TickMarkOutside);  // minor "type" is not read
+    EXPECT_EQ(axis.GetTickMarkCount(TickMark_Minor), 4);
+    EXPECT_EQ(axis.GetTickMarkPosition(), TickMark_Outside);  // minor "type" is not read
     Apply(axis, "major-style", "step:2+1;type:sideways");
-    EXPECT_EQ(axis.GetTickMarkCount(TickMarkMajor), 3);
-    EXPECT_EQ(axis.GetTickMarkPosition(), TickMarkOutside);
-    axis.SetTickMarkStyle(TickMarkMinor, TickMarkInside);
-    EXPECT_EQ(axis.GetTickMarkPosition(), TickMarkOutside);
+    EXPECT_EQ(axis.GetTickMarkCount(TickMark_Major), 3);
+    EXPECT_EQ(axis.GetTickMarkPosition(), TickMark_Outside);
+    axis.SetTickMarkStyle(TickMark_Minor, TickMark_Inside);
+    EXPECT_EQ(axis.GetTickMarkPosition(), TickMark_Outside);
     EXPECT_EQ(axis.IsVertical(), 0);  // a file's axis starts horizontal
     Apply(axis, "Vertical", "yes");
     EXPECT_EQ(axis.IsVertical(), 1);
