@@ -37,6 +37,9 @@ void CChartCoordinate::TransformFloat(float* x, float* y)
 
 void CChartCoordinate::Transform2x2(double*, double*) {}
 
+// Only a class that knows its own Transform can vouch for it; derived ones override.
+int CChartCoordinate::GetAffineMap(double (&)[6]) { return 0; }
+
 int CChartCoordinate::IsInPath(double, double) { return 1; }
 
 double CChartCoordinate::GetCoordinateWeight(double w)

@@ -99,6 +99,9 @@ public:
     // The newest position announced, or 0 while none was.
     virtual double GetAxisNewTimePos(int which);
     virtual void GetDataRange(int, double&, double&) {}
+    // When Transform is affine, its map: px = m[0] + m[1] x + m[2] y, py = m[3] + m[4] x + m[5] y,
+    // and 1; else 0. Series mapping many points take it once a paint.
+    virtual int GetAffineMap(double (&m)[6]);
     virtual void ShellCoordinateAttribute(const TnStringA& name, const TnStringA& value, ICoordList* list);
 
     const TnStringA& GetAxisName() const { return m_name; }

@@ -3,7 +3,12 @@
 // layout's "Data" element does). The view is laid out, painted small and sent pointer, wheel,
 // key, theme, language and path messages, then torn down under a headless UI manager.
 #include "chart/CChartAxis.h"
+#include "chart/CChartElePoint.h"
+#include "chart/CChartSeriesBufferLine.h"
+#include "chart/CChartSeriesLine.h"
+#include "chart/CChartSeriesLineInterpolation.h"
 #include "chart/CChartViewUI.h"
+#include "chart/CCoordinateAffine.h"
 #include "framework/CControlGC.h"
 #include "framework/UIManager.h"
 #include "framework/UIMessage.h"
@@ -21,6 +26,15 @@ const void* const kChartClasses[] = {
     CChartCoordinate::GetRunTimeInfoCChartCoordinate(), CChartAxis::GetRunTimeInfoCChartAxis(),
     CChartSeries::GetRunTimeInfoCChartSeries(), CChartSeriesContain::GetRunTimeInfoCChartSeriesContain(),
     CChartElement::GetRunTimeInfoCChartElement(), CChartViewUI::GetRunTimeInfoCChartViewUI(),
+    LinearAxis::GetRunTimeInfoLinearAxis(), CCoordinateAffine::GetRunTimeInfoCCoordinateAffine(),
+    CCoordinateAffineTrans::GetRunTimeInfoCCoordinateAffineTrans(),
+    CCoordinateAxisSketchTrans::GetRunTimeInfoCCoordinateAxisSketchTrans(),
+    CChartElePoint::GetRunTimeInfoCChartElePoint(), CChartElePointHeat::GetRunTimeInfoCChartElePointHeat(),
+    CChartSeriesLine::GetRunTimeInfoCChartSeriesLine(), CChartSeriesAttachLine::GetRunTimeInfoCChartSeriesAttachLine(),
+    CChartSeriesBufferLine::GetRunTimeInfoCChartSeriesBufferLine(),
+    CChartSeriesLineErrorBar::GetRunTimeInfoCChartSeriesLineErrorBar(),
+    CChartSeriesDoubleBufferLine::GetRunTimeInfoCChartSeriesDoubleBufferLine(),
+    CChartSeriesLineInterpolation::GetRunTimeInfoCChartSeriesLineInterpolation(),
 };
 
 void Exercise(CChartViewUI& view)
@@ -38,6 +52,11 @@ void Exercise(CChartViewUI& view)
                              UIMSG_BUTTONDBLCLK, UIMSG_MOUSELEAVE})
             view.OnMessageHandler(message, message == UIMSG_MOUSEMOVE ? 0x2 : 0, at);
     }
+    const double values[] = {-1e308, 0, 50, 1e308};
+    for (const auto& coordinate : view.GetCoordinates())
+        for (double v : values)
+            for (LPARAM which : {0, 1, 2})
+                coordinate->OnNotifyMessage(&view, UIMSG_CHART_EXTENDRANGE, reinterpret_cast<WPARAM>(&v), which);
     UIMouseWheelData wheel;
     wheel.deltaV = 120;
     view.OnMessageHandler(UIMSG_MOUSEWHEEL, reinterpret_cast<WPARAM>(&wheel), UIPackPoint(48, 32));

@@ -33,6 +33,8 @@ public:
     // Packed 0xTTBBGGRR.
     uint32_t GetMarkColor() const { return markColor; }
     void SetMarkColor(uint32_t color) { markColor = color; }
+    // The colour of a selected marker ("mark-selectcolor").
+    uint32_t GetMarkSelectColor() const { return selectColor; }
 
     // "r", "color"/"mark-color", "mark-selectcolor" and "mark-type"; other names are ignored.
     void ShellMarkAttribute(const TnStringA& name, const TnStringA& value);

@@ -1,0 +1,163 @@
+#include "chart/CChartSeriesLine.h"
+
+#include "chart/CChartElePoint.h"
+#include "support/RecordingSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace TNC;
+
+namespace {
+
+using Points = std::vector<std::pair<double, double>>;
+
+// A line series over points given in pixels (the plain system maps values to themselves).
+struct Line {
+    CChartCoordinate plain;
+    CChartSeriesLine series;
+    Line(const Points& points, const char* mode)
+    {
+        series.ShellSeriesAttribute("line-mode", mode, nullptr);
+        for (const auto& p : points)
+            series.Add(std::make_shared<CChartElePoint>(&plain, p.first, p.second));
+    }
+    RecordingSurface Paint()
+    {
+        RecordingSurface s(2000, 600);
+        series.OnPaintSeries(&s, RECT{0, 0, 2000, 600}, nullptr);
+        return s;
+    }
+};
+
+Points PathOf(const RecordingSurface& s)
+{
+    Points out;
+    for (const auto& call : s.Of("DrawPath"))
+        for (const auto& p : call.points)
+            out.push_back({p.x, p.y});
+    return out;
+}
+
+}  // namespace
+
+TEST(CChartSeriesLine, LineModes)
+{
+    struct Case {
+        const char* mode;
+        Points expected;
+    };
+    const Points points = {{0, 10}, {5, 20}, {9, 5}};
+    const Case cases[] = {
+        {"step", {{0, 10}, {5, 10}, {5, 20}, {9, 20}, {9, 5}}},
+        {"Line", {{0, 10}, {5, 20}, {9, 5}}},
+        {"BSPLINE", {{0, 10}, {5, 20}, {9, 5}}},
+        {"none", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Line line(points, c.mode);
+        EXPECT_EQ(PathOf(line.Paint()), c.expected);
+    }
+}
+
+TEST(CChartSeriesLine, OneMarkerAPixelColumnAndTheTextAtTheLastPoint)
+{
+    Line line({{10.2, 50}, {10.8, 60}, {11.0, 70}}, "none");
+    line.series.ShellSeriesAttribute("mark-type", "circle", nullptr);
+    line.series.ShellSeriesAttribute("text", "end", nullptr);
+    line.series.ShellSeriesAttribute("text-color", "#102030", nullptr);
+    const RecordingSurface s = line.Paint();
+    EXPECT_TRUE(s.Of("DrawPath").empty());
+    int markers = 0;
+    for (const auto& call : s.calls)
+        markers += call.op != "PaintTextOut";
+    EXPECT_EQ(markers, 2);  // columns 10 and 11
+    // The text needs a line.
+    EXPECT_TRUE(s.Of("PaintTextOut").empty());
+    line.series.ShellSeriesAttribute("line-mode", "line", nullptr);
+    const RecordingSurface withLine = line.Paint();
+    ASSERT_EQ(withLine.Of("PaintTextOut").size(), 1u);
+    EXPECT_EQ(withLine.Of("PaintTextOut")[0].points[0].x, 11);
+    EXPECT_EQ(withLine.Of("PaintTextOut")[0].points[0].y, 70);
+    EXPECT_EQ(withLine.Of("PaintTextOut")[0].colour, 0x302010u);
+}
+
+TEST(CChartSeriesLine, AttributesShadowAndRandomData)
+{
+    Line line({{0, 1}, {1, 2}}, "line");
+    line.series.ShellSeriesAttribute("shadow", "1,2,3,4,5,6,#FF0000;1,2,3", nullptr);
+    ASSERT_NE(line.series.GetLineShadow(), nullptr);
+    EXPECT_EQ(line.series.GetLineShadow()->blurX, 3);
+    EXPECT_EQ(line.series.GetLineShadow()->colour.r, 255);
+    line.series.ShellSeriesAttribute("line-color", "#00FF00", nullptr);
+    EXPECT_EQ(line.series.GetLineColor().g, 255);
+    line.series.ShellSeriesAttribute("line-color", "not a colour", nullptr);
+    EXPECT_EQ(line.series.GetLineColor().g, 255);
+    line.series.UpdateRandomData(5, 7);
+    for (const auto& element : line.series.Elements()) {
+        const double v = static_cast<CChartElePoint*>(element.get())->GetPointAxisValue(1);
+        EXPECT_TRUE(v == 5 || v == 6 || v == 7) << v;
+    }
+    line.series.UpdateRandomData(7, 5);  // high below low: nothing
+    line.series.UpdateRandomData(0, 1e300);
+}
+
+TEST(CChartSeriesAttachLine, DrawsTheHostsVectorsFromTheStartPosition)
+{
+    CChartCoordinate plain;
+    std::vector<double> x = {0, 1, 2}, y = {10, 20, 30};
+    CChartSeriesAttachLine series(&plain, x, y);
+    series.ShellSeriesAttribute("line-mode", "line", nullptr);
+    series.SetV2StartPos(1);
+    RecordingSurface s(100, 100);
+    series.OnPaintSeries(&s, RECT{0, 0, 100, 100}, nullptr);
+    EXPECT_EQ(PathOf(s), (Points{{0, 20}, {1, 30}, {2, 10}}));
+    // A negative start or an empty vector draws nothing of the attached data.
+    series.SetV2StartPos(-1);
+    RecordingSurface none(100, 100);
+    series.OnPaintSeries(&none, RECT{0, 0, 100, 100}, nullptr);
+    EXPECT_TRUE(none.calls.empty());
+    y.clear();
+    series.SetV2StartPos(0);
+    series.OnPaintSeries(&none, RECT{0, 0, 100, 100}, nullptr);
+    EXPECT_TRUE(none.calls.empty());
+}
+
+TEST(CChartSeriesAttachLine, AMillionPointsGiveAtMostFourVerticesAColumnAndKeepASpike)
+{
+    CChartCoordinate plain;
+    const int n = 1000000;
+    std::vector<double> x(n), y(n);
+    for (int i = 0; i < n; ++i) {
+        x[size_t(i)] = i * 1000.0 / n;
+        y[size_t(i)] = 300 + 100 * std::sin(i * 0.0001);
+    }
+    y[500123] = 5;  // one sample far up
+    CChartSeriesAttachLine series(&plain, x, y);
+    series.ShellSeriesAttribute("line-mode", "line", nullptr);
+    RecordingSurface s(1000, 600);
+    series.OnPaintSeries(&s, RECT{0, 0, 1000, 600}, nullptr);
+    const Points path = PathOf(s);
+    std::map<int, int> perColumn;
+    double highest = 1e9;
+    for (const auto& p : path) {
+        ++perColumn[int(std::floor(p.first))];
+        highest = std::min(highest, p.second);
+    }
+    EXPECT_EQ(perColumn.size(), 1000u);
+    for (const auto& column : perColumn)
+        EXPECT_LE(column.second, 4) << column.first;
+    EXPECT_EQ(highest, 5);  // the spike shows
+    // Columns hold the extremes of their run: the sine's range survives.
+    double lowest = -1e9;
+    for (const auto& p : path)
+        lowest = std::max(lowest, p.second);
+    EXPECT_NEAR(lowest, 400, 0.01);
+}
