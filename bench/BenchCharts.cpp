@@ -12,7 +12,7 @@
 #include "chart/CChartSeriesBufferLine.h"
 #include "framework/UIManager.h"
 #include "framework/UIMessage.h"
-#include "platform/GMemorySurface.h"
+#include "surface/GMemorySurface.h"
 
 #include "../tests/support/RecordingSurface.h"
 #include "BenchRatio.h"

@@ -4,7 +4,7 @@
 #include "chart/CCoordinateAffine.h"
 #include "framework/CControlGC.h"
 #include "framework/UIManager.h"
-#include "platform/GMemorySurface.h"
+#include "surface/GMemorySurface.h"
 #include "support/ScopedPointScale.h"
 #include "xmldesigner/XmlBuilder.h"
 
