@@ -432,8 +432,9 @@ int CEditRichUI::DoInputChar(WPARAM ch, LPARAM keyflags, int insert)
     default:
         break;
     }
-    // One byte is one character only below 128; others come as code points.
-    if (ch >= 128)
+    // One byte is one character only below 128; others come as code points. Control characters
+    // other than the tab, and characters typed with Ctrl or Alt held, are keys.
+    if (ch >= 128 || (ch < 32 && ch != 9) || ((unsigned(keyflags) >> 16) & 0xC) != 0)
         return 1;
     if (!insert)
         return CScrollAreaUI::OnChar(ch, keyflags);
@@ -443,8 +444,8 @@ int CEditRichUI::DoInputChar(WPARAM ch, LPARAM keyflags, int insert)
     RECT dirty{0, 0, 0, 0};
     DeleteSession(dirty);
     line = GetEditLine(m_caretLine);
-    const char byte = char(ch);
-    line->InsertChars(std::max(0, line->CharCursorPos()), &byte, 1, nullptr, nullptr);
+    const char bytes[2] = {char(ch), 0};
+    line->InsertChars(std::max(0, line->CharCursorPos()), bytes, 1, nullptr, nullptr);
     AddChangeCount(1);
     ModifyTextFlags(TextModified, 0);
     MeasureForCaret(m_caretLine);
