@@ -60,6 +60,8 @@ public:
     int GetSelectEndLine() const { return m_selEndLine; }
     // Puts the caret at (line, pos) with no selection; false for a line outside the list.
     bool SetCaretPosition(int line, int pos);
+    // Selects from (line, pos) to (toLine, toPos), as a drag would; the caret goes to the end.
+    void SelectText(int line, int pos, int toLine, int toPos);
 
     // [SECTION] Selection and clipboard
     // Select-all takes the whole text: copy, cut and delete act on every line.

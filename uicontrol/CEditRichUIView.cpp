@@ -439,6 +439,16 @@ void CEditRichUI::UpdateSelectRangeState(int line, RECT& dirty)
     UtilsRect::UnionRectangle(&dirty, &dirty, &r);
 }
 
+void CEditRichUI::SelectText(int line, int pos, int toLine, int toPos)
+{
+    if (!SetCaretPosition(line, pos) || !GetEditLine(toLine))
+        return;
+    m_selEndChar = std::max(0, std::min(toPos, m_lines[size_t(toLine)]->CharCount()));
+    RECT dirty{0, 0, 0, 0};
+    UpdateSelectRangeState(toLine, dirty);
+    Refresh(0);
+}
+
 void CEditRichUI::PlaceCaretAt(POINT point, int& line, int& pos)
 {
     RECT view{};
