@@ -93,9 +93,8 @@ void Check(CEditRichUI& rich)
         FUZZ_CHECK(line->MetricCount() == line->CharCount());
         FUZZ_CHECK(line->CharCursorPos() >= -1 && line->CharCursorPos() <= line->CharCount());
         FUZZ_CHECK(text.find('\n') == std::string::npos);
-        bottom += line->LineBottomPos() - (i > 0 ? rich.GetEditLine(i - 1)->LineBottomPos() : 0);
+        bottom += rich.IsTetxFlags(EditMultiline | EditWordWarp) ? line->GetLineHeight(0) : rich.GetDefaultLineHeight();
         FUZZ_CHECK(line->LineBottomPos() == bottom);
-        FUZZ_CHECK(line->LineBottomPos() >= (i > 0 ? rich.GetEditLine(i - 1)->LineBottomPos() : 0));
         joined += text;
         joined += '\n';
     }

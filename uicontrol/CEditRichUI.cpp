@@ -128,17 +128,33 @@ void CEditRichUI::AppendEditText(const char* text, unsigned limit, int refresh)
         Refresh(0);
 }
 
+// A line feed in the run starts a new line, in the same font and colour.
 void CEditRichUI::AppendLastLine(const char* text, int length, GFont* font, unsigned long* colour, int refresh)
 {
     if (!text || length == 0)
         return;
+    const size_t bytes = length < 0 ? std::strlen(text) : strnlen(text, size_t(length));
+    const int first = std::max(0, int(m_lines.size()) - 1);
+    const char* p = text;
+    const char* end = text + bytes;
     CEditLine* last = m_lines.empty() ? NewEditLine() : m_lines.back();
-    last->InsertChars(last->CharCount(), text, length, font, colour);
-    const int index = int(m_lines.size()) - 1;
-    UpdateBottoms(index);
+    while (p < end) {
+        const char* feed = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        const char* stop = feed ? feed : end;
+        size_t n = size_t(stop - p);
+        if (feed && n > 0 && p[n - 1] == '\r')
+            --n;
+        if (n > 0)
+            last->InsertChars(last->CharCount(), std::string(p, n).c_str(), int(n), font, colour);
+        if (!feed)
+            break;
+        last = NewEditLine();
+        p = feed + 1;
+    }
+    UpdateBottoms(first);
     AddChangeCount(1);
     if (refresh)
-        RefreshFrom(index);
+        RefreshFrom(first);
 }
 
 void CEditRichUI::DeleteLine(int index, int count, int refresh)
@@ -502,6 +518,7 @@ int CEditRichUI::DoInputPreeditChar(WPARAM text, LPARAM length, int)
     std::string fresh;
     if (p && length != 0)
         EditText::AppendValidUtf8(p, length < 0 ? std::strlen(p) : size_t(length), fresh);
+    fresh.erase(std::remove_if(fresh.begin(), fresh.end(), [](char c) { return c == '\n' || c == '\r'; }), fresh.end());
     const int run = line->GetPreInputPos() >= 0 ? line->GetPreInputLength() : 0;
     const std::string old =
         run > 0 ? std::string(line->GetTextPtr(line->GetPreInputPos()), line->GetTextPtr(line->GetPreInputPos() + run))
@@ -524,7 +541,13 @@ int CEditRichUI::DoInputCommitChar(WPARAM text, LPARAM length, int)
     const char* p = reinterpret_cast<const char*>(text);
     if (IsInputRefused() || !line || !p || length == 0)
         return 0;
-    line->EndPreInput(p, int(length));
+    // A line feed would split the line's model: line breaks in committed text are dropped.
+    std::string committed(p, length < 0 ? std::strlen(p) : strnlen(p, size_t(length)));
+    committed.erase(std::remove_if(committed.begin(), committed.end(), [](char c) { return c == '\n' || c == '\r'; }),
+                    committed.end());
+    if (committed.empty())
+        return 0;
+    line->EndPreInput(committed.c_str(), int(committed.size()));
     AddChangeCount(1);
     ModifyTextFlags(TextModified, 0);
     m_anchorChar = line->CharCursorPos();
