@@ -5,10 +5,12 @@
 
 #include "graphics/GFont.h"
 #include "platform/WindowHarness.h"
+#include "support/TempFolder.h"
 #include "win32/Win32.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,20 @@ TEST_F(RichFixture, LoadingCutsLines)
     const int h = rich->GetDefaultLineHeight();
     EXPECT_EQ(rich->GetEditLine(0)->LineBottomPos(), h);
     EXPECT_EQ(rich->GetEditLine(1)->LineBottomPos(), 2 * h);
+    // A text file: its byte-order mark dropped; a missing file leaves the editor empty.
+    TempFolder folder;
+    const std::string path = folder.File("text.txt");
+    std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBFone\r\ntwo\n";
+    rich->ShellAttribute("text-file", path.c_str());
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"one", "two"}));
+    rich->ShellAttribute("text-file", folder.File("missing.txt").c_str());
+    EXPECT_EQ(rich->GetlineCounts(), 0);
+    // Runs appended to the last line; a line feed in a run starts a new line.
+    unsigned long red = 0x0000FF;
+    rich->AppendLastLine("warn", -1, nullptr, &red, 0);
+    rich->AppendLastLine("ing\nnext", -1, nullptr, nullptr, 0);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"warning", "next"}));
+    EXPECT_EQ(rich->GetEditLine(0)->GetCharStyle2(0)->colour, 0x0000FFu);
     // An empty text leaves no lines; the first click makes one.
     Load("");
     EXPECT_EQ(rich->GetlineCounts(), 0);
