@@ -76,9 +76,14 @@ CEditLine* CEditRichUI::InsertLine(int index, const char* text, int length, int 
         if (index < 0 || index > int(m_lines.size()))
             return nullptr;
         line = new RichLine(this);
-        if (text && length != 0)
-            line->InsertChars(0, text, length, nullptr, nullptr);
+        if (text && length != 0) {
+            // The line's own copy: the text may run on far past it (a whole document being cut
+            // into lines), and the insertion would measure it to its end.
+            const std::string copy(text, length < 0 ? std::strlen(text) : strnlen(text, size_t(length)));
+            line->InsertChars(0, copy.c_str(), int(copy.size()), nullptr, nullptr);
+        }
         m_lines.insert(m_lines.begin() + index, line);
+        m_unwrapped = true;
         UpdateBottoms(index);
     }
     if (refresh)
@@ -91,6 +96,7 @@ CEditLine* CEditRichUI::NewEditLine()
     SpinLockGuard lock(TextLock());
     CEditLine* line = new RichLine(this);
     m_lines.push_back(line);
+    m_unwrapped = true;
     UpdateBottoms(int(m_lines.size()) - 1);
     return line;
 }

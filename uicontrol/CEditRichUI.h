@@ -160,6 +160,7 @@ private:
     std::vector<uint32_t> m_markColours;
     int m_numberWidth = 0;
     int m_widest = 0;                   // the widest measured line
+    bool m_unwrapped = false;           // lines were added since the last wrap
     std::unique_ptr<GFont> m_zoomFont;  // the editor's own copy while zoomed
     GFont* m_sharedFont = nullptr;      // the font the copy was made from
 };

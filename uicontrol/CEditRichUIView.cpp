@@ -182,7 +182,16 @@ int CEditRichUI::GetScrollRangeY(int n)
             MeasureLine(line, nullptr);
             line->UpdateWordWrapLine(width);
         }
+        m_unwrapped = false;
         CaclLineBottomPos();
+    } else if (m_unwrapped && IsTetxFlags(EditMultiline | EditWordWarp) && width > 0) {
+        // Lines added since the last wrap take their rows before the range is told.
+        bool changed = false;
+        for (CEditLine* line : m_lines)
+            changed |= MeasureLine(line, nullptr);
+        m_unwrapped = false;
+        if (changed)
+            CaclLineBottomPos();
     }
     return m_lines[size_t(n) - 1]->LineBottomPos();
 }
