@@ -87,7 +87,8 @@ struct Editor {
         RECT all{0, 0, kWidth, kHeight};
         rich.DoPaint(&canvas.surface, &all);
     }
-    int Middle() const { return rich.GetlineCounts() / 2; }
+    // A line of the middle, beside the long one.
+    int Middle() const { return rich.GetlineCounts() / 2 + 1; }
     int LongLine() const { return rich.GetlineCounts() / 2; }  // the 1 MB line of the 10 MB document
 };
 

@@ -353,15 +353,17 @@ void CEditRichUI::CopyString()
     int first = 0, last = 0;
     if (GetSelectRowCount() <= 0 || !GetSelectedLinesRange(first, last))
         return;
-    char inline_[260];  // most selections fit without a heap block
-    BasicStringBufferA text(inline_, int(sizeof(inline_)));
+    std::string text;
     for (int i = first; i <= last; ++i) {
-        m_lines[size_t(i)]->AppendSelectText(text);
+        const CEditLine* line = m_lines[size_t(i)];
+        const int start = line->GetSelectStart(), length = line->GetSelectLength();
+        if (start >= 0 && length > 0)
+            text.append(line->GetTextPtr(start), line->GetTextPtr(start + length));
         if (i < last)
-            text.append("\n", 1);
+            text += '\n';
     }
-    if (text.length() > 0)
-        SendToManager(UIMSG_CLIPBOARD_SET, reinterpret_cast<WPARAM>(text.c_str()), text.length());
+    if (!text.empty())
+        SendToManager(UIMSG_CLIPBOARD_SET, reinterpret_cast<WPARAM>(text.c_str()), LPARAM(text.size()));
 }
 
 void CEditRichUI::CutString()
@@ -752,9 +754,11 @@ void CEditRichUI::ShellAttribute(const TnStringA& name, const TnStringA& value)
         Clear(0);
         FileReader reader;
         if (reader.LoadFile(value.c_str()) == 0) {
-            const DataBuffer data = reader.GetDataBuffer(1);
+            // UTF-8 text: its byte-order mark is not part of the first line.
+            const DataBuffer data = reader.GetDataBuffer(0);
+            const bool mark = data.data && data.size > 3 && std::memcmp(data.data, "\xEF\xBB\xBF", 3) == 0;
             if (data.data && data.size - 1 <= kMaxTextFileBytes)
-                AppendEditTextA(data.data, 0xFFFFFFFFu, 0);
+                AppendEditTextA(data.data + (mark ? 3 : 0), 0xFFFFFFFFu, 0);
             else if (data.data)
                 DebugLoger(__FILE__, __LINE__, "TNC::CEditRichUI::ShellAttribute", true)
                     .printA("text-file %s is larger than %ld bytes; not loaded", value.c_str(), kMaxTextFileBytes);
