@@ -1007,7 +1007,7 @@ void CEditLine::DrawWrapLineTextOut(ISurface* surface, int status, RECT rect, un
     for (size_t i = firstRow; i < m_rows.size(); ++i) {
         const WrapRow& row = m_rows[i];
         const int bandTop = rect.top + int(i) * lh;
-        if (bandTop > rect.bottom)
+        if (bandTop > rect.bottom || (clipH > 0 && clipY != INT_MIN && bandTop > clipY + clipH))
             break;
         int rowX = rect.left;
         if (align & 0x2)
