@@ -76,15 +76,15 @@ CEditLine* CEditRichUI::InsertLine(int index, const char* text, int length, int 
         if (index < 0 || index > int(m_lines.size()))
             return nullptr;
         line = new RichLine(this);
-        if (text && length != 0) {
+        if (text && length != 0 && *text) {
             // The line's own copy: the text may run on far past it (a whole document being cut
             // into lines), and the insertion would measure it to its end.
             const std::string copy(text, length < 0 ? std::strlen(text) : strnlen(text, size_t(length)));
             line->InsertChars(0, copy.c_str(), int(copy.size()), nullptr, nullptr);
         }
         m_lines.insert(m_lines.begin() + index, line);
-        m_unwrapped = true;
-        UpdateBottoms(index);
+        m_unwrapped = m_unwrapped || line->CharCount() > 0;
+        UpdateBottoms(index, true);
     }
     if (refresh)
         RefreshFrom(index);
@@ -173,7 +173,7 @@ void CEditRichUI::DeleteLine(int index, int count, int refresh)
         for (int i = index; i < index + count; ++i)
             delete m_lines[size_t(i)];
         m_lines.erase(m_lines.begin() + index, m_lines.begin() + index + count);
-        UpdateBottoms(index);
+        UpdateBottoms(index, true);
         if (m_caretLine >= int(m_lines.size()))
             m_caretLine = m_lines.empty() ? -1 : int(m_lines.size()) - 1;
         if (m_selEndLine >= int(m_lines.size()))
@@ -194,7 +194,7 @@ void CEditRichUI::MergeLine(int into, int from)
     a->SetCharCursorPos(a->CharCount());
     Raw(a)->InsertRaw(a->CharCount(), b->TextBytes().data(), b->TextBytes().size());
     a->SetCharCursorPos(a->CharCount());
-    UpdateBottoms(into);
+    UpdateBottoms(into, true);
 }
 
 void CEditRichUI::Clear(int refresh)
@@ -320,7 +320,8 @@ int CEditRichUI::DeleteSession(RECT& dirty)
         return 0;
     }
     const int lastCaret = m_lines[size_t(m_caretLine)]->CharCursorPos();
-    for (int i = first; i <= last; ++i) {
+    // The lines between the first and the last go whole: only the two ends lose characters.
+    for (int i : {first, last}) {
         m_lines[size_t(i)]->DeleteSelectChars();
         m_lines[size_t(i)]->SelectRange(-1, 0);
         if (i != first)
@@ -341,7 +342,7 @@ int CEditRichUI::DeleteSession(RECT& dirty)
     m_anchorChar = head->CharCursorPos();
     m_selEndLine = m_selEndChar = -1;
     SetSelectRowCount(0);
-    UpdateBottoms(first);
+    UpdateBottoms(first, true);
     AddChangeCount(1);
     dirty = m_rect;
     dirty.top = std::max<LONG>(m_rect.top, GetRefreshRect(first, -1).top);
@@ -647,13 +648,14 @@ void CEditRichUI::SplitLine()
             const std::string rest(line->GetTextPtr(caret));
             line->DeleteChars(caret, line->CharCount() - caret);
             Raw(fresh)->InsertRaw(0, rest.data(), rest.size());
-            UpdateBottoms(m_caretLine);
+            UpdateBottoms(m_caretLine, true);
         }
         line->SetCharCursorPos(-1);
         if (fresh)
             fresh->SetCharCursorPos(0);
     }
     ++m_caretLine;
+    MeasureForCaret(m_caretLine);
     if (CEditLine* now = GetEditLine(m_caretLine))
         now->SetCharCursorPos(0);
     m_anchorChar = 0;

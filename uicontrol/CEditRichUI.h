@@ -130,8 +130,9 @@ private:
     bool IsInputRefused() const;
     int LineHeightOf(const CEditLine* line) const;
     int LineTop(int index) const;
-    // Recomputes the bottoms from index on.
-    void UpdateBottoms(int index);
+    // Recomputes the bottoms from index on; with settle, after a single change (one line's
+    // height, one insertion or removal), stops where they are right again.
+    void UpdateBottoms(int index, bool settle = false);
     // Measures a line whose characters wait for measuring (and wraps it); true when its height
     // changed, so the bottoms after it need updating.
     bool MeasureLine(CEditLine* line, ISurface* surface);

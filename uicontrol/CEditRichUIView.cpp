@@ -49,7 +49,7 @@ void CEditRichUI::MeasureForCaret(int index)
 {
     if (CEditLine* line = GetEditLine(index))
         if (MeasureLine(line, nullptr))
-            UpdateBottoms(index);
+            UpdateBottoms(index, true);
 }
 
 // Without wrap every line is one row high, measured or not, so a large text is laid out without
@@ -66,13 +66,19 @@ int CEditRichUI::LineTop(int index) const
     return index <= 0 || m_lines.empty() ? 0 : m_lines[size_t(std::min(index, int(m_lines.size())) - 1)]->LineBottomPos();
 }
 
-void CEditRichUI::UpdateBottoms(int index)
+void CEditRichUI::UpdateBottoms(int index, bool settle)
 {
     index = std::max(0, index);
+    const bool wrap = IsTetxFlags(EditMultiline | EditWordWarp) != 0;
+    const int H = GetDefaultLineHeight();
     int bottom = LineTop(index);
     for (size_t i = size_t(index); i < m_lines.size(); ++i) {
-        bottom += LineHeightOf(m_lines[i]);
-        m_lines[i]->SetLineBottomPos(bottom);
+        CEditLine* line = m_lines[i];
+        bottom += wrap ? line->GetLineHeight(0) : H;
+        // After one change, the first bottom that is right again makes every later one right.
+        if (settle && int(i) > index && line->LineBottomPos() == bottom)
+            return;
+        line->SetLineBottomPos(bottom);
     }
 }
 
