@@ -252,7 +252,7 @@ int CEditSpinBoxUI::OnNcHitTest(POINT point)
         return 1;
     }
     if (m_buttonState) {
-        SetControlMouseCursor(CursorMouse(13));
+        SetControlMouseCursor(CursorHand);
         return 1;
     }
     return CEditTextUI::OnNcHitTest(point);
