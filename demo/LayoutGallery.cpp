@@ -113,6 +113,20 @@ void PrepareTablesPage(UIManager& manager)
     }
 }
 
+// The rich edit of the rich-edits page shows a mark per state and a selection over two lines.
+void PrepareRichEditsPage(UIManager& manager)
+{
+    CControlGC* registry = GCManager();
+    auto* rich = registry ? dynamic_cast<CEditRichUI*>(registry->FindControl("rich", &manager)) : nullptr;
+    if (!rich)
+        return;
+    const int states[][2] = {{0, 0}, {2, 1}, {4, 2}, {5, 3}};
+    for (const auto& s : states)
+        if (CEditLine* line = rich->GetEditLine(s[0]))
+            line->SetErrorCodeState(s[1]);
+    rich->SelectText(4, 6, 5, 4);
+}
+
 }  // namespace
 
 int WriteLayoutGallery(const char* galleryFolder)
@@ -139,6 +153,8 @@ int WriteLayoutGallery(const char* galleryFolder)
                                                 PrepareListsPage(manager);
                                             if (name == "tables")
                                                 PrepareTablesPage(manager);
+                                            if (name == "rich-edits")
+                                                PrepareRichEditsPage(manager);
                                         });
         std::printf("gallery: %s %s\n", png.c_str(), ok ? "written" : "not written");
         written += ok;

@@ -119,8 +119,11 @@ bool TnStringBasic<C>::reserve_private(size_t need, StringHeadInfo*& old)
     C* fresh = AllocBlock<C>(room);
     if (!fresh)
         return false;
-    size_t len = head->data_length;
-    memcpy(fresh, m_text, (len + 1) * sizeof(C));
+    // A shared block may hold more than is asked for (a replacement that shortens the text):
+    // only what fits is carried over.
+    size_t len = std::min(head->data_length, room);
+    memcpy(fresh, m_text, len * sizeof(C));
+    fresh[len] = 0;
     HeadOf(fresh)->data_length = len;
     set_text(fresh);
     old = head;

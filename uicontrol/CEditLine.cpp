@@ -10,6 +10,7 @@
 #include "uicontrol/EditText.h"
 
 #include <algorithm>
+#include <climits>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -993,10 +994,20 @@ void CEditLine::DrawWrapLineTextOut(ISurface* surface, int status, RECT rect, un
     GFont* previous = surface->GetCurrentFontObject();
     int selStart = m_selStart;
     const int selEnd = m_selStart + m_selLength;
-    for (size_t i = 0; i < m_rows.size(); ++i) {
+    // Rows above the clip are skipped: a long paragraph scrolled far down draws only its rows
+    // in view.
+    int clipX = 0, clipY = INT_MIN, clipW = 0, clipH = 0;
+    surface->GetClipBox(&clipX, &clipY, &clipW, &clipH);
+    const size_t firstRow = clipY > rect.top && lh > 0 ? std::min(m_rows.size(), size_t((clipY - rect.top) / lh)) : 0;
+    if (selStart >= 0 && firstRow > 0) {
+        const int skipped = m_rows[firstRow - 1].last + 1;
+        if (selEnd > skipped)
+            selStart = std::max(selStart, firstRow < m_rows.size() ? m_rows[firstRow].first : skipped);
+    }
+    for (size_t i = firstRow; i < m_rows.size(); ++i) {
         const WrapRow& row = m_rows[i];
         const int bandTop = rect.top + int(i) * lh;
-        if (bandTop > rect.bottom)
+        if (bandTop > rect.bottom || (clipH > 0 && clipY != INT_MIN && bandTop > clipY + clipH))
             break;
         int rowX = rect.left;
         if (align & 0x2)
@@ -1024,7 +1035,7 @@ void CEditLine::DrawWrapLineTextOut(ISurface* surface, int status, RECT rect, un
         x = rowX + GetPixelWidth(b) - GetPixelWidth(row.first);
         DrawTextRangePos(surface, x, b, last, bandTop, baseline, rect, normal);
         if (selEnd > last && i + 1 < m_rows.size())
-            selStart = m_rows[i + 1].first;
+            selStart = std::max(selStart, m_rows[i + 1].first);
     }
     if (surface->GetCurrentFontObject() != previous)
         surface->SelectFontObject(previous);

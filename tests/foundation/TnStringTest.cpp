@@ -287,6 +287,8 @@ TEST(TnString, EditingMembers)
         {"replace_string growing", "aXa", [](TnStringA& s) { return s.replace_string("a", "aa"); }, "aaXaa", 2},
         {"replace_string equal", "x", [](TnStringA& s) { return s.replace_string("x", "x"); }, "x", 1},
         {"replace_string shrinking", "abcabc", [](TnStringA& s) { return s.replace_string("bc", ""); }, "aa", 2},
+        {"replace_string shrinking a shared text", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxy",
+         [](TnStringA& s) { return s.replace_string("xxxxxxxx", ""); }, "y", 8},
         {"replace_string none", "abc", [](TnStringA& s) { return s.replace_string("z", "y"); }, "abc", 0},
         {"replace_char", "a.b.c", [](TnStringA& s) { return s.replace_char('.', '/'); }, "a/b/c", 2},
         {"replace_char same", "a.b", [](TnStringA& s) { return s.replace_char('.', '.'); }, "a.b", 0},

@@ -223,7 +223,9 @@ TEST(CTipBoxUI, PopsWithTheArrowTipOnThePoint)
     EXPECT_EQ(tip.GetArrowPlace(), 1u);  // the first pop-up puts the arrow at the bottom
     const RECT rect = tip.GetControlRect();
     EXPECT_EQ(rect.left, 249);
-    EXPECT_EQ(rect.top, 147);
+    // The tip's text editor takes a row of its own: its least height, 30, and the gap.
+    ASSERT_NE(tip.GetEditor(), nullptr);
+    EXPECT_EQ(rect.top, 147 - 32);
     EXPECT_EQ(rect.right, 351);
     EXPECT_EQ(rect.bottom, 200);
     EXPECT_TRUE(tip.IsVisible());

@@ -1,0 +1,421 @@
+// The multi-line editor through a headless window: loading text, Enter, Backspace and selection
+// deletes, console mode, the clipboard, the gutter's pixels, line lookup with and without wrap,
+// natural height, zoom, auto-scroll and Unicode input.
+#include "uicontrol/CEditRichUI.h"
+
+#include "graphics/GFont.h"
+#include "platform/WindowHarness.h"
+#include "support/TempFolder.h"
+#include "win32/Win32.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace TNC;
+
+namespace {
+
+constexpr int kCtrl = VK_CONTROL;
+constexpr int kEnd = 35, kHome = 36, kLeft = 37, kRight = 39, kDown = 40, kDelete = 46;
+
+struct RichFixture : ::testing::Test {
+    GFont font;  // outlives the window and its controls
+    WindowHarness harness;
+    CEditRichUI* rich = nullptr;
+
+    void SetUp() override
+    {
+        font.CreateFontObject("DejaVu Sans Mono", 14, 0);
+        harness.Show(400, 300);
+        rich = Make(RECT{10, 10, 310, 210}, "rich");
+    }
+    CEditRichUI* Make(RECT rect, const char* name)
+    {
+        CEditRichUI* edit = harness.AddRoot(new CEditRichUI, rect, name);
+        edit->SetFont(&font);
+        Win32Test::PumpMessages();
+        return edit;
+    }
+    std::vector<std::string> Lines(CEditRichUI* edit = nullptr)
+    {
+        edit = edit ? edit : rich;
+        std::vector<std::string> out;
+        for (int i = 0; i < edit->GetlineCounts(); ++i)
+            out.push_back(edit->GetEditLine(i)->TextBytes());
+        return out;
+    }
+    void Load(const char* text)
+    {
+        rich->ShellAttribute("text", text);
+        rich->OnControlSize();
+        rich->Refresh(0);
+        Win32Test::PumpMessages();
+    }
+    // The caret's line and position.
+    std::pair<int, int> Caret()
+    {
+        CEditLine* line = rich->GetEditLine(rich->GetCaretLine());
+        return {rich->GetCaretLine(), line ? line->CharCursorPos() : -2};
+    }
+    // The window point of character pos of a line (middle of the row).
+    POINT At(int line, int pos)
+    {
+        RECT view{};
+        rich->GetRectTextView(view);
+        CEditLine* l = rich->GetEditLine(line);
+        const int h = rich->GetDefaultLineHeight();
+        return POINT{view.left + l->GetPixelWidth(pos) - rich->GetScrollbarPos(1),
+                     view.top + l->LineBottomPos() - h / 2 - rich->GetScrollbarPos(2)};
+    }
+    void Click(POINT p) { harness.ClickClient(p.x, p.y); }
+    void Drag(POINT from, POINT to)
+    {
+        Win32Test::MouseMove(200 + from.x, 200 + from.y);
+        Win32Test::MouseButton(VK_LBUTTON, true);
+        Win32Test::PumpMessages();
+        Win32Test::MouseMove(200 + to.x, 200 + to.y);
+        Win32Test::PumpMessages();
+        Win32Test::MouseButton(VK_LBUTTON, false);
+        Win32Test::PumpMessages();
+    }
+    void Key(int vk, std::initializer_list<int> held = {})
+    {
+        for (int h : held)
+            Win32Test::Key(h, true);
+        Win32Test::Key(vk, true);
+        Win32Test::PumpMessages();
+        Win32Test::Key(vk, false);
+        for (int h : held)
+            Win32Test::Key(h, false);
+        Win32Test::PumpMessages();
+    }
+    void Type(const char16_t* text)
+    {
+        for (const char16_t* p = text; *p; ++p)
+            Win32Test::TypeCharacter(*p);
+        Win32Test::PumpMessages();
+    }
+    static void ClearClipboard()
+    {
+        OpenClipboard(nullptr);
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    void SetClipboard(const char* text)
+    {
+        harness.adapter->OnPlatformHandler(UIMSG_CLIPBOARD_SET, reinterpret_cast<WPARAM>(text), LPARAM(strlen(text)));
+    }
+    static std::string Clipboard()
+    {
+        std::string text;
+        return Win32Test::ReadClipboardText(&text) ? text : "<none>";
+    }
+};
+
+}  // namespace
+
+TEST_F(RichFixture, LoadingCutsLines)
+{
+    struct Case {
+        const char* text;
+        unsigned limit;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\r\nb\n", 0xFFFFFFFFu, {"a", "b"}},
+        {"one\n\ntwo", 0xFFFFFFFFu, {"one", "", "two"}},
+        {"abc\ndef", 5, {"abc", "d"}},  // the line break counts as one
+        {"\xC3\xA9t\xC3\xA9\nx", 2, {"\xC3\xA9t"}},
+        {"a\rb", 0xFFFFFFFFu, {"a\rb"}},
+        {"", 0xFFFFFFFFu, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        rich->Clear(0);
+        rich->AppendEditText(c.text, c.limit, 0);
+        EXPECT_EQ(Lines(), c.lines);
+    }
+    Load("a\r\nb\n");
+    TnStringA all;
+    rich->GetEditText(all);
+    EXPECT_STREQ(all.c_str(), "a\nb\n");
+    // Bottoms are running sums of the heights.
+    const int h = rich->GetDefaultLineHeight();
+    EXPECT_EQ(rich->GetEditLine(0)->LineBottomPos(), h);
+    EXPECT_EQ(rich->GetEditLine(1)->LineBottomPos(), 2 * h);
+    // A text file: its byte-order mark dropped; a missing file leaves the editor empty.
+    TempFolder folder;
+    const std::string path = folder.File("text.txt");
+    std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBFone\r\ntwo\n";
+    rich->ShellAttribute("text-file", path.c_str());
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"one", "two"}));
+    rich->ShellAttribute("text-file", folder.File("missing.txt").c_str());
+    EXPECT_EQ(rich->GetlineCounts(), 0);
+    // Runs appended to the last line; a line feed in a run starts a new line.
+    unsigned long red = 0x0000FF;
+    rich->AppendLastLine("warn", -1, nullptr, &red, 0);
+    rich->AppendLastLine("ing\nnext", -1, nullptr, nullptr, 0);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"warning", "next"}));
+    EXPECT_EQ(rich->GetEditLine(0)->GetCharStyle2(0)->colour, 0x0000FFu);
+    // An empty text leaves no lines; the first click makes one.
+    Load("");
+    EXPECT_EQ(rich->GetlineCounts(), 0);
+    harness.ClickClient(150, 100);
+    EXPECT_EQ(Lines(), std::vector<std::string>{""});
+    EXPECT_EQ(Caret(), std::make_pair(0, 0));
+    Type(u"hi");
+    EXPECT_EQ(Lines(), std::vector<std::string>{"hi"});
+}
+
+TEST_F(RichFixture, EnterSplitsAndBackspaceJoins)
+{
+    struct Case {
+        int pos;
+        std::vector<std::string> lines;
+        std::pair<int, int> caret;
+    } cases[] = {
+        {0, {"", "hello"}, {1, 0}},
+        {2, {"he", "llo"}, {1, 0}},
+        {5, {"hello", ""}, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pos);
+        Load("hello");
+        Click(At(0, c.pos));
+        EXPECT_EQ(Caret(), std::make_pair(0, c.pos));
+        Key(VK_RETURN);  // the Enter character that follows inserts nothing
+        EXPECT_EQ(Lines(), c.lines);
+        EXPECT_EQ(Caret(), c.caret);
+        // Backspace at the start of the second line joins it again.
+        Key(VK_BACK);
+        EXPECT_EQ(Lines(), std::vector<std::string>{"hello"});
+        EXPECT_EQ(Caret(), std::make_pair(0, c.pos));
+    }
+    // Delete at the end of a line joins the next one; caret keys cross lines.
+    Load("ab\ncd");
+    Click(At(0, 2));
+    Key(kRight);
+    EXPECT_EQ(Caret(), std::make_pair(1, 0));
+    Key(kLeft);
+    Key(kDelete);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"abcd"});
+    Load("long line\nab\nlonger line");
+    Click(At(0, 7));
+    Key(kDown);
+    EXPECT_EQ(Caret(), std::make_pair(1, 2));
+    Key(kDown);
+    EXPECT_EQ(Caret(), std::make_pair(2, 7));  // the remembered column comes back
+    Key(kHome, {kCtrl});
+    EXPECT_EQ(Caret(), std::make_pair(0, 0));
+    Key(kEnd, {kCtrl});
+    EXPECT_EQ(Caret(), std::make_pair(2, 11));
+}
+
+TEST_F(RichFixture, MultiLineDeleteBothWays)
+{
+    for (bool downwards : {true, false}) {
+        SCOPED_TRACE(downwards);
+        Load("abcdef\nmiddle\nuvwxyz\nlast");
+        const POINT a = At(0, 2), b = At(2, 3);
+        Drag(downwards ? a : b, downwards ? b : a);
+        EXPECT_EQ(rich->GetSelectRowCount(), 3);
+        Key(VK_BACK);
+        EXPECT_EQ(Lines(), (std::vector<std::string>{"abxyz", "last"}));
+        EXPECT_EQ(Caret(), std::make_pair(0, 2));  // where the parts meet
+        Type(u"Q");
+        EXPECT_EQ(Lines()[0], "abQxyz");
+    }
+    // Typing over a selection within a line replaces it.
+    Load("hello world");
+    Drag(At(0, 0), At(0, 6));
+    Type(u"big ");
+    EXPECT_EQ(Lines(), std::vector<std::string>{"big world"});
+}
+
+TEST_F(RichFixture, ConsoleDeletesOnlyOnTheLastLine)
+{
+    Load("prompt\nlast");
+    rich->ShellAttribute("input-type", "Multiline|console");
+    Click(At(0, 6));
+    Key(VK_BACK);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"prompt", "last"}));
+    Drag(At(0, 1), At(1, 2));
+    Key(VK_BACK);  // the selection is only cleared
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"prompt", "last"}));
+    EXPECT_EQ(rich->GetSelectRowCount(), 0);
+    Click(At(1, 4));
+    Key(VK_BACK);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"prompt", "las"}));
+}
+
+TEST_F(RichFixture, ClipboardSelectAllCopyCutAndPaste)
+{
+    Load("one\ntwo\nthree");
+    Click(At(1, 1));
+    ClearClipboard();
+    Key('C', {kCtrl});  // no selection: the clipboard stays as it was
+    EXPECT_EQ(Clipboard(), "<none>");
+    Key('A', {kCtrl});
+    Key('C', {kCtrl});
+    EXPECT_EQ(Clipboard(), "one\ntwo\nthree");
+    Drag(At(0, 1), At(2, 2));
+    Key('C', {kCtrl});
+    EXPECT_EQ(Clipboard(), "ne\ntwo\nth");
+    Key('A', {kCtrl});
+    Key('X', {kCtrl});
+    EXPECT_EQ(Lines(), std::vector<std::string>{""});
+    EXPECT_EQ(Clipboard(), "one\ntwo\nthree");
+
+    // A multi-line paste in the middle of a line.
+    Load("hello");
+    Click(At(0, 2));
+    SetClipboard("X\r\nY\nZ");
+    Key('V', {kCtrl});
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"heX", "Y", "Zllo"}));
+    EXPECT_EQ(Caret(), std::make_pair(2, 1));
+    SetClipboard("tail\n");
+    Key('V', {kCtrl});
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"heX", "Y", "Ztail", "llo"}));
+    EXPECT_EQ(Caret(), std::make_pair(3, 0));
+}
+
+TEST_F(RichFixture, GutterNumbersCaretArrowAndMarks)
+{
+    Load("first\nsecond\nthird");
+    rich->GetEditLine(2)->SetErrorCodeState(3);
+    Click(At(1, 2));
+    rich->Refresh(0);
+    Win32Test::PumpMessages();
+    const int N = rich->GetLineNumberWidth(), M = rich->GetMarkWidth();
+    ASSERT_GT(N, 10);
+    ASSERT_EQ(M, 15);
+    const RECT r = rich->GetControlRect();
+    const POINT row1 = At(1, 0), row2 = At(2, 0);
+    // The caret line's arrow, the gutter's back elsewhere, the mark of line 2.
+    EXPECT_EQ(Win32Test::ShownPixel(harness.Hwnd(), r.left + 1, row1.y), ShownColour(0x589E18));
+    const COLORREF gutter = rich->GetControlColorsStyle(ColorSceneBack).disable;
+    EXPECT_EQ(Win32Test::ShownPixel(harness.Hwnd(), r.left + 1, row2.y), ShownColour(gutter));
+    EXPECT_EQ(Win32Test::ShownPixel(harness.Hwnd(), r.left + N + M / 2, row2.y), ShownColour(rich->GetMarkColours()[3]));
+    EXPECT_EQ(Win32Test::ShownPixel(harness.Hwnd(), r.left + N + M / 2, row1.y), ShownColour(gutter));  // no mark
+    // Line number 2 leaves ink in its box.
+    int inked = 0;
+    const int h = rich->GetDefaultLineHeight();
+    for (int x = r.left + 1; x < r.left + N - 6; ++x)
+        for (int y = row2.y - h / 2; y < row2.y + h / 2; ++y)
+            inked += Win32Test::ShownPixel(harness.Hwnd(), x, y) != ShownColour(gutter);
+    EXPECT_GT(inked, 5);
+    // Without marks the text view starts after the numbers.
+    RECT before{}, after{};
+    rich->GetRectTextView(before);
+    rich->ModifyTextFlags(ShowLineMark, 1);
+    rich->GetRectTextView(after);
+    EXPECT_EQ(before.left - after.left, M);
+}
+
+TEST_F(RichFixture, FindLineWithAndWithoutWrap)
+{
+    Load("0123456789012345678901234567890123456789012345678901234567890123456789\nb\nc");
+    const int h = rich->GetDefaultLineHeight();
+    struct Case {
+        int y;
+        int line, offset;
+    } plain[] = {{0, 0, -1}, {h - 1, 0, h - 1}, {h, 1, 0}, {2 * h + 3, 2, 3}, {50 * h, 2, -1}};
+    for (const Case& c : plain) {
+        int offset = -1;
+        EXPECT_EQ(rich->FindLine(c.y, offset), c.line) << c.y;
+        EXPECT_EQ(offset, c.offset) << c.y;
+    }
+    rich->ShellAttribute("input-type", "Multiline|wordwarp|ShowLineNumber|ShowLineMark");
+    rich->OnControlSize();
+    rich->GetScrollRangeY(rich->GetlineCounts());
+    const int rows = rich->GetEditLine(0)->GetWraplineCount();
+    ASSERT_GE(rows, 2);
+    EXPECT_EQ(rich->GetEditLine(0)->LineBottomPos(), rows * h);
+    int offset = -1;
+    EXPECT_EQ(rich->FindLine(rows * h - 1, offset), 0);
+    EXPECT_EQ(rich->FindLine(rows * h + 1, offset), 1);
+    EXPECT_EQ(offset, 1);
+    // A click on the first row of line 1 puts the caret there.
+    Click(At(1, 1));
+    EXPECT_EQ(Caret(), std::make_pair(1, 1));
+}
+
+TEST_F(RichFixture, NaturalHeightAndZoom)
+{
+    rich->SetTextPadding(1, 3, 1, 5);
+    rich->SetLineSpacingHeight(20 - rich->GetFontHeight());
+    Load("a\nb\nc");
+    EXPECT_EQ(rich->LayoutAdaptHeight(0), 68);
+    EXPECT_GT(rich->LayoutAdaptWidth(0), 2);
+
+    CEditRichUI* other = Make(RECT{10, 220, 310, 290}, "other");
+    const int pixels = font.FontPixelHeight();
+    Click(At(0, 1));
+    auto wheel = [&](int delta) {
+        UIMouseWheelData data;
+        data.deltaV = delta;
+        return rich->OnMessageHandler(UIMSG_MOUSEWHEEL, reinterpret_cast<WPARAM>(&data), UIPackPoint(100, 100));
+    };
+    wheel(-120);  // without Ctrl: a scroll
+    EXPECT_EQ(rich->GetZoom(), 1.0);
+    rich->OnMessageHandler(UIMSG_KEYDOWN, kCtrl, 0);
+    EXPECT_EQ(wheel(-120), 1);
+    EXPECT_EQ(rich->GetZoom(), 1.25);
+    EXPECT_NE(rich->GetFont(), &font);
+    EXPECT_GT(rich->GetFont()->FontPixelHeight(), pixels);
+    EXPECT_EQ(font.FontPixelHeight(), pixels);  // the shared font and the other editor keep their size
+    EXPECT_EQ(other->GetFont(), &font);
+    for (int i = 0; i < 6; ++i)
+        wheel(120);
+    EXPECT_EQ(rich->GetZoom(), 0.25);
+    rich->OnMessageHandler(UIMSG_KEYUP, kCtrl, 0);
+}
+
+TEST_F(RichFixture, AutoScrollEnds)
+{
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    Load(text.c_str());
+    ASSERT_TRUE(rich->IsScrollVaild(2));
+    const POINT start = At(0, 2);
+    Win32Test::MouseMove(200 + start.x, 200 + start.y);
+    Win32Test::MouseButton(VK_LBUTTON, true);
+    Win32Test::PumpMessages();
+    const POINT inside = At(1, 3);
+    Win32Test::MouseMove(200 + inside.x, 200 + inside.y);
+    Win32Test::PumpMessages();
+    // Held below the view: one line a step, and no more steps at the last line.
+    Win32Test::MouseMove(200 + inside.x, 200 + 250);
+    Win32Test::PumpMessages();
+    EXPECT_EQ(rich->GetSelectEndLine(), 59);
+    EXPECT_EQ(rich->GetScrollbarPos(2), rich->GetScrollDistance(2));
+    Win32Test::MouseButton(VK_LBUTTON, false);
+    Win32Test::PumpMessages();
+    EXPECT_EQ(rich->GetSelectRowCount(), 60);
+}
+
+TEST_F(RichFixture, UnicodeInput)
+{
+    Load("");
+    harness.ClickClient(150, 100);
+    Type(u"caf\u00E9 \U0001F44D\U0001F3FD!");
+    EXPECT_EQ(Lines(), std::vector<std::string>{"caf\xC3\xA9 \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD!"});
+    Key(kLeft);
+    Key(VK_BACK);  // the emoji and its modifier are one cluster
+    EXPECT_EQ(Lines(), std::vector<std::string>{"caf\xC3\xA9 !"});
+    Key(kEnd);
+    Type(u"e\u0301");
+    Key(kLeft);
+    EXPECT_EQ(Caret(), std::make_pair(0, 6));  // before the cluster
+    // A character code of 128 or more inserts nothing as a byte.
+    rich->OnMessageHandler(UIMSG_CHAR, 0xE9, 0);
+    EXPECT_EQ(rich->GetEditLine(0)->CharCount(), 8);
+    // Input-method text: the pre-edit run is replaced, then committed.
+    rich->OnMessageHandler(UIMSG_IME_PREEDIT, reinterpret_cast<WPARAM>("\xE4\xBD\xA0"), 3);
+    rich->OnMessageHandler(UIMSG_IME_PREEDIT, reinterpret_cast<WPARAM>("\xE4\xBD\xA0\xE5\xA5\xBD"), 6);
+    rich->OnMessageHandler(UIMSG_IME_COMMIT, reinterpret_cast<WPARAM>("\xE6\x82\xA8"), 3);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"caf\xC3\xA9 !\xE6\x82\xA8" "e\xCC\x81"});
+}
