@@ -111,7 +111,7 @@ void CContainMenuUI::ShellAttribute(const TnStringA& name, const TnStringA& valu
 
 void CContainMenuUI::OnControlSize()
 {
-    m_box.Layout(m_rect.left, m_rect.top, m_width, m_height, 0);
+    m_box.Layout(0, 0, m_width, m_height, 0);  // items stand relative to the menu
     CContainLayoutUI::OnControlSize();
 }
 

@@ -81,7 +81,7 @@ void CPopControlUI::ShellAttribute(const TnStringA& name, const TnStringA& value
 void CPopControlUI::OnControlSize()
 {
     CControlUI::OnControlSize();
-    m_layout.Layout(m_rect.left, m_rect.top, m_width, m_height, 0);
+    m_layout.Layout(0, 0, m_width, m_height, 0);  // children stand relative to the panel
 }
 
 int CPopControlUI::OnLButtonUp(WPARAM, LPARAM lparam)
