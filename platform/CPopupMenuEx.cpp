@@ -29,6 +29,10 @@ void UIPopupMenuManager::track(unsigned flags, LPARAM point)
     std::shared_ptr<IAdapterPlatform> adapter = GetAdapterPlatform();
     if (!adapter)
         return;
+    // The items are measured where a layout pass put them: one runs first (the items may have
+    // come from a layout file since the last one).
+    m_menu.ShowControl(true, true);
+    UpdateLayout();
     SIZE size = m_menu.GetChildMaxViewSize();
     RECT client{0, 0, 0, 0};
     adapter->GetClientRect(&client);
