@@ -11,6 +11,7 @@
 #include "graphics/ISurface.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -49,6 +50,12 @@ struct ChainStep {
     ~ChainStep() { --t_chainDepth; }
     bool Allowed() const { return t_chainDepth <= kMaxMenuChain; }
 };
+
+int ClampedInt(const std::string& text)
+{
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return int(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, value)));
+}
 
 LPARAM PackScreenPoint(int x, int y) { return LPARAM((uint32_t(y) << 16) | (uint32_t(x) & 0xFFFF)); }
 
@@ -104,7 +111,7 @@ void CContainMenuUI::ShellAttribute(const TnStringA& name, const TnStringA& valu
     } else if (name.compare_no_case("size") == 0) {
         const std::vector<std::string> parts = UtilsString::SplitWithCharA(value.c_str(), ",");
         if (parts.size() == 2)
-            MoveControl(0, 0, std::atoi(parts[0].c_str()), std::atoi(parts[1].c_str()), 0);
+            MoveControl(0, 0, ClampedInt(parts[0]), ClampedInt(parts[1]), 0);
     }
     CContainLayoutUI::ShellAttribute(name, value);
 }
