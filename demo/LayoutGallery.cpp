@@ -113,6 +113,27 @@ void PrepareTablesPage(UIManager& manager)
     }
 }
 
+// The menus page: the pop-up item opens the sub-menu beside it, one command is checked, and the
+// tab container gets its pages (layout files name no pages) and shows the second.
+void PrepareMenusPage(UIManager& manager)
+{
+    CControlGC* registry = GCManager();
+    if (!registry)
+        return;
+    auto* submenu = dynamic_cast<CContainMenuUI*>(registry->FindControl("submenu", &manager));
+    if (auto* recent = dynamic_cast<CButtonMenuUI*>(registry->FindControl("recent", &manager)))
+        recent->MenuInfo(MENU_ITEM_POPUP, submenu ? submenu->GetMenuID() : 0, "Recent files", nullptr);
+    if (auto* wrap = dynamic_cast<CButtonMenuUI*>(registry->FindControl("wrap", &manager)))
+        wrap->CheckMenuItem();
+    if (auto* tabs = dynamic_cast<CContainTabUI*>(registry->FindControl("tabs", &manager))) {
+        const char* pages[] = {"page-general", "page-display"};
+        for (unsigned id = 0; id < 2; ++id)
+            if (auto* page = dynamic_cast<CContainLayoutUI*>(registry->FindControl(pages[id], &manager)))
+                tabs->OnMessageHandler(UIMSG_TAB_ADDPAGE, id + 1, reinterpret_cast<LPARAM>(page));
+        tabs->SetTabCurSel(2);
+    }
+}
+
 // The rich edit of the rich-edits page shows a mark per state and a selection over two lines.
 void PrepareRichEditsPage(UIManager& manager)
 {
@@ -155,6 +176,8 @@ int WriteLayoutGallery(const char* galleryFolder)
                                                 PrepareTablesPage(manager);
                                             if (name == "rich-edits")
                                                 PrepareRichEditsPage(manager);
+                                            if (name == "menus")
+                                                PrepareMenusPage(manager);
                                         });
         std::printf("gallery: %s %s\n", png.c_str(), ok ? "written" : "not written");
         written += ok;

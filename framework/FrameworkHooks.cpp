@@ -10,6 +10,7 @@ namespace {
 
 std::atomic<ApplyThemeHook> g_applyTheme{nullptr};
 std::atomic<ParseControlHook> g_parseControl{nullptr};
+std::atomic<LoadLayoutFileHook> g_loadLayoutFile{nullptr};
 std::atomic<TipEditorSetupHook> g_tipEditorSetup{nullptr};
 std::atomic<ControlLayoutItemHook> g_controlLayoutItem{nullptr};
 std::atomic<const ScriptHooks*> g_script{nullptr};
@@ -30,6 +31,14 @@ CControlUI* ParseControlWithBuilder(XMLItemA* element, IManageHandler* manager, 
 {
     ParseControlHook hook = g_parseControl.load();
     return hook && element ? hook(element, manager, parent) : nullptr;
+}
+
+void InstallLoadLayoutFileHook(LoadLayoutFileHook hook) { g_loadLayoutFile.store(hook); }
+
+int LoadLayoutFileWithBuilder(const char* path, IManageHandler* manager, CControlUI* parent, ILayout* layout)
+{
+    LoadLayoutFileHook hook = g_loadLayoutFile.load();
+    return hook && path ? hook(path, manager, parent, layout) : 0;
 }
 
 void InstallTipEditorSetupHook(TipEditorSetupHook hook) { g_tipEditorSetup.store(hook); }

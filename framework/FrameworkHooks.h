@@ -28,6 +28,12 @@ using ParseControlHook = CControlUI* (*)(XMLItemA* element, IManageHandler* mana
 void InstallParseControlHook(ParseControlHook hook);
 CControlUI* ParseControlWithBuilder(XMLItemA* element, IManageHandler* manager, CControlUI* parent);
 
+// Loads a layout file into the manager under parent, its controls placed by layout (the XML UI
+// builder installs it). 1 when the file's first element was built; 0 until installed.
+using LoadLayoutFileHook = int (*)(const char* path, IManageHandler* manager, CControlUI* parent, ILayout* layout);
+void InstallLoadLayoutFileHook(LoadLayoutFileHook hook);
+int LoadLayoutFileWithBuilder(const char* path, IManageHandler* manager, CControlUI* parent, ILayout* layout);
+
 // Applies the text style the tooltip's rich-text editor needs (the edit controls install it).
 // The editor itself is created by name through the class registry.
 using TipEditorSetupHook = void (*)(CControlUI* editor);

@@ -1,7 +1,6 @@
 #include "platform/WindowDockingManager.h"
 
 #include "framework/UIMessage.h"
-#include "platform/UISystemStartUp.h"
 
 namespace TNC {
 
@@ -13,18 +12,6 @@ constexpr int kCross = 120;
 RECT Offset(RECT r, int dx, int dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
 
 bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
-
-// Every start-up record built after static initialisation owns one manager, parked once the
-// record is installed. The pop-up pool is not made here.
-const StartUpServiceMakers kDockingMakers = {
-    [] { return new WindowDockingManager; },
-    [](WindowDockingManager* docking) { delete docking; },
-    [](WindowDockingManager* docking) { docking->CreateParkedWindows(); },
-    nullptr,
-    nullptr,
-};
-
-const bool kDockingMakersInstalled = (InstallStartUpServiceMakers(&kDockingMakers), true);
 
 }  // namespace
 

@@ -76,7 +76,14 @@ TnStringA BaseNameOf(const char* path)
 
 }  // namespace
 
-void InstallBuilderSeams() { InstallParseControlHook(&ParseControlForFramework); }
+void InstallBuilderSeams()
+{
+    InstallParseControlHook(&ParseControlForFramework);
+    InstallLoadLayoutFileHook([](const char* path, IManageHandler* manager, CControlUI* parent, ILayout* layout) {
+        XmlBuilder builder;
+        return builder.LoadUIFileA(path, manager, parent, layout, nullptr);
+    });
+}
 
 XmlBuilder::XmlBuilder() = default;
 XmlBuilder::~XmlBuilder() = default;

@@ -121,9 +121,10 @@ void ApplyControlAttributes(CControlUI* control, const AttributeList& attributes
 // library loads; callable again, for instance after a test replaced a seam.
 void InstallBuilderSeams();
 
-// The pop-up window pool is not part of the toolkit yet. Until it installs its registrar, a
-// "popwindow" element is logged and builds nothing. The registrar keeps the manager and answers
-// 1, or answers 0 (an entry with that url exists) and the builder deletes the manager.
+// A "popwindow" element's manager goes to the installed pop-up window pool (GetPopWindowManager),
+// or to a registrar installed in its place (tests, fuzzing); without either it is logged and
+// nothing is built. The registrar keeps the manager and answers 1, or answers 0 (an entry with
+// that url exists) and the builder deletes the manager.
 using PopWindowRegistrar = int (*)(const TnStringA& id, const TnStringA& url, UIManager* manager);
 void InstallPopWindowRegistrar(PopWindowRegistrar registrar);
 

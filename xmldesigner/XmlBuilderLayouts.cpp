@@ -8,6 +8,8 @@
 #include "framework/UIManager.h"
 #include "framework/UIMessage.h"
 #include "function/DebugLoger.h"
+#include "platform/PopWindowManager.h"
+#include "platform/UISystemStartUp.h"
 #include "uicontrol/CControlUI.h"
 #include "uicontrol/CNodeData.h"
 #include "xmldesigner/BuildBudget.h"
@@ -170,8 +172,10 @@ void XmlBuilder::ParsePopManager(XMLItemA* element)
     TnStringA id, url;
     element->FindAttribute("id", id);
     element->FindAttribute("url", url);
+    // An installed registrar (tests, fuzzing) stands in for the pool.
     PopWindowRegistrar registrar = g_popWindowRegistrar.load();
-    if (!registrar) {
+    PopWindowManager* pool = registrar ? nullptr : GetPopWindowManager();
+    if (!registrar && !pool) {
         DebugLoger(__FILE__, __LINE__, "TNC::XmlBuilder::ParsePopManager", true)
             .printA("popwindow [%s] %s: no pop-up window pool; not built", id.c_str(), url.c_str());
         return;
@@ -181,7 +185,14 @@ void XmlBuilder::ParsePopManager(XMLItemA* element)
     manager->LayoutBox();
     XmlBuilder builder;
     builder.ParseUiFile(path.empty() ? url.c_str() : path.c_str(), manager, nullptr, nullptr, nullptr);
-    if (registrar(id, url, manager) != 1)
+    int kept = 0;
+    if (registrar) {
+        kept = registrar(id, url, manager);
+    } else {
+        PopManagerData data{id, url, manager};
+        kept = pool->Add(data);
+    }
+    if (kept != 1)
         delete manager;
 }
 

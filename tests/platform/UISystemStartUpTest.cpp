@@ -34,8 +34,9 @@ TEST(UISystemStartUp, InstallsOnceWithTheFreshRecordsDefaults)
     EXPECT_EQ(ResourceGraphics(), &first.Resources());
     EXPECT_EQ(LanguageTranslator(), &first.Translator());
     EXPECT_EQ(GetCSettingInfo(), &first.Settings());
-    // The docking manager's class plugs in its makers; no pool is made yet.
-    EXPECT_EQ(GetPopWindowManager(), nullptr);
+    // The platform layer plugs in the makers of the docking manager and the pop-up pool.
+    EXPECT_NE(GetPopWindowManager(), nullptr);
+    EXPECT_EQ(GetPopWindowManager(), first.PopPool());
     EXPECT_NE(GetWindowDockingManager(), nullptr);
     EXPECT_EQ(GetWindowDockingManager(), first.DockingManager());
 

@@ -1,6 +1,8 @@
 // Test hooks for the Python module's tests: inject input into a headless window, pump its
 // queue, read what it shows, and close it from outside (another thread, or another X client).
 #include "framework/RuntimeInfo.h"
+#include "platform/PopWindowManager.h"
+#include "platform/UISystemStartUp.h"
 #include "platform/WindowPlatform.h"
 #include "uicontrol/CControlUI.h"
 #include "win32/WinBackendTest.h"
@@ -13,6 +15,7 @@
 #include <pybind11/pybind11.h>
 
 #include <cstring>
+#include <string>
 
 namespace py = pybind11;
 
@@ -98,4 +101,9 @@ PYBIND11_MODULE(tarnic_testhooks, m)
     m.def("post_close", [](TNC::WindowPlatform& window) { PostMessageA(HandleOf(window), WM_CLOSE, 0, 0); });
     m.def("close_from_outside", &CloseFromOutside);
     m.def("is_mapped", &IsMapped);
+    // Whether the installed pop-up window pool holds a manager of that id or url.
+    m.def("pool_has", [](const std::string& name) {
+        TNC::PopWindowManager* pool = GetPopWindowManager();
+        return pool && pool->GetPopManager(TnStringA(name.c_str())) != nullptr;
+    });
 }

@@ -75,3 +75,15 @@ def test_resource_files_apply_by_suffix():
     assert pyTarnic.DataTextFormat.Format_XML == pyTarnic.Format_XML
     assert int(pyTarnic.Format_JSON) == 1
     assert not pyTarnic.XmlBuilder.ApplyResourceWithFile(os.path.join(DATA, "window.txt"), pyTarnic.Format_Auto)
+
+
+def test_a_layout_files_popwindow_registers_in_the_records_pool(tmp_path):
+    (tmp_path / "menu.xml").write_text("<UI><Control Class='CControlUI' Name='item' layout='80,20'/></UI>")
+    (tmp_path / "main.xml").write_text(
+        "<UI><popwindow id='context' url='menu.xml'/><popwindow id='again' url='menu.xml'/></UI>")
+    pyTarnic.InitializeUISystem()
+    manager = pyTarnic.UIManager()
+    pyTarnic.XmlBuilder().LoadUIFileA(str(tmp_path / "main.xml"), manager, None)
+    assert hooks.pool_has("context")
+    assert hooks.pool_has("menu.xml")
+    assert not hooks.pool_has("again")

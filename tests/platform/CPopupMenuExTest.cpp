@@ -1,0 +1,138 @@
+#include "platform/CPopupMenuEx.h"
+
+#include "framework/UIMessage.h"
+#include "platform/WindowHarness.h"
+#include "uicontrol/ClickProbe.h"
+
+#include <gtest/gtest.h>
+
+using namespace TNC;
+
+namespace {
+
+struct Menu {
+    CPopupMenuEx menu;
+    explicit Menu(bool load = true)
+    {
+        menu.CreatePopupMenu();
+        if (load)
+            menu.LoadMenuUI(TNC_TEST_DATA_DIR "/layouts/menus/popup.xml");
+    }
+    HWND Hwnd() { return menu.Window().GetHWND(); }
+    bool Shown() { return IsWindowVisible(Hwnd()) != 0; }
+    RECT Rect()
+    {
+        RECT r{};
+        GetWindowRect(Hwnd(), &r);
+        return r;
+    }
+    CButtonMenuUI* Item(const char* name)
+    {
+        return dynamic_cast<CButtonMenuUI*>(menu.GetPopMenuContainUI()->FindControlByName(name, 1));
+    }
+};
+
+}  // namespace
+
+TEST(CPopupMenuEx, TrackingNeedsTheWindowWhichIsMadeOnce)
+{
+    WindowHarness harness;
+    CPopupMenuEx menu;
+    EXPECT_EQ(menu.TrackDropPop(0, 100, 100), 0);
+    EXPECT_EQ(menu.Window().GetHWND(), nullptr);
+    EXPECT_EQ(menu.CreatePopupMenu(), 1);
+    EXPECT_EQ(menu.CreatePopupMenu(), 0);
+    char title[64] = {};
+    GetWindowTextA(menu.Window().GetHWND(), title, sizeof title);
+    EXPECT_STREQ(title, kPopupMenuTitle);
+}
+
+TEST(CPopupMenuEx, LoadMenuUIReadsALayoutFileAndTheCornerRulePlacesTheWindow)
+{
+    struct Case {
+        unsigned flags;
+        LONG left, top;
+    };
+    const Case cases[] = {{0, 400 - 160, 300 - 84}, {0x28, 400, 300}, {0x8, 400, 300 - 84}, {0x20, 400 - 160, 300}};
+    WindowHarness harness;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        Menu m;
+        ASSERT_NE(m.Item("open"), nullptr);
+        EXPECT_EQ(m.Item("open")->GetIdentifier(), 101u);
+        EXPECT_EQ(m.menu.TrackDropPop(c.flags, 400, 300), 1);
+        Win32Test::PumpMessages();
+        EXPECT_TRUE(m.Shown());
+        const RECT r = m.Rect();
+        EXPECT_EQ(r.left, c.left);
+        EXPECT_EQ(r.top, c.top);
+        EXPECT_EQ(r.right - r.left, 160);
+        EXPECT_EQ(r.bottom - r.top, 84);
+    }
+}
+
+TEST(CPopupMenuEx, AnOutsideLeftPressClosesARightOrInsidePressDoesNot)
+{
+    struct Case {
+        unsigned buttons;
+        POINT at;
+        bool closes;
+    };
+    const Case cases[] = {
+        {UI_MOUSE_LEFT, {500, 10}, true},
+        {UI_MOUSE_LEFT, {-5, 10}, true},
+        {UI_MOUSE_RIGHT, {500, 10}, false},
+        {UI_MOUSE_LEFT | UI_MOUSE_RIGHT, {500, 10}, false},
+        {UI_MOUSE_LEFT, {10, 10}, false},
+    };
+    WindowHarness harness;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at.x);
+        Menu m;
+        m.menu.TrackDropPop(0x28, 300, 300);
+        Win32Test::PumpMessages();
+        m.menu.ManagerUI()->OnMessageHandler(UIMSG_BUTTONDOWN, UIMouseWParam(c.buttons, 0), UIPackPoint(c.at.x, c.at.y));
+        EXPECT_EQ(m.Shown(), !c.closes);
+    }
+}
+
+TEST(CPopupMenuEx, FocusMovingToASubMenuKeepsBothAnywhereElseClosesTheMenu)
+{
+    WindowHarness harness;
+    Menu top, sub;
+    top.Item("more")->MenuInfo(MENU_ITEM_POPUP, sub.menu.GetMenuID(), "More", nullptr);
+    top.menu.TrackDropPop(0x28, 300, 300);
+    sub.menu.TrackDropPop(0x28, 460, 356);
+    Win32Test::PumpMessages();
+    top.menu.ManagerUI()->OnMessageHandler(UIMSG_KILLFOCUS, reinterpret_cast<WPARAM>(sub.Hwnd()), 0);
+    EXPECT_TRUE(top.Shown());
+    EXPECT_TRUE(sub.Shown());
+    sub.menu.ManagerUI()->OnMessageHandler(UIMSG_KILLFOCUS, reinterpret_cast<WPARAM>(harness.Hwnd()), 0);
+    EXPECT_FALSE(sub.Shown());
+    EXPECT_FALSE(top.Shown()) << "the owner chain closes with it";
+}
+
+TEST(CPopupMenuEx, HoveringOpensTheSubMenuAndAClickedCommandClosesTheChainAndActsOnce)
+{
+    WindowHarness harness;
+    Menu top, sub;
+    top.Item("more")->MenuInfo(MENU_ITEM_POPUP, sub.menu.GetMenuID(), "More", nullptr);
+    auto action = CountActions(*sub.Item("wrap"));
+    top.menu.TrackDropPop(0x28, 300, 300);
+    Win32Test::PumpMessages();
+    // Over "More" (the third row): the sub-menu opens at its right edge, top aligned.
+    Win32Test::MouseMove(300 + 80, 300 + 70);
+    Win32Test::PumpMessages();
+    ASSERT_TRUE(sub.Shown());
+    EXPECT_EQ(sub.Rect().left, 300 + 158);
+    EXPECT_EQ(sub.Rect().top, 300 + 56);
+    // Into the sub-menu: it stays; a click on "Wrap lines" acts once and closes both.
+    Win32Test::MouseMove(458 + 40, 356 + 40);
+    Win32Test::PumpMessages();
+    EXPECT_TRUE(sub.Shown());
+    Win32Test::MouseClick(458 + 40, 356 + 40, VK_LBUTTON);
+    Win32Test::PumpMessages();
+    EXPECT_EQ(action->runs, 1);
+    EXPECT_FALSE(sub.Shown());
+    EXPECT_FALSE(top.Shown());
+}
