@@ -7,7 +7,7 @@
 // pool show under a fifth of the first.
 #include "framework/UIManager.h"
 #include "platform/CPopupMenuEx.h"
-#include "platform/GMemorySurface.h"
+#include "surface/GMemorySurface.h"
 #include "platform/PopWindowManager.h"
 #include "platform/UISystemStartUp.h"
 #include "xmldesigner/XmlBuilder.h"
