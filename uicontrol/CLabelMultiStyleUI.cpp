@@ -50,6 +50,16 @@ int CLabelMultiStyleUI::OnMessageHandler(UINT message, WPARAM wparam, LPARAM lpa
 {
     if (message == UIMSG_LANGUAGE_CHANGED)
         OnTranslateLanguage();
+    // A press neither focuses nor captures the label, whatever its flags ask: the base takes
+    // both steps before OnLButtonDown, so the flags are held back for that message.
+    if (message == UIMSG_BUTTONDOWN && UIMouseButtons(wparam) == UI_MOUSE_LEFT) {
+        constexpr uint64_t kPressSteps = AllowFocusWhenClick | AllowCaptureMouseWhenClick;
+        const uint64_t asked = m_flags & kPressSteps;
+        m_flags &= ~kPressSteps;
+        const int result = CControlUI::OnMessageHandler(message, wparam, lparam);
+        m_flags |= asked;
+        return result;
+    }
     return CControlUI::OnMessageHandler(message, wparam, lparam);
 }
 
