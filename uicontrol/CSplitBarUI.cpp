@@ -2,6 +2,7 @@
 
 #include "foundation/UtilsMath.h"
 #include "framework/ILayout.h"
+#include "framework/IManageHandler.h"
 #include "framework/UIMessage.h"
 #include "framework/UISwitches.h"
 #include "graphics/ISurface.h"
@@ -71,6 +72,11 @@ int CSplitBarUI::OnMouseMove(WPARAM, LPARAM lparam)
     if (m_parent) {
         m_parent->ResetLayoutChilds(1);
         m_parent->Refresh(0);
+    } else if (ILayout* box = m_attachedLayout ? m_attachedLayout->GetParentLayout() : nullptr) {
+        // A bar among the window's root controls: its box repeats its last pass.
+        box->RebuildLayout(true);
+        if (m_manager)
+            m_manager->NeedUpdate(nullptr, 0);
     }
     return 1;
 }
