@@ -21,7 +21,7 @@ constexpr unsigned kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
 void CPaginationUI::SetButtonSize(int size)
 {
     if (size >= 1)
-        m_buttonSize = size;
+        m_buttonSize = std::min(size, UtilsMath::kCoordLimit);
 }
 
 int CPaginationUI::SetSelPage(int page)
@@ -31,7 +31,7 @@ int CPaginationUI::SetSelPage(int page)
     m_selected = page;
     if (page < m_firstVisible)
         m_firstVisible = page;
-    if (page > m_firstVisible + m_visibleCount)
+    if (page > (long long)(m_firstVisible) + m_visibleCount)
         m_firstVisible = page - m_visibleCount + 1;
     Refresh(0);
     return 1;
@@ -39,9 +39,10 @@ int CPaginationUI::SetSelPage(int page)
 
 int CPaginationUI::NextMovePage()
 {
-    if (m_selected >= m_pageCount - 1)
+    // In 64 bits: the page count comes from a file and may be any int.
+    if (m_selected >= (long long)(m_pageCount) - 1)
         return 0;
-    if (m_selected + 1 >= m_firstVisible + m_visibleCount)
+    if ((long long)(m_selected) + 1 >= (long long)(m_firstVisible) + m_visibleCount)
         ++m_firstVisible;
     SetSelPage(m_selected + 1);
     return 1;
@@ -144,7 +145,7 @@ int CPaginationUI::VisibleCountForWidth() const
 {
     const int fit = (m_rect.right - m_rect.left) / m_buttonSize - 4;
     // A strip narrower than four cells shows no numbers (not a negative count).
-    return std::max(0, std::min(m_pageCount - m_firstVisible, fit));
+    return int(std::max<long long>(0, std::min<long long>((long long)(m_pageCount) - m_firstVisible, fit)));
 }
 
 void CPaginationUI::PaintButton(ISurface* surface, const RECT& cell, const char* text, bool highlighted)

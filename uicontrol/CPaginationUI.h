@@ -25,7 +25,8 @@ public:
     // As computed by the last paint.
     int GetVisibleCount() const { return m_visibleCount; }
     int GetButtonSize() const { return m_buttonSize; }
-    // Values below 1 are ignored: the cells divide the strip by it.
+    // Values below 1 are ignored (the cells divide the strip by it); larger ones than the
+    // coordinate range are cut to it.
     void SetButtonSize(int size);
     int GetHotCell() const { return m_hotCell; }
 

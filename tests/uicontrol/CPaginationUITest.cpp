@@ -1,5 +1,6 @@
 #include "uicontrol/CPaginationUI.h"
 
+#include "foundation/UtilsMath.h"
 #include "support/RecordingSurface.h"
 #include "uicontrol/ClickProbe.h"
 #include "uicontrol/ControlProbe.h"
@@ -144,6 +145,25 @@ TEST_F(PaginationFixture, ButtonSizeBelowOneIsIgnored)
     pages.ShellAttribute("size", "3");
     EXPECT_EQ(pages.GetPageCount(), 3);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"<", "1", "2", "3", ">"}));
+}
+
+// Counts and sizes from a file may be any int: the arithmetic on them stays defined (UBSan).
+TEST_F(PaginationFixture, ExtremeCountsAndSizesAreHarmless)
+{
+    pages.ShellAttribute("size", "-2147483648");
+    Texts();
+    EXPECT_EQ(pages.NextMovePage(), 0);
+    EXPECT_EQ(pages.PrevMovePage(), 1);
+    pages.ShellAttribute("size", "2147483647");
+    EXPECT_EQ(pages.SetSelPage(2147483646), 1);
+    EXPECT_EQ(pages.NextMovePage(), 0);
+    pages.ShellAttribute("BtnSize", "2147483647");
+    EXPECT_EQ(pages.GetButtonSize(), UtilsMath::kCoordLimit);
+    MoveTo(300);
+    EXPECT_EQ(pages.GetHotCell(), -2);
+    // The last paint showed no numbers, so the window starts past the selection, at the count.
+    EXPECT_EQ(pages.GetFirstVisible(), 2147483647);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"<", "...", ">"}));
 }
 
 // A strip narrower than four cells shows no numbers rather than a negative count.
