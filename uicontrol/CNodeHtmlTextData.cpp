@@ -147,6 +147,15 @@ void CNodeHtmlTextData::Addlabel(const char* text, unsigned long colour, GFont* 
     m_items.push_back(run);
 }
 
+void CNodeHtmlTextData::ShareHtmlContent(const CNodeHtmlTextData& source)
+{
+    if (&source == this)
+        return;
+    m_items = source.m_items;
+    m_align = source.m_align;
+    m_dataIndex = source.m_dataIndex;
+}
+
 void CNodeHtmlTextData::Clear(int refresh)
 {
     m_items.clear();

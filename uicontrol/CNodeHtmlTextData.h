@@ -48,8 +48,12 @@ class CNodeHtmlTextData : public CNodeData {
     int GetLineHeight(int first, int last) const;
     void SetItemText(int index, TnStringA text);
     void SetAlign(unsigned int align) { m_align = align; }
+    unsigned int GetAlignWord() const { return m_align; }
     void SetDataIndex(int index) { m_dataIndex = index; }
     void SetSelectFontWhenDraw(int select) { m_selectFont = select; }
+    // Shares the source's runs (the run objects themselves) and takes its alignment and data
+    // index; copying from itself does nothing.
+    void ShareHtmlContent(const CNodeHtmlTextData& source);
     // The size with explicit breaks only.
     SIZE AdaptSize() const;
     // The height the runs need when wrapped at width.
