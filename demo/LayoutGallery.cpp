@@ -81,6 +81,14 @@ void PrepareListsPage(UIManager& manager)
     }
 }
 
+// A still picture cannot show an image view turning: the options page's sample is turned once.
+void PrepareOptionsPage(UIManager& manager)
+{
+    CControlGC* registry = GCManager();
+    if (auto* view = registry ? dynamic_cast<CImageViewUI*>(registry->FindControl("image-rotated", &manager)) : nullptr)
+        view->SetRoateAngle(30 * 3.141592653589793 / 180);
+}
+
 }  // namespace
 
 int WriteLayoutGallery(const char* galleryFolder)
@@ -105,6 +113,8 @@ int WriteLayoutGallery(const char* galleryFolder)
                                             ShowPointerStates(manager);
                                             if (name == "lists")
                                                 PrepareListsPage(manager);
+                                            if (name == "options")
+                                                PrepareOptionsPage(manager);
                                         });
         std::printf("gallery: %s %s\n", png.c_str(), ok ? "written" : "not written");
         written += ok;
