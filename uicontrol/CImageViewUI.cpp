@@ -1,5 +1,6 @@
 #include "uicontrol/CImageViewUI.h"
 
+#include "foundation/AttributeTable.h"
 #include "foundation/UtilsRect.h"
 #include "foundation/UtilsStringNumeric.h"
 #include "foundation/UtilsStringSplit.h"
@@ -47,6 +48,27 @@ void PostFromTimer(CControlUI* control, IManageHandler* const& managerLink, Task
     if (IManageHandler* manager = LoadLink(managerLink))
         manager->PostUITask(control, std::move(task));
 }
+
+// Words of "ratio", tested as substrings in this order; anything else is the natural size.
+const WordValue<ImageViewRatio> kRatioWords[] = {
+    {"meet", ImageViewRatio_Meet},
+    {"slice", ImageViewRatio_Slice},
+};
+
+ImageViewRatio RatioOf(const TnStringA& value)
+{
+    for (const auto& entry : kRatioWords)
+        if (Contains(value, entry.word))
+            return entry.value;
+    return ImageViewRatio_Natural;
+}
+
+const AttributeRow<CImageViewUI, const TnStringA&> kImageViewAttributes[] = {
+    {"icon", [](CImageViewUI& v, const TnStringA& t) { v.SetImage(IconNamed(t.c_str())); }},
+    {"ratio", [](CImageViewUI& v, const TnStringA& t) { v.SetRatioStyle(RatioOf(t)); }},
+    {"delay-time", [](CImageViewUI& v, const TnStringA& t) { v.SetAnimDelayTime(t.toInt(true)); }},
+    {"anim-angle", [](CImageViewUI& v, const TnStringA& t) { v.SetAnimAngleStep(t.toInt(false)); }},
+};
 
 }  // namespace
 
@@ -142,17 +164,7 @@ int CImageViewUI::DoPaint(ISurface* surface, RECT*)
 
 void CImageViewUI::ShellAttribute(const TnStringA& name, const TnStringA& value)
 {
-    if (name.compare_no_case("icon") == 0)
-        SetImage(IconNamed(value.c_str()));
-    else if (name.compare_no_case("ratio") == 0)
-        m_ratio = Contains(value, "meet")    ? ImageViewRatio_Meet
-                  : Contains(value, "slice") ? ImageViewRatio_Slice
-                                             : ImageViewRatio_Natural;
-    else if (name.compare_no_case("delay-time") == 0)
-        SetAnimDelayTime(value.toInt(true));
-    else if (name.compare_no_case("anim-angle") == 0)
-        SetAnimAngleStep(value.toInt(false));
-    else
+    if (!ApplyAttribute(kImageViewAttributes, *this, name.c_str(), value))
         CControlUI::ShellAttribute(name, value);
 }
 

@@ -38,6 +38,22 @@ const WordValue<int> kGradientNames[] = {
     {"gradient-disable", ShowStatusDisable},
 };
 
+void SetStateColours(CIndicatorLightUI& lamp, const TnStringA& value)
+{
+    lamp.ClearStateColors();
+    for (const std::string& item : UtilsString::SplitWithTextA(value.c_str(), ";")) {
+        uint32_t packed = 0;
+        if (!item.empty() && UtilsColor::ParseStringToColor(item.c_str(), &packed))
+            lamp.AppendStateColors(GColor(packed));
+    }
+}
+
+const AttributeRow<CIndicatorLightUI, const TnStringA&> kLampAttributes[] = {
+    {"blink", [](CIndicatorLightUI& l, const TnStringA& v) { l.EnableBlinkAnimation(v.is_true() ? 1 : 0); }},
+    {"state-current", [](CIndicatorLightUI& l, const TnStringA& v) { l.SetCurrentState(v.toInt(false)); }},
+    {"state-colors", &SetStateColours},
+};
+
 }  // namespace
 
 CIndicatorLightUI::CIndicatorLightUI()
@@ -136,24 +152,9 @@ void CIndicatorLightUI::ShellAttribute(const TnStringA& name, const TnStringA& v
     for (const char* known : kGradientAttributes)
         if (name.compare_no_case(known) == 0)
             ShellGradientAttrbuite(known + 5, value.c_str());
-    if (name.compare_no_case("blink") == 0) {
-        EnableBlinkAnimation(value.is_true() ? 1 : 0);
-        return;
-    }
-    if (name.compare_no_case("state-current") == 0) {
-        SetCurrentState(value.toInt(false));
-        return;
-    }
-    if (name.compare_no_case("state-colors") == 0) {
-        ClearStateColors();
-        for (const std::string& item : UtilsString::SplitWithTextA(value.c_str(), ";")) {
-            uint32_t packed = 0;
-            if (!item.empty() && UtilsColor::ParseStringToColor(item.c_str(), &packed))
-                AppendStateColors(GColor(packed));
-        }
-        return;
-    }
-    CControlUI::ShellAttribute(name, value);
+    // The gradient names go on to the base as well.
+    if (!ApplyAttribute(kLampAttributes, *this, name.c_str(), value))
+        CControlUI::ShellAttribute(name, value);
 }
 
 int CIndicatorLightUI::DoPaintBackGround(ISurface* surface, RECT*)
