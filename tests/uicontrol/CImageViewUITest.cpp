@@ -1,12 +1,17 @@
 #include "uicontrol/CImageViewUI.h"
 
+#include "framework/UIManager.h"
 #include "graphics/CResourceGraphics.h"
 #include "graphics/GImageIconInfo.h"
+#include "support/FakePlatformAdapter.h"
 #include "support/ImageBytes.h"
 #include "support/ManualTimerWheel.h"
 #include "surface/GSurface.h"
+#include "uicontrol/CButtonTextureUI.h"
+#include "uicontrol/CIndicatorLightUI.h"
 #include "uicontrol/ControlProbe.h"
 #include "uicontrol/FakeIcon.h"
+#include "xmldesigner/XmlBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -246,4 +251,43 @@ TEST(CGIFViewUI, FramesRepaintAndDestroyedGifDrawsNothing)
     GSurface surface(bytes.data(), 20, 10, 20 * 4, 32, nullptr);
     EXPECT_EQ(view.DoPaint(&surface, nullptr), 1);
     EXPECT_EQ(bytes[(size_t(4) * 20 + 9) * 4 + 1], 0xFF) << "nothing drawn";
+}
+
+// The attributes of lamps, image views, a GIF view and a texture button read from a layout file.
+TEST(CImageViewUI, LayoutFileAttributes)
+{
+    RegistryScope registry;
+    CResourceGraphics resources;
+    auto* pic = new GImageIconMulti;
+    resources.AddSGImageIconInfo(TnStringA("pic"), pic);
+    GImageGIF* gif = resources.LoadSGImageGIFFromBuffer(TnStringA("gif"), kTwoFrameGif, int(sizeof kTwoFrameGif));
+    InstallResourceGraphics(&resources);
+    {
+        auto adapter = std::make_shared<FakePlatformAdapter>();
+        UIManager manager;
+        manager.InitPlatformAdapter(adapter);
+        adapter->SetManageHandler(&manager);
+        XmlBuilder builder;
+        ASSERT_TRUE(builder.ParseUiFile(TNC_TEST_DATA_DIR "/layouts/controls/views.xml", &manager, nullptr, nullptr,
+                                        nullptr));
+        auto* lamp = dynamic_cast<CIndicatorLightUI*>(manager.FindContrlByClassName("lamp"));
+        auto* slice = dynamic_cast<CImageViewUI*>(manager.FindContrlByClassName("slice"));
+        auto* list = dynamic_cast<CImageViewListUI*>(manager.FindContrlByClassName("list"));
+        auto* gifView = dynamic_cast<CGIFViewUI*>(manager.FindContrlByClassName("gif"));
+        auto* texture = dynamic_cast<CButtonTextureUI*>(manager.FindContrlByClassName("texture"));
+        ASSERT_TRUE(lamp && slice && list && gifView && texture);
+        EXPECT_EQ(lamp->GetStateColors().size(), 3u);
+        EXPECT_EQ(lamp->GetCurrentState(), 1);
+        EXPECT_EQ(slice->GetImage(), pic);
+        EXPECT_EQ(slice->GetRatioStyle(), ImageViewRatio_Slice);
+        EXPECT_NEAR(slice->GetAnimAngleStep(), -10 * kPi / 180, 1e-12);
+        EXPECT_EQ(list->GetImageCount(), 2);
+        EXPECT_EQ(list->GetImage(), pic);
+        EXPECT_EQ(gifView->GetGifImage(), gif);
+        EXPECT_TRUE(texture->IsEditEnabled());
+        EXPECT_EQ(texture->GetPathAngle(), float(kPi / 2));
+        EXPECT_EQ(texture->GetPathScale().x, 0.5f);
+        manager.DestoryManger();
+    }
+    InstallResourceGraphics(nullptr);
 }
