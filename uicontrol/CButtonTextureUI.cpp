@@ -96,8 +96,12 @@ void CButtonTextureUI::UpdateTransform()
     const double u = std::ceil(double(k) * bw), v = std::ceil(double(k) * bh);
     // Step 4: the anchor from the text alignment.
     const RECT& r = m_rect;
-    const double ax = (m_textAlign & 0x1) ? (r.left + r.right) / 2.0 : (m_textAlign & 0x2) ? r.right - u / 2 : r.left + u / 2;
-    const double ay = (m_textAlign & 0x4) ? (r.top + r.bottom) / 2.0 : (m_textAlign & 0x8) ? r.bottom - v / 2 : r.top + v / 2;
+    const double ax = (m_textAlign & 0x1)   ? (r.left + r.right) / 2.0
+                      : (m_textAlign & 0x2) ? r.right - u / 2
+                                            : r.left + u / 2;
+    const double ay = (m_textAlign & 0x4)   ? (r.top + r.bottom) / 2.0
+                      : (m_textAlign & 0x8) ? r.bottom - v / 2
+                                            : r.top + v / 2;
     // Step 5: compose in the order of application.
     Transform2d t;
     t.translate(-cx, -cy);

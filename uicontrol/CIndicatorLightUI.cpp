@@ -56,10 +56,7 @@ const AttributeRow<CIndicatorLightUI, const TnStringA&> kLampAttributes[] = {
 
 }  // namespace
 
-CIndicatorLightUI::CIndicatorLightUI()
-    : m_stateColors{GColor(0x00FF00u), GColor(0x00FFFFu), GColor(0x0000FFu)}
-{
-}
+CIndicatorLightUI::CIndicatorLightUI() : m_stateColors{GColor(0x00FF00u), GColor(0x00FFFFu), GColor(0x0000FFu)} {}
 
 CIndicatorLightUI::~CIndicatorLightUI()
 {

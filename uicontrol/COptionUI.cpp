@@ -126,10 +126,10 @@ int COptionUI::DoPaintBackGround(ISurface* surface, RECT*)
 {
     if (!surface)
         return 0;
-    const uint32_t packed = !IsEnabled()            ? m_backColors.disable
-                            : IsSelected()          ? m_backColors.selected
-                            : (m_flags & HotState)  ? m_backColors.highlight
-                                                    : m_backColors.normal;
+    const uint32_t packed = !IsEnabled()           ? m_backColors.disable
+                            : IsSelected()         ? m_backColors.selected
+                            : (m_flags & HotState) ? m_backColors.highlight
+                                                   : m_backColors.normal;
     if (IsWebStyle()) {
         GPathInlineStorage<64> tab;
         tab.CreateWebTabPath(m_rect, kTabSlant, m_orientation, kTabRadius, 1);
@@ -184,7 +184,7 @@ int COptionUI::DoPaintBorder(ISurface* surface, RECT* rect)
         UtilsRect::DeflateRect(&border, LONG(m_borderSize), LONG(m_borderSize), 0);
     if (StrictlyInside(border, rect))
         return 0;
-    const uint32_t colour = !IsEnabled()                  ? m_backColors.disable
+    const uint32_t colour = !IsEnabled()                    ? m_backColors.disable
                             : (IsFocused() || IsSelected()) ? m_borderColors.highlight
                                                             : m_borderColors.normal;
     if (IsWebStyle()) {
@@ -254,11 +254,10 @@ void CContainOptionUI::PruneMembers()
     for (const CControlUI* child = m_firstChild; child; child = child->NextSibling())
         children.push_back(child);
     std::sort(children.begin(), children.end());
-    m_members.erase(std::remove_if(m_members.begin(), m_members.end(),
-                                   [&](const CControlUI* m) {
-                                       return !std::binary_search(children.begin(), children.end(), m);
-                                   }),
-                    m_members.end());
+    m_members.erase(
+        std::remove_if(m_members.begin(), m_members.end(),
+                       [&](const CControlUI* m) { return !std::binary_search(children.begin(), children.end(), m); }),
+        m_members.end());
 }
 
 const std::vector<CControlUI*>& CContainOptionUI::GetOptionMembers()

@@ -120,9 +120,8 @@ TEST_F(ViewFixture, RatioScaleAndAngle)
         view.SetScale(c.scale);
         view.SetRoateAngle(c.degrees * kPi / 180);
         view.DoPaint(&surface, nullptr);
-        EXPECT_TRUE(SameRect(icon.Placed(), c.placed))
-            << icon.Placed().left << "," << icon.Placed().top << "," << icon.Placed().right << ","
-            << icon.Placed().bottom;
+        EXPECT_TRUE(SameRect(icon.Placed(), c.placed)) << icon.Placed().left << "," << icon.Placed().top << ","
+                                                       << icon.Placed().right << "," << icon.Placed().bottom;
         EXPECT_TRUE(SameRect(icon.clip, RECT{0, 0, 200, 100}));
     }
     view.SetScale(0.5);
@@ -268,8 +267,8 @@ TEST(CImageViewUI, LayoutFileAttributes)
         manager.InitPlatformAdapter(adapter);
         adapter->SetManageHandler(&manager);
         XmlBuilder builder;
-        ASSERT_TRUE(builder.ParseUiFile(TNC_TEST_DATA_DIR "/layouts/controls/views.xml", &manager, nullptr, nullptr,
-                                        nullptr));
+        ASSERT_TRUE(
+            builder.ParseUiFile(TNC_TEST_DATA_DIR "/layouts/controls/views.xml", &manager, nullptr, nullptr, nullptr));
         auto* lamp = dynamic_cast<CIndicatorLightUI*>(manager.FindContrlByClassName("lamp"));
         auto* slice = dynamic_cast<CImageViewUI*>(manager.FindContrlByClassName("slice"));
         auto* list = dynamic_cast<CImageViewListUI*>(manager.FindContrlByClassName("list"));

@@ -32,8 +32,8 @@ struct GroupFixture : ::testing::Test {
         manager.InitPlatformAdapter(adapter);
         adapter->SetManageHandler(&manager);
         XmlBuilder builder;
-        ASSERT_TRUE(builder.ParseUiFile(TNC_TEST_DATA_DIR "/layouts/controls/options.xml", &manager, nullptr,
-                                        nullptr, nullptr));
+        ASSERT_TRUE(builder.ParseUiFile(TNC_TEST_DATA_DIR "/layouts/controls/options.xml", &manager, nullptr, nullptr,
+                                        nullptr));
         group = dynamic_cast<CContainOptionUI*>(manager.FindContrlByClassName("group"));
         ASSERT_NE(group, nullptr);
         for (const char* name : {"a", "b", "c", "d", "e"}) {
