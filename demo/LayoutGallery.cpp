@@ -148,6 +148,14 @@ void PrepareRichEditsPage(UIManager& manager)
     rich->SelectText(4, 6, 5, 4);
 }
 
+// A still picture cannot show an image view turning: the options page's sample is turned once.
+void PrepareOptionsPage(UIManager& manager)
+{
+    CControlGC* registry = GCManager();
+    if (auto* view = registry ? dynamic_cast<CImageViewUI*>(registry->FindControl("image-rotated", &manager)) : nullptr)
+        view->SetRoateAngle(30 * 3.141592653589793 / 180);
+}
+
 }  // namespace
 
 int WriteLayoutGallery(const char* galleryFolder)
@@ -178,6 +186,8 @@ int WriteLayoutGallery(const char* galleryFolder)
                                                 PrepareRichEditsPage(manager);
                                             if (name == "menus")
                                                 PrepareMenusPage(manager);
+                                            if (name == "options")
+                                                PrepareOptionsPage(manager);
                                         });
         std::printf("gallery: %s %s\n", png.c_str(), ok ? "written" : "not written");
         written += ok;
