@@ -1,11 +1,17 @@
 #include "chart/CChartSeriesLine.h"
 
 #include "chart/CChartElePoint.h"
+#include "chart/CChartSeriesBufferLine.h"
+#include "graphics/GPathStorage.h"
+#include "surface/GSurface.h"
 #include "support/RecordingSurface.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -160,4 +166,115 @@ TEST(CChartSeriesAttachLine, AMillionPointsGiveAtMostFourVerticesAColumnAndKeepA
     for (const auto& p : path)
         lowest = std::max(lowest, p.second);
     EXPECT_NEAR(lowest, 400, 0.01);
+}
+
+namespace {
+
+// Pixels of a white 32-bit buffer after one drawing.
+struct Picture {
+    static constexpr int W = 400, H = 200;
+    std::vector<unsigned char> bytes = std::vector<unsigned char>(size_t(W) * H * 4, 0xFF);
+    GSurface surface{bytes.data(), W, H, W * 4, 32, nullptr};
+};
+
+// Deterministic noise in [-1, 1).
+struct Noise {
+    uint32_t state = 12345;
+    double operator()()
+    {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) / double(1u << 23) - 1;
+    }
+};
+
+}  // namespace
+
+// The decimated line must look like the whole polyline: every series kind that decimates, over
+// dense signals, painted through the series and compared with the same points stroked as one
+// plain polyline by the surface.
+TEST(CChartSeriesLine, DecimatedLinesDrawTheSamePixelsAsTheWholePolyline)
+{
+    struct Signal {
+        const char* name;
+        int count;
+        const char* mode;
+        std::function<double(int, Noise&)> y;
+    };
+    const Signal signals[] = {
+        {"noisy sine", 50000, "line", [](int i, Noise& n) { return 100 + 60 * std::sin(i * 0.0006) + 25 * n(); }},
+        {"flat with a spike", 20000, "line", [](int i, Noise&) { return i == 7777 ? 12.0 : 150.0; }},
+        {"square wave", 10000, "step", [](int i, Noise&) { return (i / 700) % 2 ? 40.0 : 160.0; }},
+    };
+    for (const char* pen : {"size:1;color:#000000", "size:3;color:#000000"})
+        for (const Signal& signal : signals)
+            for (const char* kind : {"attached", "streaming"}) {
+                SCOPED_TRACE(std::string(signal.name) + ", " + kind + ", " + pen);
+                std::vector<double> xs(size_t(signal.count)), ys(xs.size());
+                Noise noise;
+                for (int i = 0; i < signal.count; ++i) {
+                    xs[size_t(i)] = 2 + i * (Picture::W - 4.0) / signal.count;
+                    ys[size_t(i)] = signal.y(i, noise);
+                }
+                // Through the series.
+                CChartCoordinate plain;
+                CChartSeriesAttachLine attached(&plain, xs, ys);
+                CChartSeriesBufferLine streaming(&plain);
+                CChartSeriesLine& series = std::string(kind) == "attached"
+                                               ? static_cast<CChartSeriesLine&>(attached)
+                                               : static_cast<CChartSeriesLine&>(streaming);
+                streaming.AppendValuePairs(xs.data(), ys.data(), signal.count, 0);
+                series.ShellSeriesAttribute("line-mode", signal.mode, nullptr);
+                series.ShellSeriesAttribute("pen", pen, nullptr);
+                Picture decimated;
+                series.OnPaintSeries(&decimated.surface, RECT{0, 0, Picture::W, Picture::H}, nullptr);
+                // The same points as one polyline.
+                GPathBigPointStorage path;
+                const bool step = std::string(signal.mode) == "step";
+                path.PathMoveTo(xs[0], ys[0]);
+                for (size_t i = 1; i < xs.size(); ++i) {
+                    if (step)
+                        path.PathLineTo(xs[i], ys[i - 1]);
+                    path.PathLineTo(xs[i], ys[i]);
+                }
+                PathTransInfo info;
+                info.path = &path;
+                LineStyle style{series.GetLineType(), LineCapStyle(1), 1};
+                Picture whole;
+                whole.surface.DrawPath(info, series.GetLineColor(), series.GetLineWidth(1), &style);
+
+                // Pixels at least half covered in one picture, and how far the nearest touched
+                // pixel of the other lies (Chebyshev distance, capped at 4).
+                auto ink = [](const Picture& p, int x, int y) { return 255 - p.bytes[(size_t(y) * Picture::W + x) * 4]; };
+                auto farthest = [&](const Picture& a, const Picture& b) {
+                    int worst = 0;
+                    for (int y = 0; y < Picture::H; ++y)
+                        for (int x = 0; x < Picture::W; ++x) {
+                            if (ink(a, x, y) < 128)
+                                continue;
+                            int d = 0;
+                            for (bool found = false; !found && d < 4;) {
+                                for (int dy = -d; dy <= d && !found; ++dy)
+                                    for (int dx = -d; dx <= d && !found; ++dx) {
+                                        const int u = x + dx, v = y + dy;
+                                        found = u >= 0 && v >= 0 && u < Picture::W && v < Picture::H && ink(b, u, v) > 8;
+                                    }
+                                d += !found;
+                            }
+                            worst = std::max(worst, d);
+                        }
+                    return worst;
+                };
+                int inked = 0, inkedDecimated = 0;
+                for (int y = 0; y < Picture::H; ++y)
+                    for (int x = 0; x < Picture::W; ++x) {
+                        inked += ink(whole, x, y) >= 128;
+                        inkedDecimated += ink(decimated, x, y) >= 128;
+                    }
+                // A column's vertices keep its extremes but not where inside the column they fell:
+                // ink may move by a pixel, no further, and hardly any is lost or gained.
+                EXPECT_GT(inked, Picture::W);
+                EXPECT_NEAR(inkedDecimated, inked, inked / 20);
+                EXPECT_LE(farthest(whole, decimated), 1);
+                EXPECT_LE(farthest(decimated, whole), 1);
+            }
 }
