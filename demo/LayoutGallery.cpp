@@ -156,6 +156,22 @@ void PrepareOptionsPage(UIManager& manager)
         view->SetRoateAngle(30 * 3.141592653589793 / 180);
 }
 
+// The series page: the error bar series streams from its host, so the picture gets ten
+// measurements (value, error) at x 5 .. 95 the way a host would append them.
+void PrepareSeriesPage(UIManager& manager)
+{
+    CControlGC* registry = GCManager();
+    auto* view = registry ? dynamic_cast<CChartViewUI*>(registry->FindControl("errors", &manager)) : nullptr;
+    auto* bars = view ? dynamic_cast<CChartSeriesLineErrorBar*>(view->FindCChartSeries("measured")) : nullptr;
+    if (!bars)
+        return;
+    const double values[][2] = {{12, 3}, {18, 4}, {15, 2}, {24, 5}, {29, 3},
+                                {26, 4}, {34, 6}, {38, 3}, {35, 4}, {42, 5}};
+    bars->InitVector1Data(10, 5, 10);
+    for (const auto& v : values)
+        bars->AppendValue2(v[0], v[1], 1);
+}
+
 }  // namespace
 
 int WriteLayoutGallery(const char* galleryFolder)
@@ -188,6 +204,8 @@ int WriteLayoutGallery(const char* galleryFolder)
                                                 PrepareMenusPage(manager);
                                             if (name == "options")
                                                 PrepareOptionsPage(manager);
+                                            if (name == "series")
+                                                PrepareSeriesPage(manager);
                                         });
         std::printf("gallery: %s %s\n", png.c_str(), ok ? "written" : "not written");
         written += ok;

@@ -1,5 +1,8 @@
-// The axes page of the demo gallery, built from its layout file and painted headless: probes of
-// the axis row, tick pixels, label boxes and grid lines, not a golden image.
+// The axes and series pages of the demo gallery, built from their layout files and painted
+// headless: probes of the axis row, tick pixels, label boxes, grid lines and series colours, not
+// golden images.
+#include "chart/CChartSeriesBufferLine.h"
+#include "chart/CChartSeriesLineInterpolation.h"
 #include "chart/CChartViewUI.h"
 #include "chart/CCoordinateAffine.h"
 #include "framework/CControlGC.h"
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -19,6 +23,7 @@ using namespace TNC;
 namespace {
 
 const std::string kPage = std::string(TNC_TEST_DATA_DIR) + "/../../demo/gallery/axes.xml";
+const std::string kSeriesPage = std::string(TNC_TEST_DATA_DIR) + "/../../demo/gallery/series.xml";
 
 struct Pixels {
     explicit Pixels(GMemorySurface& surface) { surface.GetImageDrawInfo(&info, nullptr); }
@@ -39,37 +44,73 @@ struct Pixels {
             }
         return darkest;
     }
+    static bool Close(uint32_t c, uint32_t colour)
+    {
+        bool close = true;
+        for (int shift : {0, 8, 16})
+            close &= std::abs(int((c >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) <= 40;
+        return close;
+    }
     // Whether a pixel within 2 of (x, y) is within 40 of the colour in every channel.
     bool Near(int x, int y, uint32_t colour) const
     {
         for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx) {
-                const uint32_t c = At(x + dx, y + dy);
-                bool close = true;
-                for (int shift : {0, 8, 16})
-                    close &= std::abs(int((c >> shift) & 0xFF) - int((colour >> shift) & 0xFF)) <= 40;
-                if (close)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (Close(At(x + dx, y + dy), colour))
                     return true;
-            }
         return false;
     }
     ImageDrawInfo info;
+};
+
+// A gallery page built from its layout file at its own size, under a registry of its own.
+struct Page {
+    explicit Page(const std::string& file)
+    {
+        loaded = builder.ParseUiFile(file.c_str(), &manager, nullptr, nullptr, nullptr) == 1;
+        width = builder.UIWidth();
+        height = builder.UIHeight();
+        if (loaded)
+            manager.LayoutBox()->Layout(0, 0, width, height, 0);
+    }
+    ~Page() { manager.DestoryManger(); }
+    template <class T>
+    T* Find(const char* name) { return dynamic_cast<T*>(GCManager()->FindControl(name, &manager)); }
+    // Paints the page over its back colour; a path in the variable keeps the picture.
+    void Paint(GMemorySurface& surface, const char* keepVariable)
+    {
+        surface.FillRect(RECT{0, 0, width, height}, GColor(0xF3, 0xF4, 0xF8, 255));
+        RECT all{0, 0, width, height};
+        manager.OnDrawControls(&surface, &all);
+        if (const char* out = std::getenv(keepVariable)) {
+            RECT whole{0, 0, width - 1, height - 1};
+            surface.SaveAsImageFile(out, whole);
+        }
+    }
+
+    // The registry is installed before the manager is made and removed after it is gone.
+    struct Registry {
+        Registry() { InstallGCManager(&registry); }
+        ~Registry() { InstallGCManager(nullptr); }
+        CControlGC registry;
+    };
+    ScopedPointScale scale{1.0};
+    Registry registry;
+    UIManager manager;
+    XmlBuilder builder;
+    bool loaded = false;
+    int width = 0, height = 0;
 };
 
 }  // namespace
 
 TEST(AxesGallery, ThePlaneShowsItsAxesTicksLabelsGridAndScrollBar)
 {
-    ScopedPointScale scale(1.0);
-    CControlGC registry;
-    InstallGCManager(&registry);
+    Page page(kPage);
+    ASSERT_TRUE(page.loaded);
+    const int width = page.width, height = page.height;
     {
-        UIManager manager;
-        XmlBuilder builder;
-        ASSERT_EQ(builder.ParseUiFile(kPage.c_str(), &manager, nullptr, nullptr, nullptr), 1);
-        const int width = builder.UIWidth(), height = builder.UIHeight();
-        manager.LayoutBox()->Layout(0, 0, width, height, 0);
-        auto* view = dynamic_cast<CChartViewUI*>(GCManager()->FindControl("axes", &manager));
+        auto* view = page.Find<CChartViewUI>("axes");
         ASSERT_NE(view, nullptr);
         auto* plane = dynamic_cast<CCoordinateAffine*>(view->FindCChartCoordinate("plane"));
         ASSERT_NE(plane, nullptr);
@@ -83,13 +124,7 @@ TEST(AxesGallery, ThePlaneShowsItsAxesTicksLabelsGridAndScrollBar)
         EXPECT_EQ(x->GetViewMax(), 70);
 
         GMemorySurface surface(width, height);
-        surface.FillRect(RECT{0, 0, width, height}, GColor(0xF3, 0xF4, 0xF8, 255));
-        RECT all{0, 0, width, height};
-        manager.OnDrawControls(&surface, &all);
-        if (const char* out = std::getenv("TNC_AXES_PNG")) {
-            RECT whole{0, 0, width - 1, height - 1};
-            surface.SaveAsImageFile(out, whole);
-        }
+        page.Paint(surface, "TNC_AXES_PNG");
         Pixels pixels(surface);
         const uint32_t axis = 0x3C4150, grid = 0xDDE1EA, white = 0xFFFFFF;
         // The axis rows.
@@ -126,7 +161,76 @@ TEST(AxesGallery, ThePlaneShowsItsAxesTicksLabelsGridAndScrollBar)
             EXPECT_EQ(pixels.At(px, 8), 0xF3F4F8u);
             EXPECT_EQ(pixels.At(px, height - 8), 0xF3F4F8u);
         }
-        manager.DestoryManger();
     }
-    InstallGCManager(nullptr);
+}
+
+// The series page: error bars the gallery feeds (as the demo does) and an interpolated curve
+// through the layout's control points, each in its colours where its values put it, and no
+// series pixel outside the chart rectangles.
+TEST(SeriesGallery, ErrorBarsAndTheInterpolatedCurveShowInsideTheirCharts)
+{
+    Page page(kSeriesPage);
+    ASSERT_TRUE(page.loaded);
+    const int width = page.width, height = page.height;
+    {
+        auto* errors = page.Find<CChartViewUI>("errors");
+        auto* curve = page.Find<CChartViewUI>("curve");
+        ASSERT_TRUE(errors && curve);
+        auto* barPlane = dynamic_cast<CCoordinateAffine*>(errors->FindCChartCoordinate("plane"));
+        auto* curvePlane = dynamic_cast<CCoordinateAffine*>(curve->FindCChartCoordinate("plane"));
+        auto* bars = dynamic_cast<CChartSeriesLineErrorBar*>(errors->FindCChartSeries("measured"));
+        auto* spline = dynamic_cast<CChartSeriesLineInterpolation*>(curve->FindCChartSeries("spline"));
+        ASSERT_TRUE(barPlane && curvePlane && bars && spline);
+        ASSERT_EQ(spline->GetControlPoints().size(), 5u);
+        bars->InitVector1Data(10, 5, 10);
+        const double values[][2] = {{12, 3}, {18, 4}, {15, 2}, {24, 5}, {29, 3},
+                                    {26, 4}, {34, 6}, {38, 3}, {35, 4}, {42, 5}};
+        for (const auto& v : values)
+            bars->AppendValue2(v[0], v[1], 1);
+
+        GMemorySurface surface(width, height);
+        page.Paint(surface, "TNC_SERIES_PNG");
+        Pixels pixels(surface);
+        auto at = [](CChartCoordinate* plane, double x, double y) {
+            plane->Transform(&x, &y);
+            return POINT{LONG(std::lround(x)), LONG(std::lround(y))};
+        };
+        const uint32_t barLine = 0x7A4FC4, barMark = 0xC43F8A, curveLine = 0xD08A1E, curveMark = 0x2A7F9E;
+        struct Probe {
+            const char* what;
+            CChartCoordinate* plane;
+            double x, y;
+            uint32_t colour;
+            bool shown;
+        };
+        const Probe probes[] = {
+            {"bar line between 55 and 65", barPlane, 60, 30, barLine, true},
+            {"marker at 65", barPlane, 65, 34, barMark, true},
+            {"upper cap at 65", barPlane, 65, 40, barMark, true},
+            {"lower cap at 65", barPlane, 65, 28, barMark, true},
+            {"no cap past the error", barPlane, 65, 44, barMark, false},
+            {"control point at 50", curvePlane, 50, 40, curveMark, true},
+            {"curve at 40", curvePlane, 40, spline->GetInterpolationValue(40), curveLine, true},
+            {"curve at 80", curvePlane, 80, spline->GetInterpolationValue(80), curveLine, true},
+            {"no curve off its value", curvePlane, 40, spline->GetInterpolationValue(40) + 15, curveLine, false},
+        };
+        for (const Probe& p : probes) {
+            const POINT q = at(p.plane, p.x, p.y);
+            EXPECT_EQ(pixels.Near(q.x, q.y, p.colour), p.shown) << p.what << " at " << q.x << "," << q.y;
+        }
+        // Series are clipped to their chart rectangles: none of their colours anywhere else.
+        const RECT inside[] = {barPlane->RectDiagram(), curvePlane->RectDiagram()};
+        int outside = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                bool in = false;
+                for (const RECT& r : inside)
+                    in |= x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+                const uint32_t c = pixels.At(x, y);
+                if (!in)
+                    for (uint32_t colour : {barLine, barMark, curveLine, curveMark})
+                        outside += Pixels::Close(c, colour);
+            }
+        EXPECT_EQ(outside, 0);
+    }
 }
