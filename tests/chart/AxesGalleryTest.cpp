@@ -7,8 +7,8 @@
 #include "chart/CCoordinateAffine.h"
 #include "framework/CControlGC.h"
 #include "framework/UIManager.h"
-#include "surface/GMemorySurface.h"
 #include "support/ScopedPointScale.h"
+#include "surface/GMemorySurface.h"
 #include "xmldesigner/XmlBuilder.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +75,10 @@ struct Page {
     }
     ~Page() { manager.DestoryManger(); }
     template <class T>
-    T* Find(const char* name) { return dynamic_cast<T*>(GCManager()->FindControl(name, &manager)); }
+    T* Find(const char* name)
+    {
+        return dynamic_cast<T*>(GCManager()->FindControl(name, &manager));
+    }
     // Paints the page over its back colour; a path in the variable keeps the picture.
     void Paint(GMemorySurface& surface, const char* keepVariable)
     {
@@ -152,9 +155,9 @@ TEST(AxesGallery, ThePlaneShowsItsAxesTicksLabelsGridAndScrollBar)
         EXPECT_EQ(pixels.Darkest(RECT{170, 256, 200, 276}), 3 * 255);
         EXPECT_LT(pixels.Darkest(RECT{30, 141, 52, 158}), 300);  // "20" on y
         // The three line series where their values put them (x 30 is pixel 184, x 40 is 248).
-        EXPECT_TRUE(pixels.Near(184, 173, 0x2F6FD6));   // rise: 14
-        EXPECT_TRUE(pixels.Near(184, 110, 0xD6572F));   // steps: 30 over 25 .. 35
-        EXPECT_TRUE(pixels.Near(248, 186, 0x2FA05A));   // wave: 10.6
+        EXPECT_TRUE(pixels.Near(184, 173, 0x2F6FD6));  // rise: 14
+        EXPECT_TRUE(pixels.Near(184, 110, 0xD6572F));  // steps: 30 over 25 .. 35
+        EXPECT_TRUE(pixels.Near(248, 186, 0x2FA05A));  // wave: 10.6
         EXPECT_FALSE(pixels.Near(184, 60, 0x2F6FD6));
         // Nothing outside the view's frame.
         for (int px = 0; px < width; px += 7) {

@@ -3,8 +3,8 @@
 #include "chart/CChartElePoint.h"
 #include "chart/CChartSeriesBufferLine.h"
 #include "graphics/GPathStorage.h"
-#include "surface/GSurface.h"
 #include "support/RecordingSurface.h"
+#include "surface/GSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -219,9 +219,8 @@ TEST(CChartSeriesLine, DecimatedLinesDrawTheSamePixelsAsTheWholePolyline)
                 CChartCoordinate plain;
                 CChartSeriesAttachLine attached(&plain, xs, ys);
                 CChartSeriesBufferLine streaming(&plain);
-                CChartSeriesLine& series = std::string(kind) == "attached"
-                                               ? static_cast<CChartSeriesLine&>(attached)
-                                               : static_cast<CChartSeriesLine&>(streaming);
+                CChartSeriesLine& series = std::string(kind) == "attached" ? static_cast<CChartSeriesLine&>(attached)
+                                                                           : static_cast<CChartSeriesLine&>(streaming);
                 streaming.AppendValuePairs(xs.data(), ys.data(), signal.count, 0);
                 series.ShellSeriesAttribute("line-mode", signal.mode, nullptr);
                 series.ShellSeriesAttribute("pen", pen, nullptr);
@@ -244,7 +243,9 @@ TEST(CChartSeriesLine, DecimatedLinesDrawTheSamePixelsAsTheWholePolyline)
 
                 // Pixels at least half covered in one picture, and how far the nearest touched
                 // pixel of the other lies (Chebyshev distance, capped at 4).
-                auto ink = [](const Picture& p, int x, int y) { return 255 - p.bytes[(size_t(y) * Picture::W + x) * 4]; };
+                auto ink = [](const Picture& p, int x, int y) {
+                    return 255 - p.bytes[(size_t(y) * Picture::W + x) * 4];
+                };
                 auto farthest = [&](const Picture& a, const Picture& b) {
                     int worst = 0;
                     for (int y = 0; y < Picture::H; ++y)
@@ -256,7 +257,8 @@ TEST(CChartSeriesLine, DecimatedLinesDrawTheSamePixelsAsTheWholePolyline)
                                 for (int dy = -d; dy <= d && !found; ++dy)
                                     for (int dx = -d; dx <= d && !found; ++dx) {
                                         const int u = x + dx, v = y + dy;
-                                        found = u >= 0 && v >= 0 && u < Picture::W && v < Picture::H && ink(b, u, v) > 8;
+                                        found =
+                                            u >= 0 && v >= 0 && u < Picture::W && v < Picture::H && ink(b, u, v) > 8;
                                     }
                                 d += !found;
                             }
