@@ -240,14 +240,10 @@ void CChartSeriesContain::parseElement(XMLItemA* item, ICoordList* list)
     Add(std::move(element));
 }
 
-void CChartSeriesContain::parseFormula(XMLItemA* item, ICoordList* list)
+void CChartSeriesContain::SampleFormula(XMLItemA* item, const std::function<bool(double, double)>& add)
 {
-    TnStringA className, formula, space, coord;
-    if (!item->FindAttribute("class", className) || !item->FindAttribute("value", formula)
-        || !item->FindAttribute("linespace", space) || !item->FindAttribute("Coord", coord))
-        return;
-    // Only checked here: the elements find the system through their own "Coord".
-    if (!FindCoordinateOf<CChartCoordinate>(list, coord))
+    TnStringA formula, space;
+    if (!item->FindAttribute("value", formula) || !item->FindAttribute("linespace", space))
         return;
     NumericalValueList numbers;
     numbers.ParseText(space.c_str(), ",");
@@ -257,7 +253,7 @@ void CChartSeriesContain::parseFormula(XMLItemA* item, ICoordList* list)
         return;
     int count = wanted >= double(kMaxFormulaElements) + 1 ? kMaxFormulaElements + 1 : int(wanted);
     if (count > kMaxFormulaElements) {
-        DebugLoger(__FILE__, __LINE__, "CChartSeriesContain::parseFormula", true)
+        DebugLoger(__FILE__, __LINE__, "CChartSeriesContain::SampleFormula", true)
             .printA("MathExpr count %.0f is above %d; cut to %d", wanted, kMaxFormulaElements, kMaxFormulaElements);
         count = kMaxFormulaElements;
     }
@@ -270,18 +266,32 @@ void CChartSeriesContain::parseFormula(XMLItemA* item, ICoordList* list)
         return;
     for (int i = 0; i < count; ++i) {
         x = i * (end - start) / (count - 1) + start;
-        const double y = math_expr_eval(expr);
+        if (!add(x, math_expr_eval(expr)))
+            break;
+    }
+    math_expr_free(expr);
+}
+
+void CChartSeriesContain::parseFormula(XMLItemA* item, ICoordList* list)
+{
+    TnStringA className, coord;
+    if (!item->FindAttribute("class", className) || !item->FindAttribute("Coord", coord))
+        return;
+    // Only checked here: the elements find the system through their own "Coord".
+    if (!FindCoordinateOf<CChartCoordinate>(list, coord))
+        return;
+    SampleFormula(item, [&](double x, double y) {
         ElementPtr element(CreateRuntimeObject<CChartElement>(className.c_str()));
         if (!element)
-            break;
+            return false;
         ForEachAttribute(item, [&](const TnStringA& name, const TnStringA& value) {
             element->ShellElementAttribute(name, value, list);
         });
         element->ShellElementAttribute("v1", NumberText(x), list);
         element->ShellElementAttribute("v2", NumberText(y), list);
         Add(std::move(element));
-    }
-    math_expr_free(expr);
+        return true;
+    });
 }
 
 }  // namespace TNC

@@ -14,6 +14,7 @@
 #include "graphics/GShadowContain.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -104,6 +105,10 @@ protected:
     void parseElement(XMLItemA* item, ICoordList* list);
     // Elements from a formula over a range of x.
     void parseFormula(XMLItemA* item, ICoordList* list);
+    // The formula "value" of item at the points "linespace" (start, end, count) asks, at most
+    // kMaxFormulaElements of them (more are cut with a log line); add may stop early by answering
+    // false.
+    static void SampleFormula(XMLItemA* item, const std::function<bool(double x, double y)>& add);
 
     std::vector<ElementPtr> m_elements;
 };

@@ -3,10 +3,7 @@
 #include "chart/CChartElePoint.h"
 #include "chart/ColumnDecimator.h"
 #include "foundation/UtilsMath.h"
-#include "foundation/UtilsStringNumeric.h"
 #include "foundation/UtilsStringSplit.h"
-#include "function/DebugLoger.h"
-#include "function/FormulaEvaluator.h"
 #include "framework/UIMessage.h"
 #include "graphics/CResourceGraphics.h"
 #include "graphics/ISurface.h"
@@ -110,37 +107,16 @@ void CChartSeriesLine::OnParseItemData(XMLItemA* item, ICoordList* list)
 
 void CChartSeriesLine::parseLineFormula(XMLItemA* item, ICoordList* list)
 {
-    TnStringA formula, space, coord;
-    if (!item->FindAttribute("value", formula) || !item->FindAttribute("linespace", space)
-        || !item->FindAttribute("Coord", coord))
+    TnStringA coord;
+    if (!item->FindAttribute("Coord", coord))
         return;
     CChartCoordinate* coordinate = FindCoordinateOf<CChartCoordinate>(list, coord);
     if (!coordinate)
         return;
-    NumericalValueList numbers;
-    numbers.ParseText(space.c_str(), ",");
-    const double start = numbers[0], end = numbers[1], wanted = numbers[2];
-    if (!(wanted >= 2))
-        return;
-    int count = wanted >= double(kMaxFormulaElements) + 1 ? kMaxFormulaElements + 1 : int(wanted);
-    if (count > kMaxFormulaElements) {
-        DebugLoger(__FILE__, __LINE__, "CChartSeriesLine::parseLineFormula", true)
-            .printA("MathExpr count %.0f is above %d; cut to %d", wanted, kMaxFormulaElements, kMaxFormulaElements);
-        count = kMaxFormulaElements;
-    }
-    double x = 0;
-    const math_expr_variable variables[] = {{"x", &x, MATH_EXPR_VARIABLE, nullptr},
-                                            {"X", &x, MATH_EXPR_VARIABLE, nullptr}};
-    int error = 0;
-    math_expr* expr = math_expr_compile(formula.c_str(), variables, 2, &error);
-    if (!expr)
-        return;
-    for (int i = 0; i < count; ++i) {
-        x = i * (end - start) / (count - 1) + start;
-        const double y = math_expr_eval(expr);
+    SampleFormula(item, [&](double x, double y) {
         Add(std::make_shared<CChartElePoint>(coordinate, x, y));
-    }
-    math_expr_free(expr);
+        return true;
+    });
 }
 
 // [SECTION] Messages
