@@ -7,9 +7,11 @@
 // at W x H against the same lines and label texts drawn straight through the surface (recorded
 // once from the view's own painting), and one plot-drag step (the move message, the panning of
 // both axes and the repaint) against the same frame drawn straight.
+#include "chart/CChartElePoint.h"
+#include "chart/CChartSeriesBufferLine.h"
+#include "chart/CChartSeriesLine.h"
 #include "chart/CChartViewUI.h"
 #include "chart/CCoordinateAffine.h"
-#include "chart/CChartSeriesBufferLine.h"
 #include "framework/UIManager.h"
 #include "framework/UIMessage.h"
 #include "surface/GMemorySurface.h"
@@ -17,8 +19,10 @@
 #include "../tests/support/RecordingSurface.h"
 #include "BenchRatio.h"
 
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace TNC;
@@ -142,11 +146,11 @@ struct Replay {
         for (const auto& call : calls) {
             if (call.op == "Line") {
                 LineRecorder::Pen& p = pens[pen++];
-                surface.Line(int(call.points[0].x), int(call.points[0].y), int(call.points[1].x),
-                             int(call.points[1].y), p.width, GColor(call.colour), p.styled ? &p.style : nullptr);
+                surface.Line(int(call.points[0].x), int(call.points[0].y), int(call.points[1].x), int(call.points[1].y),
+                             p.width, GColor(call.colour), p.styled ? &p.style : nullptr);
             } else if (call.op == "PaintTextOut") {
-                surface.PaintTextOut(int(call.points[0].x), int(call.points[0].y), call.text.c_str(), -1,
-                                     call.colour, 0);
+                surface.PaintTextOut(int(call.points[0].x), int(call.points[0].y), call.text.c_str(), -1, call.colour,
+                                     0);
             }
         }
     }
@@ -188,16 +192,17 @@ void PlaneDrag(benchmark::State& state)
 // showing view percent of the data.
 struct StreamScene {
     PlaneScene scene{1920, 1080};
-    CChartSeriesBufferLine series;
+    std::shared_ptr<CChartSeriesBufferLine> series = std::make_shared<CChartSeriesBufferLine>();
     StreamScene(int64_t n, double viewPercent)
     {
-        series.Attach(scene.plane.get());
-        series.ShellSeriesAttribute("line-mode", "line", nullptr);
-        series.InitVector1Data(int(n), 0, 100.0 / double(n));
-        std::vector<double>& ys = series.GetVector2();
+        series->Attach(scene.plane.get());
+        series->ShellSeriesAttribute("line-mode", "line", nullptr);
+        series->InitVector1Data(int(n), 0, 100.0 / double(n));
+        std::vector<double>& ys = series->GetVector2();
         ys.resize(size_t(n));
         for (int64_t i = 0; i < n; ++i)
             ys[size_t(i)] = 25 + 20 * std::sin(double(i) * 0.001) + double(i % 7);
+        scene.view.AddSeries(series, 0);
         scene.x->SetSelectRange(0, viewPercent);
         scene.view.MoveControl(RECT{0, 0, 1921, 1080}, 0);
         scene.view.MoveControl(RECT{0, 0, 1920, 1080}, 0);
@@ -205,11 +210,11 @@ struct StreamScene {
     void Paint()
     {
         scene.surface.Clear(GColor(255, 255, 255, 255));
-        series.OnPaintSeries(&scene.surface, scene.view.GetChartRect(), nullptr);
+        series->OnPaintSeries(&scene.surface, scene.view.GetChartRect(), nullptr);
     }
 };
 
-// The streaming series' line: decimated to four vertices a column at most.
+// The streaming series' line: decimated to a bar a pixel column.
 void BufferLine(benchmark::State& state)
 {
     StreamScene stream(state.range(0), double(state.range(1)));
@@ -218,13 +223,46 @@ void BufferLine(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 }
 
+// The same points through the attached series (the host's vectors, the system's Transform a
+// point).
+void AttachedLine(benchmark::State& state)
+{
+    StreamScene stream(state.range(0), 100);
+    std::vector<double>& xs = stream.series->GetVector1();
+    std::vector<double>& ys = stream.series->GetVector2();
+    CChartSeriesAttachLine attached(stream.scene.plane.get(), xs, ys);
+    attached.ShellSeriesAttribute("line-mode", "line", nullptr);
+    for (auto _ : state) {
+        stream.scene.surface.Clear(GColor(255, 255, 255, 255));
+        attached.OnPaintSeries(&stream.scene.surface, stream.scene.view.GetChartRect(), nullptr);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+
+// The same points as the elements of a line series.
+void ElementLine(benchmark::State& state)
+{
+    StreamScene stream(state.range(0), 100);
+    const std::vector<double>& xs = stream.series->GetVector1();
+    const std::vector<double>& ys = stream.series->GetVector2();
+    CChartSeriesLine line;
+    line.ShellSeriesAttribute("line-mode", "line", nullptr);
+    for (size_t i = 0; i < xs.size(); ++i)
+        line.Add(std::make_shared<CChartElePoint>(stream.scene.plane.get(), xs[i], ys[i]));
+    for (auto _ : state) {
+        stream.scene.surface.Clear(GColor(255, 255, 255, 255));
+        line.OnPaintSeries(&stream.scene.surface, stream.scene.view.GetChartRect(), nullptr);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+
 // The same points mapped once and drawn as the surface's own polyline, undecimated.
 void BufferLinePolyline(benchmark::State& state)
 {
     StreamScene stream(state.range(0), double(state.range(1)));
     GPathStorage path;
-    const std::vector<double>& xs = stream.series.GetVector1();
-    const std::vector<double>& ys = stream.series.GetVector2();
+    const std::vector<double>& xs = stream.series->GetVector1();
+    const std::vector<double>& ys = stream.series->GetVector2();
     for (size_t i = 0; i < xs.size(); ++i) {
         double x = xs[i], y = ys[i];
         if (!stream.scene.plane->IsInPath(x, y))
@@ -255,7 +293,58 @@ void BufferLineHundredThousandAll(benchmark::State& state)
         stream.Paint();
 }
 
-// One value into a full ring.
+// Input over a view showing N points of a buffer line (x window 10..70 %), each message with
+// the repaint of the whole view it asks for, against that repaint alone.
+void StreamFrame(benchmark::State& state)
+{
+    StreamScene stream(state.range(0), 60);
+    for (auto _ : state)
+        stream.scene.Frame();
+}
+
+void StreamPlotDrag(benchmark::State& state)
+{
+    StreamScene stream(state.range(0), 60);
+    const RECT chart = stream.scene.view.GetChartRect();
+    const int cx = (chart.left + chart.right) / 2, cy = (chart.top + chart.bottom) / 2;
+    stream.scene.view.OnMessageHandler(UIMSG_BUTTONDOWN, 2, UIPackPoint(cx, cy));
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 32;
+        stream.scene.view.OnMessageHandler(UIMSG_MOUSEMOVE, 2, UIPackPoint(cx + step * 3, cy));
+        stream.scene.Frame();
+    }
+}
+
+void StreamWheel(benchmark::State& state)
+{
+    StreamScene stream(state.range(0), 60);
+    const RECT chart = stream.scene.view.GetChartRect();
+    const LPARAM at = UIPackPoint((chart.left + chart.right) / 2, (chart.top + chart.bottom) / 2);
+    UIMouseWheelData wheel;
+    int notch = 0;
+    for (auto _ : state) {
+        wheel.deltaV = (notch++ / 8) % 2 ? 120 : -120;  // eight notches one way, eight back
+        stream.scene.view.OnMessageHandler(UIMSG_MOUSEWHEEL, reinterpret_cast<WPARAM>(&wheel), at);
+        stream.scene.Frame();
+    }
+}
+
+void StreamCrossLine(benchmark::State& state)
+{
+    StreamScene stream(state.range(0), 60);
+    stream.scene.plane->ShowCorssLine(1);
+    const RECT chart = stream.scene.view.GetChartRect();
+    const int cx = (chart.left + chart.right) / 2, cy = (chart.top + chart.bottom) / 2;
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 32;
+        stream.scene.view.OnMessageHandler(UIMSG_MOUSEMOVE, 0, UIPackPoint(cx + step * 5, cy - step * 3));
+        stream.scene.Frame();
+    }
+}
+
+// One value into a full ring, alone and while another thread paints the series over and over.
 void AppendValue2(benchmark::State& state)
 {
     CChartSeriesBufferLine series;
@@ -268,15 +357,47 @@ void AppendValue2(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
+void AppendValue2WhilePainting(benchmark::State& state)
+{
+    StreamScene stream(100000, 100);
+    std::atomic<bool> stop{false};
+    GMemorySurface surface(1920, 1080);
+    const RECT chart = stream.scene.view.GetChartRect();
+    std::thread painter([&] {
+        while (!stop.load(std::memory_order_relaxed))
+            stream.series->OnPaintSeries(&surface, chart, nullptr);
+    });
+    double v = 0;
+    for (auto _ : state)
+        stream.series->AppendValue2(v += 1, 1);
+    stop = true;
+    painter.join();
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
 }  // namespace
 
 BENCHMARK(BufferLine)->Args({100000, 100})->Args({1000000, 100})->Unit(benchmark::kMillisecond);
 BENCHMARK(BufferLinePolyline)->Args({100000, 100})->Args({1000000, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(AttachedLine)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ElementLine)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BufferLineTenMillionOnePercent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BufferLineHundredThousandAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(StreamFrame)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(StreamPlotDrag)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(StreamWheel)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(StreamCrossLine)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(AppendValue2);
+BENCHMARK(AppendValue2WhilePainting);
 TNC_BENCH_RATIO(BufferLine, BufferLinePolyline);
+TNC_BENCH_RATIO(AttachedLine / 100000, BufferLinePolyline / 100000 / 100);
+TNC_BENCH_RATIO(AttachedLine / 1000000, BufferLinePolyline / 1000000 / 100);
+TNC_BENCH_RATIO(ElementLine / 100000, BufferLinePolyline / 100000 / 100);
 TNC_BENCH_RATIO(BufferLineTenMillionOnePercent, BufferLineHundredThousandAll);
+TNC_BENCH_RATIO(StreamPlotDrag, StreamFrame);
+TNC_BENCH_RATIO(StreamWheel, StreamFrame);
+TNC_BENCH_RATIO(StreamCrossLine, StreamFrame);
+TNC_BENCH_RATIO(AppendValue2WhilePainting, AppendValue2);
 BENCHMARK(PlaneFrame)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlaneFrameDirect)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlaneDrag)->Args({800, 600})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);

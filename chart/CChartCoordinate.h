@@ -144,4 +144,32 @@ private:
     static void BarCorners(const DrawBarInfo& bar, double (&xs)[4], double (&ys)[4]);
 };
 
+// Values to pixels through a system, for many points: its affine map when it has one (a
+// multiply-add a point), else its Transform.
+class PixelMap {
+public:
+    explicit PixelMap(CChartCoordinate& coordinate)
+        : m_coordinate(coordinate), m_affine(coordinate.GetAffineMap(m) != 0)
+    {
+    }
+    void operator()(double x, double y, double& px, double& py) const
+    {
+        if (m_affine) {
+            px = m[0] + m[1] * x + m[2] * y;
+            py = m[3] + m[4] * x + m[5] * y;
+            return;
+        }
+        px = x;
+        py = y;
+        m_coordinate.Transform(&px, &py);
+    }
+    bool IsAffine() const { return m_affine; }
+
+    double m[6] = {};  // as GetAffineMap gives it, when affine
+
+private:
+    CChartCoordinate& m_coordinate;
+    bool m_affine;
+};
+
 }  // namespace TNC

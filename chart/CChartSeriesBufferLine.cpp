@@ -1,7 +1,6 @@
 #include "chart/CChartSeriesBufferLine.h"
 
 #include "chart/CChartCoordinate.h"
-#include "chart/ColumnDecimator.h"
 #include "foundation/SpinLock.h"
 #include "foundation/UtilsMath.h"
 #include "graphics/ISurface.h"
@@ -26,22 +25,12 @@ void CChartSeriesLine::paintStream(ISurface* surface, const RECT& clip, RECT* di
     const size_t n = std::min(xs.size(), ys.size());
     if (n == 0)
         return;
-    double m[6];
-    const bool affine = coordinate->GetAffineMap(m) != 0;
-    auto map = [&](double vx, double vy, double& px, double& py) {
-        if (affine) {
-            px = m[0] + m[1] * vx + m[2] * vy;
-            py = m[3] + m[4] * vx + m[5] * vy;
-        } else {
-            px = vx;
-            py = vy;
-            coordinate->Transform(&px, &py);
-        }
-    };
+    const PixelMap map(*coordinate);
+    const double* m = map.m;
     auto yAt = [&](size_t j) { return data.offset + ys[(data.first + j) % n]; };
     // Sorted x mapped to pixel x alone: only the points over the clip (and one each side) count.
     size_t from = 0, to = n;
-    if (affine && data.xSorted && m[2] == 0 && m[1] > 0) {
+    if (map.IsAffine() && data.xSorted && m[2] == 0 && m[1] > 0) {
         const double low = (clip.left - 1 - m[0]) / m[1], high = (clip.right + 1 - m[0]) / m[1];
         const auto begin = xs.begin(), end = xs.begin() + std::ptrdiff_t(n);
         from = size_t(std::lower_bound(begin, end, low) - begin);
@@ -50,21 +39,20 @@ void CChartSeriesLine::paintStream(ISurface* surface, const RECT& clip, RECT* di
         to = std::min(n, to + 1);
     }
     if (GetLineMode() != LineModeNone && from < to) {
-        GPathBigPointStorage path;
-        {
-            ColumnDecimator line(path);
+        strokeDecimated(surface, clip, false, [&](auto&& add) {
             const bool step = GetLineMode() == LineModeStep;
             double previousY = 0;
-            for (size_t j = from; j < to; ++j) {
+            // The ring's index walks with j, wrapping without a division a point.
+            size_t k = (data.first + from) % n;
+            for (size_t j = from; j < to; ++j, k = k + 1 == n ? 0 : k + 1) {
                 double px, py;
-                map(xs[j], yAt(j), px, py);
+                map(xs[j], data.offset + ys[k], px, py);
                 if (step && j > from)
-                    line.Add(px, previousY);
-                line.Add(px, py);
+                    add(px, previousY);
+                add(px, py);
                 previousY = py;
             }
-        }
-        strokePath(surface, path, false);
+        });
     }
     double tx, ty;
     map(xs[n - 1], yAt(n - 1), tx, ty);
@@ -411,8 +399,7 @@ void CChartSeriesDoubleBufferLine::GetVectorV2Range(int buffer, double& min, dou
     }
 }
 
-void CChartSeriesDoubleBufferLine::ShellSeriesAttribute(const TnStringA& name, const TnStringA& value,
-                                                        ICoordList* list)
+void CChartSeriesDoubleBufferLine::ShellSeriesAttribute(const TnStringA& name, const TnStringA& value, ICoordList* list)
 {
     if (name.compare_no_case("Coord") == 0) {
         if (list)

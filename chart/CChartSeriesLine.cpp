@@ -1,7 +1,7 @@
 #include "chart/CChartSeriesLine.h"
 
+#include "chart/CChartCoordinate.h"
 #include "chart/CChartElePoint.h"
-#include "chart/ColumnDecimator.h"
 #include "foundation/UtilsMath.h"
 #include "foundation/UtilsStringSplit.h"
 #include "framework/UIMessage.h"
@@ -150,34 +150,59 @@ void CChartSeriesLine::strokePath(ISurface* surface, GPathStorage& path, bool wi
     surface->DrawPath(info, GetLineColor(), width, &style);
 }
 
+bool CChartSeriesLine::barsDrawLikeStroke(bool withEffects) const
+{
+    return GetLineWidth(1) > 0 && GetLineType() == PenSolid && GetLineMode() != LineModeBSpline &&
+           !(withEffects && (m_pattern || m_shadow));
+}
+
+void CChartSeriesLine::fillBars(ISurface* surface, const RECT& clip, const ColumnDecimator& line)
+{
+    const int width = GetLineWidth(1);
+    std::vector<ColumnDecimator::Bar> bars;
+    line.ToBars(width, clip.left - width, clip.right + width, bars);
+    // One rectangle a bar: the surface fills it as runs down its column, with no rasteriser
+    // cells however tall it is. (Neighbours joined into one outline cost cells wherever a top
+    // or bottom steps, which for a dense signal is about the bars' whole height again.)
+    GPathStorage box;
+    PathTransInfo info;
+    info.path = &box;
+    for (const ColumnDecimator::Bar& bar : bars) {
+        box.clear();
+        box.PathMoveTo(bar.x, bar.top);
+        box.PathLineTo(bar.x + 1, bar.top);
+        box.PathLineTo(bar.x + 1, bar.bottom);
+        box.PathLineTo(bar.x, bar.bottom);
+        box.ClosePath();
+        surface->FillPath(info, GetLineColor(), 0);
+    }
+}
+
 void CChartSeriesLine::paintText(ISurface* surface, float x, float y)
 {
     if (m_text.is_empty())
         return;
-    surface->PaintTextOut(UtilsMath::ClampCoord(x), UtilsMath::ClampCoord(y), m_text.c_str(), -1,
-                          m_textColour.ToABGR(), 6);
+    surface->PaintTextOut(UtilsMath::ClampCoord(x), UtilsMath::ClampCoord(y), m_text.c_str(), -1, m_textColour.ToABGR(),
+                          6);
 }
 
-void CChartSeriesLine::OnPaintTypeLines(ISurface* surface)
+void CChartSeriesLine::OnPaintTypeLines(ISurface* surface, const RECT& clip)
 {
     if (GetLineMode() == LineModeNone)
         return;
-    GPathBigPointStorage path;
-    {
-        ColumnDecimator line(path);
+    strokeDecimated(surface, clip, true, [&](auto&& add) {
         const bool step = GetLineMode() == LineModeStep;
         VecFloat2 previous;
         bool first = true;
         for (const ElementPtr& element : m_elements) {
             const VecFloat2 p = element->GetPoint();
             if (step && !first)
-                line.Add(p.x, previous.y);
-            line.Add(p.x, p.y);
+                add(p.x, previous.y);
+            add(p.x, p.y);
             previous = p;
             first = false;
         }
-    }
-    strokePath(surface, path, true);
+    });
     if (!m_elements.empty()) {
         const VecFloat2 last = m_elements.back()->GetPoint();
         paintText(surface, last.x, last.y);
@@ -188,7 +213,7 @@ void CChartSeriesLine::OnPaintSeries(ISurface* surface, const RECT& clip, RECT* 
 {
     if (!surface || m_elements.empty())
         return;
-    OnPaintTypeLines(surface);
+    OnPaintTypeLines(surface, clip);
     if (GetMarkStyle() != MarkShapeNone) {
         int previous = -1;
         for (const ElementPtr& element : m_elements) {
@@ -225,21 +250,21 @@ void CChartSeriesAttachLine::OnPaintSeries(ISurface* surface, const RECT& clip, 
     const size_t s = size_t(m_start);
     auto yAt = [&](size_t j) { return (*m_y)[(s + j) % n]; };
     if (GetLineMode() != LineModeNone) {
-        GPathBigPointStorage path;
-        {
-            ColumnDecimator line(path);
+        const PixelMap map(*m_coordinate);
+        strokeDecimated(surface, clip, false, [&](auto&& add) {
             const bool step = GetLineMode() == LineModeStep;
             double previousY = 0;
-            for (size_t j = 0; j < n; ++j) {
-                double px = (*m_x)[j], py = yAt(j);
-                m_coordinate->Transform(&px, &py);
+            // The y index walks with j, wrapping without a division a point.
+            size_t k = s % n;
+            for (size_t j = 0; j < n; ++j, k = k + 1 == n ? 0 : k + 1) {
+                double px, py;
+                map((*m_x)[j], (*m_y)[k], px, py);
                 if (step && j > 0)
-                    line.Add(px, previousY);
-                line.Add(px, py);
+                    add(px, previousY);
+                add(px, py);
                 previousY = py;
             }
-        }
-        strokePath(surface, path, false);
+        });
     }
     float tx = float((*m_x)[n - 1]), ty = float(yAt(n - 1));
     m_coordinate->TransformFloat(&tx, &ty);

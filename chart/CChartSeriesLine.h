@@ -5,9 +5,11 @@
 #pragma once
 
 #include "chart/CChartSeries.h"
+#include "chart/ColumnDecimator.h"
 #include "graphics/GStyleMarkShape.h"
 #include "graphics/ShadowInfo.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -38,9 +40,25 @@ public:
 
 protected:
     // The line through the elements' pixel points.
-    void OnPaintTypeLines(ISurface* surface);
+    void OnPaintTypeLines(ISurface* surface, const RECT& clip);
     // Strokes the path as the pen says (pattern, or shadow then line).
     void strokePath(ISurface* surface, GPathStorage& path, bool withEffects);
+    // Draws the line through the points feed gives (feed(add) calls add(x, y) for each), within clip: a dense line
+    // as bars where they draw what the stroke draws (a solid pen without pattern or shadow, not
+    // smoothed), else the decimated path stroked.
+    template <class Feed>
+    void strokeDecimated(ISurface* surface, const RECT& clip, bool withEffects, Feed&& feed)
+    {
+        ColumnDecimator line(size_t(std::max<LONG>(0, clip.right - clip.left)) + 2);
+        line.AddAll(feed);
+        if (line.Dense() && barsDrawLikeStroke(withEffects)) {
+            fillBars(surface, clip, line);
+            return;
+        }
+        GPathBigPointStorage path;
+        line.ToPath(path);
+        strokePath(surface, path, withEffects);
+    }
     void paintText(ISurface* surface, float x, float y);
     // The streaming series' data: point j is (x[j], offset + y[(first + j) modulo n]). rounded:
     // text and markers at rounded pixels (else truncated, one marker a column). afterMarker, when
@@ -58,6 +76,8 @@ protected:
                      const StreamData& data, AfterMarker&& afterMarker);
 
 private:
+    bool barsDrawLikeStroke(bool withEffects) const;
+    void fillBars(ISurface* surface, const RECT& clip, const ColumnDecimator& line);
     void parseLineFormula(XMLItemA* item, ICoordList* list);
     void applyShadowText(const TnStringA& value);
 

@@ -1,75 +1,92 @@
-// Feeds a polyline into a path with at most four vertices a pixel column: a run of points in one
-// column becomes its first, lowest, highest and last point, in the order they came, so a
-// one-sample spike still shows; a column with one point gives that point. Millions of points
-// reach the surface as a few vertices a column.
+// Reduces a polyline to what one pixel column can show. A run of points in one column is kept as
+// its first, lowest, highest and last point, in the order they came, so a one-sample spike still
+// shows; a column with one point keeps that point. Millions of points reach the surface either
+// as at most four vertices a column (ToPath, for a stroke) or, for a dense line, as one bar a
+// pixel column (ToBars): the column's extent together with the line's way to its neighbours,
+// widened by the pen. A dense line stroked through the rasteriser costs several cells a pixel
+// row for every tall column; its bars are filled as a few runs a row, and never overlap, so a
+// translucent pen does not darken where they meet.
 #pragma once
 
 #include "graphics/GPathStorage.h"
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace TNC {
 
 class ColumnDecimator {
 public:
-    explicit ColumnDecimator(GPathStorage& path) : m_path(path) {}
-    ~ColumnDecimator() { Flush(); }
-
-    void Add(double x, double y)
-    {
-        if (!std::isfinite(x) || !std::isfinite(y))
-            return;
-        const double column = std::floor(x);
-        if (m_count > 0 && column == m_column) {
-            m_last = Vertex{x, y, m_count};
-            if (y < m_low.y)
-                m_low = m_last;
-            if (y > m_high.y)
-                m_high = m_last;
-            ++m_count;
-            return;
-        }
-        Flush();
-        m_column = column;
-        m_first = m_low = m_high = m_last = Vertex{x, y, 0};
-        m_count = 1;
-    }
-
-    // Writes the pending column; Add after it starts a new one.
-    void Flush()
-    {
-        if (m_count == 0)
-            return;
-        emit(m_first);
-        // The extremes in the order they came, each once.
-        const Vertex& a = m_low.index <= m_high.index ? m_low : m_high;
-        const Vertex& b = m_low.index <= m_high.index ? m_high : m_low;
-        for (const Vertex* v : {&a, &b})
-            if (v->index != m_first.index && v->index != m_last.index && (v != &b || b.index != a.index))
-                emit(*v);
-        if (m_last.index != m_first.index)
-            emit(m_last);
-        m_count = 0;
-    }
-
-    int64_t Emitted() const { return m_emitted; }
-
-private:
     struct Vertex {
         double x, y;
-        int64_t index;
+        int64_t index;  // within the column's run
     };
-    void emit(const Vertex& v)
+    struct Column {
+        double column;  // floor(x) of its points
+        int64_t count;
+        Vertex first, low, high, last;
+    };
+    // One pixel column of a dense line: x .. x + 1 by top .. bottom.
+    struct Bar {
+        int x;
+        double top, bottom;
+    };
+
+    explicit ColumnDecimator(size_t columns = 0) { m_columns.reserve(columns); }
+
+    // Takes the points source gives: source(add) calls add(x, y) for each. The column being
+    // filled lives in locals meanwhile, so a long run costs a few register operations a point.
+    template <class Source>
+    void AddAll(Source&& source)
     {
-        m_emitted++ == 0 ? m_path.PathMoveTo(v.x, v.y) : m_path.PathLineTo(v.x, v.y);
+        Column current{0, 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+        int64_t points = 0;
+        auto add = [&](double x, double y) {
+            if (!std::isfinite(x) || !std::isfinite(y))
+                return;
+            ++points;
+            const double column = columnOf(x);
+            if (current.count > 0 && current.column == column) {
+                const Vertex v{x, y, current.count++};
+                current.last = v;
+                if (y < current.low.y)
+                    current.low = v;
+                else if (y > current.high.y)
+                    current.high = v;
+                return;
+            }
+            if (current.count > 0)
+                m_columns.push_back(current);
+            const Vertex v{x, y, 0};
+            current = Column{column, 1, v, v, v, v};
+        };
+        source(add);
+        if (current.count > 0)
+            m_columns.push_back(current);
+        m_points += points;
+    }
+    const std::vector<Column>& Columns() const { return m_columns; }
+    int64_t PointCount() const { return m_points; }
+    // At least two points a column on average: bars show the line as well as a stroke.
+    bool Dense() const { return !m_columns.empty() && m_points >= 2 * int64_t(m_columns.size()); }
+
+    void ToPath(GPathStorage& path) const;
+    // Bars for a pen of the given width, for the pixel columns left .. right - 1 (the clip).
+    void ToBars(double penWidth, int left, int right, std::vector<Bar>& bars) const;
+
+private:
+    // floor(x) without the library call the baseline instruction set makes of it.
+    static double columnOf(double x)
+    {
+        if (!(std::fabs(x) < 1e15))
+            return std::floor(x);
+        const double t = double(int64_t(x));
+        return t > x ? t - 1 : t;
     }
 
-    GPathStorage& m_path;
-    double m_column = 0;
-    int64_t m_count = 0;
-    int64_t m_emitted = 0;
-    Vertex m_first{0, 0, 0}, m_low{0, 0, 0}, m_high{0, 0, 0}, m_last{0, 0, 0};
+    std::vector<Column> m_columns;
+    int64_t m_points = 0;
 };
 
 }  // namespace TNC

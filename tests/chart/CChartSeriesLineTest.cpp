@@ -136,7 +136,10 @@ TEST(CChartSeriesAttachLine, DrawsTheHostsVectorsFromTheStartPosition)
     EXPECT_TRUE(none.calls.empty());
 }
 
-TEST(CChartSeriesAttachLine, AMillionPointsGiveAtMostFourVerticesAColumnAndKeepASpike)
+// A million points reach the surface as at most four vertices a column (a dashed pen, stroked)
+// or one bar a pixel column (a solid pen, filled), and either way keep a one-sample spike and
+// the extremes of every column.
+TEST(CChartSeriesAttachLine, AMillionPointsReachTheSurfaceAsAFewVerticesOrABarAColumn)
 {
     CChartCoordinate plain;
     const int n = 1000000;
@@ -148,24 +151,44 @@ TEST(CChartSeriesAttachLine, AMillionPointsGiveAtMostFourVerticesAColumnAndKeepA
     y[500123] = 5;  // one sample far up
     CChartSeriesAttachLine series(&plain, x, y);
     series.ShellSeriesAttribute("line-mode", "line", nullptr);
-    RecordingSurface s(1000, 600);
-    series.OnPaintSeries(&s, RECT{0, 0, 1000, 600}, nullptr);
-    const Points path = PathOf(s);
+
+    series.ShellSeriesAttribute("pen", "size:1;type:dash", nullptr);
+    RecordingSurface dashed(1000, 600);
+    series.OnPaintSeries(&dashed, RECT{0, 0, 1000, 600}, nullptr);
+    EXPECT_TRUE(dashed.Of("FillPath").empty());
     std::map<int, int> perColumn;
-    double highest = 1e9;
-    for (const auto& p : path) {
+    double highest = 1e9, lowest = -1e9;
+    for (const auto& p : PathOf(dashed)) {
         ++perColumn[int(std::floor(p.first))];
         highest = std::min(highest, p.second);
+        lowest = std::max(lowest, p.second);
     }
     EXPECT_EQ(perColumn.size(), 1000u);
     for (const auto& column : perColumn)
         EXPECT_LE(column.second, 4) << column.first;
-    EXPECT_EQ(highest, 5);  // the spike shows
-    // Columns hold the extremes of their run: the sine's range survives.
-    double lowest = -1e9;
-    for (const auto& p : path)
-        lowest = std::max(lowest, p.second);
-    EXPECT_NEAR(lowest, 400, 0.01);
+    EXPECT_EQ(highest, 5);           // the spike shows
+    EXPECT_NEAR(lowest, 400, 0.01);  // the sine's range survives
+
+    series.ShellSeriesAttribute("pen", "size:1;type:solid", nullptr);
+    RecordingSurface solid(1000, 600);
+    series.OnPaintSeries(&solid, RECT{0, 0, 1000, 600}, nullptr);
+    EXPECT_TRUE(solid.Of("DrawPath").empty());
+    std::map<int, std::pair<double, double>> bars;  // column: top, bottom
+    for (const auto& call : solid.Of("FillPath")) {
+        double left = 1e9, top = 1e9, bottom = -1e9;
+        for (const auto& p : call.points) {
+            left = std::min(left, double(p.x));
+            top = std::min(top, double(p.y));
+            bottom = std::max(bottom, double(p.y));
+        }
+        EXPECT_TRUE(bars.emplace(int(left), std::make_pair(top, bottom)).second) << "two bars in column " << left;
+    }
+    EXPECT_EQ(bars.size(), 1000u);
+    EXPECT_DOUBLE_EQ(bars[500].first, 5 - 0.5);  // the spike's column, half the pen above it
+    double deepest = 0;
+    for (const auto& bar : bars)
+        deepest = std::max(deepest, bar.second.second);
+    EXPECT_NEAR(deepest, 400.5, 0.01);
 }
 
 namespace {
@@ -266,16 +289,21 @@ TEST(CChartSeriesLine, DecimatedLinesDrawTheSamePixelsAsTheWholePolyline)
                         }
                     return worst;
                 };
-                int inked = 0, inkedDecimated = 0;
+                int64_t inked = 0, inkedDecimated = 0;
                 for (int y = 0; y < Picture::H; ++y)
                     for (int x = 0; x < Picture::W; ++x) {
-                        inked += ink(whole, x, y) >= 128;
-                        inkedDecimated += ink(decimated, x, y) >= 128;
+                        inked += ink(whole, x, y);
+                        inkedDecimated += ink(decimated, x, y);
                     }
-                // A column's vertices keep its extremes but not where inside the column they fell:
-                // ink may move by a pixel, no further, and hardly any is lost or gained.
-                EXPECT_GT(inked, Picture::W);
-                EXPECT_NEAR(inkedDecimated, inked, inked / 20);
+                // A dense line is drawn as a bar a pixel column, which keeps the extremes but not
+                // where inside the column they fell, and covers whole columns where the stroke
+                // covers two halves: ink may move by a pixel, no further. The whole polyline's
+                // thousands of overlapping pieces add up in its edge pixels (a flat line half a
+                // pixel off the grid comes out two pixels dark), so the bars may hold somewhat
+                // less ink than it, never much more.
+                EXPECT_GT(inked, 255 * Picture::W);
+                EXPECT_LE(double(inkedDecimated), inked * 1.05);
+                EXPECT_GE(double(inkedDecimated), inked * 0.8);
                 EXPECT_LE(farthest(whole, decimated), 1);
                 EXPECT_LE(farthest(decimated, whole), 1);
             }
