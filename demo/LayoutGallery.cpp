@@ -3,6 +3,8 @@
 #include "tarnic.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -170,6 +172,20 @@ void PrepareSeriesPage(UIManager& manager)
     bars->InitVector1Data(10, 5, 10);
     for (const auto& v : values)
         bars->AppendValue2(v[0], v[1], 1);
+
+    // The strip chart: 1,500 readings into a ring of 600, as a sampling loop would append them.
+    auto* strip = registry ? dynamic_cast<CChartViewUI*>(registry->FindControl("strip", &manager)) : nullptr;
+    auto* signal = strip ? dynamic_cast<CChartSeriesBufferLine*>(strip->FindCChartSeries("signal")) : nullptr;
+    if (!signal)
+        return;
+    signal->InitVector1Data(600, 0, 1);
+    uint32_t noise = 12345;
+    for (int i = 0; i < 1500; ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        const double jitter = (noise >> 8) / double(1u << 24) - 0.5;
+        const double t = i * 0.02;
+        signal->AppendValue2(std::sin(t) + 0.35 * std::sin(t * 7.3) + 0.25 * jitter, 0);
+    }
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ TEST(AxesGallery, ThePlaneShowsItsAxesTicksLabelsGridAndScrollBar)
 // The series page: error bars the gallery feeds (as the demo does) and an interpolated curve
 // through the layout's control points, each in its colours where its values put it, and no
 // series pixel outside the chart rectangles.
-TEST(SeriesGallery, ErrorBarsAndTheInterpolatedCurveShowInsideTheirCharts)
+TEST(SeriesGallery, ErrorBarsTheInterpolatedCurveAndTheStripChartShowInsideTheirCharts)
 {
     Page page(kSeriesPage);
     ASSERT_TRUE(page.loaded);
@@ -185,6 +185,17 @@ TEST(SeriesGallery, ErrorBarsAndTheInterpolatedCurveShowInsideTheirCharts)
         auto* spline = dynamic_cast<CChartSeriesLineInterpolation*>(curve->FindCChartSeries("spline"));
         ASSERT_TRUE(barPlane && curvePlane && bars && spline);
         ASSERT_EQ(spline->GetControlPoints().size(), 5u);
+        // The strip chart's ring of 600 after 900 readings: the oldest 300 are gone, so the
+        // point at x shows reading 300 + x.
+        auto* strip = page.Find<CChartViewUI>("strip");
+        ASSERT_NE(strip, nullptr);
+        auto* stripPlane = dynamic_cast<CCoordinateAffine*>(strip->FindCChartCoordinate("plane"));
+        auto* signal = dynamic_cast<CChartSeriesBufferLine*>(strip->FindCChartSeries("signal"));
+        ASSERT_TRUE(stripPlane && signal);
+        auto reading = [](int i) { return std::sin(i * 0.01); };
+        signal->InitVector1Data(600, 0, 1);
+        for (int i = 0; i < 900; ++i)
+            signal->AppendValue2(reading(i), 0);
         bars->InitVector1Data(10, 5, 10);
         const double values[][2] = {{12, 3}, {18, 4}, {15, 2}, {24, 5}, {29, 3},
                                     {26, 4}, {34, 6}, {38, 3}, {35, 4}, {42, 5}};
@@ -198,7 +209,8 @@ TEST(SeriesGallery, ErrorBarsAndTheInterpolatedCurveShowInsideTheirCharts)
             plane->Transform(&x, &y);
             return POINT{LONG(std::lround(x)), LONG(std::lround(y))};
         };
-        const uint32_t barLine = 0x7A4FC4, barMark = 0xC43F8A, curveLine = 0xD08A1E, curveMark = 0x2A7F9E;
+        const uint32_t barLine = 0x7A4FC4, barMark = 0xC43F8A, curveLine = 0xD08A1E, curveMark = 0x2A7F9E,
+                       stripLine = 0x1F7A5C;
         struct Probe {
             const char* what;
             CChartCoordinate* plane;
@@ -216,13 +228,16 @@ TEST(SeriesGallery, ErrorBarsAndTheInterpolatedCurveShowInsideTheirCharts)
             {"curve at 40", curvePlane, 40, spline->GetInterpolationValue(40), curveLine, true},
             {"curve at 80", curvePlane, 80, spline->GetInterpolationValue(80), curveLine, true},
             {"no curve off its value", curvePlane, 40, spline->GetInterpolationValue(40) + 15, curveLine, false},
+            {"strip at 150", stripPlane, 150, reading(450), stripLine, true},
+            {"strip at 450", stripPlane, 450, reading(750), stripLine, true},
+            {"no strip at the reading dropped", stripPlane, 150, reading(150), stripLine, false},
         };
         for (const Probe& p : probes) {
             const POINT q = at(p.plane, p.x, p.y);
             EXPECT_EQ(pixels.Near(q.x, q.y, p.colour), p.shown) << p.what << " at " << q.x << "," << q.y;
         }
         // Series are clipped to their chart rectangles: none of their colours anywhere else.
-        const RECT inside[] = {barPlane->RectDiagram(), curvePlane->RectDiagram()};
+        const RECT inside[] = {barPlane->RectDiagram(), curvePlane->RectDiagram(), stripPlane->RectDiagram()};
         int outside = 0;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
@@ -231,7 +246,7 @@ TEST(SeriesGallery, ErrorBarsAndTheInterpolatedCurveShowInsideTheirCharts)
                     in |= x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
                 const uint32_t c = pixels.At(x, y);
                 if (!in)
-                    for (uint32_t colour : {barLine, barMark, curveLine, curveMark})
+                    for (uint32_t colour : {barLine, barMark, curveLine, curveMark, stripLine})
                         outside += Pixels::Close(c, colour);
             }
         EXPECT_EQ(outside, 0);
