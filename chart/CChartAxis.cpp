@@ -26,15 +26,15 @@ UI_IMPLEMENT_RUNTIME_CLASS(CChartAxis)
 namespace {
 
 const WordValue<AxisColorIndex> kColourKeys[] = {
-    {"axis", AxisColorAxis},       {"tickMajor", AxisColorTickMajor}, {"tickMinor", AxisColorTickMinor},
-    {"text", AxisColorText},       {"gridline", AxisColorGridLine},   {"bk", AxisColorBack},
+    {"axis", AxisColorAxis},         {"tickMajor", AxisColorTickMajor}, {"tickMinor", AxisColorTickMinor},
+    {"text", AxisColorText},         {"gridline", AxisColorGridLine},   {"bk", AxisColorBack},
     {"interval", AxisColorInterval}, {"scroll", AxisColorScroll},
 };
 
 // Colour sets of the theme-driven colours; the interval colour is derived from the background.
 const std::pair<AxisColorIndex, int> kThemeSets[] = {
-    {AxisColorAxis, 8},      {AxisColorTickMinor, 9},  {AxisColorTickMajor, 8},
-    {AxisColorGridLine, 2},  {AxisColorCrossLine, 13}, {AxisColorBack, 22},
+    {AxisColorAxis, 8},     {AxisColorTickMinor, 9},  {AxisColorTickMajor, 8},
+    {AxisColorGridLine, 2}, {AxisColorCrossLine, 13}, {AxisColorBack, 22},
 };
 
 // The grid and zero switches are on unless the value is the word "false".
@@ -135,8 +135,8 @@ void CChartAxis::applyColours(const char* text)
     for (const auto& item : items) {
         AxisColorIndex index = AxisColorCount;
         uint32_t packed = 0;
-        if (FindWordValue(kColourKeys, item.first.c_str(), index)
-            && UtilsColor::ParseStringToColor(item.second.c_str(), &packed))
+        if (FindWordValue(kColourKeys, item.first.c_str(), index) &&
+            UtilsColor::ParseStringToColor(item.second.c_str(), &packed))
             m_colours[index] = packed;
     }
 }
@@ -162,7 +162,8 @@ void CChartAxis::ShellCoordinateAttribute(const TnStringA& name, const TnStringA
 {
     using Row = AttributeRow<CChartAxis, const TnStringA&>;
     static const Row kRows[] = {
-        {"line-type", [](CChartAxis& a, const TnStringA& v) { a.m_gridLineType = UtilsString::ParserPenType(v.c_str()); }},
+        {"line-type",
+         [](CChartAxis& a, const TnStringA& v) { a.m_gridLineType = UtilsString::ParserPenType(v.c_str()); }},
         {"font", [](CChartAxis& a, const TnStringA& v) { a.m_font = UtilsFont::GetHFont(v.c_str()); }},
         {"text-offset", [](CChartAxis& a, const TnStringA& v) { a.m_labelOffset = ToNumber(v); }},
         {"text-prefix", [](CChartAxis& a, const TnStringA& v) { a.m_prefix = v; }},

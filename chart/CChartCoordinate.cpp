@@ -70,36 +70,30 @@ void CChartCoordinate::OnCalcAxisPosition(RECT rc)
         m_colorMap->ApplyBrushRect(rc);
 }
 
-VecFloat2 CChartCoordinate::ViewIntSizeByValueTrans(double a, double b, AxisValueTransModel mx,
-                                                    AxisValueTransModel my)
+VecFloat2 CChartCoordinate::ViewIntSizeByValueTrans(double a, double b, AxisValueTransModel mx, AxisValueTransModel my)
 {
     const double w = mx == AxisValueTransPercent ? a * (m_diagram.right - m_diagram.left) : a;
     const double h = my == AxisValueTransPercent ? b * (m_diagram.bottom - m_diagram.top) : b;
     return VecFloat2(float(w), float(h));
 }
 
-VecFloat2 CChartCoordinate::ViewIntPointByValueTrans(double a, double b, AxisValueTransModel mx,
-                                                     AxisValueTransModel my)
+VecFloat2 CChartCoordinate::ViewIntPointByValueTrans(double a, double b, AxisValueTransModel mx, AxisValueTransModel my)
 {
-    const double x = mx == AxisValueTransPercent ? m_diagram.left + (m_diagram.right - m_diagram.left) * a
-                                                 : m_diagram.left + a;
-    const double y = my == AxisValueTransPercent ? m_diagram.top + (m_diagram.bottom - m_diagram.top) * b
-                                                 : m_diagram.top + b;
+    const double x =
+        mx == AxisValueTransPercent ? m_diagram.left + (m_diagram.right - m_diagram.left) * a : m_diagram.left + a;
+    const double y =
+        my == AxisValueTransPercent ? m_diagram.top + (m_diagram.bottom - m_diagram.top) * b : m_diagram.top + b;
     return VecFloat2(float(x), float(y));
 }
 
-int CChartCoordinate::IsViewportAreaByValueTrans(double a, double b, AxisValueTransModel mx,
-                                                 AxisValueTransModel my)
+int CChartCoordinate::IsViewportAreaByValueTrans(double a, double b, AxisValueTransModel mx, AxisValueTransModel my)
 {
     const bool xIn = mx == AxisValueTransPercent ? InUnit(a) : (a >= m_diagram.left && a <= m_diagram.right);
     const bool yIn = my == AxisValueTransPercent ? InUnit(b) : (b >= m_diagram.top && b <= m_diagram.bottom);
     return xIn && yIn;
 }
 
-double CChartCoordinate::GetAxisNewTimePos(int)
-{
-    return m_newestPos == -1.7976931348623157e308 ? 0 : m_newestPos;
-}
+double CChartCoordinate::GetAxisNewTimePos(int) { return m_newestPos == -1.7976931348623157e308 ? 0 : m_newestPos; }
 
 VecFloat2 CChartCoordinate::GetPointFromPercent(double fx, double fy) const
 {

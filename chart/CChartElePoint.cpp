@@ -1,7 +1,7 @@
 #include "chart/CChartElePoint.h"
 
-#include "foundation/StrtodC.h"
 #include "foundation/StringBuffer.h"
+#include "foundation/StrtodC.h"
 #include "foundation/UtilsMath.h"
 #include "framework/UIMessage.h"
 #include "graphics/CResourceGraphics.h"

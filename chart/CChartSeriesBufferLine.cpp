@@ -6,6 +6,7 @@
 #include "graphics/ISurface.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace TNC {
@@ -39,18 +40,69 @@ void CChartSeriesLine::paintStream(ISurface* surface, const RECT& clip, RECT* di
         to = std::min(n, to + 1);
     }
     if (GetLineMode() != LineModeNone && from < to) {
-        strokeDecimated(surface, clip, false, [&](auto&& add) {
-            const bool step = GetLineMode() == LineModeStep;
-            double previousY = 0;
-            // The ring's index walks with j, wrapping without a division a point.
-            size_t k = (data.first + from) % n;
-            for (size_t j = from; j < to; ++j, k = k + 1 == n ? 0 : k + 1) {
-                double px, py;
-                map(xs[j], data.offset + ys[k], px, py);
-                if (step && j > from)
-                    add(px, previousY);
-                add(px, py);
-                previousY = py;
+        const bool step = GetLineMode() == LineModeStep;
+        // The ring's index walks with j, wrapping without a division a point.
+        auto ring = [&](size_t j) { return (data.first + j) % n; };
+        auto pointwise = [&](ColumnDecimator& line, size_t begin, size_t end) {
+            line.AddAll([&](auto&& add) {
+                double previousY = 0;
+                size_t k = ring(begin);
+                for (size_t j = begin; j < end; ++j, k = k + 1 == n ? 0 : k + 1) {
+                    double px, py;
+                    map(xs[j], data.offset + ys[k], px, py);
+                    if (step && j > begin)
+                        add(px, previousY);
+                    add(px, py);
+                    previousY = py;
+                }
+            });
+        };
+        // Many sorted points a column, pixel x from x alone and pixel y from y alone: a
+        // column's points are a run of indexes, and its extremes those of their y values, with
+        // no pixel y worked out but the column's four.
+        const size_t columns = size_t(std::max<LONG>(1, clip.right - clip.left));
+        const bool columnWise = !step && map.IsAffine() && data.xSorted && m[2] == 0 && m[4] == 0 && m[1] > 0 &&
+                                to - from >= 2 * columns && barsDrawLikeStroke(false);
+        strokeDecimated(surface, clip, false, [&](ColumnDecimator& line) {
+            if (!columnWise) {
+                pointwise(line, from, to);
+                return;
+            }
+            auto pixelY = [&](double y) { return m[3] + m[5] * (data.offset + y); };
+            size_t j = from, k = ring(from);
+            while (j < to) {
+                const double first = m[0] + m[1] * xs[j];
+                const double column = std::floor(first);
+                if (!std::isfinite(first) || !std::isfinite(ys[k])) {
+                    pointwise(line, j, j + 1);  // drops the point
+                    ++j;
+                    k = k + 1 == n ? 0 : k + 1;
+                    continue;
+                }
+                const size_t begin = j;
+                double low = ys[k], high = ys[k], lastX = first, lastY = ys[k];
+                bool finite = true;
+                for (; j < to; ++j, k = k + 1 == n ? 0 : k + 1) {
+                    const double px = m[0] + m[1] * xs[j];
+                    if (!(px < column + 1))
+                        break;
+                    const double y = ys[k];
+                    finite &= std::fabs(y) <= DBL_MAX;
+                    low = std::min(low, y);
+                    high = std::max(high, y);
+                    lastX = px;
+                    lastY = y;
+                }
+                if (!finite) {
+                    pointwise(line, begin, j);
+                    continue;
+                }
+                const double top = m[5] < 0 ? pixelY(high) : pixelY(low);
+                const double bottom = m[5] < 0 ? pixelY(low) : pixelY(high);
+                const ColumnDecimator::Vertex v0{first, pixelY(ys[ring(begin)]), 0};
+                const ColumnDecimator::Vertex v1{lastX, pixelY(lastY), int64_t(j - begin - 1)};
+                line.AddColumn(
+                    ColumnDecimator::Column{column, int64_t(j - begin), v0, {first, top, 0}, {first, bottom, 0}, v1});
             }
         });
     }

@@ -190,18 +190,20 @@ void CChartSeriesLine::OnPaintTypeLines(ISurface* surface, const RECT& clip)
 {
     if (GetLineMode() == LineModeNone)
         return;
-    strokeDecimated(surface, clip, true, [&](auto&& add) {
-        const bool step = GetLineMode() == LineModeStep;
-        VecFloat2 previous;
-        bool first = true;
-        for (const ElementPtr& element : m_elements) {
-            const VecFloat2 p = element->GetPoint();
-            if (step && !first)
-                add(p.x, previous.y);
-            add(p.x, p.y);
-            previous = p;
-            first = false;
-        }
+    strokeDecimated(surface, clip, true, [&](ColumnDecimator& decimator) {
+        decimator.AddAll([&](auto&& add) {
+            const bool step = GetLineMode() == LineModeStep;
+            VecFloat2 previous;
+            bool first = true;
+            for (const ElementPtr& element : m_elements) {
+                const VecFloat2 p = element->GetPoint();
+                if (step && !first)
+                    add(p.x, previous.y);
+                add(p.x, p.y);
+                previous = p;
+                first = false;
+            }
+        });
     });
     if (!m_elements.empty()) {
         const VecFloat2 last = m_elements.back()->GetPoint();
@@ -251,19 +253,21 @@ void CChartSeriesAttachLine::OnPaintSeries(ISurface* surface, const RECT& clip, 
     auto yAt = [&](size_t j) { return (*m_y)[(s + j) % n]; };
     if (GetLineMode() != LineModeNone) {
         const PixelMap map(*m_coordinate);
-        strokeDecimated(surface, clip, false, [&](auto&& add) {
-            const bool step = GetLineMode() == LineModeStep;
-            double previousY = 0;
-            // The y index walks with j, wrapping without a division a point.
-            size_t k = s % n;
-            for (size_t j = 0; j < n; ++j, k = k + 1 == n ? 0 : k + 1) {
-                double px, py;
-                map((*m_x)[j], (*m_y)[k], px, py);
-                if (step && j > 0)
-                    add(px, previousY);
-                add(px, py);
-                previousY = py;
-            }
+        strokeDecimated(surface, clip, false, [&](ColumnDecimator& decimator) {
+            decimator.AddAll([&](auto&& add) {
+                const bool step = GetLineMode() == LineModeStep;
+                double previousY = 0;
+                // The y index walks with j, wrapping without a division a point.
+                size_t k = s % n;
+                for (size_t j = 0; j < n; ++j, k = k + 1 == n ? 0 : k + 1) {
+                    double px, py;
+                    map((*m_x)[j], (*m_y)[k], px, py);
+                    if (step && j > 0)
+                        add(px, previousY);
+                    add(px, py);
+                    previousY = py;
+                }
+            });
         });
     }
     float tx = float((*m_x)[n - 1]), ty = float(yAt(n - 1));

@@ -43,14 +43,14 @@ protected:
     void OnPaintTypeLines(ISurface* surface, const RECT& clip);
     // Strokes the path as the pen says (pattern, or shadow then line).
     void strokePath(ISurface* surface, GPathStorage& path, bool withEffects);
-    // Draws the line through the points feed gives (feed(add) calls add(x, y) for each), within clip: a dense line
-    // as bars where they draw what the stroke draws (a solid pen without pattern or shadow, not
-    // smoothed), else the decimated path stroked.
+    // Draws the line through the points feed gives the ColumnDecimator it is handed, within
+    // clip: a dense line as bars where they draw what the stroke draws (a solid pen without
+    // pattern or shadow, not smoothed), else the decimated path stroked.
     template <class Feed>
     void strokeDecimated(ISurface* surface, const RECT& clip, bool withEffects, Feed&& feed)
     {
         ColumnDecimator line(size_t(std::max<LONG>(0, clip.right - clip.left)) + 2);
-        line.AddAll(feed);
+        feed(line);
         if (line.Dense() && barsDrawLikeStroke(withEffects)) {
             fillBars(surface, clip, line);
             return;
@@ -59,6 +59,7 @@ protected:
         line.ToPath(path);
         strokePath(surface, path, withEffects);
     }
+    bool barsDrawLikeStroke(bool withEffects) const;
     void paintText(ISurface* surface, float x, float y);
     // The streaming series' data: point j is (x[j], offset + y[(first + j) modulo n]). rounded:
     // text and markers at rounded pixels (else truncated, one marker a column). afterMarker, when
@@ -76,7 +77,6 @@ protected:
                      const StreamData& data, AfterMarker&& afterMarker);
 
 private:
-    bool barsDrawLikeStroke(bool withEffects) const;
     void fillBars(ISurface* surface, const RECT& clip, const ColumnDecimator& line);
     void parseLineFormula(XMLItemA* item, ICoordList* list);
     void applyShadowText(const TnStringA& value);

@@ -186,8 +186,7 @@ void CChartViewUI::parseCoordinate(XMLItemA* item)
     if (!coordinate)
         return;
     for (uint32_t i = 0; i < item->AttrbuteCount(); ++i)
-        coordinate->ShellCoordinateAttribute(item->AttrbuteTextPair(i).first, item->AttrbuteTextPair(i).second,
-                                             this);
+        coordinate->ShellCoordinateAttribute(item->AttrbuteTextPair(i).first, item->AttrbuteTextPair(i).second, this);
     coordinate->ShellCoordinateAttribute("end", "", this);
     if (!coordinate->IsVaild())
         return;  // destroyed, its children unread
@@ -235,8 +234,7 @@ int CChartViewUI::DoPaint(ISurface* surface, RECT* dirty)
     const RECT control = GetControlRect();
     RECT area = control;
     // Pass 1: system backgrounds over the control.
-    if (!m_coordinates.empty() && (!dirty || UtilsRect::IntersectRectangle(&area, &control, dirty))
-        && HasArea(area)) {
+    if (!m_coordinates.empty() && (!dirty || UtilsRect::IntersectRectangle(&area, &control, dirty)) && HasArea(area)) {
         ClipBoxSurface clip(surface, &area, 1);
         for (const CoordinatePtr& coordinate : m_coordinates)
             coordinate->OnPaintChartBackground(surface, &area);

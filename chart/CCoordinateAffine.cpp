@@ -199,15 +199,14 @@ void CCoordinateAffine::OnPaintChartCrossLine(ISurface* surface, RECT* dirty, do
         m_y->OnPaintUserLine(surface, dirty, p, style, GColor(m_y->GetAxisColorAt(AxisColorCrossLine)), m_x);
 }
 
-VecFloat2 CCoordinateAffine::ViewIntSizeByValueTrans(double w, double h, AxisValueTransModel mx,
-                                                     AxisValueTransModel my)
+VecFloat2 CCoordinateAffine::ViewIntSizeByValueTrans(double w, double h, AxisValueTransModel mx, AxisValueTransModel my)
 {
     const double width = mx == AxisValueTransPercent ? w * (m_diagram.right - m_diagram.left)
-                         : m_x                      ? m_x->WeightVector(w).Length()
-                                                    : w;
+                         : m_x                       ? m_x->WeightVector(w).Length()
+                                                     : w;
     const double height = my == AxisValueTransPercent ? h * (m_diagram.bottom - m_diagram.top)
-                          : m_y                      ? m_y->ValueVector(h).Length()
-                                                     : h;
+                          : m_y                       ? m_y->ValueVector(h).Length()
+                                                      : h;
     return VecFloat2(float(width), float(height));
 }
 
@@ -216,8 +215,10 @@ VecFloat2 CCoordinateAffine::ViewIntPointByValueTrans(double x, double y, AxisVa
 {
     if (!m_x || !m_y)
         return m_origin;
-    const VecFloat2 vx = mx == AxisValueTransPercent ? m_x->DirectionVector(0, 1).ScaleAll(float(x)) : m_x->ValueVector(x);
-    const VecFloat2 vy = my == AxisValueTransPercent ? m_y->DirectionVector(0, 1).ScaleAll(float(y)) : m_y->ValueVector(y);
+    const VecFloat2 vx =
+        mx == AxisValueTransPercent ? m_x->DirectionVector(0, 1).ScaleAll(float(x)) : m_x->ValueVector(x);
+    const VecFloat2 vy =
+        my == AxisValueTransPercent ? m_y->DirectionVector(0, 1).ScaleAll(float(y)) : m_y->ValueVector(y);
     return m_origin + vx + vy;
 }
 
@@ -306,8 +307,8 @@ void CCoordinateAffine::onMouseMove(IEventHandler* host, WPARAM wparam, POINT p)
             Refresh(host, &area);
         }
     }
-    if (m_pressHitState == 0 && (wparam & 0x2) && !IsHasCoordinateFlags(CoordinateNoPlotPan) && m_x && m_y
-        && m_x->GetScrollHitState() == ScrollHitNone && m_y->GetScrollHitState() == ScrollHitNone) {
+    if (m_pressHitState == 0 && (wparam & 0x2) && !IsHasCoordinateFlags(CoordinateNoPlotPan) && m_x && m_y &&
+        m_x->GetScrollHitState() == ScrollHitNone && m_y->GetScrollHitState() == ScrollHitNone) {
         const int dx = m_anchor.x - p.x, dy = m_anchor.y - p.y;
         m_x->DoMoveViewByPoint(host, dx, dy, 1);
         m_y->DoMoveViewByPoint(host, dx, dy, 1);
@@ -457,8 +458,7 @@ int CCoordinateAffineTrans::OnNotifyMessage(IEventHandler* host, UINT message, W
     return 1;
 }
 
-void CCoordinateAffineTrans::ShellCoordinateAttribute(const TnStringA& name, const TnStringA& value,
-                                                      ICoordList* list)
+void CCoordinateAffineTrans::ShellCoordinateAttribute(const TnStringA& name, const TnStringA& value, ICoordList* list)
 {
     if (name.compare_no_case("coord") == 0)
         m_wrapped = FindCoordinateOf<CChartCoordinate>(list, value);

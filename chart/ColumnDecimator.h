@@ -66,6 +66,12 @@ public:
             m_columns.push_back(current);
         m_points += points;
     }
+    // A column worked out by the caller from count points.
+    void AddColumn(const Column& column)
+    {
+        m_columns.push_back(column);
+        m_points += column.count;
+    }
     const std::vector<Column>& Columns() const { return m_columns; }
     int64_t PointCount() const { return m_points; }
     // At least two points a column on average: bars show the line as well as a stroke.

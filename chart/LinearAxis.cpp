@@ -44,10 +44,7 @@ struct LabelText {
     BasicStringBufferA text{local, int(sizeof(local))};
 };
 
-RECT CornersToRect(const VecFloat2 (&c)[4])
-{
-    return RECT{LONG(c[0].x), LONG(c[0].y), LONG(c[2].x), LONG(c[2].y)};
-}
+RECT CornersToRect(const VecFloat2 (&c)[4]) { return RECT{LONG(c[0].x), LONG(c[0].y), LONG(c[2].x), LONG(c[2].y)}; }
 
 void RectToCorners(const RECT& r, VecFloat2 (&c)[4])
 {
@@ -71,8 +68,8 @@ bool AllZero(const VecFloat2 (&c)[4])
 template <class F>
 void ForEachStep(double origin, double step, double viewMin, double viewRange, int limit, bool closedEnd, F&& f)
 {
-    if (!(step != 0) || !std::isfinite(step) || !std::isfinite(origin) || !std::isfinite(viewMin)
-        || !std::isfinite(viewRange) || viewRange == 0)
+    if (!(step != 0) || !std::isfinite(step) || !std::isfinite(origin) || !std::isfinite(viewMin) ||
+        !std::isfinite(viewRange) || viewRange == 0)
         return;
     const double first = std::ceil((viewMin - origin) / step - kFractionSlack);
     if (!std::isfinite(first))
@@ -130,8 +127,8 @@ double LinearAxis::stepFor(double viewRange, double len) const
 bool LinearAxis::makeFrame(Frame& f, bool wholePixels) const
 {
     const double viewRange = m_viewMax - m_viewMin;
-    if (signedUnit() == 0 || !std::isfinite(viewRange) || std::fabs(viewRange) < kEpsilon
-        || !std::isfinite(m_dataMax - m_dataMin))
+    if (signedUnit() == 0 || !std::isfinite(viewRange) || std::fabs(viewRange) < kEpsilon ||
+        !std::isfinite(m_dataMax - m_dataMin))
         return false;
     f.seg = segment(wholePixels);
     if (!(f.seg.len > 0))
@@ -318,10 +315,7 @@ void LinearAxis::GetCoordinateValue(int x, int y, double* out, int count)
         out[0] = ScreenPointToValue(x, y);
 }
 
-double LinearAxis::GetAxisNewTimePos(int)
-{
-    return m_newestPos == -1.7976931348623157e308 ? m_dataMin : m_newestPos;
-}
+double LinearAxis::GetAxisNewTimePos(int) { return m_newestPos == -1.7976931348623157e308 ? m_dataMin : m_newestPos; }
 
 void LinearAxis::GetDataRange(int, double& min, double& max)
 {
@@ -437,18 +431,21 @@ void LinearAxis::ShellCoordinateAttribute(const TnStringA& name, const TnStringA
     };
     static const Row kRows[] = {
         {"text", [](LinearAxis& a, const TnStringA& v) { a.m_title = v; }},
-        {"Normal-Offset", [](LinearAxis& a, const TnStringA& v) { a.m_normalOffset = UtilsMath::ClampCoord(v.toInt(true)); }},
+        {"Normal-Offset",
+         [](LinearAxis& a, const TnStringA& v) { a.m_normalOffset = UtilsMath::ClampCoord(v.toInt(true)); }},
         {"head-size", [](LinearAxis& a, const TnStringA& v) { a.SetAxisHeadOffset(v.toInt(true)); }},
         {"unit", [](LinearAxis& a, const TnStringA& v) { a.m_unit = std::fabs(ToNumber(v)); }},
         {"major-style", [](LinearAxis& a, const TnStringA& v) { a.applyTickStyle(v, true); }},
         {"minor-style", [](LinearAxis& a, const TnStringA& v) { a.applyTickStyle(v, false); }},
-        {"sapce-label", [](LinearAxis& a, const TnStringA& v) { a.m_labelSpacing = UtilsMath::ClampCoord(v.toInt(true)); }},
+        {"sapce-label",
+         [](LinearAxis& a, const TnStringA& v) { a.m_labelSpacing = UtilsMath::ClampCoord(v.toInt(true)); }},
         {"text-angle", [](LinearAxis& a, const TnStringA& v) { a.m_labelAngle = float(ToNumber(v) / 180 * kPi); }},
         {"Vertical", [](LinearAxis& a, const TnStringA& v) { a.m_vertical = !IsFalseWord(v); }},
         {"show-gridline", [](LinearAxis& a, const TnStringA& v) { a.m_showGridLine = !IsFalseWord(v); }},
         {"show-gridbk", [](LinearAxis& a, const TnStringA& v) { a.m_showGridBk = !IsFalseWord(v); }},
         {"zoom", [](LinearAxis& a, const TnStringA& v) { a.m_zoom = !IsFalseWord(v); }},
-        {"scroll-size", [](LinearAxis& a, const TnStringA& v) { a.m_scrollSize = UtilsMath::ClampCoord(v.toInt(true)); }},
+        {"scroll-size",
+         [](LinearAxis& a, const TnStringA& v) { a.m_scrollSize = UtilsMath::ClampCoord(v.toInt(true)); }},
     };
     if (ApplyAttribute(kRows, *this, name.c_str(), value))
         return;
@@ -471,8 +468,8 @@ void LinearAxis::ShellCoordinateAttribute(const TnStringA& name, const TnStringA
             const char* end = nullptr;
             const char* text = value.c_str();
             // Only a whole number is taken: "12px" or a word changes nothing.
-            if (UtilsString::ParserNumericalValue(text, nullptr, &end, number, mode) && end && *end == '\0'
-                && std::isfinite(number)) {
+            if (UtilsString::ParserNumericalValue(text, nullptr, &end, number, mode) && end && *end == '\0' &&
+                std::isfinite(number)) {
                 m_layoutType = AxisLayoutValue;
                 m_layoutValue = number;
             }
@@ -575,7 +572,8 @@ void LinearAxis::paintScrollBar(ISurface* surface, const Frame& frame)
     const GColor axis = Colour(GetAxisColorAt(AxisColorAxis));
     const VecFloat2 start(float(m_start.x), float(m_start.y)), end(float(m_end.x), float(m_end.y));
     for (const VecFloat2& p : {t0, t1, start, end})
-        surface->Line(UtilsMath::ClampCoord(p.x), UtilsMath::ClampCoord(p.y), UtilsMath::ClampCoord(p.x + across.x), UtilsMath::ClampCoord(p.y + across.y), 1, axis, nullptr);
+        surface->Line(UtilsMath::ClampCoord(p.x), UtilsMath::ClampCoord(p.y), UtilsMath::ClampCoord(p.x + across.x),
+                      UtilsMath::ClampCoord(p.y + across.y), 1, axis, nullptr);
     m_thumb[0] = t0;
     m_thumb[1] = t0 + across;
     m_thumb[2] = t1 + across;
@@ -614,8 +612,7 @@ void LinearAxis::paintMinorTicks(ISurface* surface, const Frame& f)
     ForEachStep(m_dataMin, f.minor, m_viewMin, m_viewMax - m_viewMin, StepLimit(f.seg.len), false,
                 [&](double, double fraction, double k) {
                     if (std::fmod(k, majorCount) != 0)
-                        DrawNormalVectorLine(surface, f.seg.s, Scaled(f.seg.g, fraction), from, to, colour, 1,
-                                             nullptr);
+                        DrawNormalVectorLine(surface, f.seg.s, Scaled(f.seg.g, fraction), from, to, colour, 1, nullptr);
                 });
 }
 
@@ -734,9 +731,9 @@ void LinearAxis::paintMajorTicksAndLabels(ISurface* surface, const Frame& f)
                     if (skip)
                         return;
                     DrawNormalVectorLine(surface, f.seg.s, Scaled(f.seg.g, fraction), from, to, colour, 1, nullptr);
-                    const VecFloat2 avoid[2][4] = {{last[0], last[1], last[2], last[3]},
-                                                   {m_endLabelCorners[0], m_endLabelCorners[1],
-                                                    m_endLabelCorners[2], m_endLabelCorners[3]}};
+                    const VecFloat2 avoid[2][4] = {
+                        {last[0], last[1], last[2], last[3]},
+                        {m_endLabelCorners[0], m_endLabelCorners[1], m_endLabelCorners[2], m_endLabelCorners[3]}};
                     VecFloat2 corners[4];
                     if (drawLabel(surface, f, offset, fraction, angle, avoid, 2, corners))
                         std::copy(corners, corners + 4, last);
@@ -767,8 +764,8 @@ void LinearAxis::DrawNormalVectorLine(ISurface* surface, const VecFloat2& base, 
 {
     const VecFloat2 p = base + along + from, q = base + along + to;
     using UtilsMath::ClampCoord;
-    surface->Line(ClampCoord(p.x + 0.05), ClampCoord(p.y + 0.05), ClampCoord(q.x + 0.05), ClampCoord(q.y + 0.05),
-                  width, colour, style);
+    surface->Line(ClampCoord(p.x + 0.05), ClampCoord(p.y + 0.05), ClampCoord(q.x + 0.05), ClampCoord(q.y + 0.05), width,
+                  colour, style);
 }
 
 void LinearAxis::DrawNormalVectorTextAngle(ISurface* surface, const VecFloat2& base, const VecFloat2& along,
@@ -935,8 +932,8 @@ void LinearAxis::OnPaintUserMajorTickLine(ISurface* surface, RECT*, double v)
                          Colour(GetAxisColorAt(AxisColorTickMajor)), 1, nullptr);
 }
 
-void LinearAxis::OnPaintAxisDataLabel(ISurface* surface, double v, const char* text, int len,
-                                      unsigned long textColour, const GColor& background)
+void LinearAxis::OnPaintAxisDataLabel(ISurface* surface, double v, const char* text, int len, unsigned long textColour,
+                                      const GColor& background)
 {
     Frame f;
     if (!surface || !text || len <= 0 || m_majorPos == TickMark_None || !makeFrame(f, true))

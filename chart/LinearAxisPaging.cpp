@@ -21,10 +21,7 @@ void Refresh(IEventHandler* host, WPARAM wparam, LPARAM lparam)
         host->OnMessageHandler(UIMSG_REFRESH, wparam, lparam);
 }
 
-bool InCorners(const VecFloat2 (&corners)[4], POINT p)
-{
-    return VecFloat2::PtInRegion(p.x, p.y, corners, 4) != 0;
-}
+bool InCorners(const VecFloat2 (&corners)[4], POINT p) { return VecFloat2::PtInRegion(p.x, p.y, corners, 4) != 0; }
 
 }  // namespace
 

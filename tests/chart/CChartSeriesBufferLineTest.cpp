@@ -1,10 +1,14 @@
 #include "chart/CChartSeriesBufferLine.h"
 
 #include "chart/CChartCoordinate.h"
+#include "chart/CChartSeriesLine.h"
 #include "support/RecordingSurface.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -135,4 +139,74 @@ TEST(CChartSeriesLineErrorBar, RangeAndBars)
     series.Clear(1);
     series.AppendValue2(10, 0, 1);
     EXPECT_TRUE(Paint(series).Of("Line").empty());  // an error of 0: the marker only
+}
+
+namespace {
+
+// A system that is an affine map given as numbers.
+struct AffineMap : CChartCoordinate {
+    double a[6];
+    AffineMap(double x0, double xs, double y0, double ys) : a{x0, xs, 0, y0, 0, ys} {}
+    int GetAffineMap(double (&m)[6]) override
+    {
+        std::copy(a, a + 6, m);
+        return 1;
+    }
+    void Transform(double* x, double* y) override
+    {
+        const double vx = *x, vy = *y;
+        *x = a[0] + a[1] * vx + a[2] * vy;
+        *y = a[3] + a[4] * vx + a[5] * vy;
+    }
+};
+
+// The bars of a painting: left, top, bottom.
+std::vector<std::array<double, 3>> BarsOf(const RecordingSurface& s)
+{
+    std::vector<std::array<double, 3>> bars;
+    for (const auto& call : s.Of("FillPath")) {
+        std::array<double, 3> bar{1e300, 1e300, -1e300};
+        for (const auto& p : call.points) {
+            bar[0] = std::min(bar[0], double(p.x));
+            bar[1] = std::min(bar[1], double(p.y));
+            bar[2] = std::max(bar[2], double(p.y));
+        }
+        bars.push_back(bar);
+    }
+    return bars;
+}
+
+}  // namespace
+
+// Dense sorted points in an affine plane are gathered a column at a time, from runs of indexes
+// and the extremes of their values; the bars must be those of the point-by-point walk (the
+// attached series over the same numbers), around a wrapped ring and non-finite readings.
+TEST(CChartSeriesBufferLine, ColumnRunsGiveTheBarsOfThePointByPointWalk)
+{
+    const int capacity = 50000;
+    AffineMap plane(10, 3.7, 300, -2);  // x 0..100 over 370 pixels, y up
+    CChartSeriesBufferLine streaming(&plane);
+    streaming.ShellSeriesAttribute("line-mode", "line", nullptr);
+    streaming.InitVector1Data(capacity, 0, 100.0 / capacity);
+    for (int i = 0; i < capacity + 12345; ++i) {
+        double y = 50 + 40 * std::sin(i * 0.0007) + (i * 7919 % 13);
+        if (i == 20000)
+            y = std::nan("");
+        if (i == 30011)
+            y = HUGE_VAL;
+        streaming.AppendValue2(y, 0);
+    }
+    CChartSeriesAttachLine attached(&plane, streaming.GetVector1(), streaming.GetVector2());
+    attached.ShellSeriesAttribute("line-mode", "line", nullptr);
+    attached.SetV2StartPos(12345);  // the ring's oldest reading
+
+    RecordingSurface byColumns(400, 400), byPoints(400, 400);
+    streaming.OnPaintSeries(&byColumns, RECT{0, 0, 400, 400}, nullptr);
+    attached.OnPaintSeries(&byPoints, RECT{0, 0, 400, 400}, nullptr);
+    const auto expected = BarsOf(byPoints), bars = BarsOf(byColumns);
+    ASSERT_EQ(bars.size(), expected.size());
+    EXPECT_GT(bars.size(), 360u);
+    for (size_t i = 0; i < bars.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(bars[i][k], expected[i][k], 1e-6) << "bar " << i << " value " << k;
 }
