@@ -9,6 +9,9 @@
 #include "chart/TernaryAxis.h"
 #include "framework/CControlGC.h"
 #include "framework/UIManager.h"
+#include "framework/UIMessage.h"
+#include "function/XmlStorage.h"
+#include "support/FileText.h"
 #include "support/ScopedPointScale.h"
 #include "surface/GMemorySurface.h"
 #include "xmldesigner/XmlBuilder.h"
@@ -238,4 +241,39 @@ TEST(DialsGallery, TheTernaryAndParallelAxesShowTheirData)
     records->Transform(&x0, &y0);
     records->Transform(&x1, &y1);
     EXPECT_TRUE(px.Near((x0 + x1) / 2, (y0 + y1) / 2, 0x2F6FD6));
+}
+
+// Items a file may hold that would divide by zero, loop without end or place shapes at huge or
+// undefined coordinates: the view reads, lays out, paints and answers the pointer all the same.
+TEST(DialsGallery, HostileItemsNeitherHangNorCrash)
+{
+    ScopedPointScale scale(1.0);
+    CControlGC registry;
+    InstallGCManager(&registry);
+    {
+        UIManager manager;
+        {
+            CChartViewUI view;
+            view.Create(&manager, "chart", "", 0, RECT{0, 0, 96, 64}, nullptr, 0);
+            const std::string path = std::string(TNC_TEST_DATA_DIR) + "/../../fuzz/corpus/ChartItems/dials";
+            const std::string text = ReadFileText(path);
+            XmlStorageA items;
+            ASSERT_EQ(items.LoadBuffer(text.c_str(), int(text.size()), 1), 0);
+            XMLItemA* first = items.Root()->FirstChild();
+            ASSERT_NE(first, nullptr);
+            for (XMLItemA* child = first->FirstChild(); child; child = child->NextSibling())
+                view.OnParseItemData(child);
+            EXPECT_EQ(view.GetCoordinates().size(), 6u);
+            view.MoveControl(RECT{0, 0, 96, 64}, 1);
+            GMemorySurface surface(100, 70);
+            RECT all{0, 0, 100, 70};
+            view.DoPaint(&surface, &all);
+            for (POINT p : {POINT{48, 32}, POINT{2, 2}, POINT{-5, 200}})
+                for (UINT message : {UIMSG_MOUSEMOVE, UIMSG_MOUSELEAVE})
+                    view.OnMessageHandler(message, 0, UIPackPoint(p.x, p.y));
+            view.DoPaint(&surface, &all);
+        }
+        manager.DestoryManger();
+    }
+    InstallGCManager(nullptr);
 }
