@@ -310,7 +310,7 @@ void RadarAxis::OnPaintAxisDataLabel(ISurface* surface, double degrees, const ch
         return;
     char text[64];
     const int n = FormatDoubleC(text, sizeof(text), "%g", degrees);
-    const POINT p = spokePoint(degrees, int(m_radius) + m_tickLength + 15).ToPointInt();
+    const POINT p = spokePoint(degrees, double(UtilsMath::ClampCoord(m_radius)) + m_tickLength + 15).ToPointInt();
     if (n > 0)
         surface->PaintTextOut(p.x, p.y, text, n, GetAxisColorAt(AxisColorText), 5);
 }
