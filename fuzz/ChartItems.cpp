@@ -9,6 +9,12 @@
 #include "chart/CChartSeriesLineInterpolation.h"
 #include "chart/CChartViewUI.h"
 #include "chart/CCoordinateAffine.h"
+#include "chart/CChartEleAttitudeIndicator.h"
+#include "chart/CChartEleMeter.h"
+#include "chart/CircleAxis.h"
+#include "chart/ParallelAxis.h"
+#include "chart/RadarAxis.h"
+#include "chart/TernaryAxis.h"
 #include "framework/CControlGC.h"
 #include "framework/UIManager.h"
 #include "framework/UIMessage.h"
@@ -35,6 +41,11 @@ const void* const kChartClasses[] = {
     CChartSeriesLineErrorBar::GetRunTimeInfoCChartSeriesLineErrorBar(),
     CChartSeriesDoubleBufferLine::GetRunTimeInfoCChartSeriesDoubleBufferLine(),
     CChartSeriesLineInterpolation::GetRunTimeInfoCChartSeriesLineInterpolation(),
+    // Dials and gauges
+    CircleAxis::GetRunTimeInfoCircleAxis(), RadarAxis::GetRunTimeInfoRadarAxis(),
+    TernaryAxis::GetRunTimeInfoTernaryAxis(), ParallelAxis::GetRunTimeInfoParallelAxis(),
+    CChartEleMeterArc::GetRunTimeInfoCChartEleMeterArc(), CChartEleMeterPin::GetRunTimeInfoCChartEleMeterPin(),
+    CChartEleAttitudeIndicator::GetRunTimeInfoCChartEleAttitudeIndicator(),
 };
 
 void Exercise(CChartViewUI& view)
