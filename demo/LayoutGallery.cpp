@@ -172,6 +172,15 @@ void PrepareSeriesPage(UIManager& manager)
         bars->AppendValue2(v[0], v[1], 1);
 }
 
+// The pickers page: the lunar calendar tints the Spring Festival week, which no layout attribute
+// names.
+void PreparePickersPage(UIManager& manager)
+{
+    CControlGC* registry = GCManager();
+    if (auto* calendar = registry ? dynamic_cast<CDateUI*>(registry->FindControl("calendar-lunar", &manager)) : nullptr)
+        calendar->SetCalendarhighlightRange(DateInfo(2024, 2, 10), DateInfo(2024, 2, 16));
+}
+
 }  // namespace
 
 int WriteLayoutGallery(const char* galleryFolder)
@@ -206,6 +215,8 @@ int WriteLayoutGallery(const char* galleryFolder)
                                                 PrepareOptionsPage(manager);
                                             if (name == "series")
                                                 PrepareSeriesPage(manager);
+                                            if (name == "pickers")
+                                                PreparePickersPage(manager);
                                         });
         std::printf("gallery: %s %s\n", png.c_str(), ok ? "written" : "not written");
         written += ok;
