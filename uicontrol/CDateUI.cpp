@@ -436,7 +436,7 @@ void CDateUI::ShellAttribute(const TnStringA& name, const TnStringA& value)
 {
     CControlUI::ShellAttribute(name, value);
     if (name.compare_no_case("ItemHeight") == 0) {
-        m_itemHeight = value.toInt(false);
+        SetItemHeight(value.toInt(false));
         return;
     }
     if (name.compare_no_case("value") == 0 || name.compare_no_case("begin") == 0 || name.compare_no_case("end") == 0) {
