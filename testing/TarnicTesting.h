@@ -1,6 +1,7 @@
 // Tarnic's testing kit: what a host's tests need to drive a window without a display. Inject
 // mouse and keyboard input, pump the queues, steer the clock and the time zone, script the
-// common dialogs and monitors, and read what a window shows. Not part of tarnic.h: tests include this beside it.
+// common dialogs and monitors, and read what a window shows. Not part of tarnic.h: tests
+// include this beside it.
 #pragma once
 
 #include "win32/Win32GdiTest.h"
