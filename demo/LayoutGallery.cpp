@@ -188,6 +188,15 @@ void PrepareSeriesPage(UIManager& manager)
     }
 }
 
+// The pickers page: the lunar calendar tints the Spring Festival week, which no layout attribute
+// names.
+void PreparePickersPage(UIManager& manager)
+{
+    CControlGC* registry = GCManager();
+    if (auto* calendar = registry ? dynamic_cast<CDateUI*>(registry->FindControl("calendar-lunar", &manager)) : nullptr)
+        calendar->SetCalendarhighlightRange(DateInfo(2024, 2, 10), DateInfo(2024, 2, 16));
+}
+
 }  // namespace
 
 int WriteLayoutGallery(const char* galleryFolder)
@@ -222,6 +231,8 @@ int WriteLayoutGallery(const char* galleryFolder)
                                                 PrepareOptionsPage(manager);
                                             if (name == "series")
                                                 PrepareSeriesPage(manager);
+                                            if (name == "pickers")
+                                                PreparePickersPage(manager);
                                         });
         std::printf("gallery: %s %s\n", png.c_str(), ok ? "written" : "not written");
         written += ok;
