@@ -3,12 +3,15 @@
 // layout's "Data" element does). The view is laid out, painted small and sent pointer, wheel,
 // key, theme, language and path messages, then torn down under a headless UI manager.
 #include "chart/CChartAxis.h"
+#include "chart/CChartEleHeatmap.h"
+#include "chart/CChartElePath.h"
 #include "chart/CChartElePoint.h"
 #include "chart/CChartSeriesBufferLine.h"
 #include "chart/CChartSeriesLine.h"
 #include "chart/CChartSeriesLineInterpolation.h"
 #include "chart/CChartViewUI.h"
 #include "chart/CCoordinateAffine.h"
+#include "chart/CCoordinateGeo.h"
 #include "framework/CControlGC.h"
 #include "framework/UIManager.h"
 #include "framework/UIMessage.h"
@@ -35,6 +38,9 @@ const void* const kChartClasses[] = {
     CChartSeriesLineErrorBar::GetRunTimeInfoCChartSeriesLineErrorBar(),
     CChartSeriesDoubleBufferLine::GetRunTimeInfoCChartSeriesDoubleBufferLine(),
     CChartSeriesLineInterpolation::GetRunTimeInfoCChartSeriesLineInterpolation(),
+    CCoordinateGeo::GetRunTimeInfoCCoordinateGeo(), CChartElePath::GetRunTimeInfoCChartElePath(),
+    CChartElePathGeo::GetRunTimeInfoCChartElePathGeo(), CChartElePathText::GetRunTimeInfoCChartElePathText(),
+    CChartEleRect::GetRunTimeInfoCChartEleRect(), CChartEleHeatmap::GetRunTimeInfoCChartEleHeatmap(),
 };
 
 void Exercise(CChartViewUI& view)
