@@ -2,6 +2,7 @@
 
 #include "chart/CChartSeries.h"
 #include "chart/CCoordinateAffine.h"
+#include "chart/CCoordinateGeo.h"
 #include "chart/GeoJson.h"
 #include "chart/LinearAxis.h"
 #include "foundation/GlobalScale.h"
@@ -101,10 +102,59 @@ CChartElePath::CChartElePath(PathTransform* transform, PathConvType conv)
     m_path.SetTransform(transform);
 }
 
-void CChartElePath::UpdatePathBox() { m_box = m_path.PathBox(0, false); }
+void CChartElePath::UpdatePathBox()
+{
+    m_box = m_path.PathBox(0, false);
+    m_projectedStale = true;
+}
+
+void CChartElePath::ProjectedToScreen::Transform(double* x, double* y)
+{
+    *x += originX;
+    *y += originY;
+    if (screen)
+        screen->transform(x, y);
+}
+
+void CChartElePath::ProjectedToScreen::Transform2x2(double* x, double* y)
+{
+    if (screen)
+        screen->transform_2x2(x, y);
+}
+
+GPathStorage* CChartElePath::DrawnPath()
+{
+    auto* geo = dynamic_cast<CCoordinateGeo*>(m_transform);
+    m_path.SetTransform(m_transform);
+    if (!geo)
+        return &m_path;
+    if (m_projectedStale) {
+        m_projectedStale = false;
+        m_projected.clear();
+        bool first = true;
+        for (unsigned i = 0; i < m_path.size(); ++i) {
+            const GPathStorage::Vertex& v = m_path[i];
+            if (!IsVertexCommand(v.cmd)) {
+                m_projected.add_vertex(v.x, v.y, v.cmd);
+                continue;
+            }
+            const double x = CCoordinateGeo::ProjectX(v.x), y = CCoordinateGeo::ProjectY(v.y);
+            if (first) {
+                m_toScreen.originX = x;
+                m_toScreen.originY = y;
+                first = false;
+            }
+            m_projected.add_vertex(x - m_toScreen.originX, y - m_toScreen.originY, v.cmd);
+        }
+    }
+    m_toScreen.screen = &geo->ScreenTransform();
+    m_projected.SetTransform(&m_toScreen);
+    return &m_projected;
+}
 
 bool CChartElePath::LoadGeoJsonText(const char* text, size_t length, const char* origin)
 {
+    m_projectedStale = true;
     m_path.clear();
     const GeoJsonResult result = AppendGeoJsonText(&m_path, text, length);
     if (result != GeoJsonResult::Read) {
@@ -211,9 +261,8 @@ void CChartElePath::DoPaintElement(ISurface* surface, const GColor&, const RECT&
 {
     if (!surface || !(m_show & 0x3) || m_path.size() == 0)
         return;
-    m_path.SetTransform(m_transform);
     PathTransInfo info;
-    info.path = &m_path;
+    info.path = DrawnPath();
     info.conv = m_conv;
     if (m_show & 0x1) {
         if (m_fillGradient) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "chart/CChartElement.h"
+#include "foundation/Transform2d.h"
 #include "graphics/GColor.h"
 #include "graphics/GPathStorage.h"
 #include "graphics/SurfaceTypes.h"
@@ -36,7 +37,12 @@ public:
     // "lineto", "arc" and "MathExpr" children append to the path in document order.
     void OnParseElementData(XMLItemA* item, CControlUI* host) override;
 
-    GPathStorage* GetPath() { return &m_path; }
+    // The caller may change the path: a geographic path projects it again on the next paint.
+    GPathStorage* GetPath()
+    {
+        m_projectedStale = true;
+        return &m_path;
+    }
     // Replaces the path with the shapes of the GeoJSON file (found like every file a layout
     // names). A missing or empty file changes nothing; a file that is not GeoJSON, or past the
     // reader's bounds, leaves the path empty, with a log line naming it.
@@ -63,6 +69,17 @@ public:
 private:
     void SetShowBit(int bit, int on) { m_show = on ? (m_show | bit) : (m_show & ~bit); }
     void AppendArc(XMLItemA* item);
+    // The path to draw and its transform: through a geographic system, the path projected once.
+    GPathStorage* DrawnPath();
+
+    // Projected metres about an origin to pixels, through a geographic system's screen map.
+    class ProjectedToScreen : public PathTransform {
+    public:
+        void Transform(double* x, double* y) override;
+        void Transform2x2(double* x, double* y) override;
+        const Transform2d* screen = nullptr;  // borrowed
+        double originX = 0, originY = 0;
+    };
 
     GPathStorage m_path;
     PathTransform* m_transform = nullptr;
@@ -76,6 +93,12 @@ private:
     LineStyle m_style;
     int m_outlineSize = 1;
     GImage* m_pattern = nullptr;
+    // Projecting costs a logarithm a vertex: a geographic path keeps its vertices in projected
+    // metres (floats about the first vertex, so they keep their precision) and is drawn through the
+    // system's affine screen map.
+    GPathStorage m_projected;
+    ProjectedToScreen m_toScreen;
+    bool m_projectedStale = true;
 };
 
 class CChartElePathGeo : public CChartElePath {

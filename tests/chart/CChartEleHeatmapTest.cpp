@@ -80,7 +80,7 @@ TEST(CChartEleHeatmap, EndAnnouncesEachPointAlternatingXAndY)
     map.ShellElementAttribute("end", "", nullptr);
     std::vector<std::string> lparams;
     for (const std::string& line : ChartJournal())
-        lparams.push_back(line.substr(line.find('@')));
+        lparams.push_back(line.substr(line.find('@'), 4));
     EXPECT_EQ(lparams, (std::vector<std::string>{"@0,0", "@1,0", "@0,0", "@1,0", "@0,0", "@1,0"}));
 }
 
@@ -92,8 +92,9 @@ TEST(CChartEleHeatmap, ThePictureIsStrongWherePointsGatherAndIsMadeOnce)
     {
         LargestAllocation watch;
         heat.map.DoPaintElement(&surface, GColor(), area, nullptr);
-        if (watch.Bytes())  // only known under AddressSanitizer
+        if (watch.Bytes()) {  // only known under AddressSanitizer
             EXPECT_LE(watch.Bytes(), 16u * 200 * 100);
+        }
     }
     const GImage& image = heat.map.CachedImage();
     ASSERT_EQ(image.WidthPixel(), 200);

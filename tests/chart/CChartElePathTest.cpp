@@ -5,6 +5,7 @@
 #include "chart/CChartViewUI.h"
 #include "framework/UIManager.h"
 #include "framework/UIMessage.h"
+#include "graphics/GFont.h"
 #include "support/ChartProbes.h"
 #include "support/FakePlatformAdapter.h"
 #include "support/PathVertices.h"
@@ -50,6 +51,7 @@ struct Chart {
         for (XMLItemA* item = parsed.First()->FirstChild(); item; item = item->NextSibling())
             view.OnParseItemData(item);
         view.MoveControl(RECT{0, 0, 200, 200}, 1);
+        view.OnControlSize();  // the rectangle it was made with: moving it there changes nothing
     }
     template <class T>
     T* Element(const char* name)
@@ -189,13 +191,15 @@ TEST(CChartElePath, PaintsFillAndOutlineAndLightsUpUnderThePointer)
     EXPECT_EQ(host.refreshes, 1);
     RecordingSurface hot(200, 200);
     path->DoPaintElement(&hot, GColor(), RECT{0, 0, 200, 200}, nullptr);
-    EXPECT_EQ(hot.calls[0].colour & 0xFFFFFF, 0xFF6104u);  // opaque 0x0461FF, read as packed
+    EXPECT_EQ(hot.calls[0].colour, 0x0461FFu);  // opaque
     EXPECT_EQ(path->OnNotifyMessage(&host, UIMSG_MOUSEMOVE, 0, UIPackPoint(20, 50)), 0);  // in the box, off the path
     EXPECT_EQ(host.refreshes, 2);
 }
 
 TEST(CChartElePath, PathTextBuildsItsOutlinesOnce)
 {
+    CResourceFont fonts;
+    InstallResourceFont(&fonts);
     const std::string guide = R"(<CChartSeries class="CChartSeriesContain" name="guide">
         <CChartElement class="CChartElePoint" Coord="plain" v1="10" v2="100"/>
         <CChartElement class="CChartElePoint" Coord="plain" v1="190" v2="100"/></CChartSeries>)";
@@ -219,6 +223,7 @@ TEST(CChartElePath, PathTextBuildsItsOutlinesOnce)
     RecordingSurface none(200, 200);
     blank->DoPaintElement(&none, GColor(), RECT{0, 0, 200, 200}, nullptr);
     EXPECT_TRUE(none.calls.empty());
+    InstallResourceFont(nullptr);
 }
 
 TEST(CChartEleRect, DrawsOnlyWhenACornerLiesInsideTheDiagram)

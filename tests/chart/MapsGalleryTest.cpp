@@ -101,7 +101,9 @@ TEST(MapsGallery, TheMapFillsItsRegionsAndTheCitiesGlow)
     ASSERT_NE(continents, nullptr);
     EXPECT_GT(continents->GetPath()->size(), 100u);  // read from the file beside the layout
     auto* people = dynamic_cast<CChartSeriesContain*>(view->FindCChartSeries("people"));
-    auto* cities = people ? dynamic_cast<CChartEleHeatmap*>(people->FindChartElement("cities")) : nullptr;
+    ASSERT_NE(people, nullptr);
+    ASSERT_EQ(people->Size(), 1);
+    auto* cities = dynamic_cast<CChartEleHeatmap*>(people->At(0, 0).get());  // a heat map takes no name
     ASSERT_NE(cities, nullptr);
     EXPECT_EQ(cities->Points().size(), 17u);
 
@@ -138,8 +140,9 @@ TEST(MapsGallery, ShapesRectangleAndPathTextShowOnThePlane)
         const POINT p = plane->ViewPointRound(x, y);
         return page.At(p.x, p.y);
     };
-    EXPECT_TRUE(Near(pixel(30, 20), 0x3A, 0x6F, 0xD8, 30));  // inside the filled triangle
-    EXPECT_TRUE(Near(pixel(78, 52), 0xC4, 0x3F, 0x8A, 30));  // the disc's centre
+    // Paths fill at alpha 200 over the white plot: #3A6FD8 and #C43F8A blended.
+    EXPECT_TRUE(Near(pixel(30, 20), 100, 142, 224, 8));  // inside the filled triangle
+    EXPECT_TRUE(Near(pixel(74, 58), 209, 104, 163, 8));  // inside the disc, clear of the curve
     EXPECT_TRUE(Near(pixel(62, 20), 0xF5, 0xE3, 0xC0, 8));   // the rectangle between its corners
     // The outlined curve passes 45 + 14 sin(x / 6) and leaves its inside unfilled.
     bool curve = false;
