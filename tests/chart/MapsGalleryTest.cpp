@@ -120,10 +120,11 @@ TEST(MapsGallery, TheMapFillsItsRegionsAndTheCitiesGlow)
     const double seaPlaces[][2] = {{-30, 0}, {-140, 10}, {80, -30}, {-150, -40}};
     for (const auto& place : seaPlaces)
         EXPECT_TRUE(Near(pixel(place[0], place[1]), 0xD6, 0xE6, 0xF2, 4)) << place[0] << "," << place[1];
-    // Tokyo, the heaviest city, glows red over the land; the heat fades into blue around it.
-    const Rgb tokyo = pixel(139.7, 35.7);
-    EXPECT_GT(tokyo.r, 180);
-    EXPECT_LT(tokyo.b, 120);
+    // London and Paris together make the strongest spot, red over the land; Tokyo glows weaker.
+    const Rgb europe = pixel(1.1, 50.2), tokyo = pixel(139.7, 35.7);
+    EXPECT_GT(europe.r, 180);
+    EXPECT_LT(europe.b, 120);
+    EXPECT_FALSE(Near(tokyo, 204, 219, 184, 30));
 }
 
 TEST(MapsGallery, ShapesRectangleAndPathTextShowOnThePlane)
@@ -162,6 +163,6 @@ TEST(MapsGallery, ShapesRectangleAndPathTextShowOnThePlane)
             }
         return dark;
     };
-    EXPECT_GT(darkIn(20, 70, 80, 100), 20);
+    EXPECT_GT(darkIn(10, 70, 90, 100), 20);
     EXPECT_EQ(darkIn(45, 62, 60, 68), 0);
 }

@@ -27,17 +27,17 @@ def test_the_maps_page_opens_in_a_window_and_shows_land_sea_and_shapes():
                                                      pyTarnic.DataTextFormat.Format_Auto)
     manager = pyTarnic.UIManager()
     window = pyTarnic.WindowPlatform()
-    window.CreatePlatform(None, "maps", pyTarnic.WIDGET_FRAME_MAIN | pyTarnic.WIDGET_VISIBLE, 0, 0, 480, 300)
+    window.CreatePlatform(None, "maps", pyTarnic.WIDGET_FRAME_MAIN | pyTarnic.WIDGET_VISIBLE, 0, 0, 720, 300)
     window.InitPlatformAdapter(manager)
     assert pyTarnic.XmlBuilder().LoadUIFileA(os.path.join(GALLERY, "maps.xml"), manager, None)
     hooks.show(window)
     assert hooks.is_mapped(window)
-    assert hooks.client_size(window) == (480, 300)
+    assert hooks.client_size(window) == (720, 300)
     assert pyTarnic.FindControl("map", manager) is not None
     assert pyTarnic.FindControl("shapes", manager) is not None
 
-    # The map's chart rectangle: the view (16..232 x 16..284) less its padding of 4.
-    left, top, right, bottom = 20, 20, 228, 280
+    # The map's chart rectangle: the view (16..456 x 16..284) less its padding of 4.
+    left, top, right, bottom = 20, 20, 452, 280
     west, north, east, south = -170, 80, 190, -58
 
     def at(lon, lat):
@@ -48,5 +48,5 @@ def test_the_maps_page_opens_in_a_window_and_shows_land_sea_and_shapes():
     assert close(at(-40, 75), (204, 219, 184), 14)  # Greenland: the land fill over the sea
     assert close(at(125, -25), (204, 219, 184), 14)  # Australia
     assert close(at(-30, 0), (0xD6, 0xE6, 0xF2), 6)  # the Atlantic
-    tokyo = at(139.7, 35.7)
-    assert (tokyo >> 16) & 0xFF > 180 and tokyo & 0xFF < 120  # the heat map glows red over Tokyo
+    europe = at(1.1, 50.2)
+    assert (europe >> 16) & 0xFF > 180 and europe & 0xFF < 120  # the heat map glows red over London and Paris
