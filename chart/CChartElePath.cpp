@@ -294,8 +294,7 @@ int CChartElePath::OnNotifyMessage(IEventHandler* host, UINT message, WPARAM wpa
         const POINT p = UIUnpackPoint(lparam);
         const bool inBox =
             p.x >= std::min(x1, x2) && p.x <= std::max(x1, x2) && p.y >= std::min(y1, y2) && p.y <= std::max(y1, y2);
-        m_path.SetTransform(m_transform);
-        const bool hit = inBox && m_path.HitTestPoint(p.x, p.y);
+        const bool hit = inBox && DrawnPath()->HitTestPoint(p.x, p.y);
         if (SetHot(hit))
             RequestRepaint(host);
         return hit;
