@@ -341,6 +341,10 @@ void GeoJsonLoad(benchmark::State& state)
 {
     const std::string& text = World(int(state.range(0)));
     CCoordinateGeo geo(-180, 180, 85, -85);
+    {
+        CChartElePathGeo warm(&geo, PathConvNone);  // the heap grown once, as for the baseline's loop
+        warm.LoadGeoJsonText(text.data(), text.size(), "bench");
+    }
     for (auto _ : state) {
         CChartElePathGeo map(&geo, PathConvNone);
         benchmark::DoNotOptimize(map.LoadGeoJsonText(text.data(), text.size(), "bench"));
@@ -351,6 +355,7 @@ void GeoJsonLoad(benchmark::State& state)
 void GeoJsonParseOnly(benchmark::State& state)
 {
     const std::string& text = World(int(state.range(0)));
+    cJSON_Delete(cJSON_ParseWithLength(text.data(), text.size()));
     for (auto _ : state) {
         cJSON* parsed = cJSON_ParseWithLength(text.data(), text.size());
         benchmark::DoNotOptimize(parsed);
