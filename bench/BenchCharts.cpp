@@ -406,4 +406,204 @@ TNC_BENCH_RATIO(PlaneDrag, PlaneFrameDirect);
 BENCHMARK(PointerMove)->Args({10, 1000})->Args({100, 100})->Args({100, 1000})->Unit(benchmark::kMicrosecond);
 BENCHMARK(Direct)->Args({10, 1000})->Args({100, 100})->Args({100, 1000})->Unit(benchmark::kMicrosecond);
 TNC_BENCH_RATIO(PointerMove, Direct);
+// Maps and heat maps. A generated FeatureCollection of S MB (polygons of 40 vertices scattered
+// over the world, six decimals a number) read into a map path (parse, walk, path box) against
+// cJSON's parse alone (under 4x); the read map drawn (filled and outlined) through a geographic
+// system at 1920 x 1080 (under 30 ms) against the same outlines projected once and drawn as
+// pixels. A heat map of 10,000 points rebuilt at 1000 x 800 (under 50 ms) against the same
+// discs filled one by one as radial-gradient paths by the surface; a paint from its cache
+// (under 2 ms) against the surface's copy of a picture of that size.
+#include "chart/CChartEleHeatmap.h"
+#include "chart/CChartElePath.h"
+#include "chart/CCoordinateGeo.h"
+#include "graphics/GBrushGradient.h"
+#include "graphics/GradientColors.h"
+
+#include <cJSON.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+std::string GeneratedWorld(int megabytes)
+{
+    std::string text = "{\"type\":\"FeatureCollection\",\"features\":[";
+    char number[64];
+    unsigned seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8 & 0xFFFF; };
+    const size_t wanted = size_t(megabytes) << 20;
+    for (int feature = 0; text.size() < wanted; ++feature) {
+        const double cx = -170 + next() % 340, cy = -60 + next() % 130, r = 0.5 + (next() % 50) / 10.0;
+        text += feature ? "," : "";
+        text += "{\"type\":\"Feature\",\"properties\":{\"id\":" + std::to_string(feature) +
+                "},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[[";
+        for (int i = 0; i <= 40; ++i) {
+            const double a = (i % 40) * 0.15707963267948966, wobble = 1 + (next() % 100) / 400.0;
+            std::snprintf(number, sizeof number, "%s[%.6f,%.6f]", i ? "," : "", cx + r * wobble * std::cos(a),
+                          cy + r * wobble * std::sin(a));
+            text += number;
+        }
+        text += "]]}}";
+    }
+    return text + "]}";
+}
+
+const std::string& World(int megabytes)
+{
+    static std::map<int, std::string> worlds;
+    std::string& text = worlds[megabytes];
+    if (text.empty())
+        text = GeneratedWorld(megabytes);
+    return text;
+}
+
+void GeoJsonLoad(benchmark::State& state)
+{
+    const std::string& text = World(int(state.range(0)));
+    CCoordinateGeo geo(-180, 180, 85, -85);
+    {
+        CChartElePathGeo warm(&geo, PathConvNone);  // the heap grown once, as for the baseline's loop
+        warm.LoadGeoJsonText(text.data(), text.size(), "bench");
+    }
+    for (auto _ : state) {
+        CChartElePathGeo map(&geo, PathConvNone);
+        benchmark::DoNotOptimize(map.LoadGeoJsonText(text.data(), text.size(), "bench"));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+void GeoJsonParseOnly(benchmark::State& state)
+{
+    const std::string& text = World(int(state.range(0)));
+    cJSON_Delete(cJSON_ParseWithLength(text.data(), text.size()));
+    for (auto _ : state) {
+        cJSON* parsed = cJSON_ParseWithLength(text.data(), text.size());
+        benchmark::DoNotOptimize(parsed);
+        cJSON_Delete(parsed);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
+struct MapScene {
+    explicit MapScene(int megabytes) : map(&geo, PathConvNone), surface(1920, 1080)
+    {
+        const std::string& text = World(megabytes);
+        map.LoadGeoJsonText(text.data(), text.size(), "bench");
+        map.ShowBorder(1);
+        geo.OnCalcAxisPosition(RECT{0, 0, 1920, 1080});
+    }
+    CCoordinateGeo geo{-180, 180, 85, -85};
+    CChartElePathGeo map;
+    GMemorySurface surface;
+};
+
+void GeoJsonDraw(benchmark::State& state)
+{
+    MapScene scene(int(state.range(0)));
+    for (auto _ : state) {
+        scene.surface.Clear(GColor(214, 230, 242, 255));
+        scene.map.DoPaintElement(&scene.surface, GColor(), RECT{0, 0, 1920, 1080}, nullptr);
+    }
+}
+
+void GeoJsonDrawProjected(benchmark::State& state)
+{
+    MapScene scene(int(state.range(0)));
+    GPathStorage pixels = *scene.map.GetPath();
+    for (unsigned i = 0; i < pixels.size(); ++i)
+        if (IsVertexCommand(pixels[i].cmd))
+            scene.geo.TransformFloat(&pixels[i].x, &pixels[i].y);
+    pixels.SetTransform(nullptr);
+    PathTransInfo info;
+    info.path = &pixels;
+    for (auto _ : state) {
+        scene.surface.Clear(GColor(214, 230, 242, 255));
+        scene.surface.FillPath(info, GColor(0x124578u, 200), 0);
+        scene.surface.DrawPath(info, GColor(0x235689u, 100), 2, nullptr);
+    }
+}
+
+struct HeatScene {
+    HeatScene() : surface(1000, 800)
+    {
+        std::string text = "{\"type\":\"MultiPoint\",\"coordinates\":[";
+        unsigned seed = 777;
+        auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8 & 0xFFFF; };
+        for (int i = 0; i < 10000; ++i)
+            text += (i ? ",[" : "[") + std::to_string(next() % 1000) + "," + std::to_string(next() % 800) + "," +
+                    std::to_string(1 + next() % 2) + "]";
+        text += "]}";
+        map.LoadGeojsonText(text.data(), text.size(), "bench");
+        map.SetCoordinate(&plain);
+        map.SetGradientColors(&ramp);
+    }
+    CChartCoordinate plain;
+    GradientLinearColors ramp{GColor(0, 0, 255, 255), GColor(255, 0, 0, 255)};
+    CChartEleHeatmap map;
+    GMemorySurface surface;
+    const RECT area{0, 0, 1000, 800};
+};
+
+void HeatmapRebuild(benchmark::State& state)
+{
+    HeatScene scene;
+    double factor = 10;
+    for (auto _ : state) {
+        scene.map.SetRadiusFactor(factor);  // marks the cache stale
+        scene.map.DoPaintElement(&scene.surface, GColor(), scene.area, nullptr);
+    }
+}
+
+void HeatmapSurfaceDiscs(benchmark::State& state)
+{
+    HeatScene scene;
+    GradientLinearColors discRamp(GColor(255, 255, 255, 255), GColor(0, 0, 0, 255));
+    for (auto _ : state) {
+        scene.surface.Clear(GColor(0, 0, 0, 0));
+        for (const GeoJsonPoint& p : scene.map.Points()) {
+            const int r = int(p.weight * 10), cx = int(p.x), cy = int(p.y);
+            GPathEllipseStorage disc(cx, cy, r, r);
+            GBrushGradientRadial brush(0.5, 0.5, r, 0.5, 0.5, 0);
+            brush.SetGradientColors(&discRamp);
+            brush.ApplyBrushRect(RECT{cx - r, cy - r, cx + r, cy + r});
+            PathTransInfo info;
+            info.path = &disc;
+            scene.surface.FillPathGradient(info, &brush);
+        }
+    }
+}
+
+void HeatmapCachedPaint(benchmark::State& state)
+{
+    HeatScene scene;
+    scene.map.DoPaintElement(&scene.surface, GColor(), scene.area, nullptr);
+    for (auto _ : state)
+        scene.map.DoPaintElement(&scene.surface, GColor(), scene.area, nullptr);
+}
+
+void HeatmapImageCopy(benchmark::State& state)
+{
+    HeatScene scene;
+    scene.map.DoPaintElement(&scene.surface, GColor(), scene.area, nullptr);
+    GImage copy;
+    copy.CloneFrom(scene.map.CachedImage());
+    for (auto _ : state)
+        scene.surface.DrawImageRect(0, 0, 1000, 800, nullptr, &copy, nullptr, nullptr);
+}
+
+}  // namespace
+
+BENCHMARK(GeoJsonLoad)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(GeoJsonParseOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+TNC_BENCH_RATIO(GeoJsonLoad, GeoJsonParseOnly);
+BENCHMARK(GeoJsonDraw)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(GeoJsonDrawProjected)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+TNC_BENCH_RATIO(GeoJsonDraw, GeoJsonDrawProjected);
+BENCHMARK(HeatmapRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(HeatmapSurfaceDiscs)->Unit(benchmark::kMillisecond);
+TNC_BENCH_RATIO(HeatmapRebuild, HeatmapSurfaceDiscs);
+BENCHMARK(HeatmapCachedPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(HeatmapImageCopy)->Unit(benchmark::kMillisecond);
+TNC_BENCH_RATIO(HeatmapCachedPaint, HeatmapImageCopy);
 TNC_BENCH_RATIO_MAIN()

@@ -99,16 +99,16 @@ public:
     int GetVisibleEleEnd(int from) const;
     // Appends the elements' logical points (data values) joined as mode asks.
     void ConvToPath(GPathStorage* path, LineMode mode, int reverse, int index);
+    // The formula "value" of item at the points "linespace" (start, end, count) asks, at most
+    // kMaxFormulaElements of them (more are cut with a log line); add may stop early by answering
+    // false.
+    static void SampleFormula(XMLItemA* item, const std::function<bool(double x, double y)>& add);
 
 protected:
     // One element of class from the attributes of item, "end" and its children; then Add.
     void parseElement(XMLItemA* item, ICoordList* list);
     // Elements from a formula over a range of x.
     void parseFormula(XMLItemA* item, ICoordList* list);
-    // The formula "value" of item at the points "linespace" (start, end, count) asks, at most
-    // kMaxFormulaElements of them (more are cut with a log line); add may stop early by answering
-    // false.
-    static void SampleFormula(XMLItemA* item, const std::function<bool(double x, double y)>& add);
 
     std::vector<ElementPtr> m_elements;
 };

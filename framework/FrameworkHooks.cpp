@@ -11,6 +11,7 @@ namespace {
 std::atomic<ApplyThemeHook> g_applyTheme{nullptr};
 std::atomic<ParseControlHook> g_parseControl{nullptr};
 std::atomic<LoadLayoutFileHook> g_loadLayoutFile{nullptr};
+std::atomic<ReadLayoutDataHook> g_readLayoutData{nullptr};
 std::atomic<TipEditorSetupHook> g_tipEditorSetup{nullptr};
 std::atomic<ControlLayoutItemHook> g_controlLayoutItem{nullptr};
 std::atomic<const ScriptHooks*> g_script{nullptr};
@@ -39,6 +40,15 @@ int LoadLayoutFileWithBuilder(const char* path, IManageHandler* manager, CContro
 {
     LoadLayoutFileHook hook = g_loadLayoutFile.load();
     return hook && path ? hook(path, manager, parent, layout) : 0;
+}
+
+void InstallReadLayoutDataHook(ReadLayoutDataHook hook) { g_readLayoutData.store(hook); }
+
+bool ReadLayoutDataFile(const char* name, std::vector<char>& bytes)
+{
+    bytes.clear();
+    ReadLayoutDataHook hook = g_readLayoutData.load();
+    return hook && name && *name && hook(name, bytes);
 }
 
 void InstallTipEditorSetupHook(TipEditorSetupHook hook) { g_tipEditorSetup.store(hook); }

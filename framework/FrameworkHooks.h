@@ -7,6 +7,7 @@
 #include "function/XMLItem.h"
 
 #include <memory>
+#include <vector>
 
 namespace TNC {
 
@@ -33,6 +34,13 @@ CControlUI* ParseControlWithBuilder(XMLItemA* element, IManageHandler* manager, 
 using LoadLayoutFileHook = int (*)(const char* path, IManageHandler* manager, CControlUI* parent, ILayout* layout);
 void InstallLoadLayoutFileHook(LoadLayoutFileHook hook);
 int LoadLayoutFileWithBuilder(const char* path, IManageHandler* manager, CControlUI* parent, ILayout* layout);
+
+// Reads a data file a layout item names (a chart's GeoJSON file) whole, with a terminating zero
+// not counted in the size: the XML UI builder installs the reader that looks beside the file
+// being built first and refuses oversized files (logging the path). false until installed.
+using ReadLayoutDataHook = bool (*)(const char* name, std::vector<char>& bytes);
+void InstallReadLayoutDataHook(ReadLayoutDataHook hook);
+bool ReadLayoutDataFile(const char* name, std::vector<char>& bytes);
 
 // Applies the text style the tooltip's rich-text editor needs (the edit controls install it).
 // The editor itself is created by name through the class registry.

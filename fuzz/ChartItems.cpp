@@ -3,14 +3,17 @@
 // layout's "Data" element does). The view is laid out, painted small and sent pointer, wheel,
 // key, theme, language and path messages, then torn down under a headless UI manager.
 #include "chart/CChartAxis.h"
+#include "chart/CChartEleAttitudeIndicator.h"
+#include "chart/CChartEleHeatmap.h"
+#include "chart/CChartEleMeter.h"
+#include "chart/CChartElePath.h"
 #include "chart/CChartElePoint.h"
 #include "chart/CChartSeriesBufferLine.h"
 #include "chart/CChartSeriesLine.h"
 #include "chart/CChartSeriesLineInterpolation.h"
 #include "chart/CChartViewUI.h"
 #include "chart/CCoordinateAffine.h"
-#include "chart/CChartEleAttitudeIndicator.h"
-#include "chart/CChartEleMeter.h"
+#include "chart/CCoordinateGeo.h"
 #include "chart/CircleAxis.h"
 #include "chart/ParallelAxis.h"
 #include "chart/RadarAxis.h"
@@ -46,6 +49,9 @@ const void* const kChartClasses[] = {
     TernaryAxis::GetRunTimeInfoTernaryAxis(), ParallelAxis::GetRunTimeInfoParallelAxis(),
     CChartEleMeterArc::GetRunTimeInfoCChartEleMeterArc(), CChartEleMeterPin::GetRunTimeInfoCChartEleMeterPin(),
     CChartEleAttitudeIndicator::GetRunTimeInfoCChartEleAttitudeIndicator(),
+    CCoordinateGeo::GetRunTimeInfoCCoordinateGeo(), CChartElePath::GetRunTimeInfoCChartElePath(),
+    CChartElePathGeo::GetRunTimeInfoCChartElePathGeo(), CChartElePathText::GetRunTimeInfoCChartElePathText(),
+    CChartEleRect::GetRunTimeInfoCChartEleRect(), CChartEleHeatmap::GetRunTimeInfoCChartEleHeatmap(),
 };
 
 void Exercise(CChartViewUI& view)

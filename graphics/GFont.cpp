@@ -214,19 +214,20 @@ int GFont::GetTextGlyph(GPathStorage& path, const char* text, int length, int sp
         i += n;
         GLYPHMETRICS gm{};
         DWORD size = GetGlyphOutlineW(dc, ch, format, &gm, 0, nullptr, &identity);
-        if (size == GDI_ERROR || static_cast<int>(size) <= 0)
+        // A glyph without an outline (a space) still moves the pen on.
+        if (size == GDI_ERROR || static_cast<int>(size) < 0)
             continue;
         if (buffer.size() < size + 1)
             buffer.resize(size + 1);
-        if (GetGlyphOutlineW(dc, ch, format, &gm, static_cast<DWORD>(buffer.size()), buffer.data(), &identity) ==
-            GDI_ERROR)
+        if (size > 0 && GetGlyphOutlineW(dc, ch, format, &gm, static_cast<DWORD>(buffer.size()), buffer.data(),
+                                         &identity) == GDI_ERROR)
             continue;
         auto point = [&](const POINTFX& p, double& x, double& y) {
             x = penX + FixedToDouble(p.x);
             y = penY - FixedToDouble(p.y);
         };
         const unsigned char* at = buffer.data();
-        const unsigned char* end = at + size;
+        const unsigned char* end = at + (size > 0 ? size : 0);
         while (at + sizeof(TTPOLYGONHEADER) <= end) {
             TTPOLYGONHEADER header;
             std::memcpy(&header, at, sizeof header);

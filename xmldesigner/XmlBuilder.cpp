@@ -83,6 +83,16 @@ void InstallBuilderSeams()
         XmlBuilder builder;
         return builder.LoadUIFileA(path, manager, parent, layout, nullptr);
     });
+    // Data files are found like every file a layout names: beside the file being built first.
+    InstallReadLayoutDataHook([](const char* name, std::vector<char>& bytes) {
+        const std::string directory = LayoutFiles::DirectoryOf(LayoutFiles::CurrentFile());
+        const std::string path = LayoutFiles::Resolve(name, directory.c_str());
+        if (path.empty()) {
+            DebugLoger(__FILE__, __LINE__, "TNC::ReadLayoutDataFile", true).printA("cannot find %s", name);
+            return false;
+        }
+        return LayoutFiles::ReadFile(path.c_str(), bytes);
+    });
 }
 
 XmlBuilder::XmlBuilder() = default;

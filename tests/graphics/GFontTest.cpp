@@ -186,6 +186,12 @@ TEST(GFont, GlyphOutlinesAreClosedPolygonsOfLinesAndCurves)
     EXPECT_GT(maxX, advance / 2.0);
     GPathStorage spaced;
     EXPECT_EQ(font.GetTextGlyph(spaced, "HO", -1, 3), advance + 6);
+    // A space has no outline but moves the next glyph on.
+    GPathStorage apart;
+    const int wider = font.GetTextGlyph(apart, "H O", -1, 0);
+    EXPECT_GT(wider, advance);
+    EXPECT_EQ(apart.size(), path.size());
+    EXPECT_GT(apart.PathBox(0, false).maxX, path.PathBox(0, false).maxX + 3);
 }
 
 TEST(CResourceFont, KeysIgnoreStrikeOutAndDefaultsFollowTheirSlots)

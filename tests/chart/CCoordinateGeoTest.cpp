@@ -1,0 +1,175 @@
+// The geographic coordinate system and the GeoJSON reader: where places land, which objects
+// give vertices or heat points, and the bounds of a document.
+#include "chart/CCoordinateGeo.h"
+#include "chart/GeoJson.h"
+
+#include "support/PathVertices.h"
+#include "support/ScopedCommaLocale.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace TNC;
+
+namespace {
+
+constexpr unsigned kMove = PathCmdMoveTo, kLine = PathCmdLineTo, kClose = PathCmdEndPoly | PathFlagClose;
+
+std::vector<StoredVertex> Read(const std::string& text, GeoJsonResult expected = GeoJsonResult::Read)
+{
+    GPathStorage path;
+    EXPECT_EQ(AppendGeoJsonText(&path, text.data(), text.size()), expected) << text;
+    return StoredVertices(path);
+}
+
+std::string Nested(int depth, const std::string& inner)
+{
+    std::string text = inner;
+    for (int i = 0; i < depth; ++i)
+        text = R"({"type":"GeometryCollection","geometries":[)" + text + "]}";
+    return text;
+}
+
+}  // namespace
+
+TEST(CCoordinateGeo, APlaceLandsWhereMercatorPutsIt)
+{
+    CCoordinateGeo geo;
+    geo.ShellCoordinateAttribute("bbox", "116,40,117,39", nullptr);
+    geo.OnCalcAxisPosition(RECT{0, 0, 100, 100});
+    const auto vertices = Read(R"({"type":"Point","coordinates":[116.39,39.91]})");
+    ASSERT_EQ(vertices.size(), 2u);
+    double x = vertices[0].x, y = vertices[0].y;
+    geo.Transform(&x, &y);
+    EXPECT_NEAR(x, 39.0, 1e-3);
+    EXPECT_NEAR(y, 9.06, 0.01);  // linear in latitude would be 9.0
+    EXPECT_EQ(geo.IsInPath(116.39, 39.91), 1);
+    EXPECT_EQ(geo.IsInPath(115.9, 39.91), 0);
+    double back[2];
+    geo.GetCoordinateValue(39, 9, back, 2);
+    EXPECT_NEAR(back[0], 116.39, 0.01);
+    EXPECT_NEAR(back[1], 39.91, 0.01);
+
+    // The poles lie at infinity: latitudes are clamped, so -90 lands on a finite row below 85 S.
+    double lon = 116.5, lat = -90, lon85 = 116.5, lat85 = -CCoordinateGeo::kMaxLatitude;
+    geo.Transform(&lon, &lat);
+    geo.Transform(&lon85, &lat85);
+    EXPECT_TRUE(std::isfinite(lat));
+    EXPECT_DOUBLE_EQ(lat, lat85);
+}
+
+TEST(CCoordinateGeo, ADegenerateBoxKeepsThePreviousTransformAndContainsNothing)
+{
+    CCoordinateGeo geo(0, 10, 10, 0);
+    geo.OnCalcAxisPosition(RECT{0, 0, 100, 100});
+    const Transform2d before = geo.ScreenTransform();
+    for (const char* box : {"5,10,5,0", "0,3,10,3"}) {
+        geo.ShellCoordinateAttribute("bbox", box, nullptr);
+        geo.OnCalcAxisPosition(RECT{0, 0, 200, 200});
+        EXPECT_TRUE(geo.ScreenTransform() == before) << box;
+        EXPECT_EQ(geo.IsInPath(5, 3), 0) << box;
+        double x = 5, y = 5;
+        geo.Transform(&x, &y);
+        EXPECT_TRUE(std::isfinite(x) && std::isfinite(y)) << box;
+    }
+}
+
+TEST(GeoJson, ObjectsGiveTheirVerticesByType)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<StoredVertex> vertices;
+    };
+    const Case cases[] = {
+        {"a point", R"({"type":"Point","coordinates":[1,2,300]})", {{1, 2, kMove}, {0, 0, kClose}}},
+        {"type names in any case", R"({"type":"point","coordinates":[1,2]})", {{1, 2, kMove}, {0, 0, kClose}}},
+        {"a line string closes",
+         R"({"type":"LineString","coordinates":[[1,2],[3,4],[5]]})",
+         {{1, 2, kMove}, {3, 4, kLine}, {0, 0, kClose}}},
+        {"a collection with its own coordinates",
+         R"({"type":"GeometryCollection","coordinates":[9,9],"geometries":[{"type":"Point","coordinates":[1,2]},
+            {"type":"LineString","coordinates":[[3,4],[5,6]]}]})",
+         {{1, 2, kMove}, {0, 0, kClose}, {3, 4, kMove}, {5, 6, kLine}, {0, 0, kClose}}},
+        {"a lone feature", R"({"type":"Feature","geometry":{"type":"Point","coordinates":[1,2]}})", {}},
+        {"a feature in a collection",
+         R"({"type":"FeatureCollection","features":[{"type":"Feature","geometry":{"type":"Point","coordinates":[1,2]}},
+            {"type":"Feature"}, 7]})",
+         {{1, 2, kMove}, {0, 0, kClose}}},
+        {"polygon rings",
+         R"({"type":"Polygon","coordinates":[[[0,0],[4,0],[4,4]],[[1,1],[2,1],[2,2]]]})",
+         {{0, 0, kMove},
+          {4, 0, kLine},
+          {4, 4, kLine},
+          {0, 0, kClose},
+          {1, 1, kMove},
+          {2, 1, kLine},
+          {2, 2, kLine},
+          {0, 0, kClose}}},
+        {"multipolygon",
+         R"({"type":"MultiPolygon","coordinates":[[[[0,0],[1,0],[1,1]]],[[[5,5],[6,5],[6,6]]]]})",
+         {{0, 0, kMove},
+          {1, 0, kLine},
+          {1, 1, kLine},
+          {0, 0, kClose},
+          {5, 5, kMove},
+          {6, 5, kLine},
+          {6, 6, kLine},
+          {0, 0, kClose}}},
+        {"positions that are not finite numbers are skipped",
+         R"({"type":"MultiPoint","coordinates":[[1e999,0],["1",2],[3,4]]})",
+         {{3, 4, kMove}, {0, 0, kClose}}},
+        {"missing members", R"({"type":"Polygon"})", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Read(c.text), c.vertices) << c.name;
+}
+
+TEST(GeoJson, NumbersAreReadInTheCLocale)
+{
+    ScopedCommaLocale comma;
+    const auto vertices = Read(R"({"type":"Point","coordinates":[1.5,-2.25]})");
+    ASSERT_FALSE(vertices.empty());
+    EXPECT_EQ(vertices[0], (StoredVertex{1.5f, -2.25f, kMove}));
+}
+
+TEST(GeoJson, DocumentsPastTheBoundsAreRefused)
+{
+    const std::string point = R"({"type":"Point","coordinates":[1,2]})";
+    EXPECT_EQ(Read(Nested(kGeoJsonMaxNesting, point)).size(), 2u);
+    Read(Nested(kGeoJsonMaxNesting + 1, point), GeoJsonResult::TooDeep);
+    Read("{\"type\":", GeoJsonResult::NotJson);
+    Read("", GeoJsonResult::NotJson);
+
+    const std::string line = R"({"type":"LineString","coordinates":[[0,0],[1,1],[2,2]]})";
+    GPathStorage path;
+    EXPECT_EQ(AppendGeoJsonText(&path, line.data(), line.size(), 4), GeoJsonResult::Read);
+    path.clear();
+    EXPECT_EQ(AppendGeoJsonText(&path, line.data(), line.size(), 3), GeoJsonResult::TooManyVertices);
+
+    std::vector<GeoJsonPoint> points;
+    const std::string many = R"({"type":"MultiPoint","coordinates":[[0,0],[1,1],[2,2]]})";
+    EXPECT_EQ(ReadGeoJsonPoints(points, many.data(), many.size(), 3), GeoJsonResult::Read);
+    EXPECT_EQ(points.size(), 3u);
+    EXPECT_EQ(ReadGeoJsonPoints(points, many.data(), many.size(), 2), GeoJsonResult::TooManyPoints);
+    EXPECT_TRUE(points.empty());
+}
+
+TEST(GeoJson, HeatPointsAreWeightedByAltitudeThenByPropertyElseOne)
+{
+    const std::string text = R"({"type":"FeatureCollection","features":[
+        {"type":"Feature","properties":{"weight":4},"geometry":{"type":"MultiPoint","coordinates":[[1,2,7],[3,4]]}},
+        {"type":"Feature","properties":{"weight":"heavy"},"geometry":{"type":"Point","coordinates":[5,6]}},
+        {"type":"Feature","geometry":{"type":"LineString","coordinates":[[0,0],[1,1]]}}]})";
+    std::vector<GeoJsonPoint> points;
+    ASSERT_EQ(ReadGeoJsonPoints(points, text.data(), text.size()), GeoJsonResult::Read);
+    ASSERT_EQ(points.size(), 3u);
+    const double expected[][3] = {{1, 2, 7}, {3, 4, 4}, {5, 6, 1}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(points[i].x, expected[i][0]);
+        EXPECT_EQ(points[i].y, expected[i][1]);
+        EXPECT_EQ(points[i].weight, expected[i][2]) << i;
+    }
+}
