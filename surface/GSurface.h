@@ -33,8 +33,7 @@ public:
     GSurface& operator=(const GSurface&) = delete;
     virtual ~GSurface();
     // Starts a fresh paint; the shadow buffer survives when the geometry is unchanged.
-    virtual void AttchFormat(unsigned char* bits, int width, int height, int stride, int bpp,
-                             GSurfacePainter* painter);
+    virtual void AttchFormat(unsigned char* bits, int width, int height, int stride, int bpp, GSurfacePainter* painter);
 
     unsigned char* Buffer() const { return pixels; }
     int Width() const { return width; }
@@ -127,17 +126,16 @@ public:
     void GrayPath(const PathTransInfo&, int) override {}
     void Gray(int x, int y, int w, int h, int mode) override;
     void PaintTextMultiLine(int x, int y, TextMultilineInfo* lines, unsigned long colour, unsigned format) override;
-    void PaintTextOutW(int x, int y, const char16_t* text, int length, unsigned long colour,
-                       unsigned format) override;
+    void PaintTextOutW(int x, int y, const char16_t* text, int length, unsigned long colour, unsigned format) override;
     void PaintTextOutA(int x, int y, const char* text, int length, unsigned long colour, unsigned format) override;
     void PaintTextW(RECT* box, const char16_t* text, int length, unsigned long colour, unsigned format) override;
     void PaintTextA(RECT* box, const char* text, int length, unsigned long colour, unsigned format) override;
     void PaintTextAngleW(int x, int y, float angle, const char16_t* text, int length, unsigned long colour,
                          unsigned format, const GColor*, const VecFloat2&) override;
-    void PaintTextAngleA(int x, int y, float angle, const char* text, int length, unsigned long colour,
-                         unsigned format, const GColor*, const VecFloat2&) override;
-    void PaintTextAngle(int x, int y, float angle, const char* text, int length, unsigned long colour,
-                        unsigned format, const GColor*, const VecFloat2&) override;
+    void PaintTextAngleA(int x, int y, float angle, const char* text, int length, unsigned long colour, unsigned format,
+                         const GColor*, const VecFloat2&) override;
+    void PaintTextAngle(int x, int y, float angle, const char* text, int length, unsigned long colour, unsigned format,
+                        const GColor*, const VecFloat2&) override;
     void GetTextAnglePloygonW(int x, int y, float angle, const char16_t* text, int length, unsigned format,
                               const VecFloat2& margin, VecFloat2 (*out)[4]) override;
     void GetTextAnglePloygonA(int x, int y, float angle, const char* text, int length, unsigned format,
@@ -174,6 +172,8 @@ private:
     void TouchShadow(double x1, double y1, double x2, double y2);
     // PlaceShadow for image drawing: the silhouette turns grey; false when the shadow casts nothing.
     bool PlaceImageShadow(double x1, double y1, double x2, double y2, Transform2d& shape, int& gray);
+    bool BlitImageRect(int x, int y, int w, int h, const RoundRectRadius* radius, GImage* image, const RECT* src,
+                       const ImageStyle* style);
     // Resets the rasteriser and clips it to the clip box in buffer pixels. A box that holds every
     // vertex to come (before `transform`) lets it skip clipping when it lies inside the clip box.
     void BeginRasterizer(const BoundRect* box = nullptr, const Transform2d* transform = nullptr);
@@ -215,8 +215,7 @@ private:
     template <class Source>
     void FillSource(Source& source, const DrawTarget& target, const Transform2d* transform, const VecFloat2& yRange,
                     bool aliased, const BoundRect* box = nullptr);
-    void PaintPathGradient(const PathTransInfo& info, GBrushGradient* brush, bool stroke, int width,
-                           LineStyle* style);
+    void PaintPathGradient(const PathTransInfo& info, GBrushGradient* brush, bool stroke, int width, LineStyle* style);
     // The image pipeline shared by the three image operations: `shape` is the shape transform,
     // `image` maps source pixels to buffer pixels.
     template <class Source>

@@ -85,8 +85,8 @@ void GSurface::RenderImageShape(Source& source, const Transform2d& shape, const 
         return;
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, target, width, height, rowStride);
-    renderImage(format, buffer, render->ras, render->scanline, render->spans, image->GetPixelFormat(), area,
-                inverse, gray, RECT{0, 0, width - 1, height - 1});
+    renderImage(format, buffer, render->ras, render->scanline, render->spans, image->GetPixelFormat(), area, inverse,
+                gray, RECT{0, 0, width - 1, height - 1});
 }
 
 // In shadow mode an image casts a grey silhouette placed by the shadow; a shadow of its own,
@@ -128,6 +128,8 @@ void GSurface::DrawImageRect(int x, int y, int w, int h, RoundRectRadius* radius
     if (!Drawable(pixels, image))
         return;
     double x1 = x + viewportX, y1 = y + viewportY, x2 = x1 + w, y2 = y1 + h;
+    if (BlitImageRect(int(x1), int(y1), w, h, radius, image, src, style))
+        return;
     agg::rounded_rect shapePath(x1, y1, x2, y2, 0);
     if (radius)
         SetRoundRectRadii(shapePath, *radius);
@@ -142,6 +144,42 @@ void GSurface::DrawImageRect(int x, int y, int w, int h, RoundRectRadius* radius
     m *= Transform2dTranslation(x1, y1);
     m *= shape;
     RenderImageShape(shapePath, shape, VecFloat2(), image, src, m, style ? style->grayConv : GrayConvNone);
+}
+
+// An image at its own size on whole device pixels, with no corners, flips, transform, grey or
+// shadow: each row is blended straight from the image, which is what sampling gives there, at
+// a fraction of the cost.
+bool GSurface::BlitImageRect(int x, int y, int w, int h, const RoundRectRadius* radius, GImage* image, const RECT* src,
+                             const ImageStyle* style)
+{
+    if (shadow || pixelRatio != 1.0 || image->PixelBitCounts() != 32)
+        return false;
+    if (radius && (radius->leftTopX || radius->rightTopX || radius->rightBottomX || radius->leftBottomX ||
+                   radius->leftTopY || radius->rightTopY || radius->rightBottomY || radius->leftBottomY))
+        return false;
+    if (style &&
+        (style->flipX || style->flipY || style->grayConv != GrayConvNone || !style->imageTransform.is_identity()))
+        return false;
+    const RECT whole{0, 0, image->WidthPixel(), image->HeightPixel()};
+    const RECT area = src ? *src : whole;
+    if (area.left < 0 || area.top < 0 || area.right > whole.right || area.bottom > whole.bottom ||
+        area.right - area.left != w || area.bottom - area.top != h || w <= 0 || h <= 0)
+        return false;
+    double sw, sh;
+    SourceSize(image, src, &sw, &sh);
+    if (sw != w || sh != h)
+        return false;  // an image of another scale is resampled
+    const BoundRect clip = RasterClipBox();
+    const RECT box{std::max<LONG>(0, LONG(std::ceil(clip.minX))), std::max<LONG>(0, LONG(std::ceil(clip.minY))),
+                   std::min<LONG>(width, LONG(std::floor(clip.maxX))) - 1,
+                   std::min<LONG>(height, LONG(std::floor(clip.maxY))) - 1};
+    agg::rendering_buffer from;
+    AttachBuffer(from, image->Buffer(), image->WidthPixel(), image->HeightPixel(), image->Stride());
+    if (!attachSubRect(from, 4, area.left, area.top, area.right - 1, area.bottom - 1))
+        return false;
+    agg::rendering_buffer to;
+    AttachBuffer(to, pixels, width, height, stride);
+    return blitImage(pixelFormat, to, image->GetPixelFormat(), from, x, y, box);
 }
 
 void GSurface::DrawImageEllipse(int cx, int cy, int rx, int ry, GImage* image, RECT* src, const ImageStyle* style)
@@ -221,7 +259,8 @@ void GSurface::DrawPathPattern(const PathTransInfo& info, GImage* image, int, in
         activeRatioTransform->transform(&x1, &y1);
         activeRatioTransform->transform(&x2, &y2);
     }
-    RECT clip{UtilsMath::ClampCoord(x1), UtilsMath::ClampCoord(y1), UtilsMath::ClampCoord(x2), UtilsMath::ClampCoord(y2)};
+    RECT clip{UtilsMath::ClampCoord(x1), UtilsMath::ClampCoord(y1), UtilsMath::ClampCoord(x2),
+              UtilsMath::ClampCoord(y2)};
     agg::rendering_buffer area;
     AttachBuffer(area, image->Buffer(), image->WidthPixel(), image->HeightPixel(), image->Stride());
     agg::rendering_buffer buffer;

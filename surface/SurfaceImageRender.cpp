@@ -1,6 +1,6 @@
 // Image spans for every (target, source) pair of pixel formats.
-#include "surface/SurfacePixelFormats.h"
 #include "surface/SurfaceGrey.h"
+#include "surface/SurfacePixelFormats.h"
 #include "surface/SurfaceRenderGlue.h"
 
 #include <agg_renderer_base.h>
@@ -116,6 +116,26 @@ void renderImage(int format, agg::rendering_buffer& target, SurfaceRasterizer& r
             agg::render_scanlines_aa(ras, sl, ren, spans, converted);
         });
     });
+}
+
+bool blitImage(int format, agg::rendering_buffer& target, int sourceFormat, agg::rendering_buffer& source, int dx,
+               int dy, const RECT& clip)
+{
+    bool done = false;
+    WithPixelFormat(format, target, [&](auto& pf) {
+        WithPixelFormat(sourceFormat, source, [&](auto& src) {
+            if constexpr (std::decay_t<decltype(pf)>::pix_width == 4 && std::decay_t<decltype(src)>::pix_width == 4) {
+                const int x1 = std::max({0, int(clip.left), dx});
+                const int x2 = std::min({int(pf.width()) - 1, int(clip.right), dx + int(src.width()) - 1});
+                const int y1 = std::max({0, int(clip.top), dy});
+                const int y2 = std::min({int(pf.height()) - 1, int(clip.bottom), dy + int(src.height()) - 1});
+                for (int y = y1; x1 <= x2 && y <= y2; ++y)
+                    pf.blend_from(src, x1, y, x1 - dx, y - dy, unsigned(x2 - x1 + 1), agg::cover_full);
+                done = true;
+            }
+        });
+    });
+    return done;
 }
 
 }  // namespace TNC

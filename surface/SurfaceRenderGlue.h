@@ -11,9 +11,9 @@
 #include <agg_color_rgba.h>
 #include <agg_rasterizer_scanline_aa_nogamma.h>
 #include <agg_rendering_buffer.h>
-#include <agg_span_allocator.h>
 #include <agg_scanline_bin.h>
 #include <agg_scanline_p.h>
+#include <agg_span_allocator.h>
 
 #include <cmath>
 #include <vector>
@@ -68,6 +68,11 @@ typedef agg::span_allocator<agg::rgba8> SurfaceSpanAllocator;
 void renderImage(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
                  SurfaceSpanAllocator& spans, int sourceFormat, agg::rendering_buffer& source,
                  const Transform2d& imageInverse, int grayKind, const RECT& clip);
+// Blends the source's pixels one to one into the target box (source pixel (u, v) onto target
+// pixel (u + dx, v + dy)), inside clip and the target: what renderImage gives for a whole-pixel translation,
+// without sampling. False, drawing nothing, unless both formats hold four bytes a pixel.
+bool blitImage(int format, agg::rendering_buffer& target, int sourceFormat, agg::rendering_buffer& source, int dx,
+               int dy, const RECT& clip);
 // Paints the rasterised area with a colour ramp: `gradientInverse` maps buffer pixels into
 // gradient space, where the ramp runs from 0 to 100. Kind 1 linear (x), 2 radial (distance
 // from the origin), 3 conic (angle from the negative x axis); any other kind draws nothing.
@@ -81,8 +86,8 @@ void renderGradient(int format, agg::rendering_buffer& target, SurfaceRasterizer
 // within reach of the ramp, so that a transform however steep stays in integer range; a focus
 // outside the circle is moved onto its edge, one that is not finite to the centre.
 void renderGradientClamped(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
-                         SurfaceSpanAllocator& spans, const GradientColors& ramp, int kind, double focusX,
-                         double focusY, const Transform2d& gradientInverse, const RECT& clip);
+                           SurfaceSpanAllocator& spans, const GradientColors& ramp, int kind, double focusX,
+                           double focusY, const Transform2d& gradientInverse, const RECT& clip);
 // A triangle with its colours interpolated between the corners, each edge moved out by the
 // dilation so that neighbouring triangles leave no seam.
 void renderGouraud(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,

@@ -3,8 +3,8 @@
 #include "graphics/GradientColors.h"
 #include "surface/SurfaceGradientSpans.h"
 #include "surface/SurfaceRectilinear.h"
-#include "surface/SurfaceRenderState.h"
 #include "surface/SurfaceRenderGlue.h"
+#include "surface/SurfaceRenderState.h"
 #include "surface/SurfaceSolidRows.h"
 
 #include <agg_conv_stroke.h>
@@ -62,8 +62,8 @@ RECT RandomClip(std::mt19937& rng)
 agg::rgba8 ToAgg(const GColor& c) { return agg::rgba8(c.r, c.g, c.b, c.a); }
 
 template <class Scanline>
-void RenderPerPixel(int format, agg::rendering_buffer& view, SurfaceRasterizer& ras, Scanline& sl,
-                    const GColor& colour, const RECT& clip)
+void RenderPerPixel(int format, agg::rendering_buffer& view, SurfaceRasterizer& ras, Scanline& sl, const GColor& colour,
+                    const RECT& clip)
 {
     WithPixelFormat(format, view, [&](auto& pf) {
         agg::renderer_base<std::decay_t<decltype(pf)>> ren(pf);
@@ -355,7 +355,8 @@ TEST(SurfaceFastPath, RectilinearStrokesMatchTheRasteriser)
         stroke.line_join(agg::miter_join);
         stroke.miter_limit(4.0);
         stroke.line_cap(rng() % 2 ? agg::butt_cap : agg::square_cap);
-        double sx = (rng() % 2 ? 1 : -1) * (0.5 + (rng() % 8) / 4.0), sy = (rng() % 2 ? 1 : -1) * (0.5 + (rng() % 8) / 4.0);
+        double sx = (rng() % 2 ? 1 : -1) * (0.5 + (rng() % 8) / 4.0),
+               sy = (rng() % 2 ? 1 : -1) * (0.5 + (rng() % 8) / 4.0);
         Transform2d m(sx, 0, 0, sy, sx < 0 ? kW : 0, sy < 0 ? kH : 0);
         double cx1 = coord(kW), cy1 = coord(kH), cx2 = coord(kW), cy2 = coord(kH);
 
@@ -379,4 +380,38 @@ TEST(SurfaceFastPath, RectilinearStrokesMatchTheRasteriser)
         return rng() % 5 ? compare(stroke) : compare(path);
     });
     EXPECT_GT(banded, cases * 3 / 4) << "most of these strokes are rectilinear";
+}
+
+// An image drawn one to one at whole pixels: the rows blended straight from it against the
+// bilinear sampler over the same rectangle, every four-byte format both ways, random pixels
+// (any alpha), offsets partly off the buffer and clips.
+TEST(SurfaceFastPath, ImageBlitsMatchTheSampler)
+{
+    std::mt19937 rng(5);
+    SurfaceRasterizer ras;
+    agg::scanline_p8 sl;
+    SurfaceSpanAllocator spans;
+    const int fourByte[] = {PixelFormatRGBA32, PixelFormatBGRA32, PixelFormatABGR32, PixelFormatARGB32};
+    ForEachCase(rng, [&](int format, Pair& p, const GColor&, const RECT& clip) {
+        const int sourceFormat = fourByte[rng() % 4];
+        const int w = 1 + int(rng() % 40), h = 1 + int(rng() % 30);
+        std::vector<uint8_t> image(size_t(w) * h * 4);
+        for (auto& b : image)
+            b = uint8_t(rng());
+        agg::rendering_buffer source;
+        AttachBuffer(source, image.data(), w, h, w * 4);
+        const int dx = int(rng() % (kW + 10)) - 10, dy = int(rng() % (kH + 10)) - 10;
+        const bool blitted = blitImage(format, p.fastView, sourceFormat, source, dx, dy, clip);
+        if (BytesPerPixel(format) != 4)
+            return !blitted && p.fast == p.slow;  // three-byte targets take the sampler
+        ras.reset();
+        ras.clip_box(clip.left, clip.top, clip.right + 1.0, clip.bottom + 1.0);
+        ras.move_to_d(dx, dy);
+        ras.line_to_d(dx + w, dy);
+        ras.line_to_d(dx + w, dy + h);
+        ras.line_to_d(dx, dy + h);
+        renderImage(format, p.slowView, ras, sl, spans, sourceFormat, source, Transform2d(1, 0, 0, 1, -dx, -dy), 0,
+                    clip);
+        return blitted && p.fast == p.slow;
+    });
 }
