@@ -257,9 +257,9 @@ void CChartEleLegendBox::DoPaintElement(ISurface* surface, const GColor& colour,
     if (m_border.a)
         surface->Rect(box, 1, m_border, nullptr);
     const double scale = get_system_point_dpi_scale();
-    const RECT inner{box.left + LONG(std::lround(m_padding[0] * scale)), box.top + LONG(std::lround(m_padding[2] * scale)),
-                     box.right - LONG(std::lround(m_padding[1] * scale)),
-                     box.bottom - LONG(std::lround(m_padding[3] * scale))};
+    const RECT inner{
+        box.left + LONG(std::lround(m_padding[0] * scale)), box.top + LONG(std::lround(m_padding[2] * scale)),
+        box.right - LONG(std::lround(m_padding[1] * scale)), box.bottom - LONG(std::lround(m_padding[3] * scale))};
     if (GetNodeData())
         GetNodeData()->OnDrawNodeData(surface, 0, inner, colour.ToABGR(), 0x24, nullptr);
 }

@@ -96,10 +96,10 @@ void CChartEleNotes::ShellElementAttribute(const TnStringA& name, const TnString
 
 // [SECTION] Pie
 
-CChartElePie::CChartElePie(CChartCoordinate* coordinate, double cx, double cy, double a1, double a2, float r0,
-                           float r1, const GColor& colour, int offset)
-    : m_coordinate(coordinate), m_colour(colour), m_cx(cx), m_cy(cy), m_a1(a1), m_a2(a2), m_offset(offset),
-      m_r0(r0), m_r1(r1)
+CChartElePie::CChartElePie(CChartCoordinate* coordinate, double cx, double cy, double a1, double a2, float r0, float r1,
+                           const GColor& colour, int offset)
+    : m_coordinate(coordinate), m_colour(colour), m_cx(cx), m_cy(cy), m_a1(a1), m_a2(a2), m_offset(offset), m_r0(r0),
+      m_r1(r1)
 {
 }
 

@@ -12,8 +12,8 @@ class CChartEleNotes : public CChartElement {
 
 public:
     CChartEleNotes() = default;
-    CChartEleNotes(CChartCoordinate* coordinate, const VecFloat2& start, const VecFloat2& end,
-                   const GColor& lineColour, const GColor& textColour, uint32_t format);
+    CChartEleNotes(CChartCoordinate* coordinate, const VecFloat2& start, const VecFloat2& end, const GColor& lineColour,
+                   const GColor& textColour, uint32_t format);
 
     // Nothing without a coordinate system (the note is still kept by its series).
     void DoPaintElement(ISurface* surface, const GColor& colour, const RECT& clip, RECT* dirty) override;

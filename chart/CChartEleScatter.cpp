@@ -134,8 +134,8 @@ void CChartEleScatter::DoPaintElement(ISurface* surface, const GColor& colour, c
     const TypeMarkShape shape = GetMarkStyle();
     const int r = int(std::lround(w * get_system_point_dpi_scale()));
     const RECT box{x - r, y - r, x + r, y + r};
-    const bool stamped = shape == MarkShapeCircle && (!dirty || UtilsRect::IsRectIntersect(dirty, &clip))
-                         && UtilsRect::IsRectIntersect(&box, &clip) && StampCircle(surface, x, y, r, GetMarkColor());
+    const bool stamped = shape == MarkShapeCircle && (!dirty || UtilsRect::IsRectIntersect(dirty, &clip)) &&
+                         UtilsRect::IsRectIntersect(&box, &clip) && StampCircle(surface, x, y, r, GetMarkColor());
     if (!stamped)
         PaintMarkShape(surface, x, y, shape, w, GetMarkColor(), clip, dirty);
     CChartElePoint::DoPaintElement(surface, colour, clip, dirty);

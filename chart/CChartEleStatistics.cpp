@@ -55,12 +55,44 @@ const GColor kHoverBand(0x124578u, 100);
 
 }  // namespace
 
+// [SECTION] Figures over a span of x
+
+int CChartEleSpan::OnNotifyMessage(IEventHandler* host, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == UIMSG_MOUSEMOVE && m_coordinate) {
+        const POINT h = m_coordinate->GetCurHitPos();
+        const bool over = std::fabs(h.x - (m_x + m_weight / 2)) <= m_weight / 2;
+        if (SetHot(over))
+            RequestRepaint(host);
+        if (over)
+            m_coordinate->SetCoordHitState(1);
+    }
+    return CChartElement::OnNotifyMessage(host, message, wparam, lparam);
+}
+
+bool CChartEleSpan::ShellSpanAttribute(const TnStringA& name, const TnStringA& value, ICoordList* list)
+{
+    if (name.compare_no_case("Coord") == 0) {
+        if (CCoordinateAffine* found = FindCoordinateOf<CCoordinateAffine>(list, value))
+            m_coordinate = found;
+    } else if (name.compare_no_case("x") == 0) {
+        m_x = value.tofloat(true);
+    } else if (name.compare_no_case("weight") == 0) {
+        m_weight = value.tofloat(true);
+    } else if (name.compare_no_case("end") == 0) {
+        announceRange();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // [SECTION] Box plot
 
 CChartEleBoxPlot::CChartEleBoxPlot(std::shared_ptr<BoxPlotStyle> style, CCoordinateAffine* coordinate, double x,
                                    double weight, double min, double q1, double median, double q3, double max)
-    : m_style(std::move(style)), m_coordinate(coordinate), m_x(x), m_weight(weight), m_min(min), m_q1(q1),
-      m_median(median), m_q3(q3), m_max(max)
+    : CChartEleSpan(coordinate, x, weight), m_style(std::move(style)), m_min(min), m_q1(q1), m_median(median), m_q3(q3),
+      m_max(max)
 {
     if (m_coordinate && m_coordinate->AxisX())
         m_coordinate->AxisX()->OnNotifyMessage(nullptr, UIMSG_CHART_EXTENDRANGE, reinterpret_cast<WPARAM>(&m_x), 0);
@@ -92,8 +124,8 @@ int CChartEleBoxPlot::IsViewportArea()
     if (!m_coordinate)
         return 0;
     const CCoordinateAffine& c = *m_coordinate;
-    return c.IsViewportArea(m_x, m_min) || c.IsViewportArea(m_x + m_weight, m_min)
-           || c.IsViewportArea(m_x + m_weight, m_max) || c.IsViewportArea(m_x, m_max);
+    return c.IsViewportArea(m_x, m_min) || c.IsViewportArea(m_x + m_weight, m_min) ||
+           c.IsViewportArea(m_x + m_weight, m_max) || c.IsViewportArea(m_x, m_max);
 }
 
 void CChartEleBoxPlot::DoPaintElement(ISurface* surface, const GColor&, const RECT&, RECT*)
@@ -119,25 +151,6 @@ void CChartEleBoxPlot::DoPaintElement(ISurface* surface, const GColor&, const RE
     PixelLine(surface, c.ViewPointRound(m_x, m_median), c.ViewPointRound(x2, m_median), line, nullptr);
 }
 
-// Over the element when the pointer's x lies within half the width of its centre line.
-static bool PointerAcross(CCoordinateAffine* coordinate, double x, double weight)
-{
-    const POINT h = coordinate->GetCurHitPos();
-    return std::fabs(h.x - (x + weight / 2)) <= weight / 2;
-}
-
-int CChartEleBoxPlot::OnNotifyMessage(IEventHandler* host, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    if (message == UIMSG_MOUSEMOVE && m_coordinate) {
-        const bool over = PointerAcross(m_coordinate, m_x, m_weight);
-        if (SetHot(over))
-            RequestRepaint(host);
-        if (over)
-            m_coordinate->SetCoordHitState(1);
-    }
-    return CChartElement::OnNotifyMessage(host, message, wparam, lparam);
-}
-
 void CChartEleBoxPlot::ShellElementAttribute(const TnStringA& name, const TnStringA& value, ICoordList* list)
 {
     struct Number {
@@ -145,34 +158,26 @@ void CChartEleBoxPlot::ShellElementAttribute(const TnStringA& name, const TnStri
         double CChartEleBoxPlot::*field;
     };
     static const Number kNumbers[] = {
-        {"x", &CChartEleBoxPlot::m_x},   {"weight", &CChartEleBoxPlot::m_weight},
-        {"min", &CChartEleBoxPlot::m_min}, {"q1", &CChartEleBoxPlot::m_q1},
-        {"median", &CChartEleBoxPlot::m_median}, {"q3", &CChartEleBoxPlot::m_q3},
-        {"max", &CChartEleBoxPlot::m_max},
+        {"min", &CChartEleBoxPlot::m_min}, {"q1", &CChartEleBoxPlot::m_q1},   {"median", &CChartEleBoxPlot::m_median},
+        {"q3", &CChartEleBoxPlot::m_q3},   {"max", &CChartEleBoxPlot::m_max},
     };
     for (const Number& n : kNumbers)
         if (name.compare_no_case(n.name) == 0) {
             this->*n.field = value.tofloat(true);
             return;
         }
-    if (name.compare_no_case("boxstyle") == 0) {
+    if (name.compare_no_case("boxstyle") == 0)
         m_style = ResourceGraphics() ? ResourceGraphics()->GetBoxPlotStyle(value) : nullptr;
-    } else if (name.compare_no_case("Coord") == 0) {
-        if (CCoordinateAffine* found = FindCoordinateOf<CCoordinateAffine>(list, value))
-            m_coordinate = found;
-    } else if (name.compare_no_case("end") == 0) {
-        announceRange();
-    } else {
+    else if (!ShellSpanAttribute(name, value, list))
         CChartElement::ShellElementAttribute(name, value, list);
-    }
 }
 
 // [SECTION] Candles
 
 CChartEleCandles::CChartEleCandles(std::shared_ptr<CandlesStyle> style, CCoordinateAffine* coordinate, double x,
                                    double weight, double low, double high, double open, double close)
-    : m_style(std::move(style)), m_coordinate(coordinate), m_low(low), m_high(high), m_open(open), m_close(close),
-      m_x(x), m_weight(weight)
+    : CChartEleSpan(coordinate, x, weight), m_style(std::move(style)), m_low(low), m_high(high), m_open(open),
+      m_close(close)
 {
     announceRange();
 }
@@ -206,8 +211,8 @@ int CChartEleCandles::IsViewportArea()
     if (!m_coordinate)
         return 0;
     const CCoordinateAffine& c = *m_coordinate;
-    return c.IsViewportArea(m_x, m_open) || c.IsViewportArea(m_x + m_weight, m_open)
-           || c.IsViewportArea(m_x + m_weight, m_close) || c.IsViewportArea(m_x, m_close);
+    return c.IsViewportArea(m_x, m_open) || c.IsViewportArea(m_x + m_weight, m_open) ||
+           c.IsViewportArea(m_x + m_weight, m_close) || c.IsViewportArea(m_x, m_close);
 }
 
 void CChartEleCandles::paintSticks(ISurface* surface, uint32_t body)
@@ -263,18 +268,6 @@ void CChartEleCandles::DoPaintElement(ISurface* surface, const GColor&, const RE
         m_coordinate->OnPaintBackX(surface, m_x, m_x + m_weight, kHoverBand);
 }
 
-int CChartEleCandles::OnNotifyMessage(IEventHandler* host, UINT message, WPARAM wparam, LPARAM lparam)
-{
-    if (message == UIMSG_MOUSEMOVE && m_coordinate) {
-        const bool over = PointerAcross(m_coordinate, m_x, m_weight);
-        if (SetHot(over))
-            RequestRepaint(host);
-        if (over)
-            m_coordinate->SetCoordHitState(1);
-    }
-    return CChartElement::OnNotifyMessage(host, message, wparam, lparam);
-}
-
 void CChartEleCandles::ShellElementAttribute(const TnStringA& name, const TnStringA& value, ICoordList* list)
 {
     struct Number {
@@ -282,31 +275,26 @@ void CChartEleCandles::ShellElementAttribute(const TnStringA& name, const TnStri
         double CChartEleCandles::*field;
     };
     static const Number kNumbers[] = {
-        {"x", &CChartEleCandles::m_x},       {"weight", &CChartEleCandles::m_weight},
-        {"low", &CChartEleCandles::m_low},   {"high", &CChartEleCandles::m_high},
-        {"open", &CChartEleCandles::m_open}, {"close", &CChartEleCandles::m_close},
+        {"low", &CChartEleCandles::m_low},
+        {"high", &CChartEleCandles::m_high},
+        {"open", &CChartEleCandles::m_open},
+        {"close", &CChartEleCandles::m_close},
     };
     for (const Number& n : kNumbers)
         if (name.compare_no_case(n.name) == 0) {
             this->*n.field = value.tofloat(true);
             return;
         }
-    if (name.compare_no_case("kstyle") == 0) {
+    if (name.compare_no_case("kstyle") == 0)
         m_style = ResourceGraphics() ? ResourceGraphics()->GetCandlesStyle(value) : nullptr;
-    } else if (name.compare_no_case("Coord") == 0) {
-        if (CCoordinateAffine* found = FindCoordinateOf<CCoordinateAffine>(list, value))
-            m_coordinate = found;
-    } else if (name.compare_no_case("end") == 0) {
-        announceRange();
-    } else {
+    else if (!ShellSpanAttribute(name, value, list))
         CChartElement::ShellElementAttribute(name, value, list);
-    }
 }
 
 // [SECTION] Range bar
 
-CChartEleRangeBar::CChartEleRangeBar(CChartCoordinate* coordinate, double x, double weight, double base,
-                                     double range, const GColor& colour)
+CChartEleRangeBar::CChartEleRangeBar(CChartCoordinate* coordinate, double x, double weight, double base, double range,
+                                     const GColor& colour)
     : m_coordinate(coordinate), m_x(x), m_weight(weight), m_base(base), m_range(range), m_colour(colour)
 {
     extendRange();

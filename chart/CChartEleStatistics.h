@@ -15,7 +15,30 @@ namespace TNC {
 
 class CCoordinateAffine;
 
-class CChartEleBoxPlot : public CChartElement {
+// What box plots and candles share: a figure over x .. x + weight in a plane, hovered while the
+// pointer's x lies over it.
+class CChartEleSpan : public CChartElement {
+public:
+    int IsVaild() override { return m_coordinate != nullptr; }
+    // Pointer moves set the hover bit (and the plane's hit state); the base's answer is returned.
+    int OnNotifyMessage(IEventHandler* host, UINT message, WPARAM wparam, LPARAM lparam) override;
+
+protected:
+    CChartEleSpan() = default;
+    CChartEleSpan(CCoordinateAffine* coordinate, double x, double weight)
+        : m_coordinate(coordinate), m_x(x), m_weight(weight)
+    {
+    }
+    // "Coord", "x", "weight" and "end"; false for other names.
+    bool ShellSpanAttribute(const TnStringA& name, const TnStringA& value, ICoordList* list);
+    // Extends both axes over the figure's values.
+    virtual void announceRange() = 0;
+
+    CCoordinateAffine* m_coordinate = nullptr;
+    double m_x = 0, m_weight = 0;
+};
+
+class CChartEleBoxPlot : public CChartEleSpan {
     UI_DECLARE_RUNTIME_CLASS(CChartEleBoxPlot)
 
 public:
@@ -28,21 +51,18 @@ public:
     // 0 min, 1 q1, 3 q3, 4 max, any other the median; all at the centre line.
     VecFloat2 GetLogicPoint(int index) override;
     int IsViewportArea() override;
-    int IsVaild() override { return m_coordinate != nullptr; }
-    int OnNotifyMessage(IEventHandler* host, UINT message, WPARAM wparam, LPARAM lparam) override;
     void ShellElementAttribute(const TnStringA& name, const TnStringA& value, ICoordList* list) override;
 
     const std::shared_ptr<BoxPlotStyle>& GetStyle() const { return m_style; }
 
 private:
-    void announceRange();
+    void announceRange() override;
 
     std::shared_ptr<BoxPlotStyle> m_style;
-    CCoordinateAffine* m_coordinate = nullptr;
-    double m_x = 0, m_weight = 0, m_min = 0, m_q1 = 0, m_median = 0, m_q3 = 0, m_max = 0;
+    double m_min = 0, m_q1 = 0, m_median = 0, m_q3 = 0, m_max = 0;
 };
 
-class CChartEleCandles : public CChartElement {
+class CChartEleCandles : public CChartEleSpan {
     UI_DECLARE_RUNTIME_CLASS(CChartEleCandles)
 
 public:
@@ -54,20 +74,17 @@ public:
     // 1 high, 2 open, 3 close, 4 middle of low and high, 5 middle of the body, any other low.
     VecFloat2 GetLogicPoint(int index) override;
     int IsViewportArea() override;
-    int IsVaild() override { return m_coordinate != nullptr; }
-    int OnNotifyMessage(IEventHandler* host, UINT message, WPARAM wparam, LPARAM lparam) override;
     void ShellElementAttribute(const TnStringA& name, const TnStringA& value, ICoordList* list) override;
 
     const std::shared_ptr<CandlesStyle>& GetStyle() const { return m_style; }
 
 private:
-    void announceRange();
+    void announceRange() override;
     void paintSticks(ISurface* surface, uint32_t body);
     void paintBars(ISurface* surface, uint32_t body);
 
     std::shared_ptr<CandlesStyle> m_style;
-    CCoordinateAffine* m_coordinate = nullptr;
-    double m_low = 0, m_high = 0, m_open = 0, m_close = 0, m_x = 0, m_weight = 0;
+    double m_low = 0, m_high = 0, m_open = 0, m_close = 0;
 };
 
 class CChartEleRangeBar : public CChartElement {

@@ -86,7 +86,8 @@ TEST(CChartElementImage, PlacedByItsAlignmentBits)
 TEST(CChartEleLegendBox, OutsideTheDiagramItDrawsNothingAndHoveredItMovesLeft)
 {
     ChartElementView v;
-    v.Load(Series(R"(<CChartElement class="CChartEleLegendBox" name="out" Coord="plane" v1="200" v2="50" layout="120,60"/>
+    v.Load(
+        Series(R"(<CChartElement class="CChartEleLegendBox" name="out" Coord="plane" v1="200" v2="50" layout="120,60"/>
 <CChartElement class="CChartEleLegendBox" name="edge" Coord="plane" v1="100" v2="100" layout="120,60" padding="1,2,3,4">
   <element class="CNodeDataText" text="rain"/>
   <element text="snow"/>
@@ -119,7 +120,8 @@ TEST(CChartEleLegendBox, OutsideTheDiagramItDrawsNothingAndHoveredItMovesLeft)
 TEST(CChartEleTextLinearAxis, MarksAValueInsideTheViewOnly)
 {
     ChartElementView v;
-    v.Load(Series(R"(<CChartElement class="CChartEleTextLinearAxis" name="in" Coord="x" value="50" text="limit" text-color="#204060"/>
+    v.Load(Series(
+        R"(<CChartElement class="CChartEleTextLinearAxis" name="in" Coord="x" value="50" text="limit" text-color="#204060"/>
 <CChartElement class="CChartEleTextLinearAxis" name="line" Coord="x" value="50" text="limit" draw-type="line"/>
 <CChartElement class="CChartEleTextLinearAxis" name="out" Coord="x" value="150" text="limit"/>
 <CChartElement class="CChartEleTextLinearAxis" name="none" Coord="plane" value="50" text="limit"/>)"));
@@ -149,7 +151,8 @@ TEST(CChartEleCorssLine, TypeWordsAndTheSystemsCrossLine)
         EXPECT_EQ(cross.GetCorssLineDrawType(), c.type) << c.word;
     }
     ChartElementView v;
-    v.Load(Series(R"(<CChartElement class="CChartEleCorssLine" name="e" Coord="plane" v1="30" v2="60" color="nonsense"/>)"));
+    v.Load(Series(
+        R"(<CChartElement class="CChartEleCorssLine" name="e" Coord="plane" v1="30" v2="60" color="nonsense"/>)"));
     auto* cross = v.Element<CChartEleCorssLine>("e");
     ASSERT_NE(cross, nullptr);
     EXPECT_EQ(cross->GetColor().a, 255);  // the text did not parse: the old colour

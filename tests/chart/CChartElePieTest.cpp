@@ -48,13 +48,10 @@ TEST(CChartElePie, HitsBetweenOffsetPlusInnerAndOffsetPlusOuter)
         int hit;
     };
     const Case cases[] = {
-        {30, 0, 0},   // offset + inner: outside
-        {31, 0, 1},
-        {60, 0, 1},   // offset + outer: inside
-        {61, 0, 0},
-        {0, 40, 0},   // the end angle itself is not inside
-        {30, 30, 1},
-        {-40, 0, 0},
+        {30, 0, 0},               // offset + inner: outside
+        {31, 0, 1},  {60, 0, 1},  // offset + outer: inside
+        {61, 0, 0},  {0, 40, 0},  // the end angle itself is not inside
+        {30, 30, 1}, {-40, 0, 0},
     };
     for (const Case& c : cases) {
         Quarter q;
@@ -126,8 +123,8 @@ TEST(CChartEleNotes, DrawsALineAndATurnedOrPlainText)
         ChartElementView v;
         v.Load(std::string(R"(<CChartSeries class="CChartSeriesContain" name="s">
   <CChartElement class="CChartEleNotes" name="n" Coord="plane" point-start="10,10" point-end="50, 60" text="peak"
-                 text-color="#102030" line-color="#405060" line-size="2" text-align="right" text-angle=")")
-               + c.angle + R"("/>
+                 text-color="#102030" line-color="#405060" line-size="2" text-align="right" text-angle=")") +
+               c.angle + R"("/>
   <CChartElement class="CChartEleNotes" name="loose" point-start="10,10" point-end="50,60" text="x"/>
 </CChartSeries>)");
         auto* note = v.Element<CChartEleNotes>("n");
@@ -156,7 +153,7 @@ TEST(CChartEleWaterDroplet, DirectionsWrapModuloFourKeepingTheSign)
         double hx, hy;  // head centre for radius 5 at (100, 100)
     };
     const Case cases[] = {
-        {"0", 0, 100, 90}, {"1", 1, 110, 100}, {"2", 2, 100, 110}, {"3", 3, 90, 100},
+        {"0", 0, 100, 90},  {"1", 1, 110, 100},  {"2", 2, 100, 110},  {"3", 3, 90, 100},
         {"5", 1, 110, 100}, {"-1", -1, 100, 90}, {"-6", -2, 100, 90},
     };
     for (const Case& c : cases) {
@@ -194,8 +191,8 @@ TEST(CChartEleScatter, SizeZeroDrawsNothingAndABorderOutsideStillLabels)
     ASSERT_NE(border, nullptr);
     CChartDataLabel label;
     label.ShowDataLabel(1);
-    for (CChartElement* e : {static_cast<CChartElement*>(zero), static_cast<CChartElement*>(out),
-                             static_cast<CChartElement*>(border)})
+    for (CChartElement* e :
+         {static_cast<CChartElement*>(zero), static_cast<CChartElement*>(out), static_cast<CChartElement*>(border)})
         e->SetDataLabelInfo(&label);
     EXPECT_TRUE(Paint(zero).calls.empty());
     EXPECT_EQ(Paint(out).Of("FillEllipse").size(), 1u);

@@ -74,8 +74,8 @@ TEST(CChartEleStatistics, CandleBodiesAndBars)
         const char* style;
         const char* open;
         const char* close;
-        const char* bodyOp;     // the body's call, or "" for bars
-        uint32_t colour;        // body (or bar) colour
+        const char* bodyOp;  // the body's call, or "" for bars
+        uint32_t colour;     // body (or bar) colour
         size_t lines;
     };
     const Case cases[] = {
@@ -89,8 +89,10 @@ TEST(CChartEleStatistics, CandleBodiesAndBars)
         SCOPED_TRACE(c.name);
         ChartElementView v;
         AddStyles(v.registry.resources);
-        v.Load(Series(std::string(R"(<CChartElement class="CChartEleCandles" name="e" Coord="plane" x="40" weight="20" low="10" high="50")")
-                      + " kstyle=\"" + c.style + "\" open=\"" + c.open + "\" close=\"" + c.close + "\"/>"));
+        v.Load(Series(
+            std::string(
+                R"(<CChartElement class="CChartEleCandles" name="e" Coord="plane" x="40" weight="20" low="10" high="50")") +
+            " kstyle=\"" + c.style + "\" open=\"" + c.open + "\" close=\"" + c.close + "\"/>"));
         const RecordingSurface s = Paint(v.Element<CChartElement>("e"));
         const auto lines = s.Of("Line");
         ASSERT_EQ(lines.size(), c.lines);
@@ -109,8 +111,10 @@ TEST(CChartEleStatistics, ACandleOutsideTheDiagramDrawsOnlyAsBars)
         SCOPED_TRACE(style);
         ChartElementView v;
         AddStyles(v.registry.resources);
-        v.Load(Series(std::string(R"(<CChartElement class="CChartEleCandles" name="e" Coord="plane" x="40" weight="20" low="10" high="50" open="20" close="40" kstyle=")")
-                      + style + "\"/>"));
+        v.Load(Series(
+            std::string(
+                R"(<CChartElement class="CChartEleCandles" name="e" Coord="plane" x="40" weight="20" low="10" high="50" open="20" close="40" kstyle=")") +
+            style + "\"/>"));
         // The view is narrowed to x 70..100 after the candle made the range.
         v.x->SetSelectRange(70, 100);
         v.view.MoveControl(RECT{0, 0, 460, 340}, 0);
@@ -123,7 +127,8 @@ TEST(CChartEleStatistics, AHoveredCandleBandsItsColumnAndABoxPlotDrawsItsFigure)
 {
     ChartElementView v;
     AddStyles(v.registry.resources);
-    v.Load(Series(R"(<CChartElement class="CChartEleCandles" name="c" Coord="plane" x="40" weight="20" low="10" high="50" open="20" close="40" kstyle="sticks"/>
+    v.Load(Series(
+        R"(<CChartElement class="CChartEleCandles" name="c" Coord="plane" x="40" weight="20" low="10" high="50" open="20" close="40" kstyle="sticks"/>
 <CChartElement class="CChartEleBoxPlot" name="b" Coord="plane" boxstyle="box" x="10" weight="20" min="10" q1="20" median="30" q3="40" max="50"/>)"));
     CChartElement* candle = v.Element<CChartElement>("c");
     v.MoveOver(candle, v.plane->ViewPointRound(50, 30));
@@ -153,11 +158,14 @@ TEST(CChartEleRangeBar, ExtendsOnlyTheFirstAxisAndSwapsOnTrue)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.swap);
         ChartElementView v;
-        v.Load(R"(<CChartCoordinate class="LinearAxis" name="a" range="10,20" zoom="true"/>
+        v.Load(
+            R"(<CChartCoordinate class="LinearAxis" name="a" range="10,20" zoom="true"/>
 <CChartCoordinate class="LinearAxis" name="b" range="10,20" Vertical="true" zoom="true"/>
-<CChartCoordinate class="CCoordinateAffine" name="ab" axisx="a" axisy="b"/>)"
-               + Series(std::string(R"(<CChartElement class="CChartEleRangeBar" name="e" Coord="ab" x="3" weight="2" by="50" dy="10" xySwap=")")
-                        + c.swap + "\"/>"));
+<CChartCoordinate class="CCoordinateAffine" name="ab" axisx="a" axisy="b"/>)" +
+            Series(
+                std::string(
+                    R"(<CChartElement class="CChartEleRangeBar" name="e" Coord="ab" x="3" weight="2" by="50" dy="10" xySwap=")") +
+                c.swap + "\"/>"));
         auto* bar = v.Element<CChartEleRangeBar>("e");
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->IsSwapped(), c.swapped);
@@ -177,7 +185,8 @@ TEST(CChartEleRangeBar, DrawsAndHitsThroughItsCoordinateSystem)
 {
     ChartElementView v;
     RefreshCounter host;
-    v.Load(Series(R"(<CChartElement class="CChartEleRangeBar" name="e" Coord="plane" x="20" weight="10" by="0" dy="40" color="#112233"/>)"));
+    v.Load(Series(
+        R"(<CChartElement class="CChartEleRangeBar" name="e" Coord="plane" x="20" weight="10" by="0" dy="40" color="#112233"/>)"));
     auto* bar = v.Element<CChartEleRangeBar>("e");
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->IsViewportArea(), 1);
