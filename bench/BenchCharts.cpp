@@ -17,6 +17,7 @@
 #include "../tests/support/RecordingSurface.h"
 #include "BenchRatio.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -293,8 +294,8 @@ TNC_BENCH_RATIO_MAIN()
 // by their series (each mark stamped from one rasterised circle), against the same circles
 // filled one by one with the surface's FillEllipse. And a ring of 50 labelled sectors in an
 // 800 x 600 view: one pointer move onto the next sector (hit tests of every sector, the hover
-// change) and the repaint of the whole view, against the same sector paths, leader lines and
-// label texts drawn straight through the surface.
+// change) and the repaint of the area the two changed sectors ask for, against the whole ring's
+// sector paths, leader lines and label texts drawn straight through the surface.
 #include "chart/CChartElePie.h"
 #include "chart/CChartEleScatter.h"
 
@@ -369,7 +370,7 @@ struct RingScene {
     // A pixel on sector i, halfway between its radii.
     POINT On(int i)
     {
-        auto* pie = static_cast<CChartElePie*>(sectors->At(i, 1).get());
+        auto* pie = static_cast<CChartElePie*>(sectors->Elements()[size_t(i)].get());
         double inner = 0, outer = 0;
         pie->PixelRadii(inner, outer);
         const VecFloat2 c = pie->PixelCentre();
@@ -378,16 +379,43 @@ struct RingScene {
     }
 };
 
+// The host's side of a repaint request: the union of the rectangles asked for.
+struct DirtyArea : IEventHandler {
+    RECT area{0, 0, 0, 0};
+    bool whole = false;
+    int OnMessageHandler(UINT message, WPARAM wparam, LPARAM) override
+    {
+        if (message != UIMSG_REFRESH)
+            return 0;
+        const RECT* r = reinterpret_cast<const RECT*>(wparam);
+        if (!r)
+            whole = true;
+        else if (area.right <= area.left)
+            area = *r;
+        else
+            area = RECT{std::min(area.left, r->left), std::min(area.top, r->top), std::max(area.right, r->right),
+                        std::max(area.bottom, r->bottom)};
+        return 1;
+    }
+};
+
+// The move reaches every sector (each hit-tests it); the view then repaints what they asked for.
 void RingPointerMove(benchmark::State& state)
 {
     RingScene s;
+    s.surface.Clear(GColor(255, 255, 255, 255));
+    s.view.DoPaint(&s.surface, nullptr);
     int i = 0;
     for (auto _ : state) {
         i = (i + 1) % 50;
         const POINT p = s.On(i);
-        s.view.OnMessageHandler(UIMSG_MOUSEMOVE, 0, UIPackPoint(p.x, p.y));
-        s.surface.Clear(GColor(255, 255, 255, 255));
-        s.view.DoPaint(&s.surface, nullptr);
+        DirtyArea dirty;
+        s.sectors->OnNotifyMessage(&dirty, UIMSG_MOUSEMOVE, 0, UIPackPoint(p.x, p.y));
+        RECT area = dirty.whole ? RECT{0, 0, 800, 600} : dirty.area;
+        s.surface.SetClipBox(area.left, area.top, area.right - area.left, area.bottom - area.top, false);
+        s.surface.FillRect(area, GColor(255, 255, 255, 255));
+        s.view.DoPaint(&s.surface, &area);
+        s.surface.ResetClipBox();
     }
 }
 
@@ -404,7 +432,7 @@ void RingFrameDirect(benchmark::State& state)
     };
     std::vector<Sector> parts;
     for (int i = 0; i < 50; ++i) {
-        auto* pie = static_cast<CChartElePie*>(s.sectors->At(i, 1).get());
+        auto* pie = static_cast<CChartElePie*>(s.sectors->Elements()[size_t(i)].get());
         double inner = 0, outer = 0;
         pie->PixelRadii(inner, outer);
         const VecFloat2 c = pie->PixelCentre();

@@ -1,6 +1,7 @@
 #include "chart/CChartElePie.h"
 
 #include "foundation/UtilsMath.h"
+#include "foundation/UtilsRect.h"
 #include "foundation/UtilsStringNumeric.h"
 #include "foundation/UtilsStringSplit.h"
 #include "framework/UIMessage.h"
@@ -28,6 +29,29 @@ void ReadColour(const TnStringA& value, GColor& colour)
     uint32_t packed = 0;
     if (UtilsColor::ParseStringToColor(value.c_str(), &packed))
         colour = GColor(packed);
+}
+
+// The box of a ring sector: its four corners and the outer arc's turning points between them.
+RECT SectorBox(const VecFloat2& c, double inner, double outer, double a1, double a2)
+{
+    double x1 = c.x, y1 = c.y, x2 = c.x, y2 = c.y;
+    bool first = true;
+    auto add = [&](double a, double r) {
+        const double x = c.x + r * std::cos(a), y = c.y + r * std::sin(a);
+        x1 = first ? x : std::min(x1, x), y1 = first ? y : std::min(y1, y);
+        x2 = first ? x : std::max(x2, x), y2 = first ? y : std::max(y2, y);
+        first = false;
+    };
+    const double lo = std::min(a1, a2), hi = std::max(a1, a2);
+    for (double a : {lo, hi})
+        for (double r : {inner, outer})
+            add(a, r);
+    // A full turn or more reaches every side.
+    const double quarter = kPi / 2;
+    for (double k = std::ceil(lo / quarter); k * quarter < hi && k - std::ceil(lo / quarter) < 5; ++k)
+        add(k * quarter, outer);
+    return RECT{UtilsMath::ClampCoord(x1) - 2, UtilsMath::ClampCoord(y1) - 2, UtilsMath::ClampCoord(x2) + 2,
+                UtilsMath::ClampCoord(y2) + 2};
 }
 
 VecFloat2 ReadPoint(const TnStringA& value)
@@ -156,11 +180,14 @@ void CChartElePie::DoPaintElement(ISurface* surface, const GColor&, const RECT&,
         path.PathRing(centre.x, centre.y, outer, outer, m_a1, m_a2, outer - inner);
     }
     surface->FillPath(info, m_colour, 0);
-    if (IsDrawDataLabel() && !m_text.is_empty())
-        paintLabel(surface, c, std::max(inner, outer), mid);
+    m_painted = SectorBox(centre, inner, outer, m_a1, m_a2);
+    if (IsDrawDataLabel() && !m_text.is_empty()) {
+        const RECT label = paintLabel(surface, c, std::max(inner, outer), mid);
+        UtilsRect::UnionRectangle(&m_painted, &m_painted, &label);
+    }
 }
 
-void CChartElePie::paintLabel(ISurface* surface, const VecFloat2& c, double radius, double mid)
+RECT CChartElePie::paintLabel(ISurface* surface, const VecFloat2& c, double radius, double mid)
 {
     const int R = m_offset + UtilsMath::ClampCoord(radius);
     const int M = R + 50;
@@ -181,6 +208,11 @@ void CChartElePie::paintLabel(ISurface* surface, const VecFloat2& c, double radi
                                 UtilsMath::ClampCoord(cy + int(v * sn) + u * cs), float(mid - kPi), m_text.c_str(),
                                 m_text.length(), colour, 1, nullptr, VecFloat2(2, 2));
     }
+    // The text lies along the ray from the leader's start to past its end, a text height either side.
+    const double far = R + 54 + size.cx, side = size.cy + 2;
+    const double x1 = cx + R * cs, y1 = cy + R * sn, x2 = cx + far * cs, y2 = cy + far * sn;
+    return RECT{UtilsMath::ClampCoord(std::min(x1, x2) - side), UtilsMath::ClampCoord(std::min(y1, y2) - side),
+                UtilsMath::ClampCoord(std::max(x1, x2) + side), UtilsMath::ClampCoord(std::max(y1, y2) + side)};
 }
 
 bool CChartElePie::HitTest(POINT p)
@@ -202,8 +234,13 @@ int CChartElePie::OnNotifyMessage(IEventHandler* host, UINT message, WPARAM wpar
 {
     if (message == UIMSG_MOUSEMOVE && m_coordinate) {
         const bool hit = HitTest(UIUnpackPoint(lparam));
-        if (SetHot(hit))
-            RequestRepaint(host);
+        if (SetHot(hit) && host) {
+            // The hovered sector grows, its label moves out: the old box grown by the growth holds both.
+            const int grow = kHoverGrowth + 2;
+            RECT area{m_painted.left - grow, m_painted.top - grow, m_painted.right + grow, m_painted.bottom + grow};
+            const bool painted = m_painted.right > m_painted.left;
+            host->OnMessageHandler(UIMSG_REFRESH, painted ? reinterpret_cast<WPARAM>(&area) : 0, 1);
+        }
         if (hit)
             m_coordinate->SetCoordHitState(1);
     }

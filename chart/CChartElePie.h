@@ -52,7 +52,9 @@ public:
 
     void DoPaintElement(ISurface* surface, const GColor& colour, const RECT& clip, RECT* dirty) override;
     int IsVaild() override { return m_coordinate != nullptr; }
-    // Pointer moves set the hover bit; every message then goes to the base, whose answer is returned.
+    // Pointer moves set the hover bit and ask for a repaint of what the sector last covered (its
+    // label included), grown by the hover growth; every message then goes to the base, whose
+    // answer is returned.
     int OnNotifyMessage(IEventHandler* host, UINT message, WPARAM wparam, LPARAM lparam) override;
     void ShellElementAttribute(const TnStringA& name, const TnStringA& value, ICoordList* list) override;
 
@@ -70,7 +72,8 @@ public:
     VecFloat2 PixelCentre();
 
 private:
-    void paintLabel(ISurface* surface, const VecFloat2& c, double radius, double mid);
+    // Returns the box the label covers.
+    RECT paintLabel(ISurface* surface, const VecFloat2& c, double radius, double mid);
 
     CChartCoordinate* m_coordinate = nullptr;
     TnStringA m_text;
@@ -80,6 +83,8 @@ private:
     int m_offset = 0;
     float m_r0 = 0, m_r1 = 0;
     int m_round = 1;
+    // What the last paint covered; empty before the first.
+    RECT m_painted{0, 0, 0, 0};
 };
 
 }  // namespace TNC

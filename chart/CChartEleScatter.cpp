@@ -138,7 +138,9 @@ void CChartEleScatter::DoPaintElement(ISurface* surface, const GColor& colour, c
                          UtilsRect::IsRectIntersect(&box, &clip) && StampCircle(surface, x, y, r, GetMarkColor());
     if (!stamped)
         PaintMarkShape(surface, x, y, shape, w, GetMarkColor(), clip, dirty);
-    CChartElePoint::DoPaintElement(surface, colour, clip, dirty);
+    // The point's handle and label; most marks have neither, and skip mapping the point again.
+    if ((m_editFlags && IsHot()) || IsDrawDataLabel())
+        CChartElePoint::DoPaintElement(surface, colour, clip, dirty);
 }
 
 int CChartEleScatter::OnNotifyMessage(IEventHandler* host, UINT message, WPARAM wparam, LPARAM lparam)
