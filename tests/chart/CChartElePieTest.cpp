@@ -109,6 +109,22 @@ TEST(CChartElePie, LabelsOnALeaderLineWhenTheSeriesShowsThem)
     EXPECT_EQ(line.points[1].x, 100 + int(110 * std::cos(kPi / 4)));
     ASSERT_EQ(s.Of("PaintTextAngle").size(), 1u);
     EXPECT_EQ(s.Of("PaintTextAngle")[0].colour, 0x224466u);
+    // A hover change asks for what the sector and its label covered, grown by the hover growth.
+    struct Area : IEventHandler {
+        RECT rect{0, 0, 0, 0};
+        int OnMessageHandler(UINT message, WPARAM wparam, LPARAM) override
+        {
+            if (message == UIMSG_REFRESH && wparam)
+                rect = *reinterpret_cast<const RECT*>(wparam);
+            return 1;
+        }
+    } area;
+    q.pie.OnNotifyMessage(&area, UIMSG_MOUSEMOVE, 0, UIPackPoint(140, 100));
+    const RECT r = area.rect;
+    EXPECT_LE(r.left, 100 + 10 - 4);
+    EXPECT_LE(r.top, 100 + 10 - 4);
+    EXPECT_GE(r.right, 107 + 50 + 4);                                 // the outer arc at angle 0, grown
+    EXPECT_GE(r.bottom, s.Of("PaintTextAngle")[0].points[0].y + 4);  // the label
 }
 
 TEST(CChartEleNotes, DrawsALineAndATurnedOrPlainText)
