@@ -19,6 +19,7 @@
 #include "../tests/support/RecordingSurface.h"
 #include "BenchRatio.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -607,3 +608,181 @@ BENCHMARK(HeatmapCachedPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeatmapImageCopy)->Unit(benchmark::kMillisecond);
 TNC_BENCH_RATIO(HeatmapCachedPaint, HeatmapImageCopy);
 TNC_BENCH_RATIO_MAIN()
+
+// Scatter marks, pie rings (annotations and statistics elements).
+//
+// N scatter marks of radius 3 px (circles, one colour) in the plane of a 1920 x 1080 view, painted
+// by their series (each mark stamped from one rasterised circle), against the same circles
+// filled one by one with the surface's FillEllipse. And a ring of 50 labelled sectors in an
+// 800 x 600 view: one pointer move onto the next sector (hit tests of every sector, the hover
+// change) and the repaint of the area the two changed sectors ask for, against the whole ring's
+// sector paths, leader lines and label texts drawn straight through the surface.
+#include "chart/CChartElePie.h"
+#include "chart/CChartEleScatter.h"
+
+namespace {
+
+struct ScatterScene {
+    PlaneScene scene{1920, 1080};
+    CChartSeriesContain series;
+    std::vector<POINT> centres;
+    explicit ScatterScene(int64_t n)
+    {
+        scene.plane->SetWeightMode(WeightModeFixed);
+        scene.x->SetSelectRange(0, 100);
+        scene.view.MoveControl(RECT{0, 0, 1920, 1080}, 0);
+        for (int64_t i = 0; i < n; ++i) {
+            const double x = double(i % 1000) / 10, y = 25 + 20 * std::sin(double(i) * 0.37) + double(i % 13);
+            auto mark = std::make_shared<CChartEleScatter>(scene.plane.get(), x, y, 3, GColor(0x3A6FD8u, 255),
+                                                           MarkShapeCircle);
+            const VecFloat2 p = mark->GetPoint();
+            centres.push_back(POINT{LONG(p.x), LONG(p.y)});
+            series.Add(mark);
+        }
+    }
+};
+
+void ScatterMarks(benchmark::State& state)
+{
+    ScatterScene s(state.range(0));
+    const RECT chart = s.scene.view.GetChartRect();
+    for (auto _ : state) {
+        s.scene.surface.Clear(GColor(255, 255, 255, 255));
+        s.series.OnPaintSeries(&s.scene.surface, chart, nullptr);
+    }
+}
+
+void ScatterFillEllipse(benchmark::State& state)
+{
+    ScatterScene s(state.range(0));
+    const GColor ink(0x3A6FD8u, 200);
+    for (auto _ : state) {
+        s.scene.surface.Clear(GColor(255, 255, 255, 255));
+        for (const POINT& p : s.centres)
+            s.scene.surface.FillEllipse(p.x, p.y, 3, 3, ink);
+    }
+}
+
+const double kTau = 6.283185307179586;
+
+struct RingScene {
+    UIManager manager;
+    CChartViewUI view;
+    std::shared_ptr<CCoordinateAffineTrans> ring = std::make_shared<CCoordinateAffineTrans>();
+    std::shared_ptr<CChartSeriesContain> sectors = std::make_shared<CChartSeriesContain>();
+    GMemorySurface surface{800, 600};
+    RingScene()
+    {
+        view.Create(&manager, "chart", "", 0, RECT{0, 0, 10, 10}, nullptr, 0);
+        ring->SetAxisValueTransModel(AxisValueTransPercent, AxisValueTransPercent);
+        view.AddCoordinate(ring);
+        sectors->ShowDataLabel(1);
+        for (int i = 0; i < 50; ++i) {
+            auto pie = std::make_shared<CChartElePie>(ring.get(), 0.5, 0.5, kTau * i / 50, kTau * (i + 1) / 50, 0.3f,
+                                                      0.6f, GColor(uint32_t(0x203040 + i * 0x030201), 255), 0);
+            pie->SetText(("part " + std::to_string(i)).c_str());
+            sectors->Add(pie);
+        }
+        view.AddSeries(sectors, 0);
+        view.SetPadding(10, 10, 10, 10);
+        view.MoveControl(RECT{0, 0, 800, 600}, 0);
+    }
+    ~RingScene() { manager.DestoryManger(); }
+    // A pixel on sector i, halfway between its radii.
+    POINT On(int i)
+    {
+        auto* pie = static_cast<CChartElePie*>(sectors->Elements()[size_t(i)].get());
+        double inner = 0, outer = 0;
+        pie->PixelRadii(inner, outer);
+        const VecFloat2 c = pie->PixelCentre();
+        const double a = kTau * (i + 0.5) / 50, r = (inner + outer) / 2;
+        return POINT{LONG(c.x + r * std::cos(a)), LONG(c.y + r * std::sin(a))};
+    }
+};
+
+// The host's side of a repaint request: the union of the rectangles asked for.
+struct DirtyArea : IEventHandler {
+    RECT area{0, 0, 0, 0};
+    bool whole = false;
+    int OnMessageHandler(UINT message, WPARAM wparam, LPARAM) override
+    {
+        if (message != UIMSG_REFRESH)
+            return 0;
+        const RECT* r = reinterpret_cast<const RECT*>(wparam);
+        if (!r)
+            whole = true;
+        else if (area.right <= area.left)
+            area = *r;
+        else
+            area = RECT{std::min(area.left, r->left), std::min(area.top, r->top), std::max(area.right, r->right),
+                        std::max(area.bottom, r->bottom)};
+        return 1;
+    }
+};
+
+// The move reaches every sector (each hit-tests it); the view then repaints what they asked for.
+void RingPointerMove(benchmark::State& state)
+{
+    RingScene s;
+    s.surface.Clear(GColor(255, 255, 255, 255));
+    s.view.DoPaint(&s.surface, nullptr);
+    int i = 0;
+    for (auto _ : state) {
+        i = (i + 1) % 50;
+        const POINT p = s.On(i);
+        DirtyArea dirty;
+        s.sectors->OnNotifyMessage(&dirty, UIMSG_MOUSEMOVE, 0, UIPackPoint(p.x, p.y));
+        RECT area = dirty.whole ? RECT{0, 0, 800, 600} : dirty.area;
+        s.surface.SetClipBox(area.left, area.top, area.right - area.left, area.bottom - area.top, false);
+        s.surface.FillRect(area, GColor(255, 255, 255, 255));
+        s.view.DoPaint(&s.surface, &area);
+        s.surface.ResetClipBox();
+    }
+}
+
+// The ring's paths, leader lines and texts, made once and drawn straight.
+void RingFrameDirect(benchmark::State& state)
+{
+    RingScene s;
+    struct Sector {
+        std::unique_ptr<GPathStorage> path;
+        POINT from, to;
+        std::string text;
+        float angle;
+        GColor colour;
+    };
+    std::vector<Sector> parts;
+    for (int i = 0; i < 50; ++i) {
+        auto* pie = static_cast<CChartElePie*>(s.sectors->Elements()[size_t(i)].get());
+        double inner = 0, outer = 0;
+        pie->PixelRadii(inner, outer);
+        const VecFloat2 c = pie->PixelCentre();
+        const double a1 = kTau * i / 50, a2 = kTau * (i + 1) / 50, mid = (a1 + a2) / 2;
+        Sector part{std::make_unique<GPathStorage>(), {}, {}, pie->GetText().c_str(), float(mid), pie->GetColor()};
+        part.path->PathRingRound(c.x, c.y, outer, outer, a1, a2, outer - inner, CChartElePie::kRoundCorner);
+        part.from = POINT{LONG(c.x + outer * std::cos(mid)), LONG(c.y + outer * std::sin(mid))};
+        part.to = POINT{LONG(c.x + (outer + 50) * std::cos(mid)), LONG(c.y + (outer + 50) * std::sin(mid))};
+        parts.push_back(std::move(part));
+    }
+    for (auto _ : state) {
+        s.surface.Clear(GColor(255, 255, 255, 255));
+        for (const Sector& part : parts) {
+            PathTransInfo info;
+            info.path = part.path.get();
+            info.conv = PathConvCurveInc;
+            s.surface.FillPath(info, part.colour, 0);
+            s.surface.Line(part.from.x, part.from.y, part.to.x, part.to.y, 1, part.colour, nullptr);
+            s.surface.PaintTextAngle(part.to.x, part.to.y, part.angle, part.text.c_str(), int(part.text.size()),
+                                     0x12100F, 1, nullptr, VecFloat2(2, 2));
+        }
+    }
+}
+
+}  // namespace
+
+BENCHMARK(ScatterMarks)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScatterFillEllipse)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+TNC_BENCH_RATIO(ScatterMarks, ScatterFillEllipse);
+BENCHMARK(RingPointerMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RingFrameDirect)->Unit(benchmark::kMicrosecond);
+TNC_BENCH_RATIO(RingPointerMove, RingFrameDirect);

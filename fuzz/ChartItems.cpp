@@ -3,11 +3,15 @@
 // layout's "Data" element does). The view is laid out, painted small and sent pointer, wheel,
 // key, theme, language and path messages, then torn down under a headless UI manager.
 #include "chart/CChartAxis.h"
+#include "chart/CChartEleAnnotation.h"
 #include "chart/CChartEleAttitudeIndicator.h"
 #include "chart/CChartEleHeatmap.h"
 #include "chart/CChartEleMeter.h"
 #include "chart/CChartElePath.h"
+#include "chart/CChartElePie.h"
 #include "chart/CChartElePoint.h"
+#include "chart/CChartEleScatter.h"
+#include "chart/CChartEleStatistics.h"
 #include "chart/CChartSeriesBufferLine.h"
 #include "chart/CChartSeriesLine.h"
 #include "chart/CChartSeriesLineInterpolation.h"
@@ -23,6 +27,8 @@
 #include "framework/UIMessage.h"
 #include "function/XmlStorage.h"
 #include "fuzz/FuzzFiles.h"
+#include "graphics/CResourceGraphics.h"
+#include "graphics/GImage.h"
 #include "graphics/GPathStorage.h"
 #include "surface/GMemorySurface.h"
 
@@ -53,6 +59,41 @@ const void* const kChartClasses[] = {
     CChartElePathGeo::GetRunTimeInfoCChartElePathGeo(), CChartElePathText::GetRunTimeInfoCChartElePathText(),
     CChartEleRect::GetRunTimeInfoCChartEleRect(), CChartEleHeatmap::GetRunTimeInfoCChartEleHeatmap(),
 };
+
+// The statistics and annotation elements.
+const void* const kAnnotationClasses[] = {
+    CChartEleBoxPlot::GetRunTimeInfoCChartEleBoxPlot(), CChartEleCandles::GetRunTimeInfoCChartEleCandles(),
+    CChartEleRangeBar::GetRunTimeInfoCChartEleRangeBar(), CChartEleText::GetRunTimeInfoCChartEleText(),
+    CChartElementImage::GetRunTimeInfoCChartElementImage(),
+    CChartEleTextLinearAxis::GetRunTimeInfoCChartEleTextLinearAxis(),
+    CChartEleLegendBox::GetRunTimeInfoCChartEleLegendBox(), CChartEleCorssLine::GetRunTimeInfoCChartEleCorssLine(),
+    CChartEleNotes::GetRunTimeInfoCChartEleNotes(), CChartElePie::GetRunTimeInfoCChartElePie(),
+    CChartEleScatter::GetRunTimeInfoCChartEleScatter(),
+    CChartEleScatterBorder::GetRunTimeInfoCChartEleScatterBorder(),
+    CChartEleWaterDroplet::GetRunTimeInfoCChartEleWaterDroplet(),
+};
+
+// Named styles and an image the items may name: "box", "sticks", "bars" and "img".
+CResourceGraphics& ChartResources()
+{
+    static CResourceGraphics* registry = [] {
+        auto* made = new CResourceGraphics();
+        made->AddBoxPlotStyle("box", std::make_shared<BoxPlotStyle>());
+        made->AddCandlesStyle("sticks", std::make_shared<CandlesStyle>());
+        auto bars = std::make_shared<CandlesStyle>();
+        bars->kType = 1;
+        made->AddCandlesStyle("bars", bars);
+        static const uint8_t kPng[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0x00, 0x00, 0x00, 0x0D,
+                                       0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01,
+                                       0x08, 0x06, 0x00, 0x00, 0x00, 0x1F, 0x15, 0xC4, 0x89, 0x00, 0x00, 0x00,
+                                       0x0D, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9C, 0x63, 0xF8, 0xCF, 0xC0, 0xF0,
+                                       0x1F, 0x00, 0x05, 0x00, 0x01, 0xFF, 0x89, 0x99, 0x3D, 0x1D, 0x00, 0x00,
+                                       0x00, 0x00, 0x49, 0x45, 0x4E, 0x44, 0xAE, 0x42, 0x60, 0x82};
+        made->LoadSGImageFromBuffer("img", kPng, int(sizeof(kPng)));
+        return made;
+    }();
+    return *registry;
+}
 
 void Exercise(CChartViewUI& view)
 {
@@ -97,6 +138,8 @@ void Exercise(CChartViewUI& view)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     (void)kChartClasses;
+    (void)kAnnotationClasses;
+    InstallResourceGraphics(&ChartResources());
     const std::vector<std::string> parts = FuzzWriteFiles(data, size, ".xml");
     CControlGC registry;
     InstallGCManager(&registry);
@@ -124,5 +167,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         manager.DestoryManger();
     }
     InstallGCManager(nullptr);
+    InstallResourceGraphics(nullptr);
     return 0;
 }

@@ -111,6 +111,12 @@ public:
     bool SaveAsImageFile(const char* path, RECT& rect) override;
     void GlyphRaster(int x, int y, const GRasterGlyph* glyph, const GColor& colour) override;
     void GlyphRaster(const RECT& rect, const GRasterGlyph* glyph, const GColor& colour) override;
+    // An 8-bit coverage mask (w bytes a row, top row first) blended in one colour with its top
+    // left pixel at (x, y) plus the origin, giving the bytes a fill of that coverage gives. It
+    // lets a caller rasterise a small shape once and stamp it many times. False, drawing
+    // nothing, unless the pixel ratio is 1, no shadow is selected and blending is normal: the
+    // caller then draws the shape itself.
+    bool BlendCoverageMask(int x, int y, const uint8_t* covers, int w, int h, const GColor& colour);
 
     void DrawCheckBox(RECT rect, const GColor& colour, unsigned state, int halfSize) override;
     void DrawSpring(RECT rect, bool horizontal, bool coiled, const GColor& colour) override;

@@ -1,7 +1,8 @@
-// Pixel-level operations of the surface: copies, clearing, saving and 1-bit glyphs. They work
-// in buffer pixels, without the pixel ratio or the shadow mode.
+// Pixel-level operations of the surface: copies, clearing, saving, 1-bit glyphs and coverage
+// masks. They work in buffer pixels, without the pixel ratio or the shadow mode.
 #include "surface/GSurface.h"
 
+#include "foundation/UtilsMath.h"
 #include "graphics/GImage.h"
 #include "graphics/GRasterGlyph.h"
 #include "surface/SurfacePixelFormats.h"
@@ -121,6 +122,26 @@ void GSurface::GlyphRaster(const RECT& rect, const GRasterGlyph* glyph, const GC
     int x = int(std::trunc((rect.left + rect.right - double(glyph->width)) / 2 + viewportX));
     int y = int(std::trunc((rect.top + rect.bottom + double(glyph->height)) / 2 + viewportY));
     GlyphRaster(x - viewportX, y - viewportY, glyph, colour);
+}
+
+bool GSurface::BlendCoverageMask(int x, int y, const uint8_t* covers, int w, int h, const GColor& colour)
+{
+    if (pixelRatio != 1 || shadow || blendCompType != BlendCompNormal)
+        return false;
+    DrawTarget target;
+    if (!covers || w <= 0 || h <= 0 || !BeginDraw(colour, target))
+        return true;
+    agg::rendering_buffer buffer;
+    AttachBuffer(buffer, target.pixels, width, height, target.stride);
+    // The clip box in buffer pixels; the rasteriser gives no coverage on its right and bottom edges.
+    const BoundRect box = RasterClipBox();
+    const RECT clip{std::max(0, UtilsMath::ClampCoord(box.minX)), std::max(0, UtilsMath::ClampCoord(box.minY)),
+                    std::min(width, UtilsMath::ClampCoord(box.maxX)) - 1,
+                    std::min(height, UtilsMath::ClampCoord(box.maxY)) - 1};
+    if (clip.right < clip.left || clip.bottom < clip.top)
+        return true;
+    coverageMaskByFormat(target.format, x + viewportX, y + viewportY, covers, w, h, buffer, target.colour, clip);
+    return true;
 }
 
 }  // namespace TNC

@@ -134,6 +134,33 @@ void glyphRasterByFormat(int format, int x, int y, const GRasterGlyph& glyph, ag
     });
 }
 
+void coverageMaskByFormat(int format, int x, int y, const uint8_t* covers, int w, int h,
+                          agg::rendering_buffer& target, const GColor& colour, const RECT& clip)
+{
+    if (!covers || w <= 0 || h <= 0 || colour.a == 0)
+        return;
+    WithPixelFormat(format, target, [&](auto& pf) {
+        agg::renderer_base<std::decay_t<decltype(pf)>> ren(pf);
+        if (!ClipRenderer(ren, clip))
+            return;
+        const int from = std::max(x, ren.xmin()), to = std::min(x + w - 1, ren.xmax());
+        if (from > to)
+            return;
+        const agg::rgba8 c = ToAgg(colour);
+        for (int k = std::max(0, ren.ymin() - y); k < h && y + k <= ren.ymax(); ++k) {
+            const uint8_t* row = covers + size_t(k) * size_t(w) + (from - x);
+            // Only the covered part of the row, as the rasteriser's spans would give it.
+            int a = 0, b = to - from;
+            while (a <= b && row[a] == 0)
+                ++a;
+            while (b >= a && row[b] == 0)
+                --b;
+            if (a <= b)
+                pf.blend_solid_hspan(from + a, y + k, unsigned(b - a + 1), c, row + a);
+        }
+    });
+}
+
 bool attachSubRect(agg::rendering_buffer& view, int bytesPerPixel, int x1, int y1, int x2, int y2)
 {
     x2 = std::min(x2, int(view.width()) - 1);

@@ -58,6 +58,9 @@ void fillSolidBox(int format, agg::rendering_buffer& target, const RECT& box, co
 // is the pixel just below its bottom-left corner. Any format outside 0-5 draws nothing.
 void glyphRasterByFormat(int format, int x, int y, const GRasterGlyph& glyph, agg::rendering_buffer& target,
                          const GColor& colour, const RECT& clip);
+// An 8-bit coverage mask, w covers a row, top row first, its top-left pixel at (x, y).
+void coverageMaskByFormat(int format, int x, int y, const uint8_t* covers, int w, int h,
+                          agg::rendering_buffer& target, const GColor& colour, const RECT& clip);
 typedef agg::span_allocator<agg::rgba8> SurfaceSpanAllocator;
 
 // Paints the rasterised area with a source image seen through `imageInverse` (buffer pixels to

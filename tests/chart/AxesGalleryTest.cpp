@@ -1,12 +1,16 @@
 // The axes and series pages of the demo gallery, built from their layout files and painted
 // headless: probes of the axis row, tick pixels, label boxes, grid lines and series colours, not
 // golden images.
+#include "chart/CChartEleScatter.h"
+#include "chart/CChartElePie.h"
 #include "chart/CChartSeriesBufferLine.h"
 #include "chart/CChartSeriesLineInterpolation.h"
 #include "chart/CChartViewUI.h"
 #include "chart/CCoordinateAffine.h"
 #include "framework/CControlGC.h"
 #include "framework/UIManager.h"
+#include "graphics/CResourceGraphics.h"
+#include "graphics/GFont.h"
 #include "support/ScopedPointScale.h"
 #include "surface/GMemorySurface.h"
 #include "xmldesigner/XmlBuilder.h"
@@ -24,6 +28,8 @@ namespace {
 
 const std::string kPage = std::string(TNC_TEST_DATA_DIR) + "/../../demo/gallery/axes.xml";
 const std::string kSeriesPage = std::string(TNC_TEST_DATA_DIR) + "/../../demo/gallery/series.xml";
+const std::string kAnnotationsPage = std::string(TNC_TEST_DATA_DIR) + "/../../demo/gallery/annotations.xml";
+const std::string kTheme = std::string(TNC_TEST_DATA_DIR) + "/../../demo/gallery/theme.xml";
 
 struct Pixels {
     explicit Pixels(GMemorySurface& surface) { surface.GetImageDrawInfo(&info, nullptr); }
@@ -251,4 +257,99 @@ TEST(SeriesGallery, ErrorBarsTheInterpolatedCurveAndTheStripChartShowInsideTheir
             }
         EXPECT_EQ(outside, 0);
     }
+}
+
+// The annotations page, with the gallery's resource file: ring sectors in their colours at their
+// middle angles (the pulled-out one moved along its middle angle), box plots and candles in the
+// colours of their named styles, scatter marks and droplet heads.
+TEST(AnnotationsGallery, SectorsBoxesCandlesMarksAndDropletsShowInTheirColours)
+{
+    CResourceGraphics resources;
+    CResourceFont fonts;
+    InstallResourceGraphics(&resources);
+    InstallResourceFont(&fonts);
+    ASSERT_EQ(XmlBuilder::ApplyResourceWithFile(kTheme.c_str(), Format_Auto), 1);
+    ASSERT_TRUE(resources.GetCandlesStyle("candles"));
+    {
+        Page page(kAnnotationsPage);
+        ASSERT_TRUE(page.loaded);
+        auto* ring = page.Find<CChartViewUI>("ring");
+        auto* stats = page.Find<CChartViewUI>("stats");
+        auto* marks = page.Find<CChartViewUI>("marks");
+        ASSERT_TRUE(ring && stats && marks);
+        GMemorySurface surface(page.width, page.height);
+        page.Paint(surface, "TNC_ANNOTATIONS_PNG");
+        Pixels pixels(surface);
+        auto colourOf = [](GColor c) { return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; };
+        // Sectors: halfway between the radii, on the middle angle.
+        int sectors = 0;
+        for (const char* name : {"north", "east", "south", "west", "centre", "abroad"}) {
+            auto* pie = dynamic_cast<CChartElePie*>(ring->FindChartElement(name));
+            ASSERT_NE(pie, nullptr) << name;
+            const VecFloat2 c = pie->PixelCentre();
+            double inner = 0, outer = 0;
+            pie->PixelRadii(inner, outer);
+            const double mid = (pie->GetStartAngle() + pie->GetEndAngle()) / 2;
+            const double r = (inner + outer) / 2 + (std::string(name) == "west" ? 10 : 0);
+            const int x = int(std::lround(c.x + r * std::cos(mid))), y = int(std::lround(c.y + r * std::sin(mid)));
+            EXPECT_TRUE(pixels.Near(x, y, colourOf(pie->GetColor()))) << name << " at " << x << "," << y;
+            // The hole in the middle stays white.
+            EXPECT_TRUE(Pixels::Close(pixels.At(int(c.x), int(c.y)), 0xFFFFFF)) << name;
+            ++sectors;
+        }
+        EXPECT_EQ(sectors, 6);
+        // Boxes and candles: a box's body (its colour at alpha 200 over white), a falling candle's
+        // filled body, a rising candle's outline.
+        auto* statsPlane = dynamic_cast<CCoordinateAffine*>(stats->FindCChartCoordinate("plane"));
+        ASSERT_NE(statsPlane, nullptr);
+        auto over = [](uint32_t c, int alpha) {
+            uint32_t out = 0;
+            for (int shift : {0, 8, 16})
+                out |= uint32_t((int((c >> shift) & 0xFF) * alpha + 255 * (255 - alpha)) / 255) << shift;
+            return out;
+        };
+        struct Probe {
+            const char* what;
+            CCoordinateAffine* plane;
+            double x, y;
+            uint32_t colour;
+        };
+        auto* marksPlane = dynamic_cast<CCoordinateAffine*>(marks->FindCChartCoordinate("plane"));
+        ASSERT_NE(marksPlane, nullptr);
+        const Probe probes[] = {
+            {"box body", statsPlane, 1.0, 36, over(0x7FA8E8, 200)},
+            {"median line", statsPlane, 1.0, 42, 0x3C4150},
+            {"falling candle body", statsPlane, 6.65, 51.5, 0x2FA36B},
+            {"rising candle edge", statsPlane, 5.6, 47, 0xD84A3A},
+            {"rising candle's hollow", statsPlane, 5.85, 47, 0xFFFFFF},
+        };
+        for (const Probe& p : probes) {
+            const POINT q = p.plane->ViewPointRound(p.x, p.y);
+            const bool found = std::string(p.what) == "rising candle's hollow" ? Pixels::Close(pixels.At(q.x, q.y), p.colour)
+                                                                                : pixels.Near(q.x, q.y, p.colour);
+            EXPECT_TRUE(found) << p.what << " at " << q.x << "," << q.y;
+        }
+        // Scatter marks at alpha 200 on their centres; droplet heads beside their white middles.
+        for (const char* name : {"dot0", "dot5", "square"}) {
+            auto* dot = dynamic_cast<CChartEleScatter*>(marks->FindChartElement(name));
+            ASSERT_NE(dot, nullptr);
+            const VecFloat2 p = dot->GetPoint();
+            const uint32_t c = dot->GetMarkColor();
+            const uint32_t rgb = (c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF);
+            EXPECT_TRUE(pixels.Near(int(p.x), int(p.y), over(rgb, 200))) << name;
+        }
+        const uint32_t drops[] = {0xE6303F, 0x1F9AAE, 0xE8A020, 0x2FA36B};
+        for (int d = 0; d < 4; ++d) {
+            auto* drop = dynamic_cast<CChartEleWaterDroplet*>(marks->FindChartElement(("drop" + std::to_string(d)).c_str()));
+            ASSERT_NE(drop, nullptr);
+            VecFloat2 head;
+            double s = 0;
+            ASSERT_TRUE(drop->HeadOf(head, s));
+            EXPECT_TRUE(Pixels::Close(pixels.At(int(head.x), int(head.y)), 0xFFFFFF)) << d;
+            const int along = d % 2 ? 0 : int(s * 0.75), across = d % 2 ? int(s * 0.75) : 0;
+            EXPECT_TRUE(Pixels::Close(pixels.At(int(head.x) + along, int(head.y) + across), drops[d])) << d;
+        }
+    }
+    InstallResourceFont(nullptr);
+    InstallResourceGraphics(nullptr);
 }
