@@ -192,3 +192,9 @@
 #include "uicontrol/PressBehavior.h"
 #include "xmldesigner/LayoutPicture.h"
 #include "xmldesigner/XmlBuilder.h"
+// Drop-down combos
+#include "framework/PanelHooks.h"
+#include "platform/UIManagerPopDropdown.h"
+#include "uicontrol/CComboBaseUI.h"
+#include "uicontrol/CComboListUI.h"
+#include "uicontrol/CCustomComboxUI.h"

@@ -5,6 +5,7 @@
 #include "framework/FrameworkHooks.h"
 #include "framework/ILayout.h"
 #include "framework/IManageHandler.h"
+#include "framework/PanelHooks.h"
 #include "framework/UIMessage.h"
 #include "function/CLanguageTranslator.h"
 #include "function/DebugLoger.h"
@@ -82,6 +83,9 @@ void InstallBuilderSeams()
     InstallLoadLayoutFileHook([](const char* path, IManageHandler* manager, CControlUI* parent, ILayout* layout) {
         XmlBuilder builder;
         return builder.LoadUIFileA(path, manager, parent, layout, nullptr);
+    });
+    InstallLoadLayoutTextHook([](const char* text, CControlUI* control, IEventHandler* handler) {
+        return XmlBuilder::LoadControlUIString(text, control, handler, 1);
     });
 }
 
