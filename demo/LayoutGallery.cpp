@@ -172,6 +172,53 @@ void PrepareSeriesPage(UIManager& manager)
         bars->AppendValue2(v[0], v[1], 1);
 }
 
+// A combo with its drop-down open below it, as a user sees them, written as a picture of its own:
+// the drop-down is a window apart from the page.
+void SaveOpenCombo(CComboBaseUI* combo, const char* png)
+{
+    CControlUI* panel = combo ? combo->GetDropControl() : nullptr;
+    if (!panel)
+        return;
+    combo->ShowDropWindows(1);
+    const RECT face = combo->GetControlRect(), drop = panel->GetControlRect();
+    const int margin = 8, faceHeight = face.bottom - face.top, gap = 2;
+    const int width = std::max(face.right - face.left, drop.right - drop.left) + 2 * margin;
+    const int height = faceHeight + gap + (drop.bottom - drop.top) + 2 * margin;
+    GMemorySurface surface(width, height);
+    surface.FillRect(RECT{0, 0, width, height}, GColor(0xF3, 0xF4, 0xF8, 255));
+    const struct {
+        CControlUI* control;
+        RECT rect;
+        int top;
+    } parts[] = {{combo, face, margin}, {panel, drop, margin + faceHeight + gap}};
+    for (const auto& part : parts) {
+        RECT area = part.rect;
+        surface.SetViewportOrg(margin - area.left, part.top - area.top);
+        surface.SetClipBox(area.left, area.top, area.right - area.left, area.bottom - area.top, false);
+        part.control->OnPaintControl(&surface, &area, nullptr);
+        surface.ResetClipBox();
+    }
+    combo->ShowDropWindows(0);
+    std::printf("gallery: %s %s\n", png, surface.SaveAsPNG(png) ? "written" : "not written");
+}
+
+// The combos page: the check-box combo shows two checked items; the open drop-downs are written
+// as pictures of their own.
+void PrepareCombosPage(UIManager& manager)
+{
+    CControlGC* registry = GCManager();
+    if (!registry)
+        return;
+    if (auto* checked = dynamic_cast<CComboListUI*>(registry->FindControl("checked", &manager))) {
+        if (CListBoxUI* list = checked->GetListUI()) {
+            list->SetCheckedState(0, SelectState_Checked);
+            list->SetCheckedState(2, SelectState_Checked);
+            list->DoCommitText();
+        }
+    }
+    SaveOpenCombo(dynamic_cast<CComboListUI*>(registry->FindControl("fruit", &manager)), "gallery-combos-open-list.png");
+}
+
 }  // namespace
 
 int WriteLayoutGallery(const char* galleryFolder)
@@ -206,6 +253,8 @@ int WriteLayoutGallery(const char* galleryFolder)
                                                 PrepareOptionsPage(manager);
                                             if (name == "series")
                                                 PrepareSeriesPage(manager);
+                                            if (name == "combos")
+                                                PrepareCombosPage(manager);
                                         });
         std::printf("gallery: %s %s\n", png.c_str(), ok ? "written" : "not written");
         written += ok;
