@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,26 @@ void PrepareSeriesPage(UIManager& manager)
         bars->AppendValue2(v[0], v[1], 1);
 }
 
+// A control painted as its window paints it (window coordinates, no offset), into a surface
+// reaching its rectangle's far corner, over the page's colour.
+std::unique_ptr<GMemorySurface> PaintInWindow(CControlUI* control)
+{
+    RECT area = control->GetControlRect();
+    auto surface = std::make_unique<GMemorySurface>(area.right, area.bottom);
+    surface->FillRect(RECT{0, 0, area.right, area.bottom}, GColor(0xF3, 0xF4, 0xF8, 255));
+    control->OnPaintControl(surface.get(), &area, nullptr);
+    return surface;
+}
+
+// Copies the rectangle of one surface to (x, y) of another (both 32-bit).
+void CopyArea(const GMemorySurface& from, RECT area, GMemorySurface& to, int x, int y)
+{
+    for (int row = area.top; row < area.bottom && y + row - area.top < to.Height(); ++row)
+        std::memcpy(to.Buffer() + size_t(y + row - area.top) * to.Stride() + size_t(x) * 4,
+                    from.Buffer() + size_t(row) * from.Stride() + size_t(area.left) * 4,
+                    size_t(std::min(area.right - area.left, to.Width() - x)) * 4);
+}
+
 // A combo with its drop-down open below it, as a user sees them, written as a picture of its own:
 // the drop-down is a window apart from the page.
 void SaveOpenCombo(CComboBaseUI* combo, const char* png)
@@ -181,25 +202,16 @@ void SaveOpenCombo(CComboBaseUI* combo, const char* png)
         return;
     combo->ShowDropWindows(1);
     const RECT face = combo->GetControlRect(), drop = panel->GetControlRect();
-    const int margin = 8, faceHeight = face.bottom - face.top, gap = 2;
+    const std::unique_ptr<GMemorySurface> faceSurface = PaintInWindow(combo), dropSurface = PaintInWindow(panel);
+    const int margin = 8, gap = 2, faceHeight = face.bottom - face.top;
     const int width = std::max(face.right - face.left, drop.right - drop.left) + 2 * margin;
     const int height = faceHeight + gap + (drop.bottom - drop.top) + 2 * margin;
-    GMemorySurface surface(width, height);
-    surface.FillRect(RECT{0, 0, width, height}, GColor(0xF3, 0xF4, 0xF8, 255));
-    const struct {
-        CControlUI* control;
-        RECT rect;
-        int top;
-    } parts[] = {{combo, face, margin}, {panel, drop, margin + faceHeight + gap}};
-    for (const auto& part : parts) {
-        RECT area = part.rect;
-        surface.SetViewportOrg(margin - area.left, part.top - area.top);
-        surface.SetClipBox(area.left, area.top, area.right - area.left, area.bottom - area.top, false);
-        part.control->OnPaintControl(&surface, &area, nullptr);
-        surface.ResetClipBox();
-    }
+    GMemorySurface picture(width, height);
+    picture.FillRect(RECT{0, 0, width, height}, GColor(0xF3, 0xF4, 0xF8, 255));
+    CopyArea(*faceSurface, face, picture, margin, margin);
+    CopyArea(*dropSurface, drop, picture, margin, margin + faceHeight + gap);
     combo->ShowDropWindows(0);
-    std::printf("gallery: %s %s\n", png, surface.SaveAsPNG(png) ? "written" : "not written");
+    std::printf("gallery: %s %s\n", png, picture.SaveAsPNG(png) ? "written" : "not written");
 }
 
 // The combos page: the check-box combo shows two checked items; the open drop-downs are written

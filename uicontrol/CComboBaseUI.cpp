@@ -110,6 +110,7 @@ void CComboBaseUI::ShowDropWindows(int show)
         GetEditText(text);
         m_textAtOpen = text.c_str();
         m_dropControl->SetFocus();
+        OnDropOpened();
         return;
     }
     SendToPopWidgetMessage(UIMSG_DROP_SHOW, 0, 0);

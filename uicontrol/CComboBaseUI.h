@@ -70,6 +70,8 @@ protected:
     // What a panel takes as its event handler: only the drop-down's own messages (UIMSG_DROP_*)
     // reach the combo this way, so the panel's input never runs the combo's input handlers.
     IEventHandler* GetPanelEventHandler() { return &m_panelEvents; }
+    // Called when the drop-down window shows this combo's panel, placed and sized.
+    virtual void OnDropOpened() {}
     // Called when the drop-down closed after this combo opened it.
     virtual void OnDropClosed() {}
     bool OnDropButton(POINT point);

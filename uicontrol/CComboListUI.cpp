@@ -142,6 +142,20 @@ void CComboListUI::OnSummitTarget(FourCode code, const char* text)
     CComboBaseUI::OnSummitTarget(code, text);
 }
 
+// The list was sized to the drop-down only now: its selected row scrolls to the top (as far as
+// the list lets it), or the list to its start.
+void CComboListUI::OnDropOpened()
+{
+    if (!m_list)
+        return;
+    m_list->OnReLayout();
+    const int selected = m_list->GetSelectedSel();
+    const int row = selected >= 0 ? selected / std::max<int>(1, m_list->GetColCount()) : 0;
+    m_list->SetScrollbarPos(2, row * m_list->GetRowHeight(1));
+    m_list->OnReLayout();
+    m_list->Refresh(0);
+}
+
 void CComboListUI::OnDropClosed()
 {
     if (!IsCheckList())
@@ -235,6 +249,9 @@ void CComboListUI::QueryDropSize(SIZE* size)
     const int rowPitch = std::max(1, m_list->GetRowHeight(1));
     RECT work{0, 0, 0, 0};
     manager->OnMessageHandler(UIMSG_GET_WORKAREA, reinterpret_cast<WPARAM>(&work), 0);
+    // A combo whose manager has no window (an off-screen picture) asks the drop-down's window.
+    if (work.right <= work.left || work.bottom <= work.top)
+        SendToPopWidgetMessage(UIMSG_GET_WORKAREA, reinterpret_cast<WPARAM>(&work), 0);
     const long long n = m_list->GetCounts();
 
     const int below = work.bottom - (top + height), above = top - work.top;

@@ -57,6 +57,7 @@ public:
     CControlUI* OnCreateDropUI(IManageHandler* manager) override;
 
 protected:
+    void OnDropOpened() override;
     void OnDropClosed() override;
 
 private:
