@@ -231,6 +231,15 @@ void PrepareCombosPage(UIManager& manager)
     SaveOpenCombo(dynamic_cast<CComboListUI*>(registry->FindControl("fruit", &manager)), "gallery-combos-open-list.png");
 }
 
+// The pickers page: the lunar calendar tints the Spring Festival week, which no layout attribute
+// names.
+void PreparePickersPage(UIManager& manager)
+{
+    CControlGC* registry = GCManager();
+    if (auto* calendar = registry ? dynamic_cast<CDateUI*>(registry->FindControl("calendar-lunar", &manager)) : nullptr)
+        calendar->SetCalendarhighlightRange(DateInfo(2024, 2, 10), DateInfo(2024, 2, 16));
+}
+
 }  // namespace
 
 int WriteLayoutGallery(const char* galleryFolder)
@@ -267,6 +276,8 @@ int WriteLayoutGallery(const char* galleryFolder)
                                                 PrepareSeriesPage(manager);
                                             if (name == "combos")
                                                 PrepareCombosPage(manager);
+                                            if (name == "pickers")
+                                                PreparePickersPage(manager);
                                         });
         std::printf("gallery: %s %s\n", png.c_str(), ok ? "written" : "not written");
         written += ok;

@@ -1,4 +1,5 @@
 #include "win32/WinRuntime.h"
+#include "win32/WinEnvironment.h"
 
 #include "win32/Win32Test.h"
 #include "win32/WinCodePage.h"
@@ -185,6 +186,16 @@ __time64_t _time64(__time64_t* out)
         *out = now;
     return now;
 }
+
+int _putenv_s(const char* name, const char* value)
+{
+    if (name == nullptr || *name == '\0' || std::strchr(name, '=') != nullptr || value == nullptr)
+        return EINVAL;
+    const int result = *value ? setenv(name, value, 1) : unsetenv(name);
+    return result == 0 ? 0 : errno;
+}
+
+void _tzset() { tzset(); }
 
 struct tm* _localtime64(const __time64_t* time)
 {

@@ -1,0 +1,194 @@
+// The pickers in a window without a display, at three sizes each. Rows: one drag step on the
+// colour picker's hue ring (the pointer moves a few degrees: hue, the six fields, the action,
+// then the repaint of what the move invalidated), beside a repaint of the same picker with
+// nothing changed; one page turn of the month calendar (a click on its next-month button: the
+// month, the title edits, then the repaint), beside the same calendar's repaint.
+// Targets: the drag step at 320 x 400 under 2 ms; the page turn with its repaint under 1 ms.
+#include "framework/CControlGC.h"
+#include "framework/IAdapterPlatform.h"
+#include "framework/UIManager.h"
+#include "framework/UIMessage.h"
+#include "graphics/GFont.h"
+#include "surface/GSurface.h"
+#include "uicontrol/CButtonUI.h"
+#include "uicontrol/CColorPickerUI.h"
+#include "uicontrol/CDateUI.h"
+
+#include "BenchRatio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace TNC;
+
+namespace {
+
+constexpr int kWidth = 1400, kHeight = 1000;
+
+// A window without a display: it keeps the union of what the manager invalidates.
+class BenchAdapter : public IAdapterPlatform {
+public:
+    RECT invalid{0, 0, 0, 0};
+    unsigned MessageLoop() override { return 0; }
+    int IsZoomed() override { return 0; }
+    int IsWindowVisible() override { return 1; }
+    int SendMessageA(UINT, WPARAM, LPARAM) override { return 0; }
+    int PostMessageA(UINT, WPARAM, LPARAM) override { return 1; }
+    void GetClientRect(RECT* rect) override { *rect = RECT{0, 0, kWidth, kHeight}; }
+    void GetWindowRect(RECT* rect) override { *rect = RECT{0, 0, kWidth, kHeight}; }
+    void SetActiveWindow() override {}
+    void EnableWindow(int) override {}
+    void ShowWindow(unsigned) override {}
+    void MoveWindow(int, int, int, int, int) override {}
+    void InvalidateRect(RECT* rect, int) override
+    {
+        const RECT add = rect ? *rect : RECT{0, 0, kWidth, kHeight};
+        if (invalid.right <= invalid.left || invalid.bottom <= invalid.top) {
+            invalid = add;
+            return;
+        }
+        invalid = RECT{std::min(invalid.left, add.left), std::min(invalid.top, add.top),
+                       std::max(invalid.right, add.right), std::max(invalid.bottom, add.bottom)};
+    }
+    void ClientPointToScreen(POINT*) override {}
+    void ScreenPointToClient(POINT*) override {}
+    void GetCursorGloablPos(POINT* point) override { *point = POINT{0, 0}; }
+    int AnimateWindow(DWORD, DWORD) override { return 1; }
+    void OnRender(RECT&) override {}
+};
+
+// One control alone in a window: its own control registry, manager and adapter.
+template <class Control>
+struct Window {
+    explicit Window(RECT rect)
+    {
+        InstallGCManager(registry.get());
+        font.CreateFontObject("DejaVu Sans", 12, 0);
+        manager = std::make_unique<UIManager>();
+        manager->InitPlatformAdapter(adapter);
+        adapter->SetManageHandler(manager.get());
+        control = new Control;
+        control->Create(manager.get(), "picker", "", 0, rect, nullptr, 0);
+        control->SetFont(&font);
+        Paint(RECT{0, 0, kWidth, kHeight});
+    }
+    ~Window()
+    {
+        manager.reset();
+        registry.reset();
+        InstallGCManager(nullptr);
+    }
+    // Pointer input as the window delivers it: the manager first, then the capture or hot control.
+    void Input(UINT message, WPARAM wparam, LPARAM lparam)
+    {
+        manager->OnMessageHandler(message, wparam, lparam);
+        manager->ToHotHandler(message, wparam, lparam);
+    }
+    void Paint(RECT view) { manager->OnDrawControls(&Canvas(), &view); }
+    void PaintInvalid()
+    {
+        Paint(adapter->invalid);
+        adapter->invalid = RECT{0, 0, 0, 0};
+    }
+    static GSurface& Canvas()
+    {
+        static std::vector<unsigned char> pixels(size_t(kWidth) * kHeight * 4);
+        static GSurface surface{pixels.data(), kWidth, kHeight, kWidth * 4, 32, nullptr};
+        return surface;
+    }
+
+    std::unique_ptr<CControlGC> registry = std::make_unique<CControlGC>();
+    std::shared_ptr<BenchAdapter> adapter = std::make_shared<BenchAdapter>();
+    std::unique_ptr<UIManager> manager;
+    GFont font;  // outlives the controls: the registry deletes them with the manager
+    Control* control = nullptr;
+};
+
+// Sizes: width by height, the middle one the budget's.
+RECT PickerRect(int64_t width) { return RECT{10, 10, 10 + int(width), 10 + int(width * 5 / 4)}; }
+RECT CalendarRect(int64_t width) { return RECT{10, 10, 10 + int(width), 10 + int(width * 17 / 16)}; }
+
+struct CountingAction : IActionNotify {
+    int runs = 0;
+    int DoAction() override { return ++runs; }
+};
+
+// The pointer pressed on the ring moves between two points a few degrees apart on it.
+void ColourRingDrag(benchmark::State& state)
+{
+    Window<CColorPickerUI> window(PickerRect(state.range(0)));
+    auto action = std::make_shared<CountingAction>();
+    window.control->BindAction(action);
+    RECT area;
+    int r = 0, t = 0;
+    window.control->GetColorRadius(area, r, t);
+    const int cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2, mid = r - t / 2;
+    auto onRing = [&](double degrees) {
+        const double a = degrees * 3.14159265358979323846 / 180;
+        return UIPackPoint(int(cx + mid * std::cos(a)), int(cy + mid * std::sin(a)));
+    };
+    const WPARAM held = UIMouseWParam(UI_MOUSE_LEFT, 0);
+    window.Input(UIMSG_MOUSEMOVE, 0, onRing(0));
+    window.Input(UIMSG_BUTTONDOWN, held, onRing(0));
+    window.PaintInvalid();
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        window.Input(UIMSG_MOUSEMOVE, held, onRing(flip ? 5 : 10));
+        window.PaintInvalid();
+    }
+    window.Input(UIMSG_BUTTONUP, held, onRing(flip ? 5 : 10));
+    state.counters["actions"] = action->runs;
+}
+
+// The baseline: the same picker repainted, nothing changed.
+void ColourRepaint(benchmark::State& state)
+{
+    Window<CColorPickerUI> window(PickerRect(state.range(0)));
+    const RECT rect = window.control->GetControlRect();
+    for (auto _ : state)
+        window.Paint(rect);
+}
+
+// A click on the next-month button, then the repaint of what it invalidated.
+void CalendarPageTurn(benchmark::State& state)
+{
+    Window<CDateUI> window(CalendarRect(state.range(0)));
+    window.control->SetCurselDate(2024, 1, 15, 1);
+    window.Paint(RECT{0, 0, kWidth, kHeight});
+    const RECT button = window.control->GetNextButton()->GetControlRect();
+    const LPARAM at = UIPackPoint((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    const WPARAM held = UIMouseWParam(UI_MOUSE_LEFT, 0);
+    window.Input(UIMSG_MOUSEMOVE, 0, at);
+    window.PaintInvalid();
+    for (auto _ : state) {
+        window.Input(UIMSG_BUTTONDOWN, held, at);
+        window.Input(UIMSG_BUTTONUP, 0, at);
+        window.PaintInvalid();
+    }
+    state.counters["year"] = window.control->GetCurrentDate().year;
+}
+
+// The baseline: the same calendar repainted, nothing changed.
+void CalendarRepaint(benchmark::State& state)
+{
+    Window<CDateUI> window(CalendarRect(state.range(0)));
+    window.control->SetCurselDate(2024, 1, 15, 1);
+    const RECT rect = window.control->GetControlRect();
+    window.Paint(rect);
+    for (auto _ : state)
+        window.Paint(rect);
+}
+
+}  // namespace
+
+BENCHMARK(ColourRingDrag)->Arg(160)->Arg(320)->Arg(640)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ColourRepaint)->Arg(160)->Arg(320)->Arg(640)->Unit(benchmark::kMicrosecond);
+TNC_BENCH_RATIO(ColourRingDrag, ColourRepaint);
+BENCHMARK(CalendarPageTurn)->Arg(240)->Arg(320)->Arg(640)->Unit(benchmark::kMicrosecond);
+BENCHMARK(CalendarRepaint)->Arg(240)->Arg(320)->Arg(640)->Unit(benchmark::kMicrosecond);
+TNC_BENCH_RATIO(CalendarPageTurn, CalendarRepaint);
+
+TNC_BENCH_RATIO_MAIN()

@@ -1,0 +1,113 @@
+// Texts into the pickers: dates into the calendar ("value", "begin", "end", SetCurselDate),
+// values into the date-time edit, and colour texts into the colour picker. The calendar's dates
+// stay real dates in years 1..9999, the date-time fields stay in their ranges, and the picker's
+// colour and fields stay in theirs.
+#include "framework/UIMessage.h"
+#include "fuzz/FuzzCheck.h"
+#include "graphics/GFont.h"
+#include "tests/support/StubManageHandler.h"
+#include "uicontrol/CColorPickerUI.h"
+#include "uicontrol/CDateTimeUI.h"
+#include "uicontrol/CDateUI.h"
+#include "uicontrol/CEditTextUI.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+using namespace TNC;
+
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+struct Reader {
+    const uint8_t* p;
+    const uint8_t* end;
+    uint8_t Byte() { return p < end ? *p++ : 0; }
+    std::string Bytes(size_t n)
+    {
+        n = std::min(n, size_t(end - p));
+        std::string s(reinterpret_cast<const char*>(p), n);
+        p += n;
+        return s;
+    }
+};
+
+void CheckDate(DateInfo date, bool mayOverrunMonth)
+{
+    FUZZ_CHECK(date.year >= CDateUI::kMinYear && date.year <= CDateUI::kMaxYear);
+    FUZZ_CHECK(date.month >= 1 && date.month <= 12);
+    FUZZ_CHECK(date.day >= 1 && date.day <= (mayOverrunMonth ? 31 : date.MonthDayCounts()));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static GFont* font = [] {
+        GFont* f = new GFont;
+        f->CreateFontObject("DejaVu Sans Mono", 12, 0);
+        return f;
+    }();
+    static const char* const kDateNames[3] = {"value", "begin", "end"};
+    Reader in{data, data + size};
+    StubManageHandler manager;
+    CDateUI calendar;
+    CDateTimeUI dateTime;
+    CColorPickerUI picker;
+    for (CControlUI* c : {static_cast<CControlUI*>(&calendar), static_cast<CControlUI*>(&dateTime),
+                          static_cast<CControlUI*>(&picker)}) {
+        c->SetExternalOwner(true);
+        c->Create(&manager, "", "", 0, RECT{0, 0, 320, 320}, nullptr, 0);
+        c->SetFont(font);
+    }
+    int steps = 0;
+    while (in.p < in.end && steps++ < 60) {
+        const uint8_t op = in.Byte();
+        const std::string text = in.Bytes(in.Byte() % 40);
+        switch (op % 7) {
+        case 0:
+            calendar.ShellAttribute(kDateNames[(op >> 3) % 3], text.c_str());
+            break;
+        case 1:
+            calendar.SetCurselDate(text.c_str());
+            break;
+        case 2:
+            calendar.SetCurselDate(int(int16_t(in.Byte() << 8 | in.Byte())), int8_t(in.Byte()), int8_t(in.Byte()), 1);
+            break;
+        case 3:
+            dateTime.ShellAttribute("text", text.c_str());
+            break;
+        case 4:
+            picker.ShellAttribute("value", text.c_str());
+            break;
+        case 5:
+            picker.OnMessageHandler(UIMSG_SET_COLOR, WPARAM(uint64_t(in.Byte()) << 56 | in.Byte() << 16 | in.Byte()),
+                                    0);
+            break;
+        default:
+            if (op & 0x10)
+                calendar.GetNextButton() ? calendar.GetNextButton()->TriggerAction() : void();
+            else
+                calendar.GetPrevButton() ? calendar.GetPrevButton()->TriggerAction() : void();
+            break;
+        }
+        CheckDate(calendar.GetDate(), false);
+        CheckDate(calendar.GetCurrentDate(), false);
+        TnStringShortA64 value;
+        dateTime.GetControlValueText(value);
+        FUZZ_CHECK(dateTime.GetMonth() >= 1 && dateTime.GetMonth() <= 12);
+        FUZZ_CHECK(dateTime.GetDay() >= 1 && dateTime.GetDay() <= 31);
+        FUZZ_CHECK(dateTime.GetHour() <= 23 && dateTime.GetMinute() <= 60 && dateTime.GetSecond() <= 60);
+        FUZZ_CHECK(picker.GetColorValue() <= 0xFFFFFFu);
+        FUZZ_CHECK(std::isfinite(picker.GetHue()) && picker.GetSaturation() >= 0 && picker.GetSaturation() <= 1 &&
+                   picker.GetValue() >= 0 && picker.GetValue() <= 1);
+        static const int kMaximum[6] = {255, 255, 255, 359, 100, 100};
+        for (int i = 0; i < picker.GetEditControlCount(); ++i) {
+            const int n = picker.GetEditControlValue(i);
+            FUZZ_CHECK(n >= 0 && n <= kMaximum[i]);
+        }
+    }
+    return 0;
+}
