@@ -199,5 +199,8 @@
 #include "framework/PanelHooks.h"
 #include "platform/UIManagerPopDropdown.h"
 #include "uicontrol/CComboBaseUI.h"
+#include "uicontrol/CComboColorPickerUI.h"
+#include "uicontrol/CComboDateRangeUI.h"
+#include "uicontrol/CComboDateUI.h"
 #include "uicontrol/CComboListUI.h"
 #include "uicontrol/CCustomComboxUI.h"

@@ -229,6 +229,12 @@ void PrepareCombosPage(UIManager& manager)
         }
     }
     SaveOpenCombo(dynamic_cast<CComboListUI*>(registry->FindControl("fruit", &manager)), "gallery-combos-open-list.png");
+    if (auto* range = dynamic_cast<CComboDateRangeUI*>(registry->FindControl("range", &manager))) {
+        // The layout's dates are set silently: the tint follows them once the calendars are synced.
+        if (CDateRange* panel = range->GetDateRange())
+            panel->SyncRange();
+        SaveOpenCombo(range, "gallery-combos-open-daterange.png");
+    }
 }
 
 // The pickers page: the lunar calendar tints the Spring Festival week, which no layout attribute
