@@ -226,6 +226,7 @@ void ComboPumpAll()
 
 
 struct ListComboBench {
+    GFont font;  // outlives the combo
     UIManager manager;
     WindowPlatform window;
     CComboListUI* combo = nullptr;
@@ -242,6 +243,9 @@ struct ListComboBench {
         for (int i = 0; i < items; ++i)
             combo->AddItem(std::make_shared<CNodeDataText>(TnStringA(("Item " + std::to_string(i)).c_str())), "");
         combo->SetCurSel(items / 2, 1);
+        font.CreateFontObject("DejaVu Sans", 12, 0);
+        combo->SetFont(&font);
+        combo->GetDropControl()->SetFont(&font);
         drop = static_cast<UIManagerPopDropdown*>(combo->GetPopManager())->Window().GetHWND();
     }
     ~ListComboBench() { delete combo; }
