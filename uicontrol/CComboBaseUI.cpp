@@ -10,6 +10,7 @@
 #include "uicontrol/CNodeData.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace TNC {
