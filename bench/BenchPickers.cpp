@@ -162,23 +162,27 @@ void ColourRepaint(benchmark::State& state)
         window.Paint(rect);
 }
 
-// A click on the next-month button, then the repaint of what it invalidated.
+// A click on the next-month button, then the repaint of what it invalidated; every other turn
+// goes back with the previous-month button, so the grid stays in the years with lunar texts.
 void CalendarPageTurn(benchmark::State& state)
 {
     Window<CDateUI> window(CalendarRect(state.range(0)));
     window.control->SetCurselDate(2024, 1, 15, 1);
     window.Paint(RECT{0, 0, kWidth, kHeight});
-    const RECT button = window.control->GetNextButton()->GetControlRect();
-    const LPARAM at = UIPackPoint((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    auto centre = [](const RECT& r) { return UIPackPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); };
+    const LPARAM next = centre(window.control->GetNextButton()->GetControlRect());
+    const LPARAM prev = centre(window.control->GetPrevButton()->GetControlRect());
     const WPARAM held = UIMouseWParam(UI_MOUSE_LEFT, 0);
-    window.Input(UIMSG_MOUSEMOVE, 0, at);
-    window.PaintInvalid();
+    bool forward = false;
     for (auto _ : state) {
+        forward = !forward;
+        const LPARAM at = forward ? next : prev;
+        window.Input(UIMSG_MOUSEMOVE, 0, at);
         window.Input(UIMSG_BUTTONDOWN, held, at);
-        window.Input(UIMSG_BUTTONUP, 0, at);
+        window.Input(UIMSG_BUTTONUP, held, at);
         window.PaintInvalid();
     }
-    state.counters["year"] = window.control->GetCurrentDate().year;
+    state.counters["month"] = window.control->GetCurrentDate().month;
 }
 
 // The baseline: the same calendar repainted, nothing changed.

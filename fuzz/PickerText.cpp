@@ -63,11 +63,11 @@ void ComboText(const std::string& text)
         FUZZ_CHECK(combo.GetNodeDataByPos(i) != nullptr);
 }
 
-void CheckDate(DateInfo date, bool mayOverrunMonth)
+void CheckDate(DateInfo date)
 {
     FUZZ_CHECK(date.year >= CDateUI::kMinYear && date.year <= CDateUI::kMaxYear);
     FUZZ_CHECK(date.month >= 1 && date.month <= 12);
-    FUZZ_CHECK(date.day >= 1 && date.day <= (mayOverrunMonth ? 31 : date.MonthDayCounts()));
+    FUZZ_CHECK(date.day >= 1 && date.day <= date.MonthDayCounts());
 }
 
 }  // namespace
@@ -119,14 +119,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ComboText(text);
             break;
         default:
-            if (op & 0x10)
-                calendar.GetNextButton() ? calendar.GetNextButton()->TriggerAction() : void();
-            else
-                calendar.GetPrevButton() ? calendar.GetPrevButton()->TriggerAction() : void();
+            calendar.PageMonths(op & 0x10 ? 1 : -1);
             break;
         }
-        CheckDate(calendar.GetDate(), false);
-        CheckDate(calendar.GetCurrentDate(), false);
+        CheckDate(calendar.GetDate());
+        CheckDate(calendar.GetCurrentDate());
         TnStringShortA64 value;
         dateTime.GetControlValueText(value);
         FUZZ_CHECK(dateTime.GetMonth() >= 1 && dateTime.GetMonth() <= 12);

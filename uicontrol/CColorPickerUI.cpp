@@ -144,8 +144,14 @@ void CColorPickerUI::CreateEditControl()
 void CColorPickerUI::WriteFields()
 {
     const Bytes bytes = ToBytes(GetColorValue());
-    const int numbers[6] = {
-        bytes.r, bytes.g, bytes.b, int(ToDegrees(m_hue) + 360) % 360, int(m_saturation * 100), int(m_value * 100)};
+    // The hue in whole degrees 0..359 whatever turn it was given in.
+    const int degrees = (UtilsMath::ClampCoord(ToDegrees(m_hue) + 360.0) % 360 + 360) % 360;
+    const int numbers[6] = {bytes.r,
+                            bytes.g,
+                            bytes.b,
+                            degrees,
+                            UtilsMath::ClampCoord(m_saturation * 100.0),
+                            UtilsMath::ClampCoord(m_value * 100.0)};
     for (int i = 0; i < 6; ++i) {
         if (CEditTextUI* edit = GetEditControl(i)) {
             char text[16];

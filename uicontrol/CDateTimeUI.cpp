@@ -1,5 +1,6 @@
 #include "uicontrol/CDateTimeUI.h"
 
+#include "foundation/UtilsMath.h"
 #include "foundation/UtilsStringNumeric.h"
 #include "foundation/UtilsStringSplit.h"
 #include "framework/FunctorAction.h"
@@ -93,7 +94,7 @@ void CDateTimeUI::OnEditFormate()
 unsigned CDateTimeUI::Field(int index) const
 {
     CEditTextUI* edit = GetEditControl(index);
-    return edit ? unsigned(int(edit->GetNumber())) : 0;
+    return edit ? unsigned(UtilsMath::ClampCoord(edit->GetNumber())) : 0;
 }
 
 void CDateTimeUI::SetField(int index, double value)
@@ -166,9 +167,9 @@ void CDateTimeUI::SetControlValueText(const TnStringA& text)
     date.ParseText(parts.front().c_str(), "/");
     time.ParseText(parts.back().c_str(), ":");
     for (int i = 0; i < 3; ++i)
-        SetField(i, int(date[i]));
+        SetField(i, UtilsMath::ClampCoord(date[i]));
     for (int i = 0; i < 3; ++i)
-        SetField(3 + i, int(time[i]));
+        SetField(3 + i, UtilsMath::ClampCoord(time[i]));
 }
 
 void CDateTimeUI::ShellAttribute(const TnStringA& name, const TnStringA& value)

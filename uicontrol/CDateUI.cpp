@@ -1,6 +1,7 @@
 #include "uicontrol/CDateUI.h"
 
 #include "foundation/GlobalScale.h"
+#include "foundation/UtilsMath.h"
 #include "foundation/UtilsStringNumeric.h"
 #include "framework/FunctorAction.h"
 #include "framework/UIMessage.h"
@@ -99,7 +100,8 @@ int CDateUI::SetDate(const char* text, int silent)
         return 0;
     NumericalValueList numbers(0);
     numbers.ParseText(text, m_separator.is_empty() ? "/" : m_separator.c_str());
-    const int year = int(numbers[0]), month = int(numbers[1]), day = int(numbers[2]);
+    const int year = UtilsMath::ClampCoord(numbers[0]), month = UtilsMath::ClampCoord(numbers[1]),
+              day = UtilsMath::ClampCoord(numbers[2]);
     if (year == 0 || month == 0 || day == 0)
         return 0;
     return SetDate(year, month, day, silent, 1);
@@ -291,7 +293,7 @@ int CDateUI::OnEditChange()
     if (index < 0 || index > 1)
         return 0;
     CEditTextUI* edit = GetEditControl(index);
-    const int n = int(edit->GetNumber());
+    const int n = UtilsMath::ClampCoord(edit->GetNumber());
     int year = m_current.year, month = m_current.month;
     if (index == 0) {
         if (n == year)
@@ -434,7 +436,7 @@ void CDateUI::ShellAttribute(const TnStringA& name, const TnStringA& value)
 {
     CControlUI::ShellAttribute(name, value);
     if (name.compare_no_case("ItemHeight") == 0) {
-        m_itemHeight = value.toInt(false);
+        SetItemHeight(value.toInt(false));
         return;
     }
     if (name.compare_no_case("value") == 0 || name.compare_no_case("begin") == 0 || name.compare_no_case("end") == 0) {

@@ -11,6 +11,7 @@
 #include "function/DateInfo.h"
 #include "uicontrol/CEditCombinationUI.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace TNC {
@@ -27,6 +28,7 @@ class CDateUI : public CEditList, public CControlUI {
 
 public:
     static constexpr int kMinYear = 1, kMaxYear = 9999;
+    static constexpr int kMaxHeight = 1 << 20;
 
     CDateUI();
     ~CDateUI() override;
@@ -48,8 +50,9 @@ public:
     unsigned IsHasDateTimeFlags(unsigned mask) const { return m_flags & mask; }
     // how 0 sets the bits, 1 clears them.
     void ModifyDateTimeFlags(unsigned bits, unsigned how);
-    void SetItemHeight(int height) { m_itemHeight = height; }
-    void SetTitleHeight(int height) { m_titleHeight = height; }
+    // Heights in pixels (the title's in points), kept within 0..kMaxHeight so six rows still fit an int.
+    void SetItemHeight(int height) { m_itemHeight = std::max(0, std::min(kMaxHeight, height)); }
+    void SetTitleHeight(int height) { m_titleHeight = std::max(0, std::min(kMaxHeight, height)); }
     const TnStringA& GetSeparator() const { return m_separator; }
     // The first day the grid shows: a Sunday one to seven days before the month's first day.
     DateInfo GetFirstGridDay() const;
