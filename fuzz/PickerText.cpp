@@ -7,7 +7,6 @@
 #include "fuzz/FuzzCheck.h"
 #include "graphics/GFont.h"
 #include "tests/support/StubManageHandler.h"
-#include "uicontrol/CButtonUI.h"
 #include "uicontrol/CColorPickerUI.h"
 #include "uicontrol/CComboListUI.h"
 #include "uicontrol/CDateTimeUI.h"
