@@ -96,7 +96,7 @@ protected:
 
 private:
     struct PanelEventRelay : IEventHandler {
-        explicit PanelEventRelay(CComboBaseUI* combo) : combo(combo) {}
+        explicit PanelEventRelay(CComboBaseUI* owner) : combo(owner) {}
         int OnMessageHandler(UINT message, WPARAM wparam, LPARAM lparam) override;
         CComboBaseUI* combo;
     };
