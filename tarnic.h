@@ -209,3 +209,12 @@
 #include "win32/Win32.h"
 #include "xmldesigner/LayoutPicture.h"
 #include "xmldesigner/XmlBuilder.h"
+// Drop-down combos
+#include "framework/PanelHooks.h"
+#include "platform/UIManagerPopDropdown.h"
+#include "uicontrol/CComboBaseUI.h"
+#include "uicontrol/CComboColorPickerUI.h"
+#include "uicontrol/CComboDateRangeUI.h"
+#include "uicontrol/CComboDateUI.h"
+#include "uicontrol/CComboListUI.h"
+#include "uicontrol/CCustomComboxUI.h"

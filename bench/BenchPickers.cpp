@@ -4,21 +4,31 @@
 // nothing changed; one page turn of the month calendar (a click on its next-month button: the
 // month, the title edits, then the repaint), beside the same calendar's repaint.
 // Targets: the drag step at 320 x 400 under 2 ms; the page turn with its repaint under 1 ms.
+// ... and opening a list combo of 100, 1,000 and 10,000 items in a headless window: the size
+// query, the placement and the drop-down window's first paint (synchronous), beside painting the
+// same open list into a surface of the drop-down's size. Target: under 5 ms at 10,000 items.
 #include "framework/CControlGC.h"
 #include "framework/IAdapterPlatform.h"
 #include "framework/UIManager.h"
 #include "framework/UIMessage.h"
 #include "graphics/GFont.h"
+#include "platform/UIManagerPopDropdown.h"
+#include "platform/UISystemStartUp.h"
+#include "platform/WindowPlatform.h"
+#include "surface/GMemorySurface.h"
 #include "surface/GSurface.h"
 #include "uicontrol/CButtonUI.h"
 #include "uicontrol/CColorPickerUI.h"
+#include "uicontrol/CComboListUI.h"
 #include "uicontrol/CDateUI.h"
+#include "uicontrol/CNodeDataText.h"
 
 #include "BenchRatio.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace TNC;
@@ -194,5 +204,95 @@ TNC_BENCH_RATIO(ColourRingDrag, ColourRepaint);
 BENCHMARK(CalendarPageTurn)->Arg(240)->Arg(320)->Arg(640)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CalendarRepaint)->Arg(240)->Arg(320)->Arg(640)->Unit(benchmark::kMicrosecond);
 TNC_BENCH_RATIO(CalendarPageTurn, CalendarRepaint);
+
+// [SECTION] Combos
+namespace {
+
+// The start-up record of the combo rows: fonts, resources, the control registry.
+UISystemStartUp& ComboRecord()
+{
+    static UISystemStartUp* record = [] {
+        auto* r = new UISystemStartUp;
+        InitializeUISystem(r);
+        return r;
+    }();
+    return *record;
+}
+
+void ComboPumpAll()
+{
+    MSG msg{};
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+
+struct ListComboBench {
+    GFont font;  // outlives the combo
+    UIManager manager;
+    WindowPlatform window;
+    CComboListUI* combo = nullptr;
+    HWND drop = nullptr;
+
+    explicit ListComboBench(int items)
+    {
+        window.CreatePlatform(nullptr, "bench", WIDGET_FRAME_POP, RECT{});
+        manager.InitPlatformAdapter(window.CreateAapter(&manager, 1));
+        manager.OnMessageHandler(UIMSG_WINDOW_RESIZE, 0, UIPackSize(400, 300));
+        manager.GetAdapterPlatform()->OnPlatformHandler(UIMSG_WINDOW_RESIZE, 0, UIPackSize(400, 300));
+        combo = new CComboListUI();
+        combo->Create(&manager, "combo", "", 0, RECT{20, 20, 220, 50}, nullptr, 0);
+        for (int i = 0; i < items; ++i)
+            combo->AddItem(std::make_shared<CNodeDataText>(TnStringA(("Item " + std::to_string(i)).c_str())), "");
+        combo->SetCurSel(items / 2, 1);
+        font.CreateFontObject("DejaVu Sans", 12, 0);
+        combo->SetFont(&font);
+        combo->GetDropControl()->SetFont(&font);
+        drop = static_cast<UIManagerPopDropdown*>(combo->GetPopManager())->Window().GetHWND();
+    }
+    ~ListComboBench() { delete combo; }
+};
+
+void ListComboOpen(benchmark::State& state)
+{
+    ComboRecord();
+    ListComboBench bench(int(state.range(0)));
+    for (auto _ : state) {
+        bench.combo->ShowDropWindows(1);
+        UpdateWindow(bench.drop);
+        state.PauseTiming();
+        bench.combo->ShowDropWindows(0);
+        ComboPumpAll();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = double(state.range(0));
+}
+
+void ListComboPaintOnly(benchmark::State& state)
+{
+    ComboRecord();
+    ListComboBench bench(int(state.range(0)));
+    bench.combo->ShowDropWindows(1);
+    ComboPumpAll();
+    CControlUI* list = bench.combo->GetDropControl();
+    GMemorySurface surface(list->Width(), list->Height());
+    auto* dropManager = static_cast<UIManagerPopDropdown*>(bench.combo->GetPopManager());
+    for (auto _ : state) {
+        RECT dirty = list->GetControlRect();
+        dropManager->OnDrawControls(&surface, &dirty);
+        benchmark::DoNotOptimize(surface.Buffer());
+    }
+    bench.combo->ShowDropWindows(0);
+    ComboPumpAll();
+    state.counters["items"] = double(state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(ListComboOpen)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ListComboPaintOnly)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+TNC_BENCH_RATIO(ListComboOpen, ListComboPaintOnly);
 
 TNC_BENCH_RATIO_MAIN()

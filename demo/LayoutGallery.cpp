@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,70 @@ void PrepareSeriesPage(UIManager& manager)
     }
 }
 
+// A control painted as its window paints it (window coordinates, no offset), into a surface
+// reaching its rectangle's far corner, over the page's colour.
+std::unique_ptr<GMemorySurface> PaintInWindow(CControlUI* control)
+{
+    RECT area = control->GetControlRect();
+    auto surface = std::make_unique<GMemorySurface>(area.right, area.bottom);
+    surface->FillRect(RECT{0, 0, area.right, area.bottom}, GColor(0xF3, 0xF4, 0xF8, 255));
+    control->OnPaintControl(surface.get(), &area, nullptr);
+    return surface;
+}
+
+// Copies the rectangle of one surface to (x, y) of another (both 32-bit).
+void CopyArea(const GMemorySurface& from, RECT area, GMemorySurface& to, int x, int y)
+{
+    for (int row = area.top; row < area.bottom && y + row - area.top < to.Height(); ++row)
+        std::memcpy(to.Buffer() + size_t(y + row - area.top) * to.Stride() + size_t(x) * 4,
+                    from.Buffer() + size_t(row) * from.Stride() + size_t(area.left) * 4,
+                    size_t(std::min(area.right - area.left, to.Width() - x)) * 4);
+}
+
+// A combo with its drop-down open below it, as a user sees them, written as a picture of its own:
+// the drop-down is a window apart from the page.
+void SaveOpenCombo(CComboBaseUI* combo, const char* png)
+{
+    CControlUI* panel = combo ? combo->GetDropControl() : nullptr;
+    if (!panel)
+        return;
+    combo->ShowDropWindows(1);
+    const RECT face = combo->GetControlRect(), drop = panel->GetControlRect();
+    const std::unique_ptr<GMemorySurface> faceSurface = PaintInWindow(combo), dropSurface = PaintInWindow(panel);
+    const int margin = 8, gap = 2, faceHeight = face.bottom - face.top;
+    const int width = std::max(face.right - face.left, drop.right - drop.left) + 2 * margin;
+    const int height = faceHeight + gap + (drop.bottom - drop.top) + 2 * margin;
+    GMemorySurface picture(width, height);
+    picture.FillRect(RECT{0, 0, width, height}, GColor(0xF3, 0xF4, 0xF8, 255));
+    CopyArea(*faceSurface, face, picture, margin, margin);
+    CopyArea(*dropSurface, drop, picture, margin, margin + faceHeight + gap);
+    combo->ShowDropWindows(0);
+    std::printf("gallery: %s %s\n", png, picture.SaveAsPNG(png) ? "written" : "not written");
+}
+
+// The combos page: the check-box combo shows two checked items; the open drop-downs are written
+// as pictures of their own.
+void PrepareCombosPage(UIManager& manager)
+{
+    CControlGC* registry = GCManager();
+    if (!registry)
+        return;
+    if (auto* checked = dynamic_cast<CComboListUI*>(registry->FindControl("checked", &manager))) {
+        if (CListBoxUI* list = checked->GetListUI()) {
+            list->SetCheckedState(0, SelectState_Checked);
+            list->SetCheckedState(2, SelectState_Checked);
+            list->DoCommitText();
+        }
+    }
+    SaveOpenCombo(dynamic_cast<CComboListUI*>(registry->FindControl("fruit", &manager)), "gallery-combos-open-list.png");
+    if (auto* range = dynamic_cast<CComboDateRangeUI*>(registry->FindControl("range", &manager))) {
+        // The layout's dates are set silently: the tint follows them once the calendars are synced.
+        if (CDateRange* panel = range->GetDateRange())
+            panel->SyncRange();
+        SaveOpenCombo(range, "gallery-combos-open-daterange.png");
+    }
+}
+
 // The pickers page: the lunar calendar tints the Spring Festival week, which no layout attribute
 // names.
 void PreparePickersPage(UIManager& manager)
@@ -231,6 +296,8 @@ int WriteLayoutGallery(const char* galleryFolder)
                                                 PrepareOptionsPage(manager);
                                             if (name == "series")
                                                 PrepareSeriesPage(manager);
+                                            if (name == "combos")
+                                                PrepareCombosPage(manager);
                                             if (name == "pickers")
                                                 PreparePickersPage(manager);
                                         });

@@ -1,16 +1,19 @@
 // Texts into the pickers: dates into the calendar ("value", "begin", "end", SetCurselDate),
 // values into the date-time edit, and colour texts into the colour picker. The calendar's dates
 // stay real dates in years 1..9999, the date-time fields stay in their ranges, and the picker's
-// colour and fields stay in theirs.
+// colour and fields stay in theirs. Texts into a list combo: an "option-list" of name:value pairs
+// (never more items than the text has pairs) and a "cursel" (a selection stays inside the list).
 #include "framework/UIMessage.h"
 #include "fuzz/FuzzCheck.h"
 #include "graphics/GFont.h"
 #include "tests/support/StubManageHandler.h"
 #include "uicontrol/CColorPickerUI.h"
+#include "uicontrol/CComboListUI.h"
 #include "uicontrol/CDateTimeUI.h"
 #include "uicontrol/CDateUI.h"
 #include "uicontrol/CEditTextUI.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -33,6 +36,31 @@ struct Reader {
         return s;
     }
 };
+
+// One list combo for the whole run: its creation makes the shared drop-down window.
+CComboListUI& ListCombo()
+{
+    static StubManageHandler* manager = new StubManageHandler;
+    static CComboListUI* combo = [] {
+        auto* made = new CComboListUI;
+        made->SetExternalOwner(true);
+        made->Create(manager, "combo", "", 0, RECT{0, 0, 200, 30}, nullptr, 0);
+        return made;
+    }();
+    return *combo;
+}
+
+void ComboText(const std::string& text)
+{
+    CComboListUI& combo = ListCombo();
+    combo.ResetContent();
+    combo.ShellAttribute("option-list", text.c_str());
+    FUZZ_CHECK(combo.GetCounts() <= int(std::count(text.begin(), text.end(), ':')));
+    combo.ShellAttribute("cursel", text.c_str());
+    FUZZ_CHECK(combo.GetCurSel() < combo.GetCounts());
+    for (int i = 0; i < combo.GetCounts(); ++i)
+        FUZZ_CHECK(combo.GetNodeDataByPos(i) != nullptr);
+}
 
 void CheckDate(DateInfo date)
 {
@@ -66,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (in.p < in.end && steps++ < 60) {
         const uint8_t op = in.Byte();
         const std::string text = in.Bytes(in.Byte() % 40);
-        switch (op % 7) {
+        switch (op % 8) {
         case 0:
             calendar.ShellAttribute(kDateNames[(op >> 3) % 3], text.c_str());
             break;
@@ -85,6 +113,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case 5:
             picker.OnMessageHandler(UIMSG_SET_COLOR, WPARAM(uint64_t(in.Byte()) << 56 | in.Byte() << 16 | in.Byte()),
                                     0);
+            break;
+        case 6:
+            ComboText(text);
             break;
         default:
             calendar.PageMonths(op & 0x10 ? 1 : -1);

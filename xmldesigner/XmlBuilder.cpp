@@ -5,6 +5,7 @@
 #include "framework/FrameworkHooks.h"
 #include "framework/ILayout.h"
 #include "framework/IManageHandler.h"
+#include "framework/PanelHooks.h"
 #include "framework/UIMessage.h"
 #include "function/CLanguageTranslator.h"
 #include "function/DebugLoger.h"
@@ -92,6 +93,9 @@ void InstallBuilderSeams()
             return false;
         }
         return LayoutFiles::ReadFile(path.c_str(), bytes);
+    });
+    InstallLoadLayoutTextHook([](const char* text, CControlUI* control, IEventHandler* handler) {
+        return XmlBuilder::LoadControlUIString(text, control, handler, 1);
     });
 }
 
