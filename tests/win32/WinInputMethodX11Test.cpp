@@ -196,6 +196,15 @@ TEST_F(X11InputMethod, OnTheSpotPreeditArrivesAsCompositionMessages)
               0);
 
     ExpectSpotFollows(*server, POINT{7, 5}, 16, POINT{40, 10});
+
+    // A pre-edit past the bound is refused; the composition around it still starts and ends.
+    DebugOutputCapture log;
+    Compositions().clear();
+    Type(XK_F2);
+    ASSERT_TRUE(PumpUntil([&] { return Compositions().size() >= 2; })) << server->Output() << log.Text();
+    EXPECT_NE(log.Text().find("X11: the input method's pre-edit is refused"), std::string::npos) << log.Text();
+    const std::vector<Composition> refused = {{WM_IME_STARTCOMPOSITION, 0, u"", 0}, {WM_IME_ENDCOMPOSITION, 0, u"", 0}};
+    EXPECT_EQ(Compositions(), refused);
 }
 
 // Over the spot (the only pre-edit the server offers): the input method shows the pre-edit

@@ -5,7 +5,8 @@
 //
 // It composes letters as their full-width forms: a letter starts or extends the pre-edit, the
 // left arrow moves its caret back, Return commits it; other keys go back to the client. On
-// the spot it draws the pre-edit through the client's callbacks. It prints, a line each:
+// the spot it draws the pre-edit through the client's callbacks; F2 there draws a pre-edit of
+// 1100 characters, more than the back end takes (Xlib itself drops a message above 2 KiB). It prints, a line each:
 // "ready PID", "style 0xSTYLE" for a new input context, "spot X Y" whenever a context's spot
 // location is set, "commit TEXT". It runs until the display closes or it is killed.
 #include <xcb-imdkit/encoding.h>
@@ -48,23 +49,24 @@ std::string Joined(const Composer& c)
 }
 
 // The pre-edit from the first changed character on, drawn through the client's callback.
-void Draw(xcb_im_t* im, xcb_im_input_context_t* ic, Composer& c, uint32_t first, uint32_t changed)
+void Draw(xcb_im_t* im, xcb_im_input_context_t* ic, Composer& c, uint32_t first, uint32_t changed,
+          bool feedback = true)
 {
     std::string text;
     for (size_t i = first; i < c.characters.size(); ++i)
         text += c.characters[i];
     size_t length = 0;
     char* compound = text.empty() ? nullptr : xcb_utf8_to_compound_text(text.data(), text.size(), &length);
-    std::vector<uint32_t> feedback(c.characters.size() - first, XCB_XIM_UNDERLINE);
+    std::vector<uint32_t> underline(feedback ? c.characters.size() - first : 0, XCB_XIM_UNDERLINE);
     xcb_im_preedit_draw_fr_t frame{};
     frame.caret = c.caret;
     frame.chg_first = first;
     frame.chg_length = changed;
-    frame.status = text.empty() ? 3 : 0;  // no string, no feedback
+    frame.status = (text.empty() ? 1 : 0) | (underline.empty() ? 2 : 0);  // no string, no feedback
     frame.length_of_preedit_string = static_cast<uint16_t>(length);
     frame.preedit_string = reinterpret_cast<uint8_t*>(compound);
-    frame.feedback_array.size = static_cast<uint32_t>(feedback.size());
-    frame.feedback_array.items = feedback.data();
+    frame.feedback_array.size = static_cast<uint32_t>(underline.size());
+    frame.feedback_array.items = underline.data();
     xcb_im_preedit_draw_callback(im, ic, &frame);
     free(compound);
 }
@@ -96,6 +98,16 @@ void OnKey(xcb_im_t* im, xcb_im_input_context_t* ic, xcb_key_press_event_t* even
     const uint32_t keysym = KeysymOf(event->detail);
     const bool letter = keysym >= 'a' && keysym <= 'z' && !(event->state & ~1u);
     const bool composing = c != nullptr && !c->characters.empty();
+    if (c != nullptr && g_onTheSpot && keysym == 0xFFBF) {  // F2
+        if (press) {
+            Composer huge;
+            huge.characters.assign(1100, "x");
+            xcb_im_preedit_start_callback(im, ic);
+            Draw(im, ic, huge, 0, 0, false);  // without feedback, so that Xlib's buffer takes it
+            xcb_im_preedit_done_callback(im, ic);
+        }
+        return;
+    }
     if (c == nullptr || (!letter && !composing)) {
         xcb_im_forward_event(im, ic, event);
         return;
