@@ -594,7 +594,9 @@ void OnPreeditDraw(XIC, XPointer client, XPointer data)
         for (size_t i = 0; ok && i < text->length; ++i) {
             const uint32_t c = static_cast<uint32_t>(text->string.wide_char[i]);
             ok = c != 0 && c <= 0x10FFFF;
-            if (c < 0x80) {
+            if (!ok) {
+                break;
+            } else if (c < 0x80) {
                 utf8.push_back(static_cast<char>(c));
             } else if (c < 0x800) {
                 utf8 += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
@@ -794,7 +796,7 @@ void FollowInputMethodLocked(X11Display& x)
             w.imeLink.reset();
             XSelectInput(x.display, w.xid, w.eventMask);
         }
-        x.im = nullptr;  // Xlib has freed it
+        x.im = nullptr;  // not closed: Xlib cleans up after a gone server itself
         x.imGone = false;
         Log("X11: the input method went away\n");
         OpenInputMethodLocked(x);
