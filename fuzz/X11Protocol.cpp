@@ -1,8 +1,10 @@
 // What other clients hand the X11 back end: drag type lists, dropped file lists, incremental
-// selection transfers and clipboard pictures, decoded by the back end's pure readers.
+// selection transfers, clipboard pictures and an input method's pre-edit drawings, decoded by
+// the back end's pure readers.
 #include "fuzz/FuzzCheck.h"
 #include "win32/WinX11Protocol.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -12,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    const uint8_t mode = data[0] % 4;
+    const uint8_t mode = data[0] % 5;
     const uint8_t* bytes = data + 1;
     const size_t length = size - 1;
     switch (mode) {
@@ -65,6 +67,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             total += chunk;
             FUZZ_CHECK(reader.Data().size() == total && total <= 4096);
+        }
+        break;
+    }
+    case 4: {  // pre-edit drawings: caret, first, changed, declared (a byte each) and text bytes
+        WinX11Protocol::Preedit preedit;
+        for (size_t at = 0; at + 5 <= length;) {
+            const int64_t caret = int8_t(bytes[at]), first = int8_t(bytes[at + 1]) * 9, changed = bytes[at + 2] * 9;
+            const size_t declared = bytes[at + 3] * 5u, size = std::min<size_t>(bytes[at + 4], length - at - 5);
+            const char* text = size != 0 ? reinterpret_cast<const char*>(bytes + at + 5) : nullptr;
+            const size_t before = preedit.Text().size();
+            const bool ok = preedit.Draw(caret, first, changed, text, size, declared);
+            FUZZ_CHECK(ok || preedit.Text().size() == before);
+            FUZZ_CHECK(preedit.Text().size() <= WinX11Protocol::kMaxPreedit);
+            FUZZ_CHECK(preedit.Caret() <= preedit.Text().size());
+            FUZZ_CHECK(preedit.CaretUtf16() <= preedit.Utf16().size());
+            preedit.MoveCaret(static_cast<WinX11Protocol::Preedit::CaretMove>(bytes[at] % 6), int8_t(bytes[at + 1]));
+            FUZZ_CHECK(preedit.Caret() <= preedit.Text().size());
+            at += 5 + size;
         }
         break;
     }

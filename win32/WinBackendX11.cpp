@@ -59,12 +59,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <clocale>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -101,6 +103,25 @@ int OnXError(Display* display, XErrorEvent* error)
 
 int OnXIOError(Display*) { return 0; }  // the exit handler below decides
 
+// A window's input context, handed to the input method's pre-edit callbacks: the pre-edit as
+// the input method drew it. Touched only inside those callbacks.
+struct ImeLink {
+    struct X11Display* x = nullptr;
+    HWND top = nullptr;
+    WinX11Protocol::Preedit preedit;
+    bool composing = false;
+};
+
+// What the pre-edit callbacks tell the layer, passed on once Xlib has returned (a callback may
+// run inside a request made under the back end's lock).
+struct ImeNote {
+    enum class Kind { Start, Compose, End } kind;
+    HWND top;
+    std::u16string text;
+    size_t cursor;
+    bool textChanged;
+};
+
 struct XWin {
     HWND hwnd = nullptr;
     ::Window xid = 0;
@@ -123,6 +144,8 @@ struct XWin {
     std::vector<XRectangle> shape;  // bounding shape from the alpha; empty: none
     bool clickThrough = false;
     XIC xic = nullptr;
+    std::unique_ptr<ImeLink> imeLink;  // with an on-the-spot input context
+    long eventMask = 0;                // what the window selects besides the input method's events
     XImage* shmImage = nullptr;
     XShmSegmentInfo shmInfo{};
     bool shmPending = false;  // the server may still read the segment
@@ -203,6 +226,14 @@ struct X11Display {
     bool caretOn = true;                // the blink's phase
     std::chrono::steady_clock::time_point caretToggle;
     XIMStyle imStyle = 0;
+    std::mutex imeNotesMutex;  // guards imeNotes only
+    std::vector<ImeNote> imeNotes;
+    std::atomic<bool> imGone{false};      // the input method went away: its contexts are dead
+    std::atomic<bool> imAppeared{false};  // an input method may be there to open
+    bool imWaits = false;                 // waiting for an input method to appear
+    Atom imServer = None;                 // the selection its server owns (none for Xlib's own)
+    XFontSet imFontSet = nullptr;         // what an input method drawing over the spot draws with
+    ::Window imServerOwner = 0;
     std::vector<TrayWindow> trays;
     ::Window trayManager = 0;
     ::Window tipWindow = 0;
@@ -481,6 +512,313 @@ void SetClickThroughLocked(X11Display& x, XWin& w, const LayerWindow& layer)
     w.clickThrough = clickThrough;
 }
 
+//-----------------------------------------------------------------------------
+// The input method (XIM)
+//-----------------------------------------------------------------------------
+
+constexpr size_t kMaxCommit = 16 * 1024;  // bytes of one commit of the input method
+
+void NoteIme(X11Display& x, ImeNote note)
+{
+    std::lock_guard<std::mutex> lock(x.imeNotesMutex);
+    x.imeNotes.push_back(std::move(note));
+}
+
+// The layer hears what the pre-edit callbacks noted, in order. Without the back end's lock.
+void PassImeNotes(X11Display& x)
+{
+    std::vector<ImeNote> notes;
+    {
+        std::lock_guard<std::mutex> lock(x.imeNotesMutex);
+        notes.swap(x.imeNotes);
+    }
+    for (ImeNote& note : notes) {
+        if (note.kind == ImeNote::Kind::Start)
+            WinState::ImeStartComposition(note.top);
+        else if (note.kind == ImeNote::Kind::Compose)
+            WinState::ImeCompose(note.top, note.text, note.cursor, note.textChanged);
+        else
+            WinState::ImeEndComposition(note.top);
+    }
+}
+
+ImeLink* LinkOf(XPointer client) { return reinterpret_cast<ImeLink*>(client); }
+
+void NoteComposition(ImeLink& link, bool textChanged)
+{
+    if (!link.composing) {
+        link.composing = true;
+        NoteIme(*link.x, ImeNote{ImeNote::Kind::Start, link.top, {}, 0, false});
+    }
+    NoteIme(*link.x, ImeNote{ImeNote::Kind::Compose, link.top, link.preedit.Utf16(), link.preedit.CaretUtf16(),
+                             textChanged});
+}
+
+// The pre-edit's longest length, in characters.
+int OnPreeditStart(XIC, XPointer client, XPointer)
+{
+    ImeLink& link = *LinkOf(client);
+    link.preedit.Clear();
+    if (!link.composing) {
+        link.composing = true;
+        NoteIme(*link.x, ImeNote{ImeNote::Kind::Start, link.top, {}, 0, false});
+    }
+    return static_cast<int>(WinX11Protocol::kMaxPreedit);
+}
+
+void OnPreeditDone(XIC, XPointer client, XPointer)
+{
+    ImeLink& link = *LinkOf(client);
+    link.preedit.Clear();
+    if (link.composing)
+        NoteIme(*link.x, ImeNote{ImeNote::Kind::End, link.top, {}, 0, false});
+    link.composing = false;
+}
+
+// Xlib hands the text in the multibyte encoding of the locale the input method was opened in
+// (UTF-8, see OpenInputMethod), or as wide characters (code points here).
+void OnPreeditDraw(XIC, XPointer client, XPointer data)
+{
+    ImeLink& link = *LinkOf(client);
+    const auto* draw = reinterpret_cast<XIMPreeditDrawCallbackStruct*>(data);
+    if (draw == nullptr)
+        return;
+    const XIMText* text = draw->text;
+    std::string utf8;
+    const char* bytes = nullptr;
+    size_t declared = 0;
+    bool ok = true;
+    if (text != nullptr && text->length > WinX11Protocol::kMaxPreedit) {
+        ok = false;
+    } else if (text != nullptr && text->encoding_is_wchar && text->string.wide_char != nullptr) {
+        for (size_t i = 0; ok && i < text->length; ++i) {
+            const uint32_t c = static_cast<uint32_t>(text->string.wide_char[i]);
+            ok = c != 0 && c <= 0x10FFFF;
+            if (!ok) {
+                break;
+            } else if (c < 0x80) {
+                utf8.push_back(static_cast<char>(c));
+            } else if (c < 0x800) {
+                utf8 += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+            } else if (c < 0x10000) {
+                utf8 += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+                         static_cast<char>(0x80 | (c & 0x3F))};
+            } else {
+                utf8 += {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
+                         static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+            }
+        }
+        bytes = utf8.c_str();
+        declared = text->length;
+    } else if (text != nullptr && !text->encoding_is_wchar && text->string.multi_byte != nullptr) {
+        const size_t limit = 4 * WinX11Protocol::kMaxPreedit + 1;
+        const size_t size = strnlen(text->string.multi_byte, limit);
+        ok = size < limit;
+        utf8.assign(text->string.multi_byte, ok ? size : 0);
+        bytes = utf8.c_str();
+        declared = text->length;
+    } else if (text != nullptr) {
+        // No string: only the feedback of the changed characters changed.
+        ok = draw->chg_first >= 0 && draw->chg_length >= 0 &&
+             static_cast<size_t>(draw->chg_first) + static_cast<size_t>(draw->chg_length) <=
+                 link.preedit.Text().size();
+        if (ok) {
+            link.preedit.MoveCaret(WinX11Protocol::Preedit::CaretMove::Absolute, draw->caret);
+            NoteComposition(link, false);
+        }
+        return;
+    }
+    if (ok)
+        ok = link.preedit.Draw(draw->caret, draw->chg_first, draw->chg_length, bytes, bytes != nullptr ? utf8.size() : 0,
+                               declared);
+    if (!ok) {
+        Log("X11: the input method's pre-edit is refused (%d characters from %d, %u new; at most %zu)\n",
+            draw->chg_length, draw->chg_first, text != nullptr ? text->length : 0u, WinX11Protocol::kMaxPreedit);
+        return;
+    }
+    NoteComposition(link, true);
+}
+
+void OnPreeditCaret(XIC, XPointer client, XPointer data)
+{
+    ImeLink& link = *LinkOf(client);
+    auto* caret = reinterpret_cast<XIMPreeditCaretCallbackStruct*>(data);
+    if (caret == nullptr)
+        return;
+    using Move = WinX11Protocol::Preedit::CaretMove;
+    Move move = Move::Keep;
+    switch (caret->direction) {
+    case XIMForwardChar: move = Move::Forward; break;
+    case XIMBackwardChar: move = Move::Backward; break;
+    case XIMLineStart: move = Move::LineStart; break;
+    case XIMLineEnd: move = Move::LineEnd; break;
+    case XIMAbsolutePosition: move = Move::Absolute; break;
+    default: break;  // words and lines: a one-line pre-edit has none to move by
+    }
+    caret->position = static_cast<int>(link.preedit.MoveCaret(move, caret->position));
+    if (link.composing)
+        NoteComposition(link, false);
+}
+
+// The input method went away (its server ended): its contexts are dead; the event loop drops
+// them and waits for another input method.
+void OnInputMethodGone(XIM im, XPointer client, XPointer)
+{
+    auto& x = *reinterpret_cast<X11Display*>(client);
+    if (im != x.im)
+        return;  // one already found gone and dropped
+    x.imGone = true;
+    x.imAppeared = false;
+}
+
+void OnInputMethodAppears(Display*, XPointer client, XPointer) { reinterpret_cast<X11Display*>(client)->imAppeared = true; }
+
+// Whether the input method's server is still there. A request to a server that has gone
+// waits for an answer forever (Xlib has no time-out), and the server's end may not have been
+// read yet: its selection is asked for first.
+bool InputMethodAliveLocked(X11Display& x)
+{
+    if (x.im == nullptr || x.imGone)
+        return false;
+    if (x.imServer != None && XGetSelectionOwner(x.display, x.imServer) != x.imServerOwner)
+        x.imGone = true;  // the event loop drops the contexts
+    return !x.imGone;
+}
+
+// The window's input context, in the best style the input method offers: the pre-edit on the
+// spot (through the callbacks, as composition messages), else over the spot (the input method
+// draws it at the spot), else none shown.
+void CreateInputContextLocked(X11Display& x, XWin& w)
+{
+    if (!InputMethodAliveLocked(x))
+        return;
+    XPoint spot{0, 0};
+    if (x.imStyle & XIMPreeditCallbacks) {
+        w.imeLink = std::make_unique<ImeLink>();
+        w.imeLink->x = &x;
+        w.imeLink->top = w.hwnd;
+        XPointer link = reinterpret_cast<XPointer>(w.imeLink.get());
+        // Xlib calls the start callback as returning the pre-edit's longest length.
+        XIMCallback start{link, reinterpret_cast<XIMProc>(reinterpret_cast<void (*)()>(&OnPreeditStart))};
+        XIMCallback done{link, reinterpret_cast<XIMProc>(&OnPreeditDone)};
+        XIMCallback draw{link, reinterpret_cast<XIMProc>(&OnPreeditDraw)};
+        XIMCallback caret{link, reinterpret_cast<XIMProc>(&OnPreeditCaret)};
+        XVaNestedList preedit =
+            XVaCreateNestedList(0, XNPreeditStartCallback, &start, XNPreeditDoneCallback, &done, XNPreeditDrawCallback,
+                                &draw, XNPreeditCaretCallback, &caret, nullptr);
+        w.xic = XCreateIC(x.im, XNInputStyle, x.imStyle, XNClientWindow, w.xid, XNFocusWindow, w.xid,
+                          XNPreeditAttributes, preedit, nullptr);
+        XFree(preedit);
+        if (w.xic == nullptr)
+            w.imeLink.reset();
+    } else if (x.imStyle & XIMPreeditPosition) {
+        XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &spot, XNFontSet, x.imFontSet, nullptr);
+        w.xic = XCreateIC(x.im, XNInputStyle, x.imStyle, XNClientWindow, w.xid, XNFocusWindow, w.xid,
+                          XNPreeditAttributes, preedit, nullptr);
+        XFree(preedit);
+    }
+    if (w.xic == nullptr)
+        w.xic = XCreateIC(x.im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w.xid,
+                          XNFocusWindow, w.xid, nullptr);
+    long filtered = 0;
+    if (w.xic != nullptr && XGetICValues(w.xic, XNFilterEvents, &filtered, nullptr) == nullptr)
+        XSelectInput(x.display, w.xid, w.eventMask | filtered);
+}
+
+// Opens the input method XMODIFIERS names (else the default) and takes the best style it
+// offers; without one, waits for one to appear. The input method is opened in a UTF-8 locale
+// (C.UTF-8 when the program's own is not UTF-8), so that its pre-edit text comes as UTF-8.
+void OpenInputMethodLocked(X11Display& x)
+{
+    const char* current = setlocale(LC_CTYPE, nullptr);
+    const std::string saved = current != nullptr ? current : "C";
+    const bool utf8 = strcasestr(saved.c_str(), "UTF-8") != nullptr || strcasestr(saved.c_str(), "utf8") != nullptr;
+    const bool switched = !utf8 && setlocale(LC_CTYPE, "C.UTF-8") != nullptr;
+    // The server XMODIFIERS names ("@im=NAME") owns the selection "@server=NAME".
+    const char* modifiers = XSetLocaleModifiers("");
+    const char* named = modifiers != nullptr ? strstr(modifiers, "@im=") : nullptr;
+    std::string name = named != nullptr ? std::string(named + 4, strcspn(named + 4, "@")) : std::string();
+    x.imServer = name.empty() || name == "none" || name == "local"
+                     ? None
+                     : XInternAtom(x.display, ("@server=" + name).c_str(), False);
+    x.im = XOpenIM(x.display, nullptr, nullptr, nullptr);
+    x.imStyle = 0;
+    x.imGone = false;
+    x.imServerOwner = x.im != nullptr && x.imServer != None ? XGetSelectionOwner(x.display, x.imServer) : 0;
+    if (x.im != nullptr) {
+        XIMCallback gone{reinterpret_cast<XPointer>(&x), reinterpret_cast<XIMProc>(&OnInputMethodGone)};
+        XSetIMValues(x.im, XNDestroyCallback, &gone, nullptr);
+        XIMStyles* styles = nullptr;
+        if (XGetIMValues(x.im, XNQueryInputStyle, &styles, nullptr) == nullptr && styles != nullptr) {
+            for (unsigned short i = 0; i < styles->count_styles; ++i) {
+                const XIMStyle style = styles->supported_styles[i];
+                if (style == (XIMPreeditCallbacks | XIMStatusNothing))
+                    x.imStyle = style;  // on the spot, best
+                else if (style == (XIMPreeditPosition | XIMStatusNothing) && !(x.imStyle & XIMPreeditCallbacks))
+                    x.imStyle = style;  // over the spot
+            }
+            XFree(styles);
+        }
+        if ((x.imStyle & XIMPreeditPosition) && x.imFontSet == nullptr) {
+            // Over the spot needs a font set; any of the server's fonts will do.
+            char** missing = nullptr;
+            int missingCount = 0;
+            char* fallback = nullptr;
+            x.imFontSet = XCreateFontSet(x.display, "-*-*-medium-r-normal--*-120-*-*-*-*-*-*,*", &missing,
+                                         &missingCount, &fallback);
+            if (missing != nullptr)
+                XFreeStringList(missing);
+        }
+        if (x.imWaits)
+            XUnregisterIMInstantiateCallback(x.display, nullptr, nullptr, nullptr,
+                                             reinterpret_cast<XIDProc>(&OnInputMethodAppears),
+                                             reinterpret_cast<XPointer>(&x));
+        x.imWaits = false;
+    } else if (!x.imWaits) {
+        x.imWaits = XRegisterIMInstantiateCallback(x.display, nullptr, nullptr, nullptr,
+                                                   reinterpret_cast<XIDProc>(&OnInputMethodAppears),
+                                                   reinterpret_cast<XPointer>(&x));
+    }
+    if (switched)
+        setlocale(LC_CTYPE, saved.c_str());
+}
+
+// On the event loop: an input method that went away leaves the windows without contexts (and
+// ends their compositions); one that appeared gives every window a context.
+void FollowInputMethodLocked(X11Display& x)
+{
+    if (x.imGone) {
+        for (auto& entry : x.windows) {
+            XWin& w = entry.second;
+            w.xic = nullptr;
+            if (w.imeLink != nullptr && w.imeLink->composing)
+                NoteIme(x, ImeNote{ImeNote::Kind::End, w.hwnd, {}, 0, false});
+            w.imeLink.reset();
+            XSelectInput(x.display, w.xid, w.eventMask);
+        }
+        x.im = nullptr;  // not closed: Xlib cleans up after a gone server itself
+        x.imGone = false;
+        Log("X11: the input method went away\n");
+        OpenInputMethodLocked(x);
+    } else if (x.imAppeared) {
+        x.imAppeared = false;
+        if (x.im != nullptr)
+            return;
+        OpenInputMethodLocked(x);
+        if (x.im == nullptr)
+            return;
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(x.display, &focus, &revert);
+        for (auto& entry : x.windows) {
+            CreateInputContextLocked(x, entry.second);
+            if (entry.second.xic != nullptr && entry.second.xid == focus)
+                XSetICFocus(entry.second.xic);
+        }
+    }
+    XFlush(x.display);
+}
+
 void CreateXWindowLocked(X11Display& x, HWND window, const LayerWindow& layer)
 {
     Display* d = x.display;
@@ -534,22 +872,8 @@ void CreateXWindowLocked(X11Display& x, HWND window, const LayerWindow& layer)
     long xdndVersion = 5;  // drops from other programs
     XChangeProperty(d, w.xid, x.atoms.xdndAware, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&xdndVersion), 1);
-    if (x.im != nullptr && (x.imStyle & XIMPreeditPosition)) {
-        // Pre-edit over the spot: the input method draws it where the caret is.
-        XPoint spot{0, 0};
-        XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &spot, nullptr);
-        w.xic = XCreateIC(x.im, XNInputStyle, x.imStyle, XNClientWindow, w.xid, XNFocusWindow, w.xid,
-                          XNPreeditAttributes, preedit, nullptr);
-        XFree(preedit);
-    }
-    if (x.im != nullptr && w.xic == nullptr)
-        w.xic = XCreateIC(x.im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w.xid,
-                          XNFocusWindow, w.xid, nullptr);
-    if (x.im != nullptr) {
-        long filtered = 0;
-        if (w.xic != nullptr && XGetICValues(w.xic, XNFilterEvents, &filtered, nullptr) == nullptr)
-            XSelectInput(d, w.xid, attributes.event_mask | filtered);
-    }
+    w.eventMask = attributes.event_mask;
+    CreateInputContextLocked(x, w);
     if (x.cursorShown)
         XDefineCursor(d, w.xid, CursorOfLocked(x, x.shownCursor));
     x.byXid[w.xid] = window;
@@ -577,8 +901,10 @@ void ForgetGrabLocked(X11Display& x)
 void DestroyXWindowLocked(X11Display& x, XWin& w)
 {
     FreeShmLocked(x, w);
-    if (w.xic != nullptr)
+    if (w.xic != nullptr && InputMethodAliveLocked(x))
         XDestroyIC(w.xic);
+    if (w.imeLink != nullptr && w.imeLink->composing)
+        NoteIme(x, ImeNote{ImeNote::Kind::End, w.hwnd, {}, 0, false});
     XFreeGC(x.display, w.gc);
     XDestroyWindow(x.display, w.xid);
     x.byXid.erase(w.xid);
@@ -1576,18 +1902,38 @@ public:
         if (!OnUiThread(*x_))
             return;
         SyncWithLayer();
+        FollowInputMethod();
         while (!x_->lost && XPending(x_->display) > 0) {
             XEvent event;
             XNextEvent(x_->display, &event);
-            if (XFilterEvent(&event, None))
+            if (Filter(event))
                 continue;
             Handle(event);
         }
         if (!x_->lost) {
+            FollowInputMethod();
             BlinkCaret();
             if (!x_->outgoing.empty())
                 DropAnswers(*x_, 0);
         }
+    }
+
+    // The input method's filter: keys it takes for its pre-edit; what its callbacks noted
+    // reaches the layer before the next event (a commit comes as a key press after them).
+    bool Filter(XEvent& event)
+    {
+        const bool taken = XFilterEvent(&event, None);
+        PassImeNotes(*x_);
+        return taken;
+    }
+
+    void FollowInputMethod()
+    {
+        if (x_->imGone || x_->imAppeared) {
+            std::lock_guard<std::mutex> lock(x_->mutex);
+            FollowInputMethodLocked(*x_);
+        }
+        PassImeNotes(*x_);
     }
 
     void WaitForMessages(std::unique_lock<std::mutex>& lock, WinState::QueueWake& wake, long long timeoutMs) override
@@ -1717,7 +2063,9 @@ public:
             x_->caretOn = true;
             x_->caretToggle = std::chrono::steady_clock::now() + kBlinkTime;
             XWin* w = FindLocked(*x_, top);
-            if (w != nullptr && w->xic != nullptr && (x_->imStyle & XIMPreeditPosition)) {
+            // On the spot, the input method places its candidates there.
+            if (w != nullptr && w->xic != nullptr && (x_->imStyle & (XIMPreeditPosition | XIMPreeditCallbacks)) &&
+                InputMethodAliveLocked(*x_)) {
                 XPoint at{static_cast<short>(spot.x), static_cast<short>(spot.y)};
                 XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &at, nullptr);
                 XSetICValues(w->xic, XNPreeditAttributes, preedit, nullptr);
@@ -2193,22 +2541,31 @@ private:
                 WinState::InputKey(key, false);
             return;
         }
-        char text[64] = "";
+        std::vector<char> buffer(64);
+        char* text = buffer.data();
         int length = 0;
         KeySym keysym = NoSymbol;
         XIC xic = nullptr;
         {
             std::lock_guard<std::mutex> lock(x_->mutex);
-            if (XWin* w = FindLocked(*x_, window))
+            if (XWin* w = FindLocked(*x_, window); w != nullptr && !x_->imGone)
                 xic = w->xic;
         }
         Status status = XLookupNone;
         if (xic != nullptr) {
-            length = Xutf8LookupString(xic, &e, text, sizeof(text) - 1, &keysym, &status);
+            length = Xutf8LookupString(xic, &e, text, static_cast<int>(buffer.size()) - 1, &keysym, &status);
+            if (status == XBufferOverflow && length > 0 && static_cast<size_t>(length) <= kMaxCommit) {
+                // An input method's commit longer than a key's text: it is asked again.
+                buffer.resize(static_cast<size_t>(length) + 1);
+                text = buffer.data();
+                length = Xutf8LookupString(xic, &e, text, length, &keysym, &status);
+            } else if (status == XBufferOverflow) {
+                Log("X11: the input method's commit of %d bytes is refused (at most %zu)\n", length, kMaxCommit);
+            }
             if (status != XLookupChars && status != XLookupBoth)
                 length = 0;
         } else {
-            length = XLookupString(&e, text, sizeof(text) - 1, &keysym, nullptr);  // Latin-1
+            length = XLookupString(&e, text, static_cast<int>(buffer.size()) - 1, &keysym, nullptr);  // Latin-1
         }
         std::u16string units;
         if (length > 0 && !(e.state & Mod1Mask) && key != 0x2E) {  // no characters with alt, nor for delete
@@ -2238,7 +2595,7 @@ private:
         bool external = false;
         {
             std::lock_guard<std::mutex> lock(x_->mutex);
-            if (XWin* w = FindLocked(*x_, window))
+            if (XWin* w = FindLocked(*x_, window); w != nullptr && !x_->imGone)
                 xic = w->xic;
             // Changes that our own requests caused, or that a newer request of ours replaces,
             // are the layer's already.
@@ -2292,7 +2649,7 @@ private:
             while (!x_->lost && XPending(x_->display) > 0) {
                 XEvent event;
                 XNextEvent(x_->display, &event);
-                if (!XFilterEvent(&event, None))
+                if (!Filter(event))
                     Handle(event);
                 if (condition())
                     return true;
@@ -2940,15 +3297,7 @@ std::unique_ptr<WinBackend> CreateX11WinBackend()
     x->fixes = XFixesQueryExtension(d, &x->fixesEvent, &ignored);
     XSelectInput(d, x->root, PropertyChangeMask | StructureNotifyMask);  // MANAGER of a new tray
     x->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    XSetLocaleModifiers("");
-    x->im = XOpenIM(d, nullptr, nullptr, nullptr);
-    XIMStyles* styles = nullptr;
-    if (x->im != nullptr && XGetIMValues(x->im, XNQueryInputStyle, &styles, nullptr) == nullptr && styles != nullptr) {
-        for (unsigned short i = 0; i < styles->count_styles; ++i)
-            if (styles->supported_styles[i] == (XIMPreeditPosition | XIMStatusNothing))
-                x->imStyle = styles->supported_styles[i];  // pre-edit over the spot
-        XFree(styles);
-    }
+    OpenInputMethodLocked(*x);
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask;
     x->helper = XCreateWindow(d, x->root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, CWEventMask,

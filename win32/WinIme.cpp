@@ -17,6 +17,8 @@ namespace {
 
 struct Context {
     COMPOSITIONFORM form{};
+    std::u16string composition;  // being composed
+    size_t cursor = 0;           // in composition, UTF-16 units
     std::u16string result;
 };
 
@@ -28,6 +30,42 @@ std::map<HWND, Context>& Contexts()
 }
 
 HWND WindowOf(HIMC context) { return reinterpret_cast<HWND>(context); }
+
+// The window a top-level window's composition goes to, while it lasts.
+std::map<HWND, HWND>& Composing()
+{
+    static auto* composing = new std::map<HWND, HWND>();
+    return *composing;
+}
+
+// UTF-16 text as UTF-8.
+std::string Narrow(const std::u16string& wide)
+{
+    int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<size_t>(std::max(size, 0)), '\0');
+    if (size > 0)
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &text[0], size, nullptr, nullptr);
+    return text;
+}
+
+// Posts the composition message to the window a top-level window's composition goes to
+// (starting: the focus window inside it, else the top-level window); null when it is gone.
+Context* PostCompositionLocked(HWND top, UINT message, WPARAM wParam, LPARAM lParam, bool starting)
+{
+    HWND target = nullptr;
+    auto composing = Composing().find(top);
+    if (composing != Composing().end()) {
+        target = composing->second;
+    } else if (starting) {
+        target = Reg().focus != nullptr && IsWithinLocked(Reg().focus, top) ? Reg().focus : top;
+        Composing()[top] = target;
+    }
+    Window* w = Find(target);
+    if (w == nullptr)
+        return nullptr;
+    PostLocked(*w->queue, MSG{target, message, wParam, lParam, NowLocked(), Reg().cursorPos});
+    return &Contexts()[target];
+}
 
 Context* FindLocked(HIMC context)
 {
@@ -82,9 +120,14 @@ LONG ImmGetCompositionStringW(HIMC context, DWORD index, LPVOID buffer, DWORD by
 {
     std::lock_guard<std::mutex> lock(Mutex());
     Context* c = FindLocked(context);
-    if (c == nullptr || index != GCS_RESULTSTR)
+    if (c == nullptr)
         return 0;
-    return CopyOut(c->result.data(), c->result.size() * sizeof(char16_t), buffer, bytes);
+    if (index == GCS_CURSORPOS)
+        return static_cast<LONG>(c->cursor);
+    const std::u16string* text = index == GCS_RESULTSTR ? &c->result : index == GCS_COMPSTR ? &c->composition : nullptr;
+    if (text == nullptr)
+        return 0;
+    return CopyOut(text->data(), text->size() * sizeof(char16_t), buffer, bytes);
 }
 
 LONG ImmGetCompositionStringA(HIMC context, DWORD index, LPVOID buffer, DWORD bytes)
@@ -93,15 +136,52 @@ LONG ImmGetCompositionStringA(HIMC context, DWORD index, LPVOID buffer, DWORD by
     {
         std::lock_guard<std::mutex> lock(Mutex());
         Context* c = FindLocked(context);
-        if (c == nullptr || index != GCS_RESULTSTR)
+        if (c == nullptr)
             return 0;
-        wide = c->result;
+        if (index == GCS_CURSORPOS)
+            return static_cast<LONG>(Narrow(c->composition.substr(0, c->cursor)).size());
+        if (index != GCS_RESULTSTR && index != GCS_COMPSTR)
+            return 0;
+        wide = index == GCS_RESULTSTR ? c->result : c->composition;
     }
-    int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<size_t>(std::max(size, 0)), '\0');
-    if (size > 0)
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &text[0], size, nullptr, nullptr);
+    const std::string text = Narrow(wide);
     return CopyOut(text.data(), text.size(), buffer, bytes);
+}
+
+void WinState::ImeStartComposition(HWND top)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    if (Composing().count(top) != 0)
+        return;
+    if (Context* c = PostCompositionLocked(top, WM_IME_STARTCOMPOSITION, 0, 0, true)) {
+        c->composition.clear();
+        c->cursor = 0;
+    }
+}
+
+void WinState::ImeCompose(HWND top, const std::u16string& text, size_t cursor, bool textChanged)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    if (Composing().count(top) == 0 && Find(top) != nullptr)  // a draw without a start
+        PostCompositionLocked(top, WM_IME_STARTCOMPOSITION, 0, 0, true);
+    const WPARAM last = text.empty() ? 0 : text.back();
+    const LPARAM changes = textChanged ? GCS_COMPSTR | GCS_CURSORPOS : GCS_CURSORPOS;
+    if (Context* c = PostCompositionLocked(top, WM_IME_COMPOSITION, last, changes, false)) {
+        c->composition = text;
+        c->cursor = std::min(cursor, text.size());
+    }
+}
+
+void WinState::ImeEndComposition(HWND top)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    if (Composing().count(top) == 0)
+        return;
+    if (Context* c = PostCompositionLocked(top, WM_IME_ENDCOMPOSITION, 0, 0, false)) {
+        c->composition.clear();
+        c->cursor = 0;
+    }
+    Composing().erase(top);
 }
 
 // DefWindowProcA's input-method messages: a commit becomes WM_IME_CHAR per unit, and each

@@ -167,6 +167,12 @@ size_t StorePixelCount(int64_t width, int64_t height);
 
 // DefWindowProcA's WM_IME_COMPOSITION and WM_IME_CHAR (WinIme.cpp).
 LRESULT DefaultImeMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// An input method's composition under a top-level window (the X11 back end's on-the-spot
+// pre-edit): the focus window inside it (else the top-level window) keeps the text and cursor
+// and is posted the composition messages. Without the mutex.
+void ImeStartComposition(HWND top);
+void ImeCompose(HWND top, const std::u16string& text, size_t cursor, bool textChanged);
+void ImeEndComposition(HWND top);
 
 // Painting (WinWindowPaint.cpp).
 void RefitPixelsLocked(Window& w);  // the store follows the window rectangle; DCs follow the store

@@ -253,4 +253,98 @@ std::vector<unsigned long> NetWmIcon(const uint32_t* argb, int width, int height
     return items;
 }
 
+bool DecodeUtf8(const char* bytes, size_t size, size_t max, std::u32string* out)
+{
+    out->clear();
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < size;) {
+        if (out->size() >= max)
+            return false;
+        const unsigned char lead = p[i];
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        bool good = length != 0 && i + length <= size;
+        for (size_t k = 1; good && k < length; ++k) {
+            good = (p[i + k] & 0xC0) == 0x80;
+            c = c << 6 | (p[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are bad bytes too.
+        static const char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        good = good && c >= kLeast[length] && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+        out->push_back(good ? c : U'\uFFFD');
+        i += good ? length : 1;
+    }
+    return true;
+}
+
+bool Preedit::Draw(int64_t caret, int64_t first, int64_t changed, const char* utf8, size_t bytes, size_t declared)
+{
+    const int64_t size = static_cast<int64_t>(text_.size());
+    if (first < 0 || changed < 0 || first > size || changed > size - first || declared > kMaxPreedit)
+        return false;
+    std::u32string inserted;
+    if (utf8 != nullptr && (!DecodeUtf8(utf8, bytes, kMaxPreedit, &inserted) || inserted.size() != declared))
+        return false;
+    if (utf8 == nullptr && declared != 0)
+        return false;
+    if (size - changed + static_cast<int64_t>(inserted.size()) > static_cast<int64_t>(kMaxPreedit))
+        return false;
+    text_.replace(static_cast<size_t>(first), static_cast<size_t>(changed), inserted);
+    caret_ = static_cast<size_t>(std::clamp<int64_t>(caret, 0, static_cast<int64_t>(text_.size())));
+    return true;
+}
+
+size_t Preedit::MoveCaret(CaretMove move, int64_t position)
+{
+    const int64_t size = static_cast<int64_t>(text_.size());
+    int64_t at = static_cast<int64_t>(caret_);
+    switch (move) {
+    case CaretMove::Keep: break;
+    case CaretMove::Forward: ++at; break;
+    case CaretMove::Backward: --at; break;
+    case CaretMove::LineStart: at = 0; break;
+    case CaretMove::LineEnd: at = size; break;
+    case CaretMove::Absolute: at = position; break;
+    }
+    caret_ = static_cast<size_t>(std::clamp<int64_t>(at, 0, size));
+    return caret_;
+}
+
+void Preedit::Clear()
+{
+    text_.clear();
+    caret_ = 0;
+}
+
+namespace {
+
+void AppendUtf16(char32_t c, std::u16string* out)
+{
+    if (c < 0x10000) {
+        out->push_back(static_cast<char16_t>(c));
+        return;
+    }
+    c -= 0x10000;
+    out->push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+    out->push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+}
+
+}  // namespace
+
+std::u16string Preedit::Utf16() const
+{
+    std::u16string out;
+    for (char32_t c : text_)
+        AppendUtf16(c, &out);
+    return out;
+}
+
+size_t Preedit::CaretUtf16() const
+{
+    size_t units = 0;
+    for (size_t i = 0; i < caret_; ++i)
+        units += text_[i] < 0x10000 ? 1 : 2;
+    return units;
+}
+
 }  // namespace WinX11Protocol

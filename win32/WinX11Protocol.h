@@ -1,6 +1,6 @@
 // What the X11 back end reads from and writes for other clients, as pure functions over bytes:
 // drag-and-drop type lists and file lists, incremental selection transfers, clipboard images
-// (PNG <-> packed DIB) and window icons. Every size and count that another client gives is
+// (PNG <-> packed DIB), window icons and an input method's pre-edit. Every size and count that another client gives is
 // bounded here, before anything is allocated for it; the back end only moves the bytes.
 #pragma once
 
@@ -16,6 +16,7 @@ constexpr size_t kMaxTransfer = size_t(64) << 20;  // bytes of one selection tra
 constexpr size_t kMaxPaths = 4096;                // files of one drop
 constexpr int kMaxImageSide = 16384;              // clipboard images and icons
 constexpr int64_t kMaxImagePixels = int64_t(1) << 25;
+constexpr size_t kMaxPreedit = 1024;              // characters of an input method's pre-edit
 
 // A drag's type list (32-bit atoms, as Xlib hands format-32 items): the non-zero atoms in
 // order. False (and nothing taken) past kMaxTypes.
@@ -61,5 +62,32 @@ bool DibToPng(const unsigned char* dib, size_t size, std::string* png);
 
 // _NET_WM_ICON items for non-premultiplied ARGB pixels (top-down): width, height, pixels.
 std::vector<unsigned long> NetWmIcon(const uint32_t* argb, int width, int height);
+
+// An input method's on-the-spot pre-edit: the text it draws piece by piece and the caret in
+// it, both counted in characters as the input method counts them.
+class Preedit {
+public:
+    enum class CaretMove { Keep, Forward, Backward, LineStart, LineEnd, Absolute };
+    // A draw: the changed characters from first are replaced by the text (UTF-8, null for
+    // none; bad bytes read as U+FFFD), which the input method says holds declared characters,
+    // and the caret goes to caret. False, and nothing changes, for a range outside the text,
+    // a declared length that is not the text's, or a result over kMaxPreedit characters.
+    bool Draw(int64_t caret, int64_t first, int64_t changed, const char* utf8, size_t bytes, size_t declared);
+    // Moves the caret; its place afterwards (kept inside the text).
+    size_t MoveCaret(CaretMove move, int64_t position);
+    void Clear();
+    const std::u32string& Text() const { return text_; }
+    size_t Caret() const { return caret_; }
+    // The text as UTF-16 and the caret in UTF-16 units.
+    std::u16string Utf16() const;
+    size_t CaretUtf16() const;
+
+private:
+    std::u32string text_;
+    size_t caret_ = 0;
+};
+
+// UTF-8 as characters, a bad byte as U+FFFD; false past max characters.
+bool DecodeUtf8(const char* bytes, size_t size, size_t max, std::u32string* out);
 
 }  // namespace WinX11Protocol

@@ -160,12 +160,7 @@ TEST_F(X11Desktop, TypedKeysArriveAsVirtualKeysAndTheirTextAsCharacters)
 {
     HWND window = MakePainter(100, 100, 80, 60, 0x0000FF);
     ShowAndWait(window);
-    ASSERT_TRUE(PumpUntil([&] {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(probe_, &focus, &revert);
-        return focus == XidOf(window);
-    }));
+    ASSERT_TRUE(PumpUntil([&] { return HasDisplayFocus(window); }));
     // A spare key code typing a character outside Latin-1.
     int minCode = 0, maxCode = 0;
     XDisplayKeycodes(probe_, &minCode, &maxCode);

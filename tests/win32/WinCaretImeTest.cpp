@@ -1,6 +1,7 @@
 #include "win32/WindowRecorder.h"
 
 #include "win32/WinDesktopTest.h"
+#include "win32/WinWindowState.h"
 
 using WinCaretIme = WindowRecorder;
 
@@ -83,4 +84,40 @@ TEST_F(WinCaretIme, DpiChangeCarriesTheNewDpiAndRectangle)
     EXPECT_EQ(HIWORD(change->wParam), 144);
     EXPECT_EQ(g_suggested.left, 10);
     EXPECT_EQ(g_suggested.bottom, 50);
+}
+
+// An input method's composition (as the X11 back end hands it on) goes to the focus window
+// inside the top-level window, which reads the text and cursor in both widths.
+TEST_F(WinCaretIme, CompositionReachesTheFocusWindowWithItsTextAndCursor)
+{
+    HWND top = Make(0, 0, 100, 40);
+    HWND child = Make(0, 0, 50, 20, WS_CHILD | WS_VISIBLE, top);
+    SetFocus(child);
+    Win32Test::PumpMessages();
+    Log().clear();
+    WinState::ImeStartComposition(top);
+    WinState::ImeCompose(top, u"a\u4E2D", 2, true);
+    WinState::ImeCompose(top, u"a\u4E2D", 1, false);
+    HIMC context = ImmGetContext(child);
+    EXPECT_EQ(ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0), 4);
+    EXPECT_EQ(ImmGetCompositionStringW(context, GCS_CURSORPOS, nullptr, 0), 1);
+    char utf8[8] = {};
+    EXPECT_EQ(ImmGetCompositionStringA(context, GCS_COMPSTR, utf8, sizeof(utf8)), 4);
+    EXPECT_STREQ(utf8, "a\xE4\xB8\xAD");
+    WinState::ImeCompose(top, u"a\u4E2D", 2, false);
+    EXPECT_EQ(ImmGetCompositionStringA(context, GCS_CURSORPOS, nullptr, 0), 4);  // bytes before the cursor
+    SetFocus(top);  // the composition stays with the window it began in
+    WinState::ImeEndComposition(top);
+    WinState::ImeEndComposition(top);  // once only
+    EXPECT_EQ(ImmGetCompositionStringW(context, GCS_COMPSTR, nullptr, 0), 0);
+    Win32Test::PumpMessages();
+    const std::vector<std::pair<HWND, UINT>> expected = {
+        {child, WM_IME_STARTCOMPOSITION}, {child, WM_IME_COMPOSITION}, {child, WM_IME_COMPOSITION},
+        {child, WM_IME_COMPOSITION},      {child, WM_IME_ENDCOMPOSITION},
+    };
+    EXPECT_EQ(Picked({WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_ENDCOMPOSITION}), expected);
+    const RecordedMessage* last = Last(WM_IME_COMPOSITION);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->lParam, GCS_CURSORPOS);
+    EXPECT_EQ(Last(WM_CHAR), nullptr);  // a composition types nothing
 }

@@ -26,38 +26,9 @@
 
 namespace {
 
-// Another program running beside the test; its standard output is read as it comes.
-class Peer {
-public:
-    explicit Peer(const std::string& arguments)
-    {
-        thread_ = std::thread([this, command = std::string(TNC_X11_PEER) + " " + arguments + " 2>&1"] {
-            if (FILE* pipe = popen(command.c_str(), "r")) {
-                char buffer[256];
-                ssize_t n = 0;
-                while ((n = read(fileno(pipe), buffer, sizeof(buffer))) > 0) {  // lines as they come
-                    std::lock_guard<std::mutex> lock(mutex_);
-                    output_.append(buffer, static_cast<size_t>(n));
-                }
-                pclose(pipe);
-            }
-            finished_ = true;
-        });
-    }
-    ~Peer() { thread_.join(); }
-    std::string Output()
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return output_;
-    }
-    bool Said(const std::string& text) { return Output().find(text) != std::string::npos; }
-    bool Finished() const { return finished_; }
-
-private:
-    std::thread thread_;
-    std::mutex mutex_;
-    std::string output_;
-    std::atomic<bool> finished_{false};
+// The test's peer program (tests/win32/X11Peer.cpp) with the arguments.
+struct Peer : HelperProgram {
+    explicit Peer(const std::string& arguments) : HelperProgram(std::string(TNC_X11_PEER) + " " + arguments) {}
 };
 
 // A drop target that takes file lists and text, and keeps what the drop brought.
@@ -402,12 +373,7 @@ TEST_F(X11Services, TheCaretBlinksWhileItsWindowHasTheFocus)
 {
     HWND window = MakePainter(700, 600, 60, 30, 0x0000FF);
     ShowAndWait(window);
-    ASSERT_TRUE(PumpUntil([&] {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(probe_, &focus, &revert);
-        return focus == XidOf(window);
-    }));
+    ASSERT_TRUE(PumpUntil([&] { return HasDisplayFocus(window); }));
     ASSERT_TRUE(CreateCaret(window, nullptr, 2, 12));
     SetCaretPos(4, 4);
     ShowCaret(window);

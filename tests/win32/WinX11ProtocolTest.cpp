@@ -84,3 +84,55 @@ TEST(WinX11Protocol, PicturesGoBetweenDibAndPngAndMalformedOnesAreRefused)
     EXPECT_FALSE(DibToPng(reinterpret_cast<const unsigned char*>(hugeDib.data()), hugeDib.size(), &png));
     EXPECT_FALSE(PngToDib(reinterpret_cast<const unsigned char*>("\x89PNG\r\n\x1a\n"), 8, &back));
 }
+
+TEST(WinX11Protocol, PreeditDrawsChangeTheTextWithinItsBounds)
+{
+    struct Case {
+        const char* name;
+        int64_t caret, first, changed;
+        const char* text;  // null: none
+        size_t declared;
+        bool ok;
+        std::u16string after;  // the text afterwards, from "ab\u4E2D"
+        size_t caretUnits;
+    };
+    const Case cases[] = {
+        {"append", 4, 3, 0, "\xF0\x9F\x98\x80", 1, true, u"ab\u4E2D\U0001F600", 5},  // a pair of units
+        {"replace middle", 1, 1, 1, "x", 1, true, u"ax\u4E2D", 1},
+        {"delete all", 0, 0, 3, nullptr, 0, true, u"", 0},
+        {"caret past the end is kept inside", 99, 0, 0, nullptr, 0, true, u"ab\u4E2D", 3},
+        {"bad bytes read as replacement", 0, 0, 0, "\xFF", 1, true, u"\uFFFDab\u4E2D", 0},
+        {"range past the end", 0, 2, 2, nullptr, 0, false, u"ab\u4E2D", 0},
+        {"negative start", 0, -1, 0, nullptr, 0, false, u"ab\u4E2D", 0},
+        {"declared count is not the text's", 0, 0, 0, "xy", 3, false, u"ab\u4E2D", 0},
+        {"declared count without text", 0, 0, 0, nullptr, 2, false, u"ab\u4E2D", 0},
+        {"declared count past the bound", 0, 0, 0, "x", kMaxPreedit + 1, false, u"ab\u4E2D", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Preedit preedit;
+        ASSERT_TRUE(preedit.Draw(0, 0, 0, "ab\xE4\xB8\xAD", 5, 3));
+        EXPECT_EQ(preedit.Draw(c.caret, c.first, c.changed, c.text, c.text != nullptr ? std::strlen(c.text) : 0,
+                               c.declared),
+                  c.ok);
+        EXPECT_EQ(preedit.Utf16(), c.after);
+        if (c.ok) {
+            EXPECT_EQ(preedit.CaretUtf16(), c.caretUnits);
+        }
+    }
+
+    // The whole text is bounded, not each draw alone.
+    Preedit preedit;
+    const std::string half(kMaxPreedit / 2 + 1, 'x');
+    ASSERT_TRUE(preedit.Draw(0, 0, 0, half.data(), half.size(), half.size()));
+    EXPECT_FALSE(preedit.Draw(0, 0, 0, half.data(), half.size(), half.size()));
+    EXPECT_EQ(preedit.Text().size(), half.size());
+
+    using Move = Preedit::CaretMove;
+    EXPECT_EQ(preedit.MoveCaret(Move::LineEnd, 0), half.size());
+    EXPECT_EQ(preedit.MoveCaret(Move::Forward, 0), half.size());
+    EXPECT_EQ(preedit.MoveCaret(Move::Backward, 0), half.size() - 1);
+    EXPECT_EQ(preedit.MoveCaret(Move::Absolute, -5), 0u);
+    EXPECT_EQ(preedit.MoveCaret(Move::Absolute, 4), 4u);
+    EXPECT_EQ(preedit.MoveCaret(Move::Keep, 9), 4u);
+}

@@ -11,9 +11,49 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <functional>
+#include <mutex>
+#include <string>
 #include <thread>
+
+#include <unistd.h>
+
+// Another program running beside the test; its standard output is read as it comes.
+class HelperProgram {
+public:
+    explicit HelperProgram(const std::string& command)
+    {
+        thread_ = std::thread([this, command = command + " 2>&1"] {
+            if (FILE* pipe = popen(command.c_str(), "r")) {
+                char buffer[256];
+                ssize_t n = 0;
+                while ((n = read(fileno(pipe), buffer, sizeof(buffer))) > 0) {  // lines as they come
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    output_.append(buffer, static_cast<size_t>(n));
+                }
+                pclose(pipe);
+            }
+            finished_ = true;
+        });
+    }
+    ~HelperProgram() { thread_.join(); }
+    std::string Output()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return output_;
+    }
+    bool Said(const std::string& text) { return Output().find(text) != std::string::npos; }
+    bool Finished() const { return finished_; }
+
+private:
+    std::thread thread_;
+    std::mutex mutex_;
+    std::string output_;
+    std::atomic<bool> finished_{false};
+};
 
 class X11Desktop : public WindowRecorder {
 public:
@@ -85,6 +125,15 @@ protected:
         XWindowAttributes attributes{};
         return XidOf(window) != 0 && XGetWindowAttributes(probe_, XidOf(window), &attributes) &&
                attributes.map_state == IsViewable;
+    }
+
+    // The display's keyboard focus is on the window's X window.
+    bool HasDisplayFocus(HWND window)
+    {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(probe_, &focus, &revert);
+        return focus == XidOf(window);
     }
 
     // Shows the window and waits until the server maps it.
