@@ -172,6 +172,15 @@ void PrepareSeriesPage(UIManager& manager)
         bars->AppendValue2(v[0], v[1], 1);
 }
 
+// The graphs page: a layout file sets no rotation, so the cube is turned to show three faces.
+void PrepareGraphsPage(UIManager& manager)
+{
+    CControlGC* registry = GCManager();
+    auto* view = registry ? dynamic_cast<CChartViewUI*>(registry->FindControl("cube", &manager)) : nullptr;
+    if (auto* cube = view ? dynamic_cast<CCoordinateAffine3d*>(view->FindCChartCoordinate("cube")) : nullptr)
+        cube->SetRotateXYZ(VecFloat3(0.45f, -0.6f, 0));
+}
+
 }  // namespace
 
 int WriteLayoutGallery(const char* galleryFolder)
@@ -206,6 +215,8 @@ int WriteLayoutGallery(const char* galleryFolder)
                                                 PrepareOptionsPage(manager);
                                             if (name == "series")
                                                 PrepareSeriesPage(manager);
+                                            if (name == "graphs")
+                                                PrepareGraphsPage(manager);
                                         });
         std::printf("gallery: %s %s\n", png.c_str(), ok ? "written" : "not written");
         written += ok;

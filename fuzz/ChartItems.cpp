@@ -5,10 +5,13 @@
 #include "chart/CChartAxis.h"
 #include "chart/CChartElePoint.h"
 #include "chart/CChartSeriesBufferLine.h"
+#include "chart/CChartSeriesGraph.h"
 #include "chart/CChartSeriesLine.h"
 #include "chart/CChartSeriesLineInterpolation.h"
+#include "chart/CChartSeriesTree.h"
 #include "chart/CChartViewUI.h"
 #include "chart/CCoordinateAffine.h"
+#include "chart/CCoordinateAffine3d.h"
 #include "framework/CControlGC.h"
 #include "framework/UIManager.h"
 #include "framework/UIMessage.h"
@@ -35,6 +38,9 @@ const void* const kChartClasses[] = {
     CChartSeriesLineErrorBar::GetRunTimeInfoCChartSeriesLineErrorBar(),
     CChartSeriesDoubleBufferLine::GetRunTimeInfoCChartSeriesDoubleBufferLine(),
     CChartSeriesLineInterpolation::GetRunTimeInfoCChartSeriesLineInterpolation(),
+    CChartSeriesGraph::GetRunTimeInfoCChartSeriesGraph(), CChartEleCircleNet::GetRunTimeInfoCChartEleCircleNet(),
+    CChartSeriesTree::GetRunTimeInfoCChartSeriesTree(), CChartEleTree::GetRunTimeInfoCChartEleTree(),
+    CCoordinateAffine3d::GetRunTimeInfoCCoordinateAffine3d(),
 };
 
 void Exercise(CChartViewUI& view)
