@@ -428,12 +428,18 @@ void CChartSeriesTree::OnPaintSeries(ISurface* surface, const RECT& clip, RECT* 
     ClipBoxSurface clipBox(surface, &clip, 1);
     m_root.MovePosition(int((clip.right - clip.left) * m_centreX + clip.left),
                         int((clip.bottom - clip.top) * m_centreY + clip.top));
-    paintLinks(surface);
+    paintLinks(surface, clip);
+    // A wide tree lies mostly outside the chart: what cannot touch it is not drawn at all.
     const GColor black(0, 0, 0, 255);
-    m_root.ForEachDescendant([&](CChartEleTree* node, int) { node->DoPaintElement(surface, black, clip, dirty); });
+    m_root.ForEachDescendant([&](CChartEleTree* node, int) {
+        const int halfWidth = std::max(node->GetWidth() >> 1, 5), halfHeight = std::max(node->GetHeight() >> 1, 5);
+        if (node->GetX() + halfWidth >= clip.left && node->GetX() - halfWidth <= clip.right &&
+            node->GetY() + halfHeight >= clip.top && node->GetY() - halfHeight <= clip.bottom)
+            node->DoPaintElement(surface, black, clip, dirty);
+    });
 }
 
-void CChartSeriesTree::paintLinks(ISurface* surface)
+void CChartSeriesTree::paintLinks(ISurface* surface, const RECT& clip)
 {
     const TreeLayoutType type = m_root.GetLayoutType();
     LineStyle style{PenType(m_lineType), LineCapStyle(1), 1};
@@ -460,6 +466,17 @@ void CChartSeriesTree::paintLinks(ISurface* surface)
             points[1] = POINT{p.x + vx, p.y + vy};
             points[2] = POINT{c.x - vx, c.y - vy};
         }
+        // The curve stays inside the box of its four points.
+        LONG left = points[0].x, right = left, top = points[0].y, bottom = top;
+        for (const POINT& q : points) {
+            left = std::min(left, q.x);
+            right = std::max(right, q.x);
+            top = std::min(top, q.y);
+            bottom = std::max(bottom, q.y);
+        }
+        if (right + m_lineWidth < clip.left || left - m_lineWidth > clip.right || bottom + m_lineWidth < clip.top ||
+            top - m_lineWidth > clip.bottom)
+            return;
         surface->BezierDiv(points, m_lineWidth, colour, &style);
     });
 }

@@ -176,7 +176,7 @@ public:
 
 private:
     void parseTreeItem(XMLItemA* item, CChartEleTree* parent, CControlUI* host);
-    void paintLinks(ISurface* surface);
+    void paintLinks(ISurface* surface, const RECT& clip);
 
     double m_centreX = 0.5;
     double m_centreY = 0.5;

@@ -175,7 +175,7 @@ TEST(CChartSeriesTree, LayoutTypesFlipTurnOrHideTheDiagram)
     const double radii[] = {100, 200, 300, 200};  // pre-order: A, its first child, a grandchild, its second
     for (size_t i = 0; i < radial.size(); ++i)
         EXPECT_NEAR(std::hypot(radial[i].x - 100, radial[i].y - 100), radii[i], 2) << i;
-    EXPECT_EQ(radialCalls, downCalls);
+    EXPECT_GT(radialCalls, 0u);  // the outer levels lie past the rectangle and are not drawn
 }
 
 TEST(CChartSeriesTree, InsertChildLinksInOrderAndRefusesAForeignAfterNode)
@@ -286,6 +286,9 @@ TEST(CChartSeriesTree, AVeryDeepTreeLaysOutPaintsAndFreesWithoutRecursion)
         node = Add(node);
     RecordingSurface s(100, 100);
     series->OnPaintSeries(&s, RECT{0, 0, 100, 100}, nullptr);
-    EXPECT_EQ(s.Of("BezierDiv").size(), 99999u);
+    // Only the links and nodes that can touch the rectangle are drawn (levels lie 100 apart).
+    EXPECT_FALSE(s.Of("BezierDiv").empty());
+    EXPECT_LE(s.Of("BezierDiv").size(), 3u);
+    EXPECT_LE(s.Of("FillEllipse").size(), 2u);
     series.reset();
 }
