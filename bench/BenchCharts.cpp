@@ -607,6 +607,143 @@ TNC_BENCH_RATIO(HeatmapRebuild, HeatmapSurfaceDiscs);
 BENCHMARK(HeatmapCachedPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeatmapImageCopy)->Unit(benchmark::kMillisecond);
 TNC_BENCH_RATIO(HeatmapCachedPaint, HeatmapImageCopy);
+// Graph and tree series. A frame of a ring graph of N nodes (N - 1 edges, a node joined to the
+// one halfway round and its neighbour) and of a tree of N text nodes (four children a node,
+// breadth first) in a 1920 x 1080 view: the series' layout and painting against the same
+// drawing calls replayed straight onto the surface (recorded once from the series' own paint).
+// (Included here so this block stays apart from the rest of the file.)
+#include "chart/CChartSeriesGraph.h"
+#include "chart/CChartSeriesTree.h"
+#include "uicontrol/CNodeDataText.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace {
+
+// Records every call the two series make, to replay them straight.
+struct SeriesRecorder : RecordingSurface {
+    using RecordingSurface::RecordingSurface;
+    std::vector<std::function<void(ISurface&)>> replay;
+    void BezierDiv(const POINT* p, int width, const GColor& c, LineStyle* style) override
+    {
+        const std::array<POINT, 4> points{p[0], p[1], p[2], p[3]};
+        LineStyle pen = style ? *style : LineStyle();
+        replay.push_back([=](ISurface& s) mutable { s.BezierDiv(points.data(), width, c, &pen); });
+    }
+    void BezierDivCurve3(const POINT* p, int width, const GColor& c, LineStyle*) override
+    {
+        const std::array<POINT, 3> points{p[0], p[1], p[2]};
+        replay.push_back([=](ISurface& s) { s.BezierDivCurve3(points.data(), width, c, nullptr); });
+    }
+    void FillEllipse(int cx, int cy, int rx, int ry, const GColor& c) override
+    {
+        replay.push_back([=](ISurface& s) { s.FillEllipse(cx, cy, rx, ry, c); });
+    }
+    void Ellipse(int cx, int cy, int rx, int ry, int width, const GColor& c, LineStyle*) override
+    {
+        replay.push_back([=](ISurface& s) { s.Ellipse(cx, cy, rx, ry, width, c, nullptr); });
+    }
+    void PaintTextOutA(int x, int y, const char* text, int length, unsigned long colour, unsigned format) override
+    {
+        const std::string copy(text, length < 0 ? std::strlen(text) : size_t(length));
+        replay.push_back([=](ISurface& s) { s.PaintTextOutA(x, y, copy.c_str(), int(copy.size()), colour, format); });
+    }
+};
+
+struct SeriesScene {
+    UIManager manager;
+    CChartViewUI view;
+    GMemorySurface surface{1920, 1080};
+    SeriesScene() { view.Create(&manager, "chart", "", 0, RECT{0, 0, 1920, 1080}, nullptr, 0); }
+    ~SeriesScene() { manager.DestoryManger(); }
+    void Show(std::shared_ptr<CChartSeries> series)
+    {
+        view.AddSeries(std::move(series), 0);
+        view.MoveControl(RECT{0, 0, 1920, 1080}, 0);
+    }
+    void Frame()
+    {
+        surface.Clear(GColor(255, 255, 255, 255));
+        view.DoPaint(&surface, nullptr);
+    }
+    void Replay(benchmark::State& state)
+    {
+        SeriesRecorder recorder(1920, 1080);
+        view.DoPaint(&recorder, nullptr);
+        for (auto _ : state) {
+            surface.Clear(GColor(255, 255, 255, 255));
+            for (auto& call : recorder.replay)
+                call(surface);
+        }
+    }
+};
+
+std::shared_ptr<CChartSeriesGraph> MakeGraph(int n)
+{
+    auto graph = std::make_shared<CChartSeriesGraph>();
+    for (int i = 0; i < n; ++i)
+        graph->Add(std::make_shared<CChartEleCircleNet>(GColor(uint32_t(0x102030 + i * 0x010203))));
+    for (int i = 0; i + 1 < n; ++i)
+        graph->AddEdge(i, i % 2 ? i + 1 : (i + n / 2) % n);
+    return graph;
+}
+
+std::shared_ptr<CChartSeriesTree> MakeTree(int n)
+{
+    auto tree = std::make_shared<CChartSeriesTree>();
+    std::vector<CChartEleTree*> nodes{tree->GetRootNode()};
+    char text[16];
+    for (int i = 0; i < n; ++i) {
+        CChartEleTree* parent = nodes[size_t(i / 4)];
+        std::snprintf(text, sizeof(text), "n%d", i);
+        std::shared_ptr<CNodeData> content = std::make_shared<CNodeDataText>(text);
+        nodes.push_back(parent->InsertChild(parent->LastChild(), content));
+    }
+    return tree;
+}
+
+void GraphFrame(benchmark::State& state)
+{
+    SeriesScene scene;
+    scene.Show(MakeGraph(int(state.range(0))));
+    for (auto _ : state)
+        scene.Frame();
+}
+
+void GraphFrameDirect(benchmark::State& state)
+{
+    SeriesScene scene;
+    scene.Show(MakeGraph(int(state.range(0))));
+    scene.Replay(state);
+}
+
+void TreeFrame(benchmark::State& state)
+{
+    SeriesScene scene;
+    scene.Show(MakeTree(int(state.range(0))));
+    for (auto _ : state)
+        scene.Frame();
+}
+
+void TreeFrameDirect(benchmark::State& state)
+{
+    SeriesScene scene;
+    scene.Show(MakeTree(int(state.range(0))));
+    scene.Replay(state);
+}
+
+}  // namespace
+
+BENCHMARK(GraphFrame)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(GraphFrameDirect)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+TNC_BENCH_RATIO(GraphFrame, GraphFrameDirect);
+BENCHMARK(TreeFrame)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(TreeFrameDirect)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
+TNC_BENCH_RATIO(TreeFrame, TreeFrameDirect);
 TNC_BENCH_RATIO_MAIN()
 
 // Scatter marks, pie rings (annotations and statistics elements).

@@ -262,6 +262,15 @@ void PreparePickersPage(UIManager& manager)
         calendar->SetCalendarhighlightRange(DateInfo(2024, 2, 10), DateInfo(2024, 2, 16));
 }
 
+// The graphs page: a layout file sets no rotation, so the cube is turned to show three faces.
+void PrepareGraphsPage(UIManager& manager)
+{
+    CControlGC* registry = GCManager();
+    auto* view = registry ? dynamic_cast<CChartViewUI*>(registry->FindControl("cube", &manager)) : nullptr;
+    if (auto* cube = view ? dynamic_cast<CCoordinateAffine3d*>(view->FindCChartCoordinate("cube")) : nullptr)
+        cube->SetRotateXYZ(VecFloat3(0.45f, -0.6f, 0));
+}
+
 }  // namespace
 
 int WriteLayoutGallery(const char* galleryFolder)
@@ -300,6 +309,8 @@ int WriteLayoutGallery(const char* galleryFolder)
                                                 PrepareCombosPage(manager);
                                             if (name == "pickers")
                                                 PreparePickersPage(manager);
+                                            if (name == "graphs")
+                                                PrepareGraphsPage(manager);
                                         });
         std::printf("gallery: %s %s\n", png.c_str(), ok ? "written" : "not written");
         written += ok;

@@ -13,10 +13,13 @@
 #include "chart/CChartEleScatter.h"
 #include "chart/CChartEleStatistics.h"
 #include "chart/CChartSeriesBufferLine.h"
+#include "chart/CChartSeriesGraph.h"
 #include "chart/CChartSeriesLine.h"
 #include "chart/CChartSeriesLineInterpolation.h"
+#include "chart/CChartSeriesTree.h"
 #include "chart/CChartViewUI.h"
 #include "chart/CCoordinateAffine.h"
+#include "chart/CCoordinateAffine3d.h"
 #include "chart/CCoordinateGeo.h"
 #include "chart/CircleAxis.h"
 #include "chart/ParallelAxis.h"
@@ -58,6 +61,9 @@ const void* const kChartClasses[] = {
     CCoordinateGeo::GetRunTimeInfoCCoordinateGeo(), CChartElePath::GetRunTimeInfoCChartElePath(),
     CChartElePathGeo::GetRunTimeInfoCChartElePathGeo(), CChartElePathText::GetRunTimeInfoCChartElePathText(),
     CChartEleRect::GetRunTimeInfoCChartEleRect(), CChartEleHeatmap::GetRunTimeInfoCChartEleHeatmap(),
+    CChartSeriesGraph::GetRunTimeInfoCChartSeriesGraph(), CChartEleCircleNet::GetRunTimeInfoCChartEleCircleNet(),
+    CChartSeriesTree::GetRunTimeInfoCChartSeriesTree(), CChartEleTree::GetRunTimeInfoCChartEleTree(),
+    CCoordinateAffine3d::GetRunTimeInfoCCoordinateAffine3d(),
 };
 
 // The statistics and annotation elements.

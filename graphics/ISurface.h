@@ -73,6 +73,10 @@ public:
     virtual void PaintSVG(GPathStorageSVG* svg, VIEW_BOX* box, GrayConv gray) = 0;
     // Colours interpolated between the three corners.
     virtual void GouraudRender(POINT p1, POINT p2, POINT p3, const GColor& c1, const GColor& c2, const GColor& c3) = 0;
+    // Triangles of vertices (three indices each) through the matrix; the two ints are the
+    // renderer's. The software surface draws nothing.
+    virtual void Fill3D(VSInput* vertices, unsigned vertexCount, uint32_t* indices, unsigned indexCount,
+                        MatFloat4x4 matrix, int, int) = 0;
 
     // Images: bilinear samples of the source area (null = the whole image) through the style.
     virtual void DrawImage(const PathTransInfo& info, GImage* image, RECT* src, const ImageStyle* style) = 0;

@@ -40,6 +40,12 @@ struct LineStyle {
     int32_t dashStart = 0;
 };
 
+// One vertex of a 3-D fill: a position and an RGBA colour, 28 bytes.
+struct VSInput {
+    VecFloat3 position;
+    VecFloat4 colour;
+};
+
 struct PathTransInfo {
     // Added to every vertex, in logical coordinates.
     int32_t offsetX = 0;

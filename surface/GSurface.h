@@ -95,6 +95,8 @@ public:
     void DrawPathPattern(const PathTransInfo& info, GImage* image, int, int, double scale) override;
     void PaintSVG(GPathStorageSVG* svg, VIEW_BOX* box, GrayConv gray) override;
     void GouraudRender(POINT p1, POINT p2, POINT p3, const GColor& c1, const GColor& c2, const GColor& c3) override;
+    // No 3-D renderer here: draws nothing.
+    void Fill3D(VSInput*, unsigned, uint32_t*, unsigned, MatFloat4x4, int, int) override {}
 
     void DrawImage(const PathTransInfo& info, GImage* image, RECT* src, const ImageStyle* style) override;
     void DrawImageEllipse(int cx, int cy, int rx, int ry, GImage* image, RECT* src, const ImageStyle* style) override;

@@ -127,6 +127,11 @@ public:
         const POINT p[3] = {p1, p2, p3};
         AddPoints("GouraudRender", c, p, 3);
     }
+    // The counts as the text "vertices/indices".
+    void Fill3D(VSInput*, unsigned vertexCount, uint32_t*, unsigned indexCount, MatFloat4x4, int, int) override
+    {
+        Add("Fill3D", GColor()).text = std::to_string(vertexCount) + "/" + std::to_string(indexCount);
+    }
 
     // Images
     void DrawImage(const PathTransInfo& info, TNC::GImage*, RECT*, const ImageStyle*) override
