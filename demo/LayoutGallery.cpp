@@ -172,6 +172,15 @@ void PrepareSeriesPage(UIManager& manager)
         bars->AppendValue2(v[0], v[1], 1);
 }
 
+// The controls page: a notice over it, as an application shows one after saving; its icon is
+// caught a quarter turn into its spin.
+void PrepareControlsPage(UIManager& manager, CToastBox& toast)
+{
+    toast.PopupTextA(&manager, "ok", "Settings saved", 0, 0, 0, 0);
+    if (CImageViewUI* icon = toast.GetImageUI())
+        icon->SetRoateAngle(15 * 3.141592653589793 / 180);
+}
+
 }  // namespace
 
 int WriteLayoutGallery(const char* galleryFolder)
@@ -189,10 +198,12 @@ int WriteLayoutGallery(const char* galleryFolder)
             pages.push_back(entry.path().stem().string());
     std::sort(pages.begin(), pages.end());
     int written = 0;
+    // Outlives every page's manager, as a process's toast box does.
+    CToastBox toast;
     for (const std::string& name : pages) {
         const std::string png = "gallery-" + name + ".png";
         const bool ok = SaveLayoutAsPNG((folder / (name + ".xml")).string().c_str(), png.c_str(), 0, 0,
-                                        [&name](UIManager& manager) {
+                                        [&name, &toast](UIManager& manager) {
                                             ShowPointerStates(manager);
                                             if (name == "lists")
                                                 PrepareListsPage(manager);
@@ -206,6 +217,8 @@ int WriteLayoutGallery(const char* galleryFolder)
                                                 PrepareOptionsPage(manager);
                                             if (name == "series")
                                                 PrepareSeriesPage(manager);
+                                            if (name == "controls")
+                                                PrepareControlsPage(manager, toast);
                                         });
         std::printf("gallery: %s %s\n", png.c_str(), ok ? "written" : "not written");
         written += ok;

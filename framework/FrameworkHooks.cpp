@@ -11,6 +11,8 @@ namespace {
 std::atomic<ApplyThemeHook> g_applyTheme{nullptr};
 std::atomic<ParseControlHook> g_parseControl{nullptr};
 std::atomic<LoadLayoutFileHook> g_loadLayoutFile{nullptr};
+std::atomic<LoadLayoutTextHook> g_loadLayoutText{nullptr};
+std::atomic<ReadDataFileHook> g_readDataFile{nullptr};
 std::atomic<TipEditorSetupHook> g_tipEditorSetup{nullptr};
 std::atomic<ControlLayoutItemHook> g_controlLayoutItem{nullptr};
 std::atomic<const ScriptHooks*> g_script{nullptr};
@@ -39,6 +41,22 @@ int LoadLayoutFileWithBuilder(const char* path, IManageHandler* manager, CContro
 {
     LoadLayoutFileHook hook = g_loadLayoutFile.load();
     return hook && path ? hook(path, manager, parent, layout) : 0;
+}
+
+void InstallLoadLayoutTextHook(LoadLayoutTextHook hook) { g_loadLayoutText.store(hook); }
+
+int LoadLayoutTextWithBuilder(const char* text, IManageHandler* manager, CControlUI* parent, ILayout* layout)
+{
+    LoadLayoutTextHook hook = g_loadLayoutText.load();
+    return hook && text ? hook(text, manager, parent, layout) : 0;
+}
+
+void InstallReadDataFileHook(ReadDataFileHook hook) { g_readDataFile.store(hook); }
+
+bool ReadDataFileWithBuilder(const char* path, std::vector<char>& bytes)
+{
+    ReadDataFileHook hook = g_readDataFile.load();
+    return hook && path && *path && hook(path, bytes);
 }
 
 void InstallTipEditorSetupHook(TipEditorSetupHook hook) { g_tipEditorSetup.store(hook); }

@@ -7,6 +7,7 @@
 #include "function/XMLItem.h"
 
 #include <memory>
+#include <vector>
 
 namespace TNC {
 
@@ -33,6 +34,19 @@ CControlUI* ParseControlWithBuilder(XMLItemA* element, IManageHandler* manager, 
 using LoadLayoutFileHook = int (*)(const char* path, IManageHandler* manager, CControlUI* parent, ILayout* layout);
 void InstallLoadLayoutFileHook(LoadLayoutFileHook hook);
 int LoadLayoutFileWithBuilder(const char* path, IManageHandler* manager, CControlUI* parent, ILayout* layout);
+
+// Builds a layout text (a whole document) into the manager under parent (the XML UI builder
+// installs it); what it makes belongs to that manager. 0 until installed or for a null text.
+using LoadLayoutTextHook = int (*)(const char* text, IManageHandler* manager, CControlUI* parent, ILayout* layout);
+void InstallLoadLayoutTextHook(LoadLayoutTextHook hook);
+int LoadLayoutTextWithBuilder(const char* text, IManageHandler* manager, CControlUI* parent, ILayout* layout);
+
+// Reads a file a layout file named for a control's data ("datafile"), whole and with a
+// terminating zero, under the builder's size cap (the XML UI builder installs it). False,
+// logged with the path, for a missing, unreadable or oversized file; false until installed.
+using ReadDataFileHook = bool (*)(const char* path, std::vector<char>& bytes);
+void InstallReadDataFileHook(ReadDataFileHook hook);
+bool ReadDataFileWithBuilder(const char* path, std::vector<char>& bytes);
 
 // Applies the text style the tooltip's rich-text editor needs (the edit controls install it).
 // The editor itself is created by name through the class registry.

@@ -83,6 +83,12 @@ void InstallBuilderSeams()
         XmlBuilder builder;
         return builder.LoadUIFileA(path, manager, parent, layout, nullptr);
     });
+    InstallLoadLayoutTextHook([](const char* text, IManageHandler* manager, CControlUI* parent, ILayout* layout) {
+        XmlBuilder builder;
+        builder.LoadBuffer(text, manager, parent, layout, nullptr, 1);
+        return 1;
+    });
+    InstallReadDataFileHook(&LayoutFiles::ReadFile);
 }
 
 XmlBuilder::XmlBuilder() = default;
