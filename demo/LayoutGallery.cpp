@@ -177,8 +177,20 @@ void PrepareSeriesPage(UIManager& manager)
 void PrepareControlsPage(UIManager& manager, CToastBox& toast)
 {
     toast.PopupTextA(&manager, "ok", "Settings saved", 0, 0, 0, 0);
+    CContainLayoutUI* panel = toast.GetContainLayoutUI();
+    if (!panel)
+        return;
     if (CImageViewUI* icon = toast.GetImageUI())
         icon->SetRoateAngle(15 * 3.141592653589793 / 180);
+    // A picture has no window to centre in: the page's controls stand for its client area.
+    RECT page{0, 0, 0, 0};
+    for (CControlUI* root : manager.Roots()) {
+        const RECT area = root->GetControlRect();
+        if (root != panel)
+            UtilsRect::UnionRectangle(&page, &page, &area);
+    }
+    panel->MoveCenterByPercent(&page, 0.5f, 0.5f, 0, 0, 0);
+    panel->ResetLayoutChilds(0);
 }
 
 }  // namespace
