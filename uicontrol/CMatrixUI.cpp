@@ -12,6 +12,7 @@
 #include "graphics/SurfaceTypes.h"
 #include "graphics/ThemeColor.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -91,7 +92,10 @@ bool CMatrixUI::ReadMatrixText(const char* text, const char* end, std::vector<do
         return false;
     rows = int(r);
     columns = int(c);
-    // The elements: every further number, up to the cap.
+    // The elements: every further number, up to the cap. A shape that fits is room enough for
+    // well-formed text (each number takes two bytes at least).
+    if (ShapeFits(rows, columns))
+        values.reserve(std::min(size_t(rows) * size_t(columns), size_t(end - cursor) / 2 + 1));
     while (cursor < end && (long long)values.size() < kMaxElements) {
         const char* next = cursor;
         double value = 0;
@@ -209,13 +213,15 @@ void CMatrixUI::ApplyMatrixText(const char* text, const char* end, const char* s
 {
     std::vector<double> values;
     int rows = 0, columns = 0;
-    if (!ReadMatrixText(text, end, values, rows, columns))
+    if (!ReadMatrixText(text, end, values, rows, columns) || rows < 1 || columns < 1)
         return;
-    if (rows >= 1 && columns >= 1 && !ShapeFits(rows, columns)) {
+    if (!ShapeFits(rows, columns)) {
         LogRefused(rows, columns, source);
         return;
     }
-    SetMtrixDatas(values, rows, columns, 0);
+    // Taken over rather than copied: the text may hold millions of elements.
+    m_values.swap(values);
+    SetMtrixDatas(m_values, rows, columns, 0);
 }
 
 void CMatrixUI::ShellAttribute(const TnStringA& name, const TnStringA& value)

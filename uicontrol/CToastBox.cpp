@@ -35,7 +35,9 @@ constexpr int kPanelGrowth = 20;
 
 CToastBox::CToastBox() = default;
 
-CToastBox::~CToastBox()
+CToastBox::~CToastBox() { DeleteControls(); }
+
+void CToastBox::DeleteControls()
 {
     // The turn's ticks are handed to the manager with the view as owner: drop them while the
     // view still knows its manager (deleting the panel first detaches it).
@@ -81,9 +83,14 @@ void CToastBox::InitUI(IManageHandler* manager)
 void CToastBox::PopupTextA(IManageHandler* manager, const char* icon, const char* text, int hideDelayMs, int refresh,
                            int animDelayMs, int animStepDegrees)
 {
+    if (!manager)
+        return;
+    // A manager that went away took the panel's tree apart (its children left it): build anew.
+    if (m_panel && !m_panel->GetManagerUI())
+        DeleteControls();
     if (!m_panel)
         InitUI(manager);
-    if (!m_panel || !m_image || !m_label || !text || !manager)
+    if (!m_panel || !m_image || !m_label || !text)
         return;
     if (m_panel->GetManagerUI() != manager) {
         // What the old manager still holds for the panel and the icon is dropped first.

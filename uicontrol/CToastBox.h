@@ -33,7 +33,8 @@ public:
     // Shows text (UTF-8, "tr:" keys translated) beside the registered icon (none when not
     // registered) centred in the manager's window, and hides it after hideDelayMs (the panel's
     // hide delay). animDelayMs above 0 turns the icon by animStepDegrees every max(delay, 20) ms.
-    // A null text shows nothing; a null manager at the first call builds nothing.
+    // A null text shows nothing; a null manager builds and shows nothing. After the panel's
+    // manager went away, the next notice builds the controls anew.
     void PopupTextA(IManageHandler* manager, const char* icon, const char* text, int hideDelayMs, int refresh,
                     int animDelayMs, int animStepDegrees);
     void PopupText(IManageHandler* manager, const char* icon, const char* text, int hideDelayMs, int refresh,
@@ -47,6 +48,7 @@ public:
 
 private:
     void InitUI(IManageHandler* manager);
+    void DeleteControls();
 
     CContainLayoutUI* m_panel = nullptr;  // owned
     CImageViewUI* m_image = nullptr;      // owned

@@ -111,7 +111,7 @@ PYBIND11_MODULE(tarnic_testhooks, m)
     // Whether the installed pop-up window pool holds a manager of that id or url.
     // An empty icon under name in the installed resource registry, for notices that name one.
     m.def("register_icon", [](const std::string& name) {
-        TNC::CResourceGraphics* resources = ResourceGraphics();
+        TNC::CResourceGraphics* resources = TNC::ResourceGraphics();
         if (resources && !resources->GetSGImageIconInfo(TnStringA(name.c_str())))
             resources->AddSGImageIconInfo(TnStringA(name.c_str()), new TNC::GImageIconMulti);
         return resources != nullptr;

@@ -195,6 +195,24 @@ TEST(CToastBox, TheBoxOutlivesItsManagerAndRegistryInEitherOrder)
         EXPECT_EQ(w.Panel()->GetManagerUI(), nullptr);
     }
     {
+        // A later notice in another window gets a whole panel again.
+        ToastWindow w;
+        w.Show("first");
+        w.manager->DestoryManger();
+        auto adapter = std::make_shared<FakePlatformAdapter>();
+        UIManager second;
+        second.InitPlatformAdapter(adapter);
+        adapter->SetManageHandler(&second);
+        w.toast->PopupTextA(&second, "spin", "again", 1000, 1, 0, 0);
+        ASSERT_NE(w.Panel(), nullptr);
+        EXPECT_TRUE(w.Panel()->IsVisible());
+        EXPECT_EQ(w.toast->GetImageUI()->GetParent(), w.Panel());
+        EXPECT_EQ(w.toast->GetLabelUI()->GetParent(), w.Panel());
+        EXPECT_STREQ(w.toast->GetLabelUI()->Text(), "again");
+        w.toast.reset();
+        second.DestoryManger();
+    }
+    {
         ToastWindow w;
         w.Show("spinning", 100, "spin", 20);
         w.Pass(50);
