@@ -271,6 +271,27 @@ void PrepareGraphsPage(UIManager& manager)
         cube->SetRotateXYZ(VecFloat3(0.45f, -0.6f, 0));
 }
 
+// The controls page: a notice over it, as an application shows one after saving; its icon is
+// caught a quarter turn into its spin.
+void PrepareControlsPage(UIManager& manager, CToastBox& toast)
+{
+    toast.PopupTextA(&manager, "ok", "Settings saved", 0, 0, 0, 0);
+    CContainLayoutUI* panel = toast.GetContainLayoutUI();
+    if (!panel)
+        return;
+    if (CImageViewUI* icon = toast.GetImageUI())
+        icon->SetRoateAngle(15 * 3.141592653589793 / 180);
+    // A picture has no window to centre in: the page's controls stand for its client area.
+    RECT page{0, 0, 0, 0};
+    for (CControlUI* root : manager.Roots()) {
+        const RECT area = root->GetControlRect();
+        if (root != panel)
+            UtilsRect::UnionRectangle(&page, &page, &area);
+    }
+    panel->MoveCenterByPercent(&page, 0.5f, 0.5f, 0, 0, 0);
+    panel->ResetLayoutChilds(0);
+}
+
 }  // namespace
 
 int WriteLayoutGallery(const char* galleryFolder)
@@ -288,10 +309,12 @@ int WriteLayoutGallery(const char* galleryFolder)
             pages.push_back(entry.path().stem().string());
     std::sort(pages.begin(), pages.end());
     int written = 0;
+    // Outlives every page's manager, as a process's toast box does.
+    CToastBox toast;
     for (const std::string& name : pages) {
         const std::string png = "gallery-" + name + ".png";
         const bool ok = SaveLayoutAsPNG((folder / (name + ".xml")).string().c_str(), png.c_str(), 0, 0,
-                                        [&name](UIManager& manager) {
+                                        [&name, &toast](UIManager& manager) {
                                             ShowPointerStates(manager);
                                             if (name == "lists")
                                                 PrepareListsPage(manager);
@@ -311,6 +334,8 @@ int WriteLayoutGallery(const char* galleryFolder)
                                                 PreparePickersPage(manager);
                                             if (name == "graphs")
                                                 PrepareGraphsPage(manager);
+                                            if (name == "controls")
+                                                PrepareControlsPage(manager, toast);
                                         });
         std::printf("gallery: %s %s\n", png.c_str(), ok ? "written" : "not written");
         written += ok;

@@ -12,6 +12,7 @@ std::atomic<ApplyThemeHook> g_applyTheme{nullptr};
 std::atomic<ParseControlHook> g_parseControl{nullptr};
 std::atomic<LoadLayoutFileHook> g_loadLayoutFile{nullptr};
 std::atomic<ReadLayoutDataHook> g_readLayoutData{nullptr};
+std::atomic<LoadLayoutDocumentHook> g_loadLayoutDocument{nullptr};
 std::atomic<TipEditorSetupHook> g_tipEditorSetup{nullptr};
 std::atomic<ControlLayoutItemHook> g_controlLayoutItem{nullptr};
 std::atomic<const ScriptHooks*> g_script{nullptr};
@@ -49,6 +50,14 @@ bool ReadLayoutDataFile(const char* name, std::vector<char>& bytes)
     bytes.clear();
     ReadLayoutDataHook hook = g_readLayoutData.load();
     return hook && name && *name && hook(name, bytes);
+}
+
+void InstallLoadLayoutDocumentHook(LoadLayoutDocumentHook hook) { g_loadLayoutDocument.store(hook); }
+
+int LoadLayoutDocumentWithBuilder(const char* text, IManageHandler* manager, CControlUI* parent, ILayout* layout)
+{
+    LoadLayoutDocumentHook hook = g_loadLayoutDocument.load();
+    return hook && text ? hook(text, manager, parent, layout) : 0;
 }
 
 void InstallTipEditorSetupHook(TipEditorSetupHook hook) { g_tipEditorSetup.store(hook); }

@@ -42,6 +42,12 @@ using ReadLayoutDataHook = bool (*)(const char* name, std::vector<char>& bytes);
 void InstallReadLayoutDataHook(ReadLayoutDataHook hook);
 bool ReadLayoutDataFile(const char* name, std::vector<char>& bytes);
 
+// Builds a layout text (a whole document) into the manager under parent (the XML UI builder
+// installs it); what it makes belongs to that manager. 0 until installed or for a null text.
+using LoadLayoutDocumentHook = int (*)(const char* text, IManageHandler* manager, CControlUI* parent, ILayout* layout);
+void InstallLoadLayoutDocumentHook(LoadLayoutDocumentHook hook);
+int LoadLayoutDocumentWithBuilder(const char* text, IManageHandler* manager, CControlUI* parent, ILayout* layout);
+
 // Applies the text style the tooltip's rich-text editor needs (the edit controls install it).
 // The editor itself is created by name through the class registry.
 using TipEditorSetupHook = void (*)(CControlUI* editor);

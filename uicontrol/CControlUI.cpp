@@ -468,7 +468,8 @@ void CControlUI::CloneAttribute(CControlUI* source)
         to.popTip = from.popTip;
         to.popPlacement = from.popPlacement;
         to.skinStyle = from.skinStyle;
-        to.signalPolicy = from.signalPolicy;
+        // Slots watch one control: a copy's list would tell them of the copy's death, and write
+        // into slots their owners freed after leaving the source's list.
     }
     StoreLink(m_manager, source->m_manager);
     m_eventHandler = source->m_eventHandler;

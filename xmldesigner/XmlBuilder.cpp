@@ -97,6 +97,11 @@ void InstallBuilderSeams()
     InstallLoadLayoutTextHook([](const char* text, CControlUI* control, IEventHandler* handler) {
         return XmlBuilder::LoadControlUIString(text, control, handler, 1);
     });
+    InstallLoadLayoutDocumentHook([](const char* text, IManageHandler* manager, CControlUI* parent, ILayout* layout) {
+        XmlBuilder builder;
+        builder.LoadBuffer(text, manager, parent, layout, nullptr, 1);
+        return 1;
+    });
 }
 
 XmlBuilder::XmlBuilder() = default;

@@ -1,10 +1,17 @@
 // Test hooks for the Python module's tests: inject input into a headless window, pump its
 // queue, read what it shows, and close it from outside (another thread, or another X client).
 #include "framework/RuntimeInfo.h"
+#include "framework/UIManager.h"
+#include "graphics/CResourceGraphics.h"
+#include "graphics/GImageIconInfo.h"
 #include "platform/PopWindowManager.h"
 #include "platform/UISystemStartUp.h"
 #include "platform/WindowPlatform.h"
+#include "uicontrol/CContainLayoutUI.h"
 #include "uicontrol/CControlUI.h"
+#include "uicontrol/CImageViewUI.h"
+#include "uicontrol/CLabelUI.h"
+#include "uicontrol/CToastBox.h"
 #include "win32/WinBackendTest.h"
 #include "win32/WinDesktopTest.h"
 #include "win32/WinMessage.h"
@@ -102,6 +109,26 @@ PYBIND11_MODULE(tarnic_testhooks, m)
     m.def("close_from_outside", &CloseFromOutside);
     m.def("is_mapped", &IsMapped);
     // Whether the installed pop-up window pool holds a manager of that id or url.
+    // An empty icon under name in the installed resource registry, for notices that name one.
+    m.def("register_icon", [](const std::string& name) {
+        TNC::CResourceGraphics* resources = TNC::ResourceGraphics();
+        if (resources && !resources->GetSGImageIconInfo(TnStringA(name.c_str())))
+            resources->AddSGImageIconInfo(TnStringA(name.c_str()), new TNC::GImageIconMulti);
+        return resources != nullptr;
+    });
+    // A notice through the installed toast box; (shown, angle of the icon, text) of its controls.
+    m.def("toast", [](TNC::UIManager& manager, const std::string& icon, const std::string& text, int hideMs,
+                      int animMs, int step) {
+        if (TNC::CToastBox* toast = ToastBox())
+            toast->PopupTextA(&manager, icon.c_str(), text.c_str(), hideMs, 1, animMs, step);
+    });
+    m.def("toast_state", [] {
+        TNC::CToastBox* toast = ToastBox();
+        if (!toast || !toast->GetContainLayoutUI())
+            return py::make_tuple(false, 0.0, std::string());
+        return py::make_tuple(toast->GetContainLayoutUI()->IsVisible(), toast->GetImageUI()->GetRoateAngle(),
+                              std::string(toast->GetLabelUI()->Text()));
+    });
     m.def("pool_has", [](const std::string& name) {
         TNC::PopWindowManager* pool = GetPopWindowManager();
         return pool && pool->GetPopManager(TnStringA(name.c_str())) != nullptr;

@@ -154,3 +154,28 @@ def test_calls_after_the_exit_hook_raise(run_script):
     assert lines[0] == "done"
     assert lines[1:4] == ["refused: pyTarnic has shut down: the interpreter is exiting"] * 3, done.stdout
     assert "ERROR" not in done.stderr
+
+
+def test_a_script_showing_a_spinning_notice_exits_cleanly(run_script):
+    done = run_script("""
+        import time
+        import pyTarnic
+        import tarnic_testhooks as hooks
+        pyTarnic.InitializeUISystem()
+        pyTarnic.InitializeUISystem()
+        manager = pyTarnic.UIManager()
+        window = pyTarnic.WindowPlatform()
+        window.CreatePlatform(None, "notice", pyTarnic.WIDGET_FRAME_MAIN, 0, 0, 300, 200)
+        window.InitPlatformAdapter(manager)
+        assert hooks.register_icon("spin")
+        hooks.toast(manager, "spin", "saving", 5000, 20, 15)
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline and hooks.toast_state()[1] == 0:
+            hooks.pump()
+            time.sleep(0.01)
+        shown, angle, text = hooks.toast_state()
+        print(shown, angle > 0, text)
+    """)
+    assert done.returncode == 0, done.stderr
+    assert done.stdout.strip() == "True True saving"
+    assert "Sanitizer" not in done.stderr and "runtime error" not in done.stderr

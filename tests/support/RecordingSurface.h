@@ -23,6 +23,7 @@ public:
         std::string text;
         RECT rect{0, 0, 0, 0};  // rectangles, text boxes and ellipse boxes
         uint32_t colour = 0;    // packed, as GColor reads it
+        int width = 0;          // the pen width of curves
         RECT clip{0, 0, 0, 0};
     };
 
@@ -84,7 +85,11 @@ public:
     {
         Add("Arc", c).points = {{cx, cy}};
     }
-    void BezierDiv(const POINT* p, int, const GColor& c, LineStyle*) override { AddPoints("BezierDiv", c, p, 4); }
+    void BezierDiv(const POINT* p, int w, const GColor& c, LineStyle*) override
+    {
+        AddPoints("BezierDiv", c, p, 4);
+        calls.back().width = w;
+    }
     void BezierDivCurve3(const POINT* p, int, const GColor& c, LineStyle*) override
     {
         AddPoints("BezierDivCurve3", c, p, 3);
