@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -345,7 +346,7 @@ void StreamCrossLine(benchmark::State& state)
     }
 }
 
-// One value into a full ring, alone and while another thread paints the series over and over.
+// One value into a full ring, alone and while another thread paints the series at 60 frames a second.
 void AppendValue2(benchmark::State& state)
 {
     CChartSeriesBufferLine series;
@@ -364,9 +365,16 @@ void AppendValue2WhilePainting(benchmark::State& state)
     std::atomic<bool> stop{false};
     GMemorySurface surface(1920, 1080);
     const RECT chart = stream.scene.view.GetChartRect();
+    // The painter repaints as a UI thread would, a frame each 16 ms: painting back to back it
+    // would hold the ring's lock nearly always, and on one core an appender would only get it
+    // when the painter's time slice ended between two paints.
     std::thread painter([&] {
-        while (!stop.load(std::memory_order_relaxed))
+        auto next = std::chrono::steady_clock::now();
+        while (!stop.load(std::memory_order_relaxed)) {
             stream.series->OnPaintSeries(&surface, chart, nullptr);
+            next += std::chrono::milliseconds(16);
+            std::this_thread::sleep_until(next);
+        }
     });
     double v = 0;
     for (auto _ : state)
