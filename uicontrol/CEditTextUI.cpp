@@ -4,8 +4,8 @@
 
 #include "foundation/SpinLock.h"
 #include "foundation/StrtodC.h"
-#include "function/CLanguageTranslator.h"
 #include "framework/IManageHandler.h"
+#include "function/CLanguageTranslator.h"
 #include "function/XMLItem.h"
 #include "uicontrol/CNodeDataControl.h"
 #include "uicontrol/CNodeDataLists.h"
@@ -179,9 +179,11 @@ void CEditTextUI::SetNumber(double value, int silent)
     // A Decimal edit takes digits only: its numbers are written without decimals.
     const int precision = IsTetxFlags(EditDecimal) ? 0 : GetPercision();
     const int caret = CharCursorPos();
+    // Clamped before the comparison: a text set as it stands (the "text" attribute) may already
+    // hold the number, out of the range.
+    if (IsRangeActive())
+        value = std::max(GetValueMin(), std::min(GetValueMax(), value));
     if (value != current || std::isnan(value) || std::isnan(current)) {
-        if (IsRangeActive())
-            value = std::max(GetValueMin(), std::min(GetValueMax(), value));
         if (value == current)
             return;
         std::string text = FormatNumber(value, precision);

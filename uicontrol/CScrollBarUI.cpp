@@ -2,6 +2,7 @@
 
 #include "foundation/AttributeTable.h"
 #include "foundation/Char16String.h"
+#include "foundation/UtilsMath.h"
 #include "framework/IManageHandler.h"
 #include "framework/UIMessage.h"
 #include "framework/UISwitches.h"
@@ -178,8 +179,8 @@ CScrollBarUI::TrackLengths CScrollBarUI::trackLengths() const
     const int arrows = m_showArrows ? m_arrowSize : 0;
     const int length = horizontal() ? m_rect.right - m_rect.left : m_rect.bottom - m_rect.top;
     const int track = length - 2 * arrows;
-    const float share = float(track) / float(m_max - m_min + 1) * float(m_page);
-    return TrackLengths{track, std::max(int(share), m_minThumb)};
+    const float share = float(track) / float(double(m_max) - m_min + 1) * float(m_page);
+    return TrackLengths{track, std::max(UtilsMath::ClampCoord(share), m_minThumb)};
 }
 
 // Lays the five boxes along the bar. The thumb's offset is 0 when the thumb fills the track or
@@ -198,10 +199,10 @@ int CScrollBarUI::UpdataSBarRect()
     const int hi = across ? m_rect.right : m_rect.bottom;
     const int arrows = m_showArrows ? m_arrowSize : 0;
     const TrackLengths lengths = trackLengths();
-    const int steps = m_max - m_page - m_min + 1;
+    const double steps = double(m_max) - m_page - m_min + 1;
     int offset = 0;
     if (lengths.track > lengths.thumb && steps > 0)
-        offset = int(float(lengths.track - lengths.thumb) / float(steps) * float(m_position));
+        offset = UtilsMath::ClampCoord(float(lengths.track - lengths.thumb) / float(steps) * float(m_position));
     const int start = m_flip ? hi - arrows - offset - 2 * (lengths.thumb / 2) : lo + arrows + offset;
     m_startArrow = AxisRect(across, lo, lo + arrows, c0, c1);
     m_startPage = AxisRect(across, lo + arrows, start, c0, c1);

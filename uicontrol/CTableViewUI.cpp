@@ -4,9 +4,9 @@
 #include "foundation/GlobalScale.h"
 #include "foundation/UtilsRect.h"
 #include "framework/UIMessage.h"
+#include "framework/UISwitches.h"
 #include "graphics/GFont.h"
 #include "graphics/ThemeColor.h"
-#include "framework/UISwitches.h"
 
 #include <algorithm>
 #include <climits>
@@ -21,10 +21,7 @@ namespace {
 constexpr int kThemeCheckBoxes = 4;
 
 bool IsTrueWord(const TnStringA& value) { return value.compare_no_case("true") == 0; }
-bool TextIsTrue(const TnStringA& value)
-{
-    return IsTrueWord(value) || (value.is_number() && value.toInt(false) != 0);
-}
+bool TextIsTrue(const TnStringA& value) { return IsTrueWord(value) || (value.is_number() && value.toInt(false) != 0); }
 
 using Row = AttributeRow<CTableViewUI, const TnStringA&>;
 
@@ -604,10 +601,7 @@ void CTableViewUI::SetPageCurSel(int page)
     m_page = std::max(0, std::min(page, GetPageCounts()));
 }
 
-int CTableViewUI::PageStart() const
-{
-    return IsSupportMultPage() ? ClampInt(int64_t(m_page) * m_pageSize) : 0;
-}
+int CTableViewUI::PageStart() const { return IsSupportMultPage() ? ClampInt(int64_t(m_page) * m_pageSize) : 0; }
 
 int CTableViewUI::GetPageCapacity(int page) const
 {
@@ -622,10 +616,7 @@ int CTableViewUI::GetPageCapacity(int page) const
     return rest ? rest : m_pageSize;
 }
 
-void CTableViewUI::SetItemRoundSize(int rx, int ry)
-{
-    set_round_rect_radius(&m_itemRadius, rx, ry);
-}
+void CTableViewUI::SetItemRoundSize(int rx, int ry) { set_round_rect_radius(&m_itemRadius, rx, ry); }
 
 void CTableViewUI::SetGridLineStyle(unsigned bits)
 {
@@ -671,7 +662,9 @@ void CTableViewUI::SortColumn()
                 if (const TableRow::Cell* slot = row->CellSlot(m_sortColumn))
                     __builtin_prefetch(slot->get());
         if (i + kAhead / 8 < count)
-            if (CNodeSpanCell* cell = GetRow(stored(i + kAhead / 8)) ? GetRow(stored(i + kAhead / 8))->GetCellObject(m_sortColumn) : nullptr)
+            if (CNodeSpanCell* cell = GetRow(stored(i + kAhead / 8))
+                                          ? GetRow(stored(i + kAhead / 8))->GetCellObject(m_sortColumn)
+                                          : nullptr)
                 __builtin_prefetch(cell->GetNodeData().get());
     };
     for (int i = 0; i < count; ++i) {
@@ -895,8 +888,9 @@ void CTableViewUI::OnReLayout()
     } else {
         start = height > 0 ? position / height * height : 0;
     }
-    const int y0 = top + title + (start - position);
-    int y = y0;
+    // Row edges in 64 bits: heights from a file may sum past the coordinate range.
+    const int64_t y0 = int64_t(top) + title + (int64_t(start) - position);
+    int64_t y = y0;
     for (int i = first; i < first + n; ++i) {
         TableRow* row = GetTableRow(i);
         if (!row)
@@ -906,10 +900,10 @@ void CTableViewUI::OnReLayout()
             continue;
         const int h = row->GetTableRowHeight(height);
         if (m_showCheckBox) {
-            const RECT box = Map(RECT{x0 - 30, y, x0, y + h});
+            const RECT box = Map(RECT{x0 - 30, ClampInt(y), x0, ClampInt(y + h)});
             row->SetCheckBoxRect(box.left, box.top, box.right - box.left, box.bottom - box.top);
         }
-        row->SetRowRect(Map(RECT{x0, y, x0 + rowWidth, y + h}));
+        row->SetRowRect(Map(RECT{x0, ClampInt(y), x0 + rowWidth, ClampInt(y + h)}));
         y += h;
     }
     // A title's edges along the strip, in the unmapped frame.
@@ -928,7 +922,7 @@ void CTableViewUI::OnReLayout()
                 continue;
             const int h = row->GetTableRowHeight(height);
             if (CNodeSpanCell* cell = row->GetCellObject(a)) {
-                const RECT r = Map(RECT{lo, y, hi, y + h});
+                const RECT r = Map(RECT{lo, ClampInt(y), hi, ClampInt(y + h)});
                 cell->SetRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
             }
             y += h;
