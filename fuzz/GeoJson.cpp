@@ -15,6 +15,10 @@
 
 using namespace TNC;
 
+// The heat map's paint can reach the surface's fonts: fontconfig loses a few bytes while it
+// parses its configuration files, once a process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const char* text = reinterpret_cast<const char*>(data);
