@@ -17,6 +17,7 @@
 #include "uicontrol/CSliderUI.h"
 #include "xmldesigner/XmlBuilder.h"
 
+#include "BenchAdapter.h"
 #include "BenchRatio.h"
 
 #include <malloc.h>
@@ -40,16 +41,32 @@ std::string Card(bool plain)
     auto cls = [plain](const char* name) { return std::string(plain ? "CControlUI" : name); };
     return "<Control Class='CContainLayoutUI' layout='fill,fill' back-colors='all:#FFFFFF' border-show='always' "
            "border-colors='all:#D0D0D8' round-radius='rx:6;ry:6'><VLayout padding='8,8,8,8' interval='4'>"
-           "<Control Class='" + cls("CLabelUI") + "' layout='fill,20' text='Card title'/>"
+           "<Control Class='" +
+           cls("CLabelUI") +
+           "' layout='fill,20' text='Card title'/>"
            "<HLayout layout='fill,28' interval='6'>"
-           "<Control Class='" + cls("CButtonUI") + "' Name='ok' layout='fill,fill' text='OK'/>"
-           "<Control Class='" + cls("CButtonUI") + "' layout='fill,fill' text='Cancel'/></HLayout>"
+           "<Control Class='" +
+           cls("CButtonUI") +
+           "' Name='ok' layout='fill,fill' text='OK'/>"
+           "<Control Class='" +
+           cls("CButtonUI") +
+           "' layout='fill,fill' text='Cancel'/></HLayout>"
            "<HLayout layout='fill,24' interval='6'>"
-           "<Control Class='" + cls("CCheckBoxUI") + "' layout='fill,fill' text='Remember'/>"
-           "<Control Class='" + cls("CLabelUI") + "' layout='60,fill' text='note'/></HLayout>"
-           "<Control Class='" + cls("CBinaryBoxUI") + "' layout='70,24' text='On;Off'/>"
-           "<Control Class='" + cls("CProgressBarUI") + "' layout='fill,8' value='40'/>"
-           "<Control Class='" + cls("CSliderUI") + "' layout='fill,30' tickstyle='ts_outside' value='60'/>"
+           "<Control Class='" +
+           cls("CCheckBoxUI") +
+           "' layout='fill,fill' text='Remember'/>"
+           "<Control Class='" +
+           cls("CLabelUI") +
+           "' layout='60,fill' text='note'/></HLayout>"
+           "<Control Class='" +
+           cls("CBinaryBoxUI") +
+           "' layout='70,24' text='On;Off'/>"
+           "<Control Class='" +
+           cls("CProgressBarUI") +
+           "' layout='fill,8' value='40'/>"
+           "<Control Class='" +
+           cls("CSliderUI") +
+           "' layout='fill,30' tickstyle='ts_outside' value='60'/>"
            "</VLayout></Control>";
 }
 
@@ -77,38 +94,6 @@ size_t HeapInUse()
     return info.uordblks + info.hblkhd;
 }
 
-// A window without a display: it keeps the union of what the manager invalidates.
-class BenchAdapter : public IAdapterPlatform {
-public:
-    RECT invalid{0, 0, 0, 0};
-    unsigned MessageLoop() override { return 0; }
-    int IsZoomed() override { return 0; }
-    int IsWindowVisible() override { return 1; }
-    int SendMessageA(UINT, WPARAM, LPARAM) override { return 0; }
-    int PostMessageA(UINT, WPARAM, LPARAM) override { return 1; }
-    void GetClientRect(RECT* rect) override { *rect = RECT{0, 0, kWidth, kHeight}; }
-    void GetWindowRect(RECT* rect) override { *rect = RECT{0, 0, kWidth, kHeight}; }
-    void SetActiveWindow() override {}
-    void EnableWindow(int) override {}
-    void ShowWindow(unsigned) override {}
-    void MoveWindow(int, int, int, int, int) override {}
-    void InvalidateRect(RECT* rect, int) override
-    {
-        const RECT add = rect ? *rect : RECT{0, 0, kWidth, kHeight};
-        if (invalid.right <= invalid.left || invalid.bottom <= invalid.top) {
-            invalid = add;
-            return;
-        }
-        invalid = RECT{std::min(invalid.left, add.left), std::min(invalid.top, add.top),
-                       std::max(invalid.right, add.right), std::max(invalid.bottom, add.bottom)};
-    }
-    void ClientPointToScreen(POINT*) override {}
-    void ScreenPointToClient(POINT*) override {}
-    void GetCursorGloablPos(POINT* point) override { *point = POINT{0, 0}; }
-    int AnimateWindow(DWORD, DWORD) override { return 1; }
-    void OnRender(RECT&) override {}
-};
-
 // One built window: its own control registry (which deletes the controls), manager and adapter.
 struct Window {
     explicit Window(const std::string& text)
@@ -133,10 +118,7 @@ struct Window {
         manager->OnMessageHandler(message, wparam, lparam);
         manager->ToHotHandler(message, wparam, lparam);
     }
-    void Paint(RECT view)
-    {
-        manager->OnDrawControls(&Canvas(), &view);
-    }
+    void Paint(RECT view) { manager->OnDrawControls(&Canvas(), &view); }
     static GSurface& Canvas()
     {
         static std::vector<unsigned char> pixels(size_t(kWidth) * kHeight * 4);
@@ -145,7 +127,7 @@ struct Window {
     }
 
     std::unique_ptr<CControlGC> registry = std::make_unique<CControlGC>();
-    std::shared_ptr<BenchAdapter> adapter = std::make_shared<BenchAdapter>();
+    std::shared_ptr<BenchAdapter> adapter = std::make_shared<BenchAdapter>(kWidth, kHeight);
     std::unique_ptr<UIManager> manager;
 };
 

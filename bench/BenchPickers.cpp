@@ -23,6 +23,7 @@
 #include "uicontrol/CDateUI.h"
 #include "uicontrol/CNodeDataText.h"
 
+#include "BenchAdapter.h"
 #include "BenchRatio.h"
 
 #include <algorithm>
@@ -36,38 +37,6 @@ using namespace TNC;
 namespace {
 
 constexpr int kWidth = 1400, kHeight = 1000;
-
-// A window without a display: it keeps the union of what the manager invalidates.
-class BenchAdapter : public IAdapterPlatform {
-public:
-    RECT invalid{0, 0, 0, 0};
-    unsigned MessageLoop() override { return 0; }
-    int IsZoomed() override { return 0; }
-    int IsWindowVisible() override { return 1; }
-    int SendMessageA(UINT, WPARAM, LPARAM) override { return 0; }
-    int PostMessageA(UINT, WPARAM, LPARAM) override { return 1; }
-    void GetClientRect(RECT* rect) override { *rect = RECT{0, 0, kWidth, kHeight}; }
-    void GetWindowRect(RECT* rect) override { *rect = RECT{0, 0, kWidth, kHeight}; }
-    void SetActiveWindow() override {}
-    void EnableWindow(int) override {}
-    void ShowWindow(unsigned) override {}
-    void MoveWindow(int, int, int, int, int) override {}
-    void InvalidateRect(RECT* rect, int) override
-    {
-        const RECT add = rect ? *rect : RECT{0, 0, kWidth, kHeight};
-        if (invalid.right <= invalid.left || invalid.bottom <= invalid.top) {
-            invalid = add;
-            return;
-        }
-        invalid = RECT{std::min(invalid.left, add.left), std::min(invalid.top, add.top),
-                       std::max(invalid.right, add.right), std::max(invalid.bottom, add.bottom)};
-    }
-    void ClientPointToScreen(POINT*) override {}
-    void ScreenPointToClient(POINT*) override {}
-    void GetCursorGloablPos(POINT* point) override { *point = POINT{0, 0}; }
-    int AnimateWindow(DWORD, DWORD) override { return 1; }
-    void OnRender(RECT&) override {}
-};
 
 // One control alone in a window: its own control registry, manager and adapter.
 template <class Control>
@@ -110,7 +79,7 @@ struct Window {
     }
 
     std::unique_ptr<CControlGC> registry = std::make_unique<CControlGC>();
-    std::shared_ptr<BenchAdapter> adapter = std::make_shared<BenchAdapter>();
+    std::shared_ptr<BenchAdapter> adapter = std::make_shared<BenchAdapter>(kWidth, kHeight);
     std::unique_ptr<UIManager> manager;
     GFont font;  // outlives the controls: the registry deletes them with the manager
     Control* control = nullptr;
@@ -227,7 +196,6 @@ void ComboPumpAll()
         DispatchMessageA(&msg);
     }
 }
-
 
 struct ListComboBench {
     GFont font;  // outlives the combo
