@@ -54,8 +54,7 @@ LRESULT Composer(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 // The test's input method server, stopped when it goes out of scope.
 class InputMethodServer : public HelperProgram {
 public:
-    explicit InputMethodServer(const char* styles)
-        : HelperProgram(std::string(TNC_X11_XIM) + " tarnic_test " + styles)
+    explicit InputMethodServer(const char* styles) : HelperProgram(std::string(TNC_X11_XIM) + " tarnic_test " + styles)
     {
     }
     ~InputMethodServer()
@@ -190,10 +189,11 @@ TEST_F(X11InputMethod, OnTheSpotPreeditArrivesAsCompositionMessages)
     };
     EXPECT_EQ(Compositions(), expected);
     EXPECT_EQ(Characters(), u"\uFF41\uFF42");
-    EXPECT_TRUE(server->Said("commit \xEF\xBD\x81\xEF\xBD\x82"));
+    // The server writes its line after sending the commit, which may arrive first.
+    EXPECT_TRUE(PumpUntil([&] { return server->Said("commit \xEF\xBD\x81\xEF\xBD\x82"); })) << server->Output();
     // The keys the input method took never reached the window.
-    EXPECT_EQ(std::count_if(Log().begin(), Log().end(), [](const RecordedMessage& m) { return m.message == WM_KEYDOWN; }),
-              0);
+    EXPECT_EQ(
+        std::count_if(Log().begin(), Log().end(), [](const RecordedMessage& m) { return m.message == WM_KEYDOWN; }), 0);
 
     ExpectSpotFollows(*server, POINT{7, 5}, 16, POINT{40, 10});
 
