@@ -20,6 +20,7 @@
 #include "uicontrol/CNodeDataText.h"
 #include "uicontrol/CTreeListUI.h"
 
+#include "BenchHosted.h"
 #include "BenchRatio.h"
 
 #include <cstring>
@@ -33,39 +34,8 @@ namespace {
 
 constexpr int kWidth = 300, kHeight = 600;
 
-// A control of the view's size under a manager, painted into a surface of its own; Step scrolls
-// one row down (back to the top at the end) and paints.
 template <class Control>
-struct Hosted {
-    UIManager manager;
-    std::unique_ptr<Control> control = std::make_unique<Control>();
-    std::vector<unsigned char> pixels = std::vector<unsigned char>(size_t(kWidth) * kHeight * 4);
-    GSurface surface{pixels.data(), kWidth, kHeight, kWidth * 4, 32, nullptr};
-    int position = 0;
-
-    Hosted()
-    {
-        control->SetExternalOwner(true);
-        control->Create(&manager, "view", "", 0, RECT{0, 0, kWidth, kHeight}, nullptr, 0);
-    }
-    ~Hosted()
-    {
-        control.reset();
-        manager.DestoryManger();
-    }
-    void Paint()
-    {
-        RECT area = control->GetControlRect();
-        control->OnPaintControl(&surface, &area, &area);
-    }
-    void Step()
-    {
-        const int row = control->GetRowHeight(1);
-        position = position + row > control->GetScrollDistance(2) ? 0 : position + row;
-        control->SetScrollbarPos(2, position);
-        Paint();
-    }
-};
+using Hosted = BenchHosted<Control, kWidth, kHeight>;
 
 std::string ItemText(int i) { return "item " + std::to_string(i); }
 

@@ -21,6 +21,7 @@
 #include "uicontrol/CTableViewUI.h"
 #include "uicontrol/CTreeTableViewUI.h"
 
+#include "BenchHosted.h"
 #include "BenchRatio.h"
 
 #include <malloc.h>
@@ -54,38 +55,10 @@ std::shared_ptr<TableHeaderNodeCell> Column(const char* title)
     return std::make_shared<TableHeaderNodeCell>(std::make_shared<CNodeDataText>(TnStringA(title)), 0, SizeMode_Fill, 0x25);
 }
 
+// The views all have a title row of 30 px.
 template <class Control>
-struct Hosted {
-    UIManager manager;
-    std::unique_ptr<Control> control = std::make_unique<Control>();
-    std::vector<unsigned char> pixels = std::vector<unsigned char>(size_t(kWidth) * kHeight * 4);
-    GSurface surface{pixels.data(), kWidth, kHeight, kWidth * 4, 32, nullptr};
-    int position = 0;
-
-    Hosted()
-    {
-        control->SetExternalOwner(true);
-        control->Create(&manager, "view", "", 0, RECT{0, 0, kWidth, kHeight}, nullptr, 0);
-        control->SetTitleHeight(30);
-    }
-    ~Hosted()
-    {
-        control.reset();
-        manager.DestoryManger();
-    }
-    void Paint()
-    {
-        RECT area = control->GetControlRect();
-        control->OnPaintControl(&surface, &area, &area);
-    }
-    // One row down (back to the top at the end), laid out and painted.
-    void Step()
-    {
-        const int row = control->GetRowHeight(1);
-        position = position + row > control->GetScrollDistance(2) ? 0 : position + row;
-        control->SetScrollbarPos(2, position);
-        Paint();
-    }
+struct Hosted : BenchHosted<Control, kWidth, kHeight> {
+    Hosted() { this->control->SetTitleHeight(30); }
 };
 
 // [SECTION] Table

@@ -23,19 +23,6 @@ const uint32_t kTypes[] = {0, EditDecimal, EditOctal, EditHexadecimal, EditBinar
                            EditNoBlank, EditScientific, EditPassword, EditHexadecimal | EditUppercase,
                            EditDecimal | EditUndo, EditUndo};
 
-struct Reader {
-    const uint8_t* p;
-    const uint8_t* end;
-    uint8_t Byte() { return p < end ? *p++ : 0; }
-    std::string Bytes(size_t n)
-    {
-        n = std::min(n, size_t(end - p));
-        std::string s(reinterpret_cast<const char*>(p), n);
-        p += n;
-        return s;
-    }
-};
-
 void Check(CEditTextUI& edit)
 {
     const std::string& text = edit.TextBytes();
@@ -58,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         f->CreateFontObject("DejaVu Sans Mono", 16, 0);
         return f;
     }();
-    Reader in{data, data + size};
+    FuzzReader in{data, data + size};
     CEditTextUI edit;
     edit.SetExternalOwner(true);
     edit.SetFont(font);

@@ -20,19 +20,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
-struct Reader {
-    const uint8_t* p;
-    const uint8_t* end;
-    uint8_t Byte() { return p < end ? *p++ : 0; }
-    std::string Bytes(size_t n)
-    {
-        n = std::min(n, size_t(end - p));
-        std::string s(reinterpret_cast<const char*>(p), n);
-        p += n;
-        return s;
-    }
-};
-
 void CheckFields(CEditList& list)
 {
     for (int i = 0; i < list.GetEditControlCount(); ++i) {
@@ -52,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         f->CreateFontObject("DejaVu Sans Mono", 12, 0);
         return f;
     }();
-    Reader in{data, data + size};
+    FuzzReader in{data, data + size};
     StubManageHandler manager;
     CEditIPAddressUI address;
     CEditGPSLocationUI position;

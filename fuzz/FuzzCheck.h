@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,6 +17,20 @@
             std::abort();                                                                                              \
         }                                                                                                              \
     } while (0)
+
+// Takes an input apart: bytes and runs of bytes from the front, zeros once it is used up.
+struct FuzzReader {
+    const uint8_t* p;
+    const uint8_t* end;
+    uint8_t Byte() { return p < end ? *p++ : 0; }
+    std::string Bytes(size_t n)
+    {
+        n = std::min(n, size_t(end - p));
+        std::string s(reinterpret_cast<const char*>(p), n);
+        p += n;
+        return s;
+    }
+};
 
 // A file name of this process for targets that read or write files, removed at exit. It is
 // memory-backed where possible: rewriting a file on disk thousands of times a second is slow.

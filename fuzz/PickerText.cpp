@@ -24,19 +24,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 namespace {
 
-struct Reader {
-    const uint8_t* p;
-    const uint8_t* end;
-    uint8_t Byte() { return p < end ? *p++ : 0; }
-    std::string Bytes(size_t n)
-    {
-        n = std::min(n, size_t(end - p));
-        std::string s(reinterpret_cast<const char*>(p), n);
-        p += n;
-        return s;
-    }
-};
-
 // One list combo for the whole run: its creation makes the shared drop-down window.
 CComboListUI& ListCombo()
 {
@@ -79,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return f;
     }();
     static const char* const kDateNames[3] = {"value", "begin", "end"};
-    Reader in{data, data + size};
+    FuzzReader in{data, data + size};
     StubManageHandler manager;
     CDateUI calendar;
     CDateTimeUI dateTime;

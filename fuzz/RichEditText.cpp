@@ -38,19 +38,6 @@ struct ClipboardManager : StubManageHandler {
     }
 };
 
-struct Reader {
-    const uint8_t* p;
-    const uint8_t* end;
-    uint8_t Byte() { return p < end ? *p++ : 0; }
-    std::string Bytes(size_t n)
-    {
-        n = std::min(n, size_t(end - p));
-        std::string s(reinterpret_cast<const char*>(p), n);
-        p += n;
-        return s;
-    }
-};
-
 // The lines a text loads as: cut at "\n", a "\r" before it dropped, none after a last "\n";
 // the text up to a zero byte, made well-formed.
 std::vector<std::string> PlainLines(const std::string& bytes)
@@ -114,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return f;
     }();
     static const std::string file = FuzzScratchPath();
-    Reader in{data, data + size};
+    FuzzReader in{data, data + size};
     ClipboardManager manager;
     CEditRichUI rich;
     rich.SetExternalOwner(true);
