@@ -633,6 +633,10 @@ void CLayoutBox::Layout(int x, int y, int w, int h, unsigned flags)
         child->Layout(innerX, innerY, innerWidth, innerHeight, flags);
 }
 
+// The steps of a row or column pass below are declared inline: only this file calls them, and
+// the library's position-independent build would otherwise call each one through the PLT for
+// every child instead of folding it into the pass.
+
 // The split adjustment of each visible child: the next visible sibling's split offset minus the
 // previous one's.
 inline void CLayoutBox::SetSplitAdjustments(bool vertical, size_t base, int n)
