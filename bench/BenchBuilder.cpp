@@ -7,7 +7,9 @@
 // and the heap each phase keeps per control ("heap_per_control", bytes). The re-layout row takes
 // the same window with the card rows, cards and button rows sized by their content and lays it
 // out as the window goes from 2,560 to 1,920 pixels wide and back, counting content measurements
-// per box ("measures_per_box") and moves per control ("moves_per_control") in a pass.
+// per box ("measures_per_box") and moves per control ("moves_per_control") in a pass; its
+// baseline is the floor of any pass over that tree: the controls visited in the same order, one
+// field read of each.
 #include "framework/CControlGC.h"
 #include "framework/CLayoutBox.h"
 #include "framework/UIManager.h"
@@ -237,7 +239,12 @@ void LoadLayoutPaint(benchmark::State& state)
     SetCounters(state, controls, heap);
 }
 
-// The baseline: rapidxml parsing a copy of the same bytes, with the storage's flags.
+// One pass of the re-layout row, apart so that a profiler can count what it alone does.
+__attribute__((noinline)) void RelayoutPass(Window& window, int width)
+{
+    window.manager->LayoutBox()->Layout(0, 0, width, kHeight, 0);
+}
+
 // A real resize: flags 0, so only what moved lays out again.
 void Relayout(benchmark::State& state)
 {
@@ -251,7 +258,7 @@ void Relayout(benchmark::State& state)
     bool wide = false;
     for (auto _ : state) {
         wide = !wide;
-        window.manager->LayoutBox()->Layout(0, 0, wide ? 2560 : kWidth, kHeight, 0);
+        RelayoutPass(window, wide ? 2560 : kWidth);
     }
     SetCounters(state, controls, 0);
     const double passes = double(state.iterations());
@@ -259,6 +266,32 @@ void Relayout(benchmark::State& state)
     state.counters["moves_per_control"] = double(g_moves - moved) / passes / controls;
 }
 
+// The re-layout's floor: the same window's controls visited depth first, as a pass visits them,
+// reading one field of each (its rectangle's left edge) and nothing else.
+void RelayoutWalk(benchmark::State& state)
+{
+    int controls = 0;
+    Window window(MakeLayout(int(state.range(0)), controls, true));
+    window.manager->LayoutBox()->Layout(0, 0, kWidth, kHeight, 0);
+    std::vector<CControlUI*> stack;
+    for (auto _ : state) {
+        long long sum = 0;
+        for (CControlUI* root : window.manager->Roots()) {
+            stack.push_back(root);
+            while (!stack.empty()) {
+                CControlUI* control = stack.back();
+                stack.pop_back();
+                sum += control->GetControlRect().left;
+                for (CControlUI* child = control->LastChild(); child; child = child->PrevSibling())
+                    stack.push_back(child);
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    SetCounters(state, controls, 0);
+}
+
+// The baseline: rapidxml parsing a copy of the same bytes, with the storage's flags.
 void RapidXml(benchmark::State& state)
 {
     int controls = 0;
@@ -280,7 +313,9 @@ BENCHMARK(Layout)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond
 BENCHMARK(Paint)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadLayoutPaint)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Relayout)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RelayoutWalk)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RapidXml)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 TNC_BENCH_RATIO(Load, RapidXml);
 TNC_BENCH_RATIO(LoadLayoutPaint, RapidXml);
+TNC_BENCH_RATIO(Relayout, RelayoutWalk);
 TNC_BENCH_RATIO_MAIN()

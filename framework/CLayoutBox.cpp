@@ -9,6 +9,7 @@
 #include <cstring>
 #include <atomic>
 #include <new>
+#include <optional>
 
 #include "foundation/GlobalScale.h"
 #include "foundation/StrtodC.h"
@@ -156,16 +157,6 @@ CLayoutBox::~CLayoutBox()
     for (CLayoutBase* child = FirstChild(); child; child = NextChild(child))
         child->OnLayoutMessageProc(UIMSG_LAYOUT_SETPARENT, 0, 0);
     RemoveAllLayout();
-}
-
-CLayoutBase* CLayoutBox::FirstChild() const
-{
-    return m_children.next == &m_children ? nullptr : m_children.next->owner;
-}
-
-CLayoutBase* CLayoutBox::NextChild(const CLayoutBase* child) const
-{
-    return child->m_link.next == &m_children ? nullptr : child->m_link.next->owner;
 }
 
 // [SECTION] Building the list
@@ -320,10 +311,12 @@ void CLayoutBox::ShellLayoutBoxAttribute(const char* name, const char* value)
 
 // [SECTION] Queries and messages
 
+// Every pass asks this of each box child, so the type is read straight from the child: layout
+// classes keep it in m_layoutType.
 bool CLayoutBox::IsVisibleLayout()
 {
     for (CLayoutBase* child = FirstChild(); child; child = NextChild(child)) {
-        if (child->GetLayoutType() != LayoutType_Spacer && child->IsVisibleLayout())
+        if (child->m_layoutType != LayoutType_Spacer && child->IsVisibleLayout())
             return true;
     }
     return false;
@@ -553,12 +546,17 @@ uint32_t NewPassStamp()
 }
 
 // The outermost box of a pass stamps it; nested passes (a control laying out its own box) share it.
+// The outermost box also counts the pass as a run of UI code, so a control deleted during the
+// pass goes when the pass is over; nested boxes run within it and need no run of their own (a
+// box a level costs one run less).
 class PassScope {
 public:
     PassScope() : m_outermost(t_passStamp == 0)
     {
-        if (m_outermost)
+        if (m_outermost) {
+            m_run.emplace();
             t_passStamp = NewPassStamp();
+        }
     }
     ~PassScope()
     {
@@ -569,6 +567,7 @@ public:
     PassScope& operator=(const PassScope&) = delete;
 
 private:
+    std::optional<UIRun> m_run;  // ends after the stamp: what it deletes finds no pass under way
     const bool m_outermost;
 };
 
@@ -600,9 +599,8 @@ void CLayoutBox::Layout(int x, int y, int w, int h, unsigned flags)
     y = UtilsMath::ClampCoord(y);
     w = UtilsMath::ClampCoord(w);
     h = UtilsMath::ClampCoord(h);
-    UIRun run;  // a control deleted during the pass goes when the pass is over
-    SlotFrame frame;
     PassScope pass;
+    SlotFrame frame;
     if (frame.base == 0)
         t_stream.visits = 0;
     StreamAhead(this);
@@ -623,6 +621,10 @@ void CLayoutBox::Layout(int x, int y, int w, int h, unsigned flags)
     StorePosition(innerX, innerY, innerWidth, innerHeight);
     if (m_layoutType == LayoutType_Horizontal || m_layoutType == LayoutType_Vertical) {
         bool vertical = m_layoutType == LayoutType_Vertical;
+        if (SizesInTurn(vertical, frame.base, n)) {
+            SizeAndPlaceInTurn(vertical, frame.base, n, innerX, innerY, innerWidth, innerHeight, flags);
+            return;
+        }
         ShareSpace(vertical, frame.base, n, innerWidth, innerHeight);
         PlaceChildren(vertical, frame.base, n, innerX, innerY, innerWidth, innerHeight, flags);
         return;
@@ -631,20 +633,15 @@ void CLayoutBox::Layout(int x, int y, int w, int h, unsigned flags)
         child->Layout(innerX, innerY, innerWidth, innerHeight, flags);
 }
 
-// Sets every visible child's placed main and cross size and its split adjustment. "Main" is the
-// box's axis: widths in a horizontal box, heights in a vertical one.
-void CLayoutBox::ShareSpace(bool vertical, size_t base, int n, int innerWidth, int innerHeight)
-{
-    const int mainExtent = vertical ? innerHeight : innerWidth;
-    const int crossExtent = vertical ? innerWidth : innerHeight;
-    const int space = UtilsMath::ClampCoord(mainExtent - (n - 1) * static_cast<double>(m_interval) * m_scale);
-    std::vector<ChildSlot>& slots = t_slots;
+// The steps of a row or column pass below are declared inline: only this file calls them, and
+// the library's position-independent build would otherwise call each one through the PLT for
+// every child instead of folding it into the pass.
 
-    // Pass 1: sizes that need no sharing, and the limits of fill children. The split adjustment of
-    // a child is the next visible sibling's split offset minus the previous one's.
-    long long fixedSum = 0;  // of clamped sizes, so it cannot overflow
-    int fills = 0;
-    bool limited = false;
+// The split adjustment of each visible child: the next visible sibling's split offset minus the
+// previous one's.
+inline void CLayoutBox::SetSplitAdjustments(bool vertical, size_t base, int n)
+{
+    std::vector<ChildSlot>& slots = t_slots;
     int beforePrevious = 0;
     int previousOffset = 0;
     for (int i = 0; i < n; ++i) {
@@ -655,48 +652,82 @@ void CLayoutBox::ShareSpace(bool vertical, size_t base, int n, int innerWidth, i
             beforePrevious = previousOffset;
         }
         previousOffset = offset;
+    }
+    slots[base + n - 1].splitAdjust = -beforePrevious;
+}
 
-        SizeMode mainMode = vertical ? child->m_heightMode : child->m_widthMode;
-        int mainValue = vertical ? child->m_height : child->m_width;
-        int main = 0;
-        if (mainMode == SizeMode_Adapt)
-            main = vertical ? child->GetAdaptHeight(0, space) : child->GetAdaptWidth(space, innerHeight);
-        else if (mainMode == SizeMode_Percent)
-            main = ApplyLimits(child, vertical, DeclaredSize(mainMode, mainValue, m_scale, space, 0), space);
-        else
-            main = DeclaredSize(mainMode, mainValue, m_scale, space, 0);
+// The main and cross size of one visible child from its declaration or its measured content; a
+// fill child along the axis gets its pixel limits instead of a main size. "Main" is the box's
+// axis: widths in a horizontal box, heights in a vertical one; space is what the axis has after
+// the gaps.
+inline void CLayoutBox::SizeChild(bool vertical, size_t index, int space, int innerWidth, int innerHeight)
+{
+    const int crossExtent = vertical ? innerWidth : innerHeight;
+    CLayoutBase* child = t_slots[index].child;
+    SizeMode mainMode = vertical ? child->m_heightMode : child->m_widthMode;
+    int mainValue = vertical ? child->m_height : child->m_width;
+    int main = 0;
+    if (mainMode == SizeMode_Adapt)
+        main = vertical ? child->GetAdaptHeight(0, space) : child->GetAdaptWidth(space, innerHeight);
+    else if (mainMode == SizeMode_Percent)
+        main = ApplyLimits(child, vertical, DeclaredSize(mainMode, mainValue, m_scale, space, 0), space);
+    else
+        main = DeclaredSize(mainMode, mainValue, m_scale, space, 0);
 
-        SizeMode crossMode = vertical ? child->m_widthMode : child->m_heightMode;
-        int crossValue = vertical ? child->m_width : child->m_height;
-        int cross = 0;
-        if (crossMode == SizeMode_Adapt)
-            cross = vertical ? child->GetAdaptWidth(innerWidth, space) : child->GetAdaptHeight(main, innerHeight);
-        else if (crossMode == SizeMode_Fill || crossMode == SizeMode_Percent)
-            cross = ApplyLimits(child, !vertical, DeclaredSize(crossMode, crossValue, m_scale, crossExtent, crossExtent), crossExtent);
-        else
-            cross = DeclaredSize(crossMode, crossValue, m_scale, crossExtent, crossExtent);
+    SizeMode crossMode = vertical ? child->m_widthMode : child->m_heightMode;
+    int crossValue = vertical ? child->m_width : child->m_height;
+    int cross = 0;
+    if (crossMode == SizeMode_Adapt)
+        cross = vertical ? child->GetAdaptWidth(innerWidth, space) : child->GetAdaptHeight(main, innerHeight);
+    else if (crossMode == SizeMode_Fill || crossMode == SizeMode_Percent)
+        cross = ApplyLimits(child, !vertical, DeclaredSize(crossMode, crossValue, m_scale, crossExtent, crossExtent), crossExtent);
+    else
+        cross = DeclaredSize(crossMode, crossValue, m_scale, crossExtent, crossExtent);
 
-        main = UtilsMath::ClampCoord(main);
-        cross = UtilsMath::ClampCoord(cross);
-        // Taken after the calls above: measuring a child may lay out and move the slots.
-        ChildSlot& slot = slots[base + i];
-        // A vertical box keeps its cross size as computed, a horizontal one floors it at 0.
-        slot.cross = vertical ? cross : std::max(cross, 0);
-        if (mainMode != SizeMode_Fill) {
-            slot.main = main;
-            fixedSum += main;
+    main = UtilsMath::ClampCoord(main);
+    cross = UtilsMath::ClampCoord(cross);
+    // Taken after the calls above: measuring a child may lay out and move the slots.
+    ChildSlot& slot = t_slots[index];
+    // A vertical box keeps its cross size as computed, a horizontal one floors it at 0.
+    slot.cross = vertical ? cross : std::max(cross, 0);
+    if (mainMode != SizeMode_Fill) {
+        slot.main = main;
+        return;
+    }
+    slot.fill = true;
+    slot.minimum = UtilsMath::ClampCoord(vertical ? child->GetHeightMin(space) : child->GetWidthMin(space));
+    slot.maximum = UtilsMath::ClampCoord(vertical ? child->GetHeightMax(space) : child->GetWidthMax(space));
+}
+
+inline int CLayoutBox::MainSpace(bool vertical, int n, int innerWidth, int innerHeight) const
+{
+    const int mainExtent = vertical ? innerHeight : innerWidth;
+    return UtilsMath::ClampCoord(mainExtent - (n - 1) * static_cast<double>(m_interval) * m_scale);
+}
+
+// Sets every visible child's placed main and cross size and its split adjustment.
+void CLayoutBox::ShareSpace(bool vertical, size_t base, int n, int innerWidth, int innerHeight)
+{
+    const int space = MainSpace(vertical, n, innerWidth, innerHeight);
+    SetSplitAdjustments(vertical, base, n);
+
+    // Pass 1: sizes that need no sharing, and the limits of fill children.
+    long long fixedSum = 0;  // of clamped sizes, so it cannot overflow
+    int fills = 0;
+    bool limited = false;
+    for (int i = 0; i < n; ++i) {
+        SizeChild(vertical, base + i, space, innerWidth, innerHeight);
+        const ChildSlot& slot = t_slots[base + i];
+        if (!slot.fill) {
+            fixedSum += slot.main;
             continue;
         }
         ++fills;
-        slot.fill = true;
-        slot.minimum = UtilsMath::ClampCoord(vertical ? child->GetHeightMin(space) : child->GetWidthMin(space));
-        slot.maximum = UtilsMath::ClampCoord(vertical ? child->GetHeightMax(space) : child->GetWidthMax(space));
         limited = limited || slot.minimum > 0 || slot.maximum > 0;
     }
-    ChildSlot* const row = slots.data() + base;  // nothing below calls out of the box
-    row[n - 1].splitAdjust = -beforePrevious;
     if (fills == 0)
         return;
+    ChildSlot* const row = t_slots.data() + base;  // nothing below calls out of the box
 
     // A fill child is clamped when its maximum is no more than the share, or its minimum no less.
     auto clamped = [](const ChildSlot& slot, int share, int& size) {
@@ -754,71 +785,128 @@ void CLayoutBox::ShareSpace(bool vertical, size_t base, int n, int innerWidth, i
     }
 }
 
-// Places the visible children along the main axis from the near end, or from the far end when
-// reversed; split bars (the adjustments of the sharing pass) widen the child before them and
-// narrow the one after.
+namespace {
+
+// A placed child's size along the axis, with the split adjustment.
+int PlacedMainSize(const ChildSlot& slot)
+{
+    return std::max(0, UtilsMath::ClampCoord(static_cast<long long>(slot.main) + slot.splitAdjust));
+}
+
+}  // namespace
+
+// Where the next child goes along the axis: from the near end, or from the far end when reversed.
+struct CLayoutBox::Cursor {
+    long long pos;  // runs past the coordinate range in huge boxes
+    int gap;
+};
+
+inline CLayoutBox::Cursor CLayoutBox::StartCursor(bool vertical, int x, int y, int innerWidth, int innerHeight) const
+{
+    const int start = vertical ? y : x;
+    const int extent = vertical ? innerHeight : innerWidth;
+    return Cursor{m_reverse ? static_cast<long long>(start) + extent : start, UtilsMath::ClampCoord(m_interval * m_scale)};
+}
+
+// Lays out one sized child at the cursor and moves the cursor past it; split bars (the
+// adjustments of the sharing pass) widen the child before them and narrow the one after.
+inline void CLayoutBox::PlaceChild(bool vertical, size_t index, Cursor& cursor, int x, int y, int innerWidth, int innerHeight,
+                            unsigned flags)
+{
+    const ChildSlot slot = t_slots[index];  // a copy: the child's pass may move the slots
+    CLayoutBase* child = slot.child;
+    StreamAhead(child);
+    int size = PlacedMainSize(slot);
+    int cross = slot.cross;
+    int crossPos;
+    if (vertical) {
+        AlignmentStyle align = child->m_horAlign;
+        crossPos = align == AlignmentStyle_Center  ? static_cast<int>((2.0 * x - cross + innerWidth) * 0.5)
+                   : align == AlignmentStyle_Right ? x + innerWidth - cross
+                                                   : x;
+    } else {
+        AlignmentStyle align = child->m_verAlign;
+        crossPos = align == AlignmentStyle_Center   ? static_cast<int>((2.0 * y - cross + innerHeight) * 0.5)
+                   : align == AlignmentStyle_Bottom ? y + innerHeight - cross
+                                                    : y;
+    }
+    int at;
+    if (!m_reverse) {
+        at = UtilsMath::ClampCoord(cursor.pos);
+        cursor.pos += size + (size > 0 ? cursor.gap : 0);
+    } else {
+        cursor.pos -= size;
+        at = UtilsMath::ClampCoord(cursor.pos);
+        cursor.pos -= size > 0 ? cursor.gap : 0;
+    }
+    if (vertical)
+        child->Layout(crossPos, at, cross, size, flags);
+    else
+        child->Layout(at, crossPos, size, cross, flags);
+    cursor.pos += m_reverse ? m_crossOffset : -m_crossOffset;
+}
+
+// Places the visible children in turn once every one is sized.
 void CLayoutBox::PlaceChildren(bool vertical, size_t base, int n, int x, int y, int innerWidth, int innerHeight,
                                unsigned flags)
 {
-    const int gap = UtilsMath::ClampCoord(m_interval * m_scale);
-    const int step = m_reverse ? m_crossOffset : -m_crossOffset;
-    std::vector<ChildSlot>& slots = t_slots;
-
-    auto mainSize = [](const ChildSlot& slot) {
-        return std::max(0, UtilsMath::ClampCoord(static_cast<long long>(slot.main) + slot.splitAdjust));
-    };
-    const int start = vertical ? y : x;
-    const int extent = vertical ? innerHeight : innerWidth;
-    long long pos = m_reverse ? start + extent : start;  // runs past the coordinate range in huge boxes
-
+    Cursor cursor = StartCursor(vertical, x, y, innerWidth, innerHeight);
     // Auto-scroll moves the whole run towards the near end (the far end when reversed); once it
     // has passed completely it comes in again from the other side.
     if (m_autoScroll && m_autoScrollOffset > 0) {
+        const int extent = vertical ? innerHeight : innerWidth;
         long long length = 0;
         for (int i = 0; i < n; ++i) {
-            int size = mainSize(slots[base + i]);
-            length += size + (size > 0 ? gap : 0) - m_crossOffset;
+            int size = PlacedMainSize(t_slots[base + i]);
+            length += size + (size > 0 ? cursor.gap : 0) - m_crossOffset;
         }
         long long period = length + extent;
         if (period > 0) {
             long long travelled = m_autoScrollOffset % period;
             long long shift = travelled <= length ? -travelled : period - travelled;
-            pos += m_reverse ? -shift : shift;
+            cursor.pos += m_reverse ? -shift : shift;
         }
     }
+    for (int i = 0; i < n; ++i)
+        PlaceChild(vertical, base + i, cursor, x, y, innerWidth, innerHeight, flags);
+}
 
+namespace {
+std::atomic<bool> g_sizeAndPlaceInTurn{true};
+}  // namespace
+
+bool CLayoutBox::SetSizeAndPlaceInTurn(bool enabled)
+{
+    return g_sizeAndPlaceInTurn.exchange(enabled, std::memory_order_relaxed);
+}
+
+// Without fill children along the axis no child's size depends on a later sibling, and without
+// auto-scroll no place depends on the whole run's length: each child can be sized and placed in
+// turn. A box then walks each child's subtree twice in a row (measuring, then laying it out),
+// while the subtree is still in the caches, instead of measuring every subtree before laying
+// out the first: in a window of thousands of controls the tree does not stay in the caches
+// between the two walks, and a content-sized column of rows cost two trips to memory a node.
+inline bool CLayoutBox::SizesInTurn(bool vertical, size_t base, int n) const
+{
+    if (!g_sizeAndPlaceInTurn.load(std::memory_order_relaxed) || (m_autoScroll && m_autoScrollOffset > 0))
+        return false;
     for (int i = 0; i < n; ++i) {
-        const ChildSlot slot = slots[base + i];  // a copy: the child's pass may move the slots
-        CLayoutBase* child = slot.child;
-        StreamAhead(child);
-        int size = mainSize(slot);
-        int cross = slot.cross;
-        int crossPos;
-        if (vertical) {
-            AlignmentStyle align = child->m_horAlign;
-            crossPos = align == AlignmentStyle_Center  ? static_cast<int>((2.0 * x - cross + innerWidth) * 0.5)
-                       : align == AlignmentStyle_Right ? x + innerWidth - cross
-                                                       : x;
-        } else {
-            AlignmentStyle align = child->m_verAlign;
-            crossPos = align == AlignmentStyle_Center   ? static_cast<int>((2.0 * y - cross + innerHeight) * 0.5)
-                       : align == AlignmentStyle_Bottom ? y + innerHeight - cross
-                                                        : y;
-        }
-        int at;
-        if (!m_reverse) {
-            at = UtilsMath::ClampCoord(pos);
-            pos += size + (size > 0 ? gap : 0);
-        } else {
-            pos -= size;
-            at = UtilsMath::ClampCoord(pos);
-            pos -= size > 0 ? gap : 0;
-        }
-        if (vertical)
-            child->Layout(crossPos, at, cross, size, flags);
-        else
-            child->Layout(at, crossPos, size, cross, flags);
-        pos += step;
+        const CLayoutBase* child = t_slots[base + i].child;
+        if ((vertical ? child->m_heightMode : child->m_widthMode) == SizeMode_Fill)
+            return false;
+    }
+    return true;
+}
+
+void CLayoutBox::SizeAndPlaceInTurn(bool vertical, size_t base, int n, int x, int y, int innerWidth, int innerHeight,
+                                    unsigned flags)
+{
+    const int space = MainSpace(vertical, n, innerWidth, innerHeight);
+    SetSplitAdjustments(vertical, base, n);
+    Cursor cursor = StartCursor(vertical, x, y, innerWidth, innerHeight);
+    for (int i = 0; i < n; ++i) {
+        SizeChild(vertical, base + i, space, innerWidth, innerHeight);
+        PlaceChild(vertical, base + i, cursor, x, y, innerWidth, innerHeight, flags);
     }
 }
 

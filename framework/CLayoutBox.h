@@ -86,11 +86,18 @@ public:
     // How many times boxes measured their content on this thread (answers a pass had already
     // measured are not counted): what benchmarks and tests read to see a box measured once.
     static uint64_t MeasurementsOnThread();
+    // Boxes without fill children along their axis size and lay out each child in turn (one walk
+    // of the subtrees); false makes them share first and place afterwards, as the other boxes
+    // do, so tests can hold both ways to the same result. Returns the previous setting.
+    static bool SetSizeAndPlaceInTurn(bool enabled);
 
 protected:
     // Iteration over the intrusive list.
-    CLayoutBase* FirstChild() const;
-    CLayoutBase* NextChild(const CLayoutBase* child) const;
+    CLayoutBase* FirstChild() const { return m_children.next == &m_children ? nullptr : m_children.next->owner; }
+    CLayoutBase* NextChild(const CLayoutBase* child) const
+    {
+        return child->m_link.next == &m_children ? nullptr : child->m_link.next->owner;
+    }
     void StorePosition(int x, int y, int w, int h);
 
 private:
@@ -98,9 +105,19 @@ private:
     BoxKind* AddOwned(BoxKind* child, int width, int height, SizeMode widthMode, SizeMode heightMode);
     // The pass of a horizontal or vertical box works on the slots of its visible children from
     // base on (CLayoutBox.cpp).
+    struct Cursor;
+    int MainSpace(bool vertical, int n, int innerWidth, int innerHeight) const;
+    void SetSplitAdjustments(bool vertical, size_t base, int n);
+    void SizeChild(bool vertical, size_t index, int space, int innerWidth, int innerHeight);
     void ShareSpace(bool vertical, size_t base, int n, int innerWidth, int innerHeight);
+    Cursor StartCursor(bool vertical, int x, int y, int innerWidth, int innerHeight) const;
+    void PlaceChild(bool vertical, size_t index, Cursor& cursor, int x, int y, int innerWidth, int innerHeight,
+                    unsigned flags);
     void PlaceChildren(bool vertical, size_t base, int n, int x, int y, int innerWidth, int innerHeight,
                        unsigned flags);
+    bool SizesInTurn(bool vertical, size_t base, int n) const;
+    void SizeAndPlaceInTurn(bool vertical, size_t base, int n, int x, int y, int innerWidth, int innerHeight,
+                            unsigned flags);
     int MeasureContent(bool measureHeight, int availableWidth, int availableHeight);
     int MeasureSubtree(bool measureHeight, int availableWidth, int availableHeight, MeasureScope& scope);
     void SelectByText(const char* text);

@@ -72,12 +72,17 @@ int CControlUI::MoveControl(int x, int y, int width, int height, int refresh)
 {
     if (width < 0 || height < 0)
         return 0;
-    UIRun run;  // what the move lays out may delete this control: that waits for the move
     x = UtilsMath::ClampCoord(x);
     y = UtilsMath::ClampCoord(y);
     width = UtilsMath::ClampCoord(width);
     height = UtilsMath::ClampCoord(height);
     RECT rect = RectFromPosition(x, y, width, height);
+    // A control that stays where it is runs nothing: each layout pass asks every placed control
+    // this, and its parent's move asks the same children again.
+    if (!(m_flags & OnlyMoveInParent) && rect.left == m_rect.left && rect.top == m_rect.top &&
+        rect.right == m_rect.right && rect.bottom == m_rect.bottom)
+        return 0;
+    UIRun run;  // what the move lays out may delete this control: that waits for the move
     if (m_flags & OnlyMoveInParent) {
         RECT bound{0, 0, 0, 0};
         if (m_parent) {
@@ -105,7 +110,10 @@ int CControlUI::MoveControl(int x, int y, int width, int height, int refresh)
     m_y = y;
     m_width = width;
     m_height = height;
-    ClientToHWNDScreen();
+    if (m_flags & OnlyMoveInParent)
+        ClientToHWNDScreen();
+    else
+        m_rect = rect;  // what ClientToHWNDScreen would compute again from the stored position
     if (refresh) {
         RECT area = old;
         RECT fresh = m_rect;
@@ -133,7 +141,7 @@ int CControlUI::MoveControl(int x, int y, int width, int height, int refresh)
     if (m_parent)
         m_parent->OnMessageHandler(UIMSG_CHILD_MOVED, 0, 0);
     NotifyManager(UIMSG_CONTROL_MOVED, AsWParam(this), 0);
-    if (t_moveDepth == 0)
+    if (t_moveDepth == 0 && !t_moveWaiting.empty())
         MoveWaitingChildren();
     return 1;
 }

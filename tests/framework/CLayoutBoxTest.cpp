@@ -704,3 +704,95 @@ TEST(CLayoutBox, PassesNestedInsideAChildLeaveTheOuterPassIntact)
         EXPECT_EQ(whilePlaced.controls.back().placed, (LayoutPlacement{4999, 10, 1, 10}));
     }
 }
+
+// A box without fill children along its axis sizes and lays out each child in turn (one walk of
+// the subtrees); it must place everything exactly where sharing first and placing afterwards does.
+TEST(CLayoutBox, SizingInTurnPlacesAsSharingFirstDoes)
+{
+    ScopedPointScale scale(1.0);
+    struct Child {
+        SizeMode main;
+        int value;
+        SizeMode cross = SizeMode_Fill;
+        int adapt = 0;  // measured content on both axes
+        int split = 0;
+        bool hidden = false;
+        AlignmentStyle align = AlignmentStyle_Left;  // across the axis (left or top, centre, right or bottom)
+        int max = -1;   // along the axis
+    };
+    struct Case {
+        const char* name;
+        int interval, crossOffset, reverse;
+        std::vector<Child> children;
+    };
+    const Case cases[] = {
+        {"fixed, adaptive and percent", 0, 0, 0,
+         {{SizeMode_Fixed, 30}, {SizeMode_Adapt, 4, SizeMode_Fill, 25}, {SizeMode_Percent, 20}}},
+        {"gaps, a hidden child and a size 0", 6, 0, 0,
+         {{SizeMode_Fixed, 0}, {SizeMode_Fixed, 30, SizeMode_Fill, 0, 0, true}, {SizeMode_Adapt, 0, SizeMode_Fill, 17}}},
+        {"reversed with a cross offset", 4, 3, 1,
+         {{SizeMode_Fixed, 30}, {SizeMode_Adapt, 2, SizeMode_Fill, 11}, {SizeMode_Fixed, 9}}},
+        {"split bars and limited percents", 0, 0, 0,
+         {{SizeMode_Percent, 40, SizeMode_Fill, 0, 0, false, AlignmentStyle_Left, 50}, {SizeMode_Fixed, 4, SizeMode_Fill, 0, 7},
+          {SizeMode_Percent, 30}}},
+        {"adaptive and fixed cross sizes, aligned", 2, 0, 0,
+         {{SizeMode_Fixed, 20, SizeMode_Adapt, 13, 0, false, AlignmentStyle_Center},
+          {SizeMode_Adapt, 0, SizeMode_Fixed, 21, 0, false, AlignmentStyle_Right},
+          {SizeMode_Fixed, 20, SizeMode_Percent, 0, 0, false, AlignmentStyle_Bottom}}},
+        {"more than the space holds", 10, 0, 0, {{SizeMode_Fixed, 150}, {SizeMode_Adapt, 0, SizeMode_Fill, 90}}},
+        {"a fill child: shared first either way", 5, 0, 0, {{SizeMode_Adapt, 0, SizeMode_Fill, 30}, {SizeMode_Fill, 0}}},
+    };
+    for (LayoutBoxType type : {LayoutBox_Horizontal, LayoutBox_Vertical}) {
+        const bool vertical = type == LayoutBox_Vertical;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (vertical ? " (vertical)" : " (horizontal)"));
+            // The same children in an outer column, inside an adaptive box, as a window nests them.
+            CLayoutBox outer(LayoutBox_Vertical);
+            CLayoutBox* box = vertical ? outer.AddVerLayout(0, 0, SizeMode_Fill, SizeMode_Adapt)
+                                       : outer.AddHorLayout(0, 0, SizeMode_Fill, SizeMode_Adapt);
+            FakeLayoutControl below;
+            outer.AddLayoutCtrl(&below, 0, 15, SizeMode_Fill, SizeMode_Fixed);
+            box->OnLayoutMessageProc(UIMSG_LAYOUT_INTERVAL, c.interval, 0);
+            box->SetCrossOffset(c.crossOffset);
+            box->SetLayoutReverse(c.reverse);
+            std::vector<FakeLayoutControl> controls(c.children.size());
+            for (size_t i = 0; i < c.children.size(); ++i) {
+                const Child& child = c.children[i];
+                FakeLayoutControl& control = controls[i];
+                control.adaptWidth = control.adaptHeight = child.adapt;
+                control.splitW = control.splitH = child.split;
+                control.visible = !child.hidden;
+                const int crossValue = child.cross == SizeMode_Percent ? 50 : 24;
+                CLayoutControl* item =
+                    vertical ? box->AddLayoutCtrl(&control, crossValue, child.value, child.cross, child.main)
+                             : box->AddLayoutCtrl(&control, child.value, crossValue, child.main, child.cross);
+                item->SetAlignment(child.align, child.align);
+                if (vertical)
+                    item->SetHeightMax(SizeValue(SizeMode_Fixed, child.max));
+                else
+                    item->SetWidthMax(SizeValue(SizeMode_Fixed, child.max));
+            }
+            std::vector<LayoutPlacement> placed[2];
+            std::vector<int> asked[2];
+            for (int inTurn = 0; inTurn < 2; ++inTurn) {
+                const bool was = CLayoutBox::SetSizeAndPlaceInTurn(inTurn == 1);
+                outer.Layout(3, 5, 170, 190, 0);
+                CLayoutBox::SetSizeAndPlaceInTurn(was);
+                for (FakeLayoutControl& control : controls) {
+                    placed[inTurn].push_back(control.placed);
+                    asked[inTurn].push_back(vertical ? control.lastAdaptHeight : control.lastAdaptWidth);
+                    control.placed = LayoutPlacement{};
+                    control.lastAdaptWidth = control.lastAdaptHeight = -1;
+                }
+                placed[inTurn].push_back(below.placed);
+                below.placed = LayoutPlacement{};
+            }
+            for (size_t i = 0; i < placed[0].size(); ++i) {
+                EXPECT_EQ(placed[1][i], placed[0][i]) << "child " << i << " at " << placed[0][i].x << ","
+                                                      << placed[0][i].y << " " << placed[0][i].w << "x"
+                                                      << placed[0][i].h;
+            }
+            EXPECT_EQ(asked[1], asked[0]);
+        }
+    }
+}
