@@ -34,6 +34,8 @@
 #include "chart/ICoordList.h"
 #include "chart/LinearAxis.h"
 #include "chart/ParallelAxis.h"
+#include "chart/PathMasks.h"
+#include "chart/PathSimplifier.h"
 #include "chart/RadarAxis.h"
 #include "chart/TernaryAxis.h"
 #include "foundation/AttributeTable.h"

@@ -428,6 +428,8 @@ TNC_BENCH_RATIO(PointerMove, Direct);
 #include "graphics/GBrushGradient.h"
 #include "graphics/GradientColors.h"
 
+#include "../tests/support/GeneratedWorld.h"
+
 #include <cJSON.h>
 
 #include <map>
@@ -435,35 +437,12 @@ TNC_BENCH_RATIO(PointerMove, Direct);
 
 namespace {
 
-std::string GeneratedWorld(int megabytes)
-{
-    std::string text = "{\"type\":\"FeatureCollection\",\"features\":[";
-    char number[64];
-    unsigned seed = 12345;
-    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8 & 0xFFFF; };
-    const size_t wanted = size_t(megabytes) << 20;
-    for (int feature = 0; text.size() < wanted; ++feature) {
-        const double cx = -170 + next() % 340, cy = -60 + next() % 130, r = 0.5 + (next() % 50) / 10.0;
-        text += feature ? "," : "";
-        text += "{\"type\":\"Feature\",\"properties\":{\"id\":" + std::to_string(feature) +
-                "},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[[";
-        for (int i = 0; i <= 40; ++i) {
-            const double a = (i % 40) * 0.15707963267948966, wobble = 1 + (next() % 100) / 400.0;
-            std::snprintf(number, sizeof number, "%s[%.6f,%.6f]", i ? "," : "", cx + r * wobble * std::cos(a),
-                          cy + r * wobble * std::sin(a));
-            text += number;
-        }
-        text += "]]}}";
-    }
-    return text + "]}";
-}
-
 const std::string& World(int megabytes)
 {
     static std::map<int, std::string> worlds;
     std::string& text = worlds[megabytes];
     if (text.empty())
-        text = GeneratedWorld(megabytes);
+        text = GeneratedWorld(size_t(megabytes) << 20);
     return text;
 }
 
@@ -507,10 +486,27 @@ struct MapScene {
     GMemorySurface surface;
 };
 
+// A repaint at an unchanged view, as a window repaints a map under a hover, a tooltip or a heat
+// map: the map was painted at this view before.
 void GeoJsonDraw(benchmark::State& state)
 {
     MapScene scene(int(state.range(0)));
+    for (int i = 0; i < 2; ++i)
+        scene.map.DoPaintElement(&scene.surface, GColor(), RECT{0, 0, 1920, 1080}, nullptr);
     for (auto _ : state) {
+        scene.surface.Clear(GColor(214, 230, 242, 255));
+        scene.map.DoPaintElement(&scene.surface, GColor(), RECT{0, 0, 1920, 1080}, nullptr);
+    }
+}
+
+// The view changes before every paint (a drag or a resize): the map is taken to pixels and
+// simplified again, then drawn.
+void GeoJsonDrawNewView(benchmark::State& state)
+{
+    MapScene scene(int(state.range(0)));
+    int frame = 0;
+    for (auto _ : state) {
+        scene.geo.OnCalcAxisPosition(RECT{0, 0, 1920 - (++frame & 1), 1080});
         scene.surface.Clear(GColor(214, 230, 242, 255));
         scene.map.DoPaintElement(&scene.surface, GColor(), RECT{0, 0, 1920, 1080}, nullptr);
     }
@@ -609,6 +605,8 @@ TNC_BENCH_RATIO(GeoJsonLoad, GeoJsonParseOnly);
 BENCHMARK(GeoJsonDraw)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(GeoJsonDrawProjected)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 TNC_BENCH_RATIO(GeoJsonDraw, GeoJsonDrawProjected);
+BENCHMARK(GeoJsonDrawNewView)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+TNC_BENCH_RATIO(GeoJsonDrawNewView, GeoJsonDrawProjected);
 BENCHMARK(HeatmapRebuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeatmapSurfaceDiscs)->Unit(benchmark::kMillisecond);
 TNC_BENCH_RATIO(HeatmapRebuild, HeatmapSurfaceDiscs);

@@ -122,7 +122,7 @@ void CChartElePath::ProjectedToScreen::Transform2x2(double* x, double* y)
         screen->transform_2x2(x, y);
 }
 
-GPathStorage* CChartElePath::DrawnPath()
+GPathStorage* CChartElePath::ProjectedPath()
 {
     auto* geo = dynamic_cast<CCoordinateGeo*>(m_transform);
     m_path.SetTransform(m_transform);
@@ -130,6 +130,7 @@ GPathStorage* CChartElePath::DrawnPath()
         return &m_path;
     if (m_projectedStale) {
         m_projectedStale = false;
+        m_screenStale = true;
         m_projected.clear();
         bool first = true;
         for (unsigned i = 0; i < m_path.size(); ++i) {
@@ -150,6 +151,26 @@ GPathStorage* CChartElePath::DrawnPath()
     m_toScreen.screen = &geo->ScreenTransform();
     m_projected.SetTransform(&m_toScreen);
     return &m_projected;
+}
+
+GPathStorage* CChartElePath::DrawnPath(double pixelRatio)
+{
+    GPathStorage* projected = ProjectedPath();
+    if (projected != &m_projected || m_conv != PathConvNone || !(pixelRatio > 0))
+        return projected;
+    const Transform2d& screen = *m_toScreen.screen;
+    const bool sameMap = screen.sx == m_screenMap.sx && screen.shy == m_screenMap.shy &&
+                         screen.shx == m_screenMap.shx && screen.sy == m_screenMap.sy &&
+                         screen.tx == m_screenMap.tx && screen.ty == m_screenMap.ty;
+    if (m_screenStale || !sameMap || pixelRatio != m_screenRatio) {
+        m_screenStale = false;
+        m_screenMap = screen;
+        m_screenRatio = pixelRatio;
+        m_screen.clear();
+        m_simplifier.Simplify(m_projected, kPixelTolerance / pixelRatio, m_screen);
+        m_masks.Invalidate();
+    }
+    return &m_screen;
 }
 
 bool CChartElePath::LoadGeoJsonText(const char* text, size_t length, const char* origin)
@@ -257,23 +278,29 @@ void CChartElePath::AppendArc(XMLItemA* item)
     m_path.PathLineTo(a2, r);
 }
 
-void CChartElePath::DoPaintElement(ISurface* surface, const GColor&, const RECT&, RECT*)
+void CChartElePath::DoPaintElement(ISurface* surface, const GColor&, const RECT& clip, RECT*)
 {
     if (!surface || !(m_show & 0x3) || m_path.size() == 0)
         return;
     PathTransInfo info;
-    info.path = DrawnPath();
+    info.path = DrawnPath(surface->GetPixelRatio());
     info.conv = m_conv;
+    const int width = int(m_outlineSize * get_system_point_dpi_scale());
+    const GColor fill = IsHot() ? GColor(0x0461FFu, 255) : m_fill;
+    const bool solid = !((m_show & 0x1) && m_fillGradient) && !((m_show & 0x2) && (m_pattern || m_outlineGradient));
+    if (info.path == &m_screen && solid &&
+        m_masks.Paint(surface, m_screen, clip, (m_show & 0x1) ? &fill : nullptr, (m_show & 0x2) ? &m_outline : nullptr,
+                      width, m_style))
+        return;
     if (m_show & 0x1) {
         if (m_fillGradient) {
             m_fillGradient->ApplyBrushTransform(m_transform);
             surface->FillPathGradient(info, m_fillGradient);
         } else {
-            surface->FillPath(info, IsHot() ? GColor(0x0461FFu, 255) : m_fill, 0);
+            surface->FillPath(info, fill, 0);
         }
     }
     if (m_show & 0x2) {
-        const int width = int(m_outlineSize * get_system_point_dpi_scale());
         if (m_pattern) {
             surface->DrawPathPattern(info, m_pattern, width, 255, 1.0);
         } else if (m_outlineGradient) {
@@ -294,7 +321,7 @@ int CChartElePath::OnNotifyMessage(IEventHandler* host, UINT message, WPARAM wpa
         const POINT p = UIUnpackPoint(lparam);
         const bool inBox =
             p.x >= std::min(x1, x2) && p.x <= std::max(x1, x2) && p.y >= std::min(y1, y2) && p.y <= std::max(y1, y2);
-        const bool hit = inBox && DrawnPath()->HitTestPoint(p.x, p.y);
+        const bool hit = inBox && ProjectedPath()->HitTestPoint(p.x, p.y);
         if (SetHot(hit))
             RequestRepaint(host);
         return hit;

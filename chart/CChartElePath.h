@@ -6,6 +6,8 @@
 #pragma once
 
 #include "chart/CChartElement.h"
+#include "chart/PathMasks.h"
+#include "chart/PathSimplifier.h"
 #include "foundation/Transform2d.h"
 #include "graphics/GColor.h"
 #include "graphics/GPathStorage.h"
@@ -26,6 +28,10 @@ class CChartElePath : public CChartElement {
 public:
     // Steps a polar "arc" child may take; more are cut with a log line.
     static constexpr int kMaxArcSteps = 100000;
+    // How far (device pixels) a painted map outline may move where vertices are left out: a
+    // world of 1,500 rings of 40 sides then differs from its full outlines by more than 4 levels
+    // in 0.1 % of the pixels at 1920x1080 and 0.8 % at 640x360 (where it keeps 75 % of them).
+    static constexpr double kPixelTolerance = 0.125;
 
     CChartElePath() = default;
     CChartElePath(PathTransform* transform, PathConvType conv);
@@ -69,8 +75,11 @@ public:
 private:
     void SetShowBit(int bit, int on) { m_show = on ? (m_show | bit) : (m_show & ~bit); }
     void AppendArc(XMLItemA* item);
-    // The path to draw and its transform: through a geographic system, the path projected once.
-    GPathStorage* DrawnPath();
+    // The path and its transform: through a geographic system, the path projected once.
+    GPathStorage* ProjectedPath();
+    // The path to paint: through a geographic system, the projected path in device pixels with
+    // the vertices closer than kPixelTolerance to the outline left out.
+    GPathStorage* DrawnPath(double pixelRatio);
 
     // Projected metres about an origin to pixels, through a geographic system's screen map.
     class ProjectedToScreen : public PathTransform {
@@ -99,6 +108,15 @@ private:
     GPathStorage m_projected;
     ProjectedToScreen m_toScreen;
     bool m_projectedStale = true;
+    // The projected path in pixels, simplified, for the screen map and pixel ratio it was made
+    // for: rebuilt when the view or the path changes, not on every paint.
+    GPathStorage m_screen;
+    PathSimplifier m_simplifier;
+    PathMasks m_masks;
+    Transform2d m_screenMap;
+    double m_screenRatio = 0;
+    bool m_screenStale = true;
+
 };
 
 class CChartElePathGeo : public CChartElePath {

@@ -119,6 +119,8 @@ public:
     // nothing, unless the pixel ratio is 1, no shadow is selected and blending is normal: the
     // caller then draws the shape itself.
     bool BlendCoverageMask(int x, int y, const uint8_t* covers, int w, int h, const GColor& colour);
+    // Whether BlendCoverageMask draws now, so a caller can skip building a mask it cannot use.
+    bool CanBlendCoverageMask() const { return pixelRatio == 1 && !shadow && blendCompType == BlendCompNormal; }
 
     void DrawCheckBox(RECT rect, const GColor& colour, unsigned state, int halfSize) override;
     void DrawSpring(RECT rect, bool horizontal, bool coiled, const GColor& colour) override;

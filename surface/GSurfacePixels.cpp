@@ -126,7 +126,7 @@ void GSurface::GlyphRaster(const RECT& rect, const GRasterGlyph* glyph, const GC
 
 bool GSurface::BlendCoverageMask(int x, int y, const uint8_t* covers, int w, int h, const GColor& colour)
 {
-    if (pixelRatio != 1 || shadow || blendCompType != BlendCompNormal)
+    if (!CanBlendCoverageMask())
         return false;
     DrawTarget target;
     if (!covers || w <= 0 || h <= 0 || !BeginDraw(colour, target))

@@ -1,0 +1,86 @@
+#include "chart/PathMasks.h"
+
+#include "surface/GSurface.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace TNC {
+
+void PathMasks::Invalidate()
+{
+    m_box = RECT{0, 0, 0, 0};
+    m_seen = false;
+    m_fill.clear();
+    m_outline.clear();
+}
+
+bool PathMasks::Paint(ISurface* surface, GPathStorage& path, const RECT& area, const GColor* fill,
+                      const GColor* outline, int width, const LineStyle& style)
+{
+    auto* target = dynamic_cast<GSurface*>(surface);
+    if (!target || !target->CanBlendCoverageMask() || path.size() < kMinVertices || path.GetTransform())
+        return false;
+    // The vertices' box grown by the farthest an outline reaches (miter joins: twice the width),
+    // in whole pixels, within the area.
+    const BoundRect vertices = path.PathBox(0, false);
+    const double reach = outline ? 2.0 * std::abs(width) + 1 : 1;
+    const double left = std::max<double>(area.left, std::floor(vertices.minX - reach));
+    const double top = std::max<double>(area.top, std::floor(vertices.minY - reach));
+    const double right = std::min<double>(area.right, std::ceil(vertices.maxX + reach));
+    const double bottom = std::min<double>(area.bottom, std::ceil(vertices.maxY + reach));
+    if (!(left < right && top < bottom))
+        return true;  // nothing of the path reaches into the area
+    if ((right - left) * (bottom - top) > double(kMaxPixels))
+        return false;
+    const RECT box{LONG(left), LONG(top), LONG(right), LONG(bottom)};
+    if (box.left != m_box.left || box.top != m_box.top || box.right != m_box.right || box.bottom != m_box.bottom) {
+        Invalidate();
+        m_box = box;
+    }
+    if (!m_seen) {
+        m_seen = true;
+        return false;
+    }
+    if (outline && (width != m_width || style.penTypeOfStyle != m_style.penTypeOfStyle ||
+                    style.lineCapOfStyle != m_style.lineCapOfStyle))
+        m_outline.clear();
+    if (fill && m_fill.empty())
+        Rasterise(path, false, m_fill);
+    if (outline && m_outline.empty()) {
+        m_width = width;
+        m_style = style;
+        Rasterise(path, true, m_outline);
+    }
+    const int w = int(box.right - box.left), h = int(box.bottom - box.top);
+    if (fill)
+        target->BlendCoverageMask(box.left, box.top, m_fill.data(), w, h, *fill);
+    if (outline)
+        target->BlendCoverageMask(box.left, box.top, m_outline.data(), w, h, *outline);
+    return true;
+}
+
+void PathMasks::Rasterise(GPathStorage& path, bool outline, std::vector<uint8_t>& mask) const
+{
+    const int w = int(m_box.right - m_box.left), h = int(m_box.bottom - m_box.top);
+    std::vector<unsigned char> pixels(size_t(w) * size_t(h) * 4, 0);
+    GSurface scratch(pixels.data(), w, h, w * 4, 32, nullptr);
+    PathTransInfo info;
+    info.path = &path;
+    info.offsetX = -m_box.left;
+    info.offsetY = -m_box.top;
+    const GColor white(255, 255, 255, 255);
+    if (outline) {
+        LineStyle style = m_style;
+        scratch.DrawPath(info, white, m_width, &style);
+    } else {
+        scratch.FillPath(info, white, 0);
+    }
+    // Drawn opaque onto transparent pixels, the alpha channel is the coverage the rasteriser gave
+    // (the colour channels round down and are a level short).
+    mask.resize(size_t(w) * size_t(h));
+    for (size_t i = 0; i < mask.size(); ++i)
+        mask[i] = pixels[i * 4 + 3];
+}
+
+}  // namespace TNC

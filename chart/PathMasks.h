@@ -1,0 +1,50 @@
+// A map of many vertices costs the rasteriser tens of milliseconds a paint (its cost grows with
+// the length of every outline in pixels, whatever the vertex count), though its view rarely
+// changes between paints. Its fill and outline are rasterised once per view into coverage masks
+// (a byte a pixel: the coverage the rasteriser gives that pixel) and blended from them with the
+// paint's colours: the bytes drawing the path gives, in the time of blending its box twice.
+// Masks are made on the second paint of a view: while the view changes on every paint (a drag,
+// a resize) making them would only add to drawing the path.
+#pragma once
+
+#include "graphics/GColor.h"
+#include "graphics/GPathStorage.h"
+#include "graphics/SurfaceTypes.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace TNC {
+
+class ISurface;
+
+class PathMasks {
+public:
+    // Smaller paths are drawn directly: rasterising them costs about what blending masks would.
+    static constexpr unsigned kMinVertices = 4096;
+    // The largest box, in pixels, masks are made for (two bytes a pixel are kept).
+    static constexpr int64_t kMaxPixels = int64_t(4096) * 4096;
+
+    // The path changed: the next paint rasterises it again.
+    void Invalidate();
+    // Paints path (in pixels, without transform) within area: its fill in *fill and its outline
+    // width pixels wide in *outline, each when given. False, drawing nothing, when the surface
+    // cannot blend masks (a pixel ratio other than 1, shadow mode, another blend mode), the
+    // path has fewer than kMinVertices vertices, the box is too large or is painted for the
+    // first time since it changed: the caller draws it.
+    bool Paint(ISurface* surface, GPathStorage& path, const RECT& area, const GColor* fill, const GColor* outline,
+               int width, const LineStyle& style);
+    // The masks' box (empty until a paint made them), for tests.
+    RECT Box() const { return m_box; }
+
+private:
+    void Rasterise(GPathStorage& path, bool outline, std::vector<uint8_t>& mask) const;
+
+    RECT m_box{0, 0, 0, 0};
+    bool m_seen = false;  // the box was painted once
+    std::vector<uint8_t> m_fill, m_outline;  // empty until made
+    int m_width = 0;
+    LineStyle m_style;
+};
+
+}  // namespace TNC

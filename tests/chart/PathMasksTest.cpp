@@ -1,0 +1,119 @@
+// A dense path painted from coverage masks gives the bytes of filling and stroking it directly.
+#include "chart/PathMasks.h"
+#include "surface/ClipBoxSurface.h"
+#include "surface/GSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace TNC;
+
+namespace {
+
+// Overlapping wobbly rings of 40 vertices over a w x h picture, some reaching past its edges.
+GPathStorage DenseRings(int rings, int w, int h)
+{
+    GPathStorage path;
+    unsigned seed = 7;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8 & 0xFFFF; };
+    for (int k = 0; k < rings; ++k) {
+        const double cx = -10 + next() % (w + 20), cy = -10 + next() % (h + 20), r = 1 + next() % 30;
+        for (int i = 0; i <= 40; ++i) {
+            const double a = (i % 40) * 0.15707963267948966, wobble = 1 + (next() % 100) / 300.0;
+            path.add_vertex(cx + 0.37 + r * wobble * std::cos(a), cy + 0.61 + r * wobble * std::sin(a),
+                            i ? PathCmdLineTo : PathCmdMoveTo);
+        }
+        path.ClosePath();
+    }
+    return path;
+}
+
+struct Picture {
+    Picture(int w, int h) : bytes(size_t(w) * size_t(h) * 4, 0), surface(bytes.data(), w, h, w * 4, 32, nullptr)
+    {
+        surface.Clear(GColor(214, 230, 242, 255));
+    }
+    std::vector<unsigned char> bytes;
+    GSurface surface;
+};
+
+}  // namespace
+
+TEST(PathMasks, PaintsTheBytesOfDrawingThePath)
+{
+    const int w = 300, h = 200;
+    GPathStorage path = DenseRings(150, w, h);
+    ASSERT_GE(path.size(), PathMasks::kMinVertices);
+    struct Case {
+        const char* what;
+        RECT area;
+        bool fill, outline;
+        int width;
+        PenType pen;
+        GColor fillColour, outlineColour;
+    };
+    const GColor blue(0x12, 0x45, 0x78, 200), dark(0x23, 0x56, 0x89, 100);
+    const std::vector<Case> cases = {
+        {"fill and outline over the whole picture", {0, 0, w, h}, true, true, 2, PenSolid, blue, dark},
+        {"within a smaller area", {40, 30, 250, 170}, true, true, 3, PenSolid, blue, dark},
+        {"fill only, opaque", {0, 0, w, h}, true, false, 1, PenSolid, GColor(10, 200, 30, 255), dark},
+        {"a dashed outline only", {0, 0, w, h}, false, true, 1, PenDash, blue, GColor(200, 0, 0, 180)},
+    };
+    for (const Case& c : cases) {
+        Picture direct(w, h), masked(w, h);
+        {
+            ClipBoxSurface clip(&direct.surface, &c.area, 0);
+            LineStyle style{c.pen, LineCapButt, 0, 0};
+            PathTransInfo info;
+            info.path = &path;
+            if (c.fill)
+                direct.surface.FillPath(info, c.fillColour, 0);
+            if (c.outline)
+                direct.surface.DrawPath(info, c.outlineColour, c.width, &style);
+        }
+        PathMasks masks;
+        const LineStyle style{c.pen, LineCapButt, 0, 0};
+        const GColor* fill = c.fill ? &c.fillColour : nullptr;
+        const GColor* outline = c.outline ? &c.outlineColour : nullptr;
+        // The first paint of a box leaves the drawing to the caller; the second makes masks.
+        EXPECT_FALSE(masks.Paint(&masked.surface, path, c.area, fill, outline, c.width, style)) << c.what;
+        for (int paint = 0; paint < 2; ++paint) {
+            Picture again(w, h);
+            ClipBoxSurface clip(&again.surface, &c.area, 0);
+            ASSERT_TRUE(masks.Paint(&again.surface, path, c.area, fill, outline, c.width, style)) << c.what;
+            EXPECT_TRUE(again.bytes == direct.bytes) << c.what << ", paint " << paint;
+        }
+    }
+}
+
+TEST(PathMasks, LeavesToTheCallerWhatMasksCannotPaint)
+{
+    GPathStorage dense = DenseRings(150, 300, 200), small = DenseRings(20, 300, 200);
+    const GColor colour(0, 0, 0, 255);
+    const LineStyle style;
+    const RECT area{0, 0, 300, 200};
+    struct Case {
+        const char* what;
+        GPathStorage* path;
+        double ratio;
+    };
+    for (const Case& c : {Case{"a path of few vertices", &small, 1}, Case{"a pixel ratio of 2", &dense, 2}}) {
+        Picture picture(300, 200);
+        picture.surface.SetPixelRatio(c.ratio);
+        PathMasks masks;
+        for (int paint = 0; paint < 3; ++paint)
+            EXPECT_FALSE(masks.Paint(&picture.surface, *c.path, area, &colour, nullptr, 1, style)) << c.what;
+        EXPECT_EQ(masks.Box().right, 0) << c.what;  // nothing made
+    }
+    // Moving the area makes the next paint draw directly again.
+    Picture picture(300, 200);
+    PathMasks masks;
+    EXPECT_FALSE(masks.Paint(&picture.surface, dense, area, &colour, nullptr, 1, style));
+    EXPECT_TRUE(masks.Paint(&picture.surface, dense, area, &colour, nullptr, 1, style));
+    EXPECT_FALSE(masks.Paint(&picture.surface, dense, RECT{0, 0, 299, 200}, &colour, nullptr, 1, style));
+    masks.Invalidate();
+    EXPECT_FALSE(masks.Paint(&picture.surface, dense, RECT{0, 0, 299, 200}, &colour, nullptr, 1, style));
+}
