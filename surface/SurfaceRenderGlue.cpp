@@ -170,7 +170,7 @@ void coverageMaskByFormat(int format, int x, int y, const uint8_t* covers, int w
 namespace {
 
 // The rows of a band of marks fill about this many bytes: well inside a core's own cache.
-constexpr unsigned kBandBytes = 1024 * 1024;
+constexpr unsigned kBandBytes = 256 * 1024;
 // Marks banded together; it bounds the lists a call builds.
 constexpr size_t kMarksAtOnce = size_t(1) << 16;
 
