@@ -191,22 +191,33 @@ public:
         const short lane[4] = {short(alphaByte == 0 ? -1 : 0), short(alphaByte == 1 ? -1 : 0),
                                short(alphaByte == 2 ? -1 : 0), short(alphaByte == 3 ? -1 : 0)};
         m_alphaLanes = _mm_setr_epi16(lane[0], lane[1], lane[2], lane[3], lane[0], lane[1], lane[2], lane[3]);
-        m_alpha = _mm_set1_epi16(short(alpha));
+        m_alphaValue = alpha;
         m_opaque = alpha == 255;
     }
 
-    void Blend(uint8_t* pixels, const uint8_t* covers, unsigned count) const
+    // The weight of each cover, ((cover + 1) * alpha) >> 8, four times a pixel: a mask's
+    // weights are worked out once for all its stamps.
+    std::vector<uint16_t> Weights(const uint8_t* covers, size_t count) const
     {
-        for (; count >= 2; count -= 2, pixels += 8, covers += 2) {
+        std::vector<uint16_t> weights(count * 4);
+        for (size_t i = 0; i < count; ++i)
+            std::fill_n(weights.begin() + ptrdiff_t(i * 4), 4, uint16_t(((covers[i] + 1u) * m_alphaValue) >> 8));
+        return weights;
+    }
+
+    // `count` pixels under their weights (four a pixel, as Weights gives them).
+    void Blend(uint8_t* pixels, const uint16_t* weights, unsigned count) const
+    {
+        for (; count >= 2; count -= 2, pixels += 8, weights += 8) {
             const __m128i c = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels)), Zero());
-            const __m128i out = Pixels(c, covers[0], covers[1]);
+            const __m128i out = Pixels(c, _mm_loadu_si128(reinterpret_cast<const __m128i*>(weights)));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(pixels), _mm_packus_epi16(out, out));
         }
         if (count) {
             uint32_t one;
             std::memcpy(&one, pixels, 4);
             const __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(one)), Zero());
-            const __m128i out = Pixels(c, covers[0], 0);
+            const __m128i out = Pixels(c, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights)));
             one = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(out, out)));
             std::memcpy(pixels, &one, 4);
         }
@@ -215,13 +226,9 @@ public:
 private:
     static __m128i Zero() { return _mm_setzero_si128(); }
 
-    // Two pixels, four 16-bit channels each, under covers k0 and k1.
-    __m128i Pixels(__m128i c, unsigned k0, unsigned k1) const
+    // Two pixels, four 16-bit channels each, under the weights a'.
+    __m128i Pixels(__m128i c, __m128i a) const
     {
-        const __m128i k = _mm_setr_epi16(short(k0), short(k0), short(k0), short(k0), short(k1), short(k1),
-                                         short(k1), short(k1));
-        // a' = ((cover + 1) * alpha) >> 8
-        const __m128i a = _mm_srli_epi16(_mm_mullo_epi16(_mm_add_epi16(k, _mm_set1_epi16(1)), m_alpha), 8);
         // Colour: c + (((s - c) * a') >> 8).
         const __m128i negative = _mm_cmpgt_epi16(c, m_colour);
         const __m128i magnitude = _mm_sub_epi16(_mm_max_epi16(c, m_colour), _mm_min_epi16(c, m_colour));
@@ -234,14 +241,15 @@ private:
         const __m128i alpha = _mm_sub_epi16(_mm_add_epi16(c, a), covered);
         __m128i out = _mm_or_si128(_mm_and_si128(m_alphaLanes, alpha), _mm_andnot_si128(m_alphaLanes, colour));
         if (m_opaque) {
-            // An opaque colour at full cover is copied, not blended.
-            const __m128i full = _mm_cmpeq_epi16(k, _mm_set1_epi16(255));
+            // An opaque colour at full cover (the only cover weighing 255) is copied, not blended.
+            const __m128i full = _mm_cmpeq_epi16(a, _mm_set1_epi16(255));
             out = _mm_or_si128(_mm_and_si128(full, m_colour), _mm_andnot_si128(full, out));
         }
         return out;
     }
 
-    __m128i m_colour, m_alphaLanes, m_alpha;
+    __m128i m_colour, m_alphaLanes;
+    unsigned m_alphaValue;
     bool m_opaque;
 };
 #endif
@@ -338,8 +346,9 @@ void coverageMaskAtPointsByFormat(int format, const POINT* points, size_t count,
             bytes[Order::B] = colour.b;
             bytes[Order::A] = colour.a;
             const CoverRowBlend row(bytes, Order::A, colour.a);
+            const std::vector<uint16_t> weights = row.Weights(covers, size_t(w) * size_t(h));
             stamp([&](int x, int y, const uint8_t* rowCovers, unsigned n) {
-                row.Blend(pf.row_ptr(y) + x * 4, rowCovers, n);
+                row.Blend(pf.row_ptr(y) + x * 4, weights.data() + (rowCovers - covers) * 4, n);
             });
             return;
         }
