@@ -1,5 +1,6 @@
 #include "chart/CChartEleScatter.h"
 
+#include "chart/CircleStampBatch.h"
 #include "foundation/GlobalScale.h"
 #include "foundation/UtilsMath.h"
 #include "foundation/UtilsRect.h"
@@ -7,7 +8,6 @@
 #include "graphics/GPathStorage.h"
 #include "graphics/ISurface.h"
 #include "graphics/UtilsColor.h"
-#include "surface/GSurface.h"
 
 #include <cmath>
 #include <memory>
@@ -22,60 +22,6 @@ UI_IMPLEMENT_RUNTIME_CLASS(CChartEleWaterDroplet)
 namespace {
 
 const double kPi = 3.14159265358979323846;
-
-// [SECTION] Circle stamps
-//
-// A scatter series draws thousands of equal circles. Rasterising each costs far more than
-// blending its pixels, so the coverage of a circle of each pixel radius is rasterised once (by
-// the surface itself, at an integer centre, as every mark is placed) and then blended at every
-// mark: the same bytes as filling each circle, at a fraction of the time.
-class CircleStamps {
-public:
-    static constexpr int kMaxRadius = 32;
-
-    // The coverage of a circle of radius r about (r + 2, r + 2) in a square of side 2r + 4.
-    const std::vector<uint8_t>* Get(int r)
-    {
-        if (r < 1 || r > kMaxRadius)
-            return nullptr;
-        std::vector<uint8_t>& mask = m_masks[size_t(r)];
-        if (mask.empty())
-            Build(r, mask);
-        return &mask;
-    }
-
-    static int Side(int r) { return 2 * r + 4; }
-
-private:
-    static void Build(int r, std::vector<uint8_t>& mask)
-    {
-        const int side = Side(r);
-        std::vector<unsigned char> pixels(size_t(side) * size_t(side) * 4, 0);
-        GSurface scratch(pixels.data(), side, side, side * 4, 32, nullptr);
-        scratch.FillRect(RECT{0, 0, side, side}, GColor(0, 0, 0, 255));
-        scratch.FillEllipse(r + 2, r + 2, r, r, GColor(255, 255, 255, 255));
-        mask.resize(size_t(side) * size_t(side));
-        // White over black at full alpha leaves each channel at the pixel's coverage.
-        for (size_t i = 0; i < mask.size(); ++i)
-            mask[i] = pixels[i * 4];
-    }
-
-    std::vector<uint8_t> m_masks[kMaxRadius + 1];
-};
-
-// Stamps a filled circle mark when the surface can; false when the caller must draw it.
-bool StampCircle(ISurface* surface, int x, int y, int r, uint32_t colour)
-{
-    GSurface* target = dynamic_cast<GSurface*>(surface);
-    if (!target)
-        return false;
-    thread_local CircleStamps stamps;
-    const std::vector<uint8_t>* mask = stamps.Get(r);
-    if (!mask)
-        return false;
-    const int side = CircleStamps::Side(r);
-    return target->BlendCoverageMask(x - r - 2, y - r - 2, mask->data(), side, side, GColor(colour, 200));
-}
 
 }  // namespace
 
@@ -126,21 +72,43 @@ bool CChartEleScatter::MeetsDiagram(int x, int y, int w)
     return UtilsRect::IsRectIntersect(&box, &diagram) != 0;
 }
 
+CChartEleScatter::MarkPaint CChartEleScatter::PlanMark(const RECT& clip, RECT* dirty, int& x, int& y, int& w, int& r)
+{
+    if (!PixelMark(x, y, w) || !MeetsDiagram(x, y, w))
+        return MarkPaint::Nothing;
+    r = int(std::lround(w * get_system_point_dpi_scale()));
+    const RECT box{x - r, y - r, x + r, y + r};
+    const bool stamped = GetMarkStyle() == MarkShapeCircle && (!dirty || UtilsRect::IsRectIntersect(dirty, &clip)) &&
+                         UtilsRect::IsRectIntersect(&box, &clip);
+    return stamped ? MarkPaint::Stamp : MarkPaint::Shape;
+}
+
 void CChartEleScatter::DoPaintElement(ISurface* surface, const GColor& colour, const RECT& clip, RECT* dirty)
 {
-    int x = 0, y = 0, w = 0;
-    if (!surface || !PixelMark(x, y, w) || !MeetsDiagram(x, y, w))
+    int x = 0, y = 0, w = 0, r = 0;
+    const MarkPaint plan = surface ? PlanMark(clip, dirty, x, y, w, r) : MarkPaint::Nothing;
+    if (plan == MarkPaint::Nothing)
         return;
-    const TypeMarkShape shape = GetMarkStyle();
-    const int r = int(std::lround(w * get_system_point_dpi_scale()));
-    const RECT box{x - r, y - r, x + r, y + r};
-    const bool stamped = shape == MarkShapeCircle && (!dirty || UtilsRect::IsRectIntersect(dirty, &clip)) &&
-                         UtilsRect::IsRectIntersect(&box, &clip) && StampCircle(surface, x, y, r, GetMarkColor());
-    if (!stamped)
-        PaintMarkShape(surface, x, y, shape, w, GetMarkColor(), clip, dirty);
+    if (plan == MarkPaint::Shape || !CircleStampBatch::StampOne(surface, x, y, r, GetMarkColor()))
+        PaintMarkShape(surface, x, y, GetMarkStyle(), w, GetMarkColor(), clip, dirty);
     // The point's handle and label; most marks have neither, and skip mapping the point again.
-    if ((m_editFlags && IsHot()) || IsDrawDataLabel())
+    if (HasHandleOrLabel())
         CChartElePoint::DoPaintElement(surface, colour, clip, dirty);
+}
+
+bool CChartEleScatter::StampElement(CircleStampBatch& stamps, const RECT& clip, RECT* dirty)
+{
+    if (HasHandleOrLabel())
+        return false;
+    int x = 0, y = 0, w = 0, r = 0;
+    switch (PlanMark(clip, dirty, x, y, w, r)) {
+    case MarkPaint::Nothing:
+        return true;
+    case MarkPaint::Stamp:
+        return stamps.Add(x, y, r, GetMarkColor());
+    default:
+        return false;
+    }
 }
 
 int CChartEleScatter::OnNotifyMessage(IEventHandler* host, UINT message, WPARAM wparam, LPARAM lparam)

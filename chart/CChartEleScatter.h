@@ -21,6 +21,8 @@ public:
     // Nothing for a size of 0 or less; the mark and then the point's label when the mark's box
     // meets the diagram.
     void DoPaintElement(ISurface* surface, const GColor& colour, const RECT& clip, RECT* dirty) override;
+    // A circle without handle or label goes to the series' stamps.
+    bool StampElement(CircleStampBatch& stamps, const RECT& clip, RECT* dirty) override;
     int IsViewportArea() override { return 1; }
     // The mark messages (shape, size, colour); every other goes to the point.
     int OnNotifyMessage(IEventHandler* host, UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -34,6 +36,11 @@ protected:
     bool PixelMark(int& x, int& y, int& w);
     // Whether the mark's box meets the diagram.
     bool MeetsDiagram(int x, int y, int w);
+    enum class MarkPaint { Nothing, Stamp, Shape };
+    // What the mark draws: nothing, a circle of pixel radius r stamped about (x, y), or its shape
+    // of half extent w through GStyleMarkShape.
+    MarkPaint PlanMark(const RECT& clip, RECT* dirty, int& x, int& y, int& w, int& r);
+    bool HasHandleOrLabel() { return (m_editFlags && IsHot()) || IsDrawDataLabel(); }
 };
 
 class CChartEleScatterBorder : public CChartEleScatter {
@@ -53,6 +60,8 @@ public:
 
     // The outline when the box meets the diagram; the point's label in any case.
     void DoPaintElement(ISurface* surface, const GColor& colour, const RECT& clip, RECT* dirty) override;
+    // An outline is never stamped.
+    bool StampElement(CircleStampBatch&, const RECT&, RECT*) override { return false; }
     void ShellElementAttribute(const TnStringA& name, const TnStringA& value, ICoordList* list) override;
 
     int GetBorderSize() const { return m_borderSize; }

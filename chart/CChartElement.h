@@ -14,6 +14,7 @@
 
 namespace TNC {
 
+class CircleStampBatch;
 class IEventHandler;
 class ISurface;
 
@@ -59,6 +60,10 @@ public:
 
     // dirty may be null (the whole view).
     virtual void DoPaintElement(ISurface*, const GColor&, const RECT&, RECT*) {}
+    // The plain paint of an element whose whole drawing is one stamped circle (or nothing) may
+    // queue that circle on the series' batch instead and answer true; false: DoPaintElement
+    // draws it, after the circles queued so far.
+    virtual bool StampElement(CircleStampBatch&, const RECT&, RECT*) { return false; }
     virtual VecFloat2 GetPoint() { return VecFloat2(0, 0); }
     // The data point of one of the element's values.
     virtual VecFloat2 GetLogicPoint(int) { return VecFloat2(0, 0); }

@@ -1,6 +1,7 @@
 #include "chart/CChartSeries.h"
 
 #include "chart/CChartCoordinate.h"
+#include "chart/CircleStampBatch.h"
 #include "foundation/StrtodC.h"
 #include "foundation/UtilsStringNumeric.h"
 #include "function/DebugLoger.h"
@@ -190,9 +191,15 @@ void CChartSeriesContain::OnPaintSeries(ISurface* surface, const RECT& clip, REC
                 element->DoPaintElement(surface, black, clip, dirty);
         surface->EndShadow(nullptr);
     }
+    // Runs of stamped marks go to the surface in one call each (a scatter plot is thousands of
+    // them); every other element paints itself over the marks before it.
+    CircleStampBatch stamps(surface);
     for (const ElementPtr& element : m_elements)
-        if (element->IsViewportArea())
+        if (element->IsViewportArea() && !element->StampElement(stamps, clip, dirty)) {
+            stamps.Flush();
             element->DoPaintElement(surface, black, clip, dirty);
+        }
+    stamps.Flush();
 }
 
 int CChartSeriesContain::OnNotifyMessage(IEventHandler* host, UINT message, WPARAM wparam, LPARAM lparam)

@@ -94,7 +94,7 @@ int StepLimit(double len) { return len > 0 && len < 1e7 ? int(len / 4) + 3 : 0; 
 
 // [SECTION] Geometry
 
-LinearAxis::Segment LinearAxis::segment(bool wholePixels) const
+LinearAxis::Segment LinearAxis::segmentEnds(bool wholePixels) const
 {
     VecFloat2 head = m_headVector;
     if (wholePixels)
@@ -103,6 +103,12 @@ LinearAxis::Segment LinearAxis::segment(bool wholePixels) const
     seg.s = VecFloat2(float(m_start.x), float(m_start.y)) + head;
     seg.e = VecFloat2(float(m_end.x), float(m_end.y)) - head;
     seg.g = seg.e - seg.s;
+    return seg;
+}
+
+LinearAxis::Segment LinearAxis::segment(bool wholePixels) const
+{
+    Segment seg = segmentEnds(wholePixels);
     seg.len = seg.g.Length();
     return seg;
 }
@@ -177,7 +183,7 @@ POINT LinearAxis::ViewPointRound(double v) const { return ViewPoint(v).ToPointIn
 
 VecFloat2 LinearAxis::ValueVector(double v) const
 {
-    const Segment seg = segment(false);
+    const Segment seg = segmentEnds(false);
     const double range = m_viewMax - m_viewMin;
     return range == 0 ? seg.g : Scaled(seg.g, (v - m_viewMin) / range);
 }

@@ -162,6 +162,8 @@ private:
         float len = 0;
     };
     Segment segment(bool wholePixels) const;
+    // The same without its length (a square root), for mapping values: charts map many thousand.
+    Segment segmentEnds(bool wholePixels) const;
     // The tick geometry of one paint.
     struct Frame {
         Segment seg;

@@ -181,11 +181,6 @@ void Normal(RECT* rect)
         std::swap(rect->top, rect->bottom);
 }
 
-int IsRectangleEmpty(const RECT* rect)
-{
-    return rect->right - rect->left <= 0 || rect->bottom - rect->top <= 0;
-}
-
 int IsRectEqual(const RECT* a, const RECT* b)
 {
     return a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
@@ -205,23 +200,6 @@ int PointInRect(const RECT* rect, LONG x, LONG y)
 int PointInRect(const RECT* rect, POINT pt)
 {
     return PointInRect(rect, pt.x, pt.y);
-}
-
-int IntersectRectangle(RECT* out, const RECT* a, const RECT* b)
-{
-    if (IsRectangleEmpty(a) || IsRectangleEmpty(b))
-        return 0;
-    if (a->right - b->left <= 0 || a->bottom - b->top <= 0 || b->right - a->left <= 0 || b->bottom - a->top <= 0)
-        return 0;
-    *out = {std::max(a->left, b->left), std::max(a->top, b->top), std::min(a->right, b->right),
-            std::min(a->bottom, b->bottom)};
-    return 1;
-}
-
-int IsRectIntersect(const RECT* a, const RECT* b)
-{
-    RECT scratch;
-    return IntersectRectangle(&scratch, a, b) && !IsRectangleEmpty(&scratch);
 }
 
 int UnionRectangle(RECT* out, const RECT* a, const RECT* b)

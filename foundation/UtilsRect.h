@@ -136,15 +136,29 @@ int DeflateRect(RECT* rect, LONG dx, LONG dy, int clampAtZero);
 int DeflateRect(RECT* rect, LONG l, LONG t, LONG r, LONG b);
 // Swaps edges so that left <= right and top <= bottom.
 void Normal(RECT* rect);
-int IsRectangleEmpty(const RECT* rect);
+// Inline, with the intersections below: charts ask them for each of many thousand marks.
+inline int IsRectangleEmpty(const RECT* rect) { return rect->right - rect->left <= 0 || rect->bottom - rect->top <= 0; }
 int IsRectEqual(const RECT* a, const RECT* b);
 // Inner strictly inside outer: a shared edge gives 0.
 int IsRectContain(const RECT* outer, const RECT* inner);
 int PointInRect(const RECT* rect, LONG x, LONG y);
 int PointInRect(const RECT* rect, POINT pt);
 // 0, leaving out untouched, when either is empty or they only touch.
-int IntersectRectangle(RECT* out, const RECT* a, const RECT* b);
-int IsRectIntersect(const RECT* a, const RECT* b);
+inline int IntersectRectangle(RECT* out, const RECT* a, const RECT* b)
+{
+    if (IsRectangleEmpty(a) || IsRectangleEmpty(b))
+        return 0;
+    if (a->right - b->left <= 0 || a->bottom - b->top <= 0 || b->right - a->left <= 0 || b->bottom - a->top <= 0)
+        return 0;
+    *out = {a->left > b->left ? a->left : b->left, a->top > b->top ? a->top : b->top,
+            a->right < b->right ? a->right : b->right, a->bottom < b->bottom ? a->bottom : b->bottom};
+    return 1;
+}
+inline int IsRectIntersect(const RECT* a, const RECT* b)
+{
+    RECT scratch;
+    return IntersectRectangle(&scratch, a, b) && !IsRectangleEmpty(&scratch);
+}
 // Empty operands (width or height below 1) are skipped; 0 and all zero when both are.
 int UnionRectangle(RECT* out, const RECT* a, const RECT* b);
 // Maps only the top-left and bottom-right corners, truncating; the result is not normalised.

@@ -119,8 +119,13 @@ public:
     // nothing, unless the pixel ratio is 1, no shadow is selected and blending is normal: the
     // caller then draws the shape itself.
     bool BlendCoverageMask(int x, int y, const uint8_t* covers, int w, int h, const GColor& colour);
-    // Whether BlendCoverageMask draws now, so a caller can skip building a mask it cannot use.
-    bool CanBlendCoverageMask() const { return pixelRatio == 1 && !shadow && blendCompType == BlendCompNormal; }
+    // Whether BlendCoverageMask stamps now (pixel ratio 1, no shadow selected, normal blending).
+    bool CanBlendCoverageMask() const;
+    // The same mask blended with its top left pixel at each point in turn (plus the origin): the
+    // bytes of as many BlendCoverageMask calls, set up once, with the rows of the marks ahead
+    // fetched from memory while one blends. False, drawing nothing, where BlendCoverageMask is.
+    bool BlendCoverageMaskAt(const POINT* points, size_t count, const uint8_t* covers, int w, int h,
+                             const GColor& colour);
 
     void DrawCheckBox(RECT rect, const GColor& colour, unsigned state, int halfSize) override;
     void DrawSpring(RECT rect, bool horizontal, bool coiled, const GColor& colour) override;
@@ -189,6 +194,8 @@ private:
     void BeginRasterizer(const BoundRect* box = nullptr, const Transform2d* transform = nullptr);
     // The clip box in buffer pixels, as the rasteriser clips to it.
     BoundRect RasterClipBox() const;
+    // The clip box as inclusive buffer pixels for the coverage masks; false when it is empty.
+    bool CoverageClip(RECT& clip) const;
     // The box of a path's vertices as the rasteriser will read them, before the device transform;
     // false when it is not known cheaply (a spline, a path transform, a vertical clamp).
     static bool PathVertexBox(const PathTransInfo& info, BoundRect& box);

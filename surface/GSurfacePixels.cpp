@@ -124,24 +124,49 @@ void GSurface::GlyphRaster(const RECT& rect, const GRasterGlyph* glyph, const GC
     GlyphRaster(x - viewportX, y - viewportY, glyph, colour);
 }
 
+bool GSurface::CanBlendCoverageMask() const
+{
+    return pixelRatio == 1 && !shadow && blendCompType == BlendCompNormal;
+}
+
 bool GSurface::BlendCoverageMask(int x, int y, const uint8_t* covers, int w, int h, const GColor& colour)
 {
     if (!CanBlendCoverageMask())
         return false;
     DrawTarget target;
-    if (!covers || w <= 0 || h <= 0 || !BeginDraw(colour, target))
+    RECT clip;
+    if (!covers || w <= 0 || h <= 0 || !BeginDraw(colour, target) || !CoverageClip(clip))
         return true;
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, target.pixels, width, height, target.stride);
-    // The clip box in buffer pixels; the rasteriser gives no coverage on its right and bottom edges.
-    const BoundRect box = RasterClipBox();
-    const RECT clip{std::max(0, UtilsMath::ClampCoord(box.minX)), std::max(0, UtilsMath::ClampCoord(box.minY)),
-                    std::min(width, UtilsMath::ClampCoord(box.maxX)) - 1,
-                    std::min(height, UtilsMath::ClampCoord(box.maxY)) - 1};
-    if (clip.right < clip.left || clip.bottom < clip.top)
-        return true;
     coverageMaskByFormat(target.format, x + viewportX, y + viewportY, covers, w, h, buffer, target.colour, clip);
     return true;
+}
+
+bool GSurface::BlendCoverageMaskAt(const POINT* points, size_t count, const uint8_t* covers, int w, int h,
+                                   const GColor& colour)
+{
+    if (!CanBlendCoverageMask())
+        return false;
+    DrawTarget target;
+    RECT clip;
+    if (!points || count == 0 || !covers || w <= 0 || h <= 0 || !BeginDraw(colour, target) || !CoverageClip(clip))
+        return true;
+    agg::rendering_buffer buffer;
+    AttachBuffer(buffer, target.pixels, width, height, target.stride);
+    coverageMaskAtPointsByFormat(target.format, points, count, viewportX, viewportY, covers, w, h, buffer,
+                                 target.colour, clip);
+    return true;
+}
+
+bool GSurface::CoverageClip(RECT& clip) const
+{
+    // The clip box in buffer pixels; the rasteriser gives no coverage on its right and bottom edges.
+    const BoundRect box = RasterClipBox();
+    clip = RECT{std::max(0, UtilsMath::ClampCoord(box.minX)), std::max(0, UtilsMath::ClampCoord(box.minY)),
+                std::min(width, UtilsMath::ClampCoord(box.maxX)) - 1,
+                std::min(height, UtilsMath::ClampCoord(box.maxY)) - 1};
+    return clip.right >= clip.left && clip.bottom >= clip.top;
 }
 
 }  // namespace TNC

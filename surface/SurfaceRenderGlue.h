@@ -61,6 +61,13 @@ void glyphRasterByFormat(int format, int x, int y, const GRasterGlyph& glyph, ag
 // An 8-bit coverage mask, w covers a row, top row first, its top-left pixel at (x, y).
 void coverageMaskByFormat(int format, int x, int y, const uint8_t* covers, int w, int h,
                           agg::rendering_buffer& target, const GColor& colour, const RECT& clip);
+// The same mask at each of `count` top-left points in turn, each moved by (dx, dy): the bytes of
+// as many coverageMaskByFormat calls. The mask's covered columns are found once, and the target
+// rows of the marks a few places ahead are prefetched while one mark blends: a plot of scattered
+// marks touches a new cache line with nearly every row, and waits on memory, not on the blend.
+void coverageMaskAtPointsByFormat(int format, const POINT* points, size_t count, int dx, int dy,
+                                  const uint8_t* covers, int w, int h, agg::rendering_buffer& target,
+                                  const GColor& colour, const RECT& clip);
 typedef agg::span_allocator<agg::rgba8> SurfaceSpanAllocator;
 
 // Paints the rasterised area with a source image seen through `imageInverse` (buffer pixels to

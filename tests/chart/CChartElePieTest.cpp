@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 using namespace TNC;
@@ -189,6 +190,54 @@ TEST(CChartEleWaterDroplet, DirectionsWrapModuloFourKeepingTheSign)
         EXPECT_EQ(white[0].rect.right - white[0].rect.left, 4);
         // The tip is on the point; the head reaches radius 5 round its centre.
         EXPECT_NEAR(Farthest(s.Of("FillPath")[0], c.hx, c.hy), 10, 0.01);
+    }
+}
+
+// A series stamps its runs of circle marks in batches; the pixels are those of painting each
+// element in turn, with marks of other radii, colours and shapes, outlines and a labelled mark
+// between the runs, marks cut by the clip box or outside the diagram, and a dirty area.
+TEST(CChartEleScatter, SeriesBatchesPaintAsEachMarkInTurn)
+{
+    ScopedPointScale scale(1.0);
+    const int w = 300, h = 200;
+    CChartCoordinate pixels;
+    pixels.OnCalcAxisPosition(RECT{10, 10, 290, 190});
+    CChartDataLabel label;
+    label.ShowDataLabel(1);
+    CChartSeriesContain series;
+    for (int i = 0; i < 400; ++i) {
+        const double x = (i * 37) % 320 - 10, y = (i * 53) % 220 - 10;
+        const double r = i % 50 < 40 ? 3 : 1 + i % 5;  // long runs of one radius, then mixed ones
+        const uint32_t colour = i % 90 < 60 ? 0x3A6FD8u : 0x2040A0u + uint32_t(i) * 0x030507u;
+        std::shared_ptr<CChartEleScatter> mark;
+        if (i % 67 == 5)
+            mark = std::make_shared<CChartEleScatterBorder>(&pixels, x, y, r, GColor(colour, 255), MarkShapeCircle);
+        else
+            mark = std::make_shared<CChartEleScatter>(&pixels, x, y, r, GColor(colour, 255),
+                                                      i % 71 == 7 ? MarkShapeRect : MarkShapeCircle);
+        if (i % 97 == 11)
+            mark->SetDataLabelInfo(&label);
+        series.Add(mark);
+    }
+    RECT somewhere{40, 40, 120, 90};
+    for (RECT* dirty : {static_cast<RECT*>(nullptr), &somewhere}) {
+        GMemorySurface batched(w, h), oneByOne(w, h);
+        for (GMemorySurface* s : {&batched, &oneByOne}) {
+            s->FillRect(RECT{0, 0, w, h}, GColor(250, 250, 245, 255));
+            s->SetClipBox(5, 15, 270, 160, false);
+        }
+        const RECT clip{0, 0, w, h};
+        series.OnPaintSeries(&batched, clip, dirty);
+        for (const auto& element : series.Elements())
+            if (element->IsViewportArea())
+                element->DoPaintElement(&oneByOne, GColor(0, 0, 0, 255), clip, dirty);
+        ImageDrawInfo a, b;
+        batched.GetImageDrawInfo(&a, nullptr);
+        oneByOne.GetImageDrawInfo(&b, nullptr);
+        bool same = true;
+        for (int y = 0; y < h && same; ++y)
+            same = std::equal(a.pixels + y * a.stride, a.pixels + y * a.stride + w * 4, b.pixels + y * b.stride);
+        EXPECT_TRUE(same) << (dirty ? "with" : "without") << " a dirty area";
     }
 }
 

@@ -1,6 +1,7 @@
 // The surface's row fills and gradient spans against AGG's per-pixel renderers and span
 // generator over the same blenders: same bytes.
 #include "graphics/GradientColors.h"
+#include "SurfaceCanvas.h"
 #include "surface/SurfaceGradientSpans.h"
 #include "surface/SurfaceRectilinear.h"
 #include "surface/SurfaceRenderGlue.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -414,4 +416,59 @@ TEST(SurfaceFastPath, ImageBlitsMatchTheSampler)
                     clip);
         return blitted && p.fast == p.slow;
     });
+}
+
+// Many stamps of one coverage mask in one call (banded, SIMD rows in the four-byte formats)
+// against one BlendCoverageMask call a stamp, in every format and row order: the same bytes,
+// with clip boxes cutting the marks, an origin, marks overlapping (their order shows), masks of
+// several sizes with empty rows, every cover value, the alphas at the ends of the blend, and a
+// buffer tall enough for several bands.
+TEST(SurfaceFastPath, MaskStampsAtManyPointsMatchOneStampAPoint)
+{
+    struct Case {
+        int maskW, maskH, alpha;
+        RECT clip;  // x, y, width, height of the clip box
+        POINT origin;
+    };
+    const Case cases[] = {
+        {10, 10, 200, {0, 0, 600, 240}, {0, 0}},   // the scatter marks' mask and alpha
+        {16, 16, 255, {37, 11, 500, 200}, {0, 0}}, // opaque: full covers are copied
+        {1, 1, 1, {0, 0, 600, 240}, {-3, 5}},       // one pixel, the faintest alpha
+        {33, 7, 128, {300, 100, 1, 90}, {7, -9}},   // a clip one pixel wide
+        {68, 68, 254, {-20, -20, 700, 300}, {0, 0}}, // marks across two bands
+        {5, 9, 0, {0, 0, 600, 240}, {0, 0}},        // transparent: nothing
+    };
+    std::mt19937 rng(58);
+    for (int format = PixelFormatRGB24; format <= PixelFormatARGB32; ++format)
+        for (bool bottomUp : {false, true})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << "format " << format << " bottom-up " << bottomUp << " mask "
+                                                << c.maskW << "x" << c.maskH << " alpha " << c.alpha);
+                SurfaceCanvas many(format, bottomUp, 600, 240), one(format, bottomUp, 600, 240);
+                for (size_t i = 0; i < many.memory.size(); ++i)
+                    many.memory[i] = uint8_t((i * 2654435761u) >> 13);
+                one.memory = many.memory;
+                std::vector<uint8_t> covers(size_t(c.maskW) * size_t(c.maskH));
+                for (size_t i = 0; i < covers.size(); ++i)
+                    covers[i] = i < 256 && c.maskW * c.maskH >= 256 ? uint8_t(i)
+                                : rng() % 4 == 0                     ? 0
+                                : rng() % 4 == 0                     ? 255
+                                                                     : uint8_t(rng());
+                if (c.maskH > 2)  // an empty row
+                    std::fill_n(covers.begin() + c.maskW, c.maskW, 0);
+                std::vector<POINT> points;
+                for (int i = 0; i < 400; ++i)
+                    points.push_back(i % 7 == 3 ? points.back()  // the same place again
+                                                : POINT{LONG(rng() % 680) - 40, LONG(rng() % 320) - 40});
+                const GColor colour{uint8_t(rng()), uint8_t(rng()), uint8_t(rng()), uint8_t(c.alpha)};
+                for (SurfaceCanvas* s : {&many, &one}) {
+                    s->surface.SetClipBox(c.clip.left, c.clip.top, c.clip.right, c.clip.bottom, false);
+                    s->surface.SetViewportOrg(c.origin.x, c.origin.y);
+                }
+                ASSERT_TRUE(many.surface.BlendCoverageMaskAt(points.data(), points.size(), covers.data(), c.maskW,
+                                                             c.maskH, colour));
+                for (const POINT& p : points)
+                    ASSERT_TRUE(one.surface.BlendCoverageMask(p.x, p.y, covers.data(), c.maskW, c.maskH, colour));
+                ASSERT_TRUE(many.memory == one.memory);
+            }
 }
