@@ -27,8 +27,9 @@ constexpr int kNarrowGroup = 8;
 constexpr int kWeightedRows = 8;
 // A column costs a few instructions a row: its pixels are asked for this many rows ahead.
 constexpr int kColumnAhead = 24;
-// Bars are painted in tiles this many columns wide.
-constexpr int kBarTile = 64;
+// Bars are painted in tiles this many columns wide; a row of a tile paints its blocks of
+// kBarBlock columns from the first to the last that the row crosses.
+constexpr int kBarTile = 64, kBarBlock = 16;
 
 // Signed rows (1/256 units) of pixel row py that the edge crosses, positive downwards.
 int RowCrossing(const RectilinearOutline::Edge& e, int py)
@@ -267,13 +268,18 @@ void renderColumnBars(int format, agg::rendering_buffer& target, const ColumnBar
         // column without a bar has no area.
         struct Tile {
             int x, width, firstRow, lastRow;
+            // The rows each block of kBarBlock columns crosses, so that a row paints only the
+            // blocks from the first to the last it crosses.
+            int blockFirst[kBarTile / kBarBlock], blockLast[kBarTile / kBarBlock];
             alignas(16) int32_t top[kBarTile];
             alignas(16) int32_t bottom[kBarTile];
         };
         std::vector<Tile> tiles;
         int firstRow = INT_MAX, lastRow = INT_MIN;
         for (size_t i = 0; i < count;) {
-            Tile t{std::max(bars[i].x, ren.xmin()), 0, INT_MAX, INT_MIN, {}, {}};
+            Tile t{std::max(bars[i].x, ren.xmin()), 0, INT_MAX, INT_MIN, {}, {}, {}, {}};
+            std::fill(std::begin(t.blockFirst), std::end(t.blockFirst), INT_MAX);
+            std::fill(std::begin(t.blockLast), std::end(t.blockLast), INT_MIN);
             for (; i < count && bars[i].x < t.x + kBarTile; ++i) {
                 const ColumnBarEdges& b = bars[i];
                 if (b.x < t.x || b.x > ren.xmax() || b.y1 >= b.y2)
@@ -281,8 +287,13 @@ void renderColumnBars(int format, agg::rendering_buffer& target, const ColumnBar
                 t.top[b.x - t.x] = b.y1;
                 t.bottom[b.x - t.x] = b.y2;
                 t.width = b.x - t.x + 1;
-                t.firstRow = std::min(t.firstRow, std::max(b.y1 >> kShift, ren.ymin()));
-                t.lastRow = std::max(t.lastRow, std::min((b.y2 - 1) >> kShift, ren.ymax()));
+                const int first = std::max(b.y1 >> kShift, ren.ymin()), last = std::min((b.y2 - 1) >> kShift, ren.ymax());
+                int& blockFirst = t.blockFirst[(b.x - t.x) / kBarBlock];
+                int& blockLast = t.blockLast[(b.x - t.x) / kBarBlock];
+                blockFirst = std::min(blockFirst, first);
+                blockLast = std::max(blockLast, last);
+                t.firstRow = std::min(t.firstRow, first);
+                t.lastRow = std::max(t.lastRow, last);
             }
             if (t.width > 0 && t.firstRow <= t.lastRow) {
                 tiles.push_back(t);
@@ -317,11 +328,19 @@ void renderColumnBars(int format, agg::rendering_buffer& target, const ColumnBar
             for (const Tile& t : tiles) {
                 if (y < t.firstRow || y > t.lastRow)
                     continue;
-                int k = 0;
+                int from = -1, to = 0;
+                for (int b = 0; b < kBarTile / kBarBlock; ++b)
+                    if (y >= t.blockFirst[b] && y <= t.blockLast[b]) {
+                        from = from < 0 ? b * kBarBlock : from;
+                        to = std::min(t.width, (b + 1) * kBarBlock);
+                    }
+                if (from < 0)
+                    continue;
+                int k = from;
 #ifdef __SSE2__
                 // Four columns a step, stored as whole registers: the blend loads them back the
                 // same way, straight from the stores.
-                for (; k + 4 <= t.width; k += 4) {
+                for (; k + 4 <= to; k += 4) {
                     const __m128i y1 = _mm_load_si128(reinterpret_cast<const __m128i*>(t.top + k));
                     const __m128i y2 = _mm_load_si128(reinterpret_cast<const __m128i*>(t.bottom + k));
                     __m128i cover = _mm_sub_epi32(pick(_mm_cmplt_epi32(y2, bottom), y2, bottom),
@@ -333,10 +352,10 @@ void renderColumnBars(int format, agg::rendering_buffer& target, const ColumnBar
                     _mm_store_si128(reinterpret_cast<__m128i*>(colours + k), _mm_or_si128(colour, _mm_sll_epi32(a, shift)));
                 }
 #endif
-                for (; k < t.width; ++k)
+                for (; k < to; ++k)
                     colours[k] = colourAt(t, k, rowTop, rowBottom);
-                colourRow<PixFmt>(row + t.x * PixFmt::pix_width, unsigned(t.width),
-                                  reinterpret_cast<const agg::rgba8*>(colours));
+                colourRow<PixFmt>(row + (t.x + from) * PixFmt::pix_width, unsigned(to - from),
+                                  reinterpret_cast<const agg::rgba8*>(colours + from));
             }
         }
     });
