@@ -157,8 +157,8 @@ void CChartSeriesLine::paintStream(ISurface* surface, const RECT& clip, RECT* di
                 // never falls as x grows, so the end is searched for with the very test a
                 // point-by-point walk makes, from where the last run's length puts it: x values
                 // spaced alike give runs alike, and two reads of x find the end.
-                const size_t end = RunEnd(j, to, j + runLength - 1,
-                                          [&](size_t i) { return m[0] + m[1] * xs[i] < column + 1; });
+                const size_t end =
+                    RunEnd(j, to, j + runLength - 1, [&](size_t i) { return m[0] + m[1] * xs[i] < column + 1; });
                 runLength = end - j;
                 const size_t begin = j;
                 j = end;

@@ -287,7 +287,8 @@ void renderColumnBars(int format, agg::rendering_buffer& target, const ColumnBar
                 t.top[b.x - t.x] = b.y1;
                 t.bottom[b.x - t.x] = b.y2;
                 t.width = b.x - t.x + 1;
-                const int first = std::max(b.y1 >> kShift, ren.ymin()), last = std::min((b.y2 - 1) >> kShift, ren.ymax());
+                const int first = std::max(b.y1 >> kShift, ren.ymin()),
+                          last = std::min((b.y2 - 1) >> kShift, ren.ymax());
                 int& blockFirst = t.blockFirst[(b.x - t.x) / kBarBlock];
                 int& blockLast = t.blockLast[(b.x - t.x) / kBarBlock];
                 blockFirst = std::min(blockFirst, first);
@@ -349,7 +350,8 @@ void renderColumnBars(int format, agg::rendering_buffer& target, const ColumnBar
                     cover = pick(_mm_cmpgt_epi32(cover, full), full, cover);
                     // (cover + 1) * alpha is at most 256 * 255: a 16-bit product does.
                     const __m128i a = _mm_srli_epi32(_mm_mullo_epi16(_mm_add_epi32(cover, one), alpha), 8);
-                    _mm_store_si128(reinterpret_cast<__m128i*>(colours + k), _mm_or_si128(colour, _mm_sll_epi32(a, shift)));
+                    _mm_store_si128(reinterpret_cast<__m128i*>(colours + k),
+                                    _mm_or_si128(colour, _mm_sll_epi32(a, shift)));
                 }
 #endif
                 for (; k < to; ++k)

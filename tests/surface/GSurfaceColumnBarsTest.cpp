@@ -2,9 +2,9 @@
 // bar's rectangle: the same bytes, or a refusal that draws nothing.
 #include "surface/GSurface.h"
 
+#include "SurfaceCanvas.h"
 #include "graphics/GPathStorage.h"
 #include "graphics/ShadowInfo.h"
-#include "SurfaceCanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -68,11 +68,12 @@ GColor RandomColour(std::mt19937& rng)
 TEST(GSurfaceColumnBars, GiveTheBytesOfOneRectangleABarInEveryLayout)
 {
     std::mt19937 rng(57);
+    int drawn = 0;
     for (int format = 0; format < 6; ++format)
         for (bool bottomUp : {false, true})
             for (int round = 0; round < 12; ++round) {
-                SCOPED_TRACE(testing::Message() << "format " << format << (bottomUp ? " bottom-up" : "") << " round "
-                                                << round);
+                SCOPED_TRACE(testing::Message()
+                             << "format " << format << (bottomUp ? " bottom-up" : "") << " round " << round);
                 SurfaceCanvas rows(format, bottomUp, kW, kH), rectangles(format, bottomUp, kW, kH);
                 Scribble(rows, rng);
                 rectangles.memory = rows.memory;
@@ -87,10 +88,13 @@ TEST(GSurfaceColumnBars, GiveTheBytesOfOneRectangleABarInEveryLayout)
                 }
                 const std::vector<GSurface::ColumnBar> bars = RandomBars(rng);
                 const GColor colour = RandomColour(rng);
+                const std::vector<unsigned char> before = rows.memory;
                 ASSERT_TRUE(rows.surface.FillColumnBars(bars.data(), bars.size(), colour));
                 FillAsRectangles(rectangles.surface, bars, colour);
                 ASSERT_EQ(rows.memory, rectangles.memory);
+                drawn += rows.memory != before;
             }
+    EXPECT_GT(drawn, 130);  // of 144: only a few clip boxes are empty
 }
 
 TEST(GSurfaceColumnBars, RefuseWhatTheRowFillCannotReproduceAndDrawNothing)
