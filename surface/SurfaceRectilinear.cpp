@@ -252,13 +252,15 @@ void renderColumnBars(int format, agg::rendering_buffer& target, const ColumnBar
     if (colour.a == 0 || count == 0)
         return;
     const agg::rgba8 c(colour.r, colour.g, colour.b, colour.a);
-    // Each pixel's colour as one word, so that a tile row is worked out by whole-word stores and
-    // read back by the blend the same way: the colour with no alpha, and where the alpha goes.
+#ifdef __SSE2__
+    // Each pixel's colour as one word, so that a tile row is worked out by whole-register stores
+    // and read back by the blend the same way: the colour with no alpha, and where alpha goes.
     uint32_t base, unitAlpha;
     const agg::rgba8 clear(c.r, c.g, c.b, 0), unit(0, 0, 0, 1);
     std::memcpy(&base, &clear, sizeof base);
     std::memcpy(&unitAlpha, &unit, sizeof unitAlpha);
     const int alphaShift = __builtin_ctz(unitAlpha);
+#endif
     WithPixelFormat(format, target, [&](auto& pf) {
         typedef std::decay_t<decltype(pf)> PixFmt;
         agg::renderer_base<PixFmt> ren(pf);
@@ -308,12 +310,13 @@ void renderColumnBars(int format, agg::rendering_buffer& target, const ColumnBar
         // in memory order, which the processor fetches ahead by itself. Each pixel's colour is
         // its bar's coverage of the row, min(dy, 255) of the dy units crossed, weakening the
         // colour as the band filler does; no crossing gives alpha 0, which leaves the pixel.
-        auto colourAt = [&](const Tile& t, int k, int rowTop, int rowBottom) {
+        auto alphaAt = [&](const Tile& t, int k, int rowTop, int rowBottom) {
             const int dy = std::min(t.bottom[k], rowBottom) - std::max(t.top[k], rowTop);
-            const uint32_t cover = uint32_t(std::clamp(dy, 0, int(agg::cover_mask)));
-            return base | ((((cover + 1) * c.a) >> 8) << alphaShift);
+            const unsigned cover = unsigned(std::clamp(dy, 0, int(agg::cover_mask)));
+            return agg::int8u(((cover + 1) * c.a) >> 8);
         };
-        alignas(16) uint32_t colours[kBarTile];
+        static_assert(sizeof(agg::rgba8) == sizeof(uint32_t), "a colour is one word");
+        alignas(16) agg::rgba8 colours[kBarTile];
         for (int y = firstRow; y <= lastRow; ++y) {
             agg::int8u* row = pf.row_ptr(y);
             const int rowTop = y * kScale, rowBottom = rowTop + kScale;
@@ -339,8 +342,9 @@ void renderColumnBars(int format, agg::rendering_buffer& target, const ColumnBar
                     continue;
                 int k = from;
 #ifdef __SSE2__
-                // Four columns a step, stored as whole registers: the blend loads them back the
-                // same way, straight from the stores.
+                // Four columns a step, stored as whole registers (the colour's word with the
+                // alpha shifted in): the blend loads them back the same way, straight from the
+                // stores.
                 for (; k + 4 <= to; k += 4) {
                     const __m128i y1 = _mm_load_si128(reinterpret_cast<const __m128i*>(t.top + k));
                     const __m128i y2 = _mm_load_si128(reinterpret_cast<const __m128i*>(t.bottom + k));
@@ -354,10 +358,11 @@ void renderColumnBars(int format, agg::rendering_buffer& target, const ColumnBar
                                     _mm_or_si128(colour, _mm_sll_epi32(a, shift)));
                 }
 #endif
-                for (; k < to; ++k)
-                    colours[k] = colourAt(t, k, rowTop, rowBottom);
-                colourRow<PixFmt>(row + (t.x + from) * PixFmt::pix_width, unsigned(to - from),
-                                  reinterpret_cast<const agg::rgba8*>(colours + from));
+                for (; k < to; ++k) {
+                    colours[k] = c;
+                    colours[k].a = alphaAt(t, k, rowTop, rowBottom);
+                }
+                colourRow<PixFmt>(row + (t.x + from) * PixFmt::pix_width, unsigned(to - from), colours + from);
             }
         }
     });
