@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace TNC {
 
@@ -16,6 +19,77 @@ UI_IMPLEMENT_RUNTIME_CLASS(CChartSeriesLineErrorBar)
 UI_IMPLEMENT_RUNTIME_CLASS(CChartSeriesDoubleBufferLine)
 
 // [SECTION] The shared painter
+
+namespace {
+
+// The lowest and highest of count readings from y into low and high; finite turns false at a
+// reading that is not a finite number (the extremes are then of no use). This is the inner loop
+// of a dense line: two readings a step, with no branch a reading.
+void ColumnExtremes(const double* y, size_t count, double& low, double& high, bool& finite)
+{
+    size_t i = 0;
+    // y - y is 0 for a finite reading and not a number otherwise; the sums keep that.
+    double check = 0;
+#ifdef __SSE2__
+    if (count >= 4) {
+        __m128d lo = _mm_set1_pd(low), hi = _mm_set1_pd(high), sum = _mm_setzero_pd();
+        for (; i + 2 <= count; i += 2) {
+            const __m128d v = _mm_loadu_pd(y + i);
+            lo = _mm_min_pd(lo, v);
+            hi = _mm_max_pd(hi, v);
+            sum = _mm_add_pd(sum, _mm_sub_pd(v, v));
+        }
+        double l[2], h[2], c[2];
+        _mm_storeu_pd(l, lo);
+        _mm_storeu_pd(h, hi);
+        _mm_storeu_pd(c, sum);
+        low = std::min(l[0], l[1]);
+        high = std::max(h[0], h[1]);
+        check = c[0] + c[1];
+    }
+#endif
+    for (; i < count; ++i) {
+        low = std::min(low, y[i]);
+        high = std::max(high, y[i]);
+        check += y[i] - y[i];
+    }
+    finite = finite && check == 0;
+}
+
+// The first index after j, up to end, where inside(i) turns false, given that it holds at j and
+// once false stays false: galloping away from the guess (after j, before end), then halving.
+template <class Inside>
+size_t RunEnd(size_t j, size_t end, size_t guess, Inside&& inside)
+{
+    guess = std::min(std::max(guess, j), end - 1);
+    size_t in = j, out = end;
+    if (inside(guess)) {
+        in = guess;
+        for (size_t step = 1; step < end - guess; step *= 2) {
+            if (!inside(guess + step)) {
+                out = guess + step;
+                break;
+            }
+            in = guess + step;
+        }
+    } else {
+        out = guess;
+        for (size_t step = 1; step < guess - j; step *= 2) {
+            if (inside(guess - step)) {
+                in = guess - step;
+                break;
+            }
+            out = guess - step;
+        }
+    }
+    while (out - in > 1) {
+        const size_t middle = in + (out - in) / 2;
+        (inside(middle) ? in : out) = middle;
+    }
+    return out;
+}
+
+}  // namespace
 
 template <class AfterMarker>
 void CChartSeriesLine::paintStream(ISurface* surface, const RECT& clip, RECT* dirty, CChartCoordinate* coordinate,
@@ -69,37 +143,39 @@ void CChartSeriesLine::paintStream(ISurface* surface, const RECT& clip, RECT* di
                 return;
             }
             auto pixelY = [&](double y) { return m[3] + m[5] * (data.offset + y); };
-            size_t j = from, k = ring(from);
+            size_t j = from, runLength = 1;
             while (j < to) {
+                const size_t k = ring(j);
                 const double first = m[0] + m[1] * xs[j];
                 const double column = std::floor(first);
                 if (!std::isfinite(first) || !std::isfinite(ys[k])) {
                     pointwise(line, j, j + 1);  // drops the point
                     ++j;
-                    k = k + 1 == n ? 0 : k + 1;
                     continue;
                 }
+                // The column's run of indexes ends where pixel x reaches the next column. Pixel x
+                // never falls as x grows, so the end is searched for with the very test a
+                // point-by-point walk makes, from where the last run's length puts it: x values
+                // spaced alike give runs alike, and two reads of x find the end.
+                const size_t end =
+                    RunEnd(j, to, j + runLength - 1, [&](size_t i) { return m[0] + m[1] * xs[i] < column + 1; });
+                runLength = end - j;
                 const size_t begin = j;
-                double low = ys[k], high = ys[k], lastX = first, lastY = ys[k];
+                j = end;
+                // The run's readings lie in at most two stretches of the ring.
+                double low = ys[k], high = ys[k];
                 bool finite = true;
-                for (; j < to; ++j, k = k + 1 == n ? 0 : k + 1) {
-                    const double px = m[0] + m[1] * xs[j];
-                    if (!(px < column + 1))
-                        break;
-                    const double y = ys[k];
-                    finite &= std::fabs(y) <= DBL_MAX;
-                    low = std::min(low, y);
-                    high = std::max(high, y);
-                    lastX = px;
-                    lastY = y;
-                }
+                const size_t count = j - begin, head = std::min(count, n - k);
+                ColumnExtremes(ys.data() + k, head, low, high, finite);
+                ColumnExtremes(ys.data(), count - head, low, high, finite);
                 if (!finite) {
                     pointwise(line, begin, j);
                     continue;
                 }
+                const double lastX = m[0] + m[1] * xs[j - 1], lastY = ys[ring(j - 1)];
                 const double top = m[5] < 0 ? pixelY(high) : pixelY(low);
                 const double bottom = m[5] < 0 ? pixelY(low) : pixelY(high);
-                const ColumnDecimator::Vertex v0{first, pixelY(ys[ring(begin)]), 0};
+                const ColumnDecimator::Vertex v0{first, pixelY(ys[k]), 0};
                 const ColumnDecimator::Vertex v1{lastX, pixelY(lastY), int64_t(j - begin - 1)};
                 line.AddColumn(
                     ColumnDecimator::Column{column, int64_t(j - begin), v0, {first, top, 0}, {first, bottom, 0}, v1});

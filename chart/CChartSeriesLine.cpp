@@ -8,6 +8,7 @@
 #include "graphics/CResourceGraphics.h"
 #include "graphics/ISurface.h"
 #include "graphics/UtilsColor.h"
+#include "surface/GSurface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,6 +162,15 @@ void CChartSeriesLine::fillBars(ISurface* surface, const RECT& clip, const Colum
     const int width = GetLineWidth(1);
     std::vector<ColumnDecimator::Bar> bars;
     line.ToBars(width, clip.left - width, clip.right + width, bars);
+    // The software surface paints the bars a row at a time, sharing cache lines between
+    // neighbouring bars; its bytes are those of the rectangles below.
+    if (GSurface* target = dynamic_cast<GSurface*>(surface)) {
+        std::vector<GSurface::ColumnBar> columns(bars.size());
+        for (size_t i = 0; i < bars.size(); ++i)
+            columns[i] = GSurface::ColumnBar{bars[i].x, bars[i].top, bars[i].bottom};
+        if (target->FillColumnBars(columns.data(), columns.size(), GetLineColor()))
+            return;
+    }
     // One rectangle a bar: the surface fills it as runs down its column, with no rasteriser
     // cells however tall it is. (Neighbours joined into one outline cost cells wherever a top
     // or bottom steps, which for a dense signal is about the bars' whole height again.)

@@ -126,6 +126,17 @@ public:
     // fetched from memory while one blends. False, drawing nothing, where BlendCoverageMask is.
     bool BlendCoverageMaskAt(const POINT* points, size_t count, const uint8_t* covers, int w, int h,
                              const GColor& colour);
+    // Filled rectangles one pixel wide, pixel column x from top to bottom in logical units, in
+    // ascending, distinct columns (a dense chart line drawn as a bar a column): the bytes FillPath
+    // gives for each bar's rectangle, painted a row at a time instead of a bar at a time. False,
+    // drawing nothing, unless the pixel ratio is 1, no shadow is selected, blending is normal,
+    // the columns ascend, each lies wholly inside or outside the clip box and every coordinate is
+    // within 2^20 pixels: the caller then fills the bars itself.
+    struct ColumnBar {
+        int x;
+        double top, bottom;
+    };
+    bool FillColumnBars(const ColumnBar* bars, size_t count, const GColor& colour);
 
     void DrawCheckBox(RECT rect, const GColor& colour, unsigned state, int halfSize) override;
     void DrawSpring(RECT rect, bool horizontal, bool coiled, const GColor& colour) override;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace TNC {
 
@@ -119,6 +120,49 @@ void GSurface::FillPath(const PathTransInfo& info, const GColor& colour, int ali
     const BoundRect* known = PathVertexBox(info, box) ? &box : nullptr;
     ConvertPath(*info.path, info.conv, render->bspline, render->curve,
                 [&](auto& source) { FillSource(source, target, &device, info.yRange, aliased != 0, known); });
+}
+
+bool GSurface::FillColumnBars(const ColumnBar* bars, size_t count, const GColor& colour)
+{
+    if (pixelRatio != 1 || shadow || blendCompType != BlendCompNormal)
+        return false;
+    // Each bar's two vertical edges as FillPath hands them to the band filler: float vertices
+    // moved by the origin, in the rasteriser's units, cut to the clip box.
+    const BoundRect clip = RasterClipBox();
+    std::vector<ColumnBarEdges> edges;
+    edges.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const ColumnBar& bar = bars[i];
+        if (i > 0 && bar.x <= bars[i - 1].x)
+            return false;
+        const double x = double(bar.x) + viewportX;
+        const double top = double(float(bar.top)) + viewportY, bottom = double(float(bar.bottom)) + viewportY;
+        const double reach = RectilinearDetail::kMaxCoordinate;
+        if (!(std::fabs(x) < reach && std::fabs(x + 1) < reach && std::fabs(top) < reach && std::fabs(bottom) < reach))
+            return false;
+        RectilinearOutline outline;
+        outline.count = 2;
+        const int y1 = agg::iround(top * agg::poly_subpixel_scale), y2 = agg::iround(bottom * agg::poly_subpixel_scale);
+        outline.edges[0] = {int(x) * agg::poly_subpixel_scale, y2, y1};
+        outline.edges[1] = {(int(x) + 1) * agg::poly_subpixel_scale, y1, y2};
+        clipRectilinear(outline, clip.minX, clip.minY, clip.maxX, clip.maxY);
+        const int across = outline.edges[1].x - outline.edges[0].x;
+        if (across == 0)
+            continue;  // beside the clip box
+        if (across != agg::poly_subpixel_scale)
+            return false;  // part of a pixel inside it
+        const RectilinearOutline::Edge& e = outline.edges[1];
+        if (e.y1 != e.y2)
+            edges.push_back(ColumnBarEdges{int(x), std::min(e.y1, e.y2), std::max(e.y1, e.y2)});
+    }
+    DrawTarget target;
+    if (!BeginDraw(colour, target))
+        return true;
+    agg::rendering_buffer buffer;
+    AttachBuffer(buffer, target.pixels, width, height, target.stride);
+    renderColumnBars(target.format, buffer, edges.data(), edges.size(), target.colour,
+                     RECT{0, 0, width - 1, height - 1});
+    return true;
 }
 
 void GSurface::DrawPath(const PathTransInfo& info, const GColor& colour, int w, LineStyle* style)

@@ -6,7 +6,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <type_traits>
+#include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace TNC {
 
@@ -21,6 +27,9 @@ constexpr int kNarrowGroup = 8;
 constexpr int kWeightedRows = 8;
 // A column costs a few instructions a row: its pixels are asked for this many rows ahead.
 constexpr int kColumnAhead = 24;
+// Bars are painted in tiles this many columns wide; a row of a tile paints its blocks of
+// kBarBlock columns from the first to the last that the row crosses.
+constexpr int kBarTile = 64, kBarBlock = 16;
 
 // Signed rows (1/256 units) of pixel row py that the edge crosses, positive downwards.
 int RowCrossing(const RectilinearOutline::Edge& e, int py)
@@ -233,6 +242,128 @@ void renderRectilinear(int format, agg::rendering_buffer& target, const Rectilin
             paint(ends[k], ends[k]);
             if (k + 1 < nEnds)
                 paint(ends[k] + 1, ends[k + 1] - 1);
+        }
+    });
+}
+
+void renderColumnBars(int format, agg::rendering_buffer& target, const ColumnBarEdges* bars, size_t count,
+                      const GColor& colour, const RECT& clip)
+{
+    if (colour.a == 0 || count == 0)
+        return;
+    const agg::rgba8 c(colour.r, colour.g, colour.b, colour.a);
+#ifdef __SSE2__
+    // Each pixel's colour as one word, so that a tile row is worked out by whole-register stores
+    // and read back by the blend the same way: the colour with no alpha, and where alpha goes.
+    uint32_t base, unitAlpha;
+    const agg::rgba8 clear(c.r, c.g, c.b, 0), unit(0, 0, 0, 1);
+    std::memcpy(&base, &clear, sizeof base);
+    std::memcpy(&unitAlpha, &unit, sizeof unitAlpha);
+    const int alphaShift = __builtin_ctz(unitAlpha);
+#endif
+    WithPixelFormat(format, target, [&](auto& pf) {
+        typedef std::decay_t<decltype(pf)> PixFmt;
+        agg::renderer_base<PixFmt> ren(pf);
+        if (!ren.clip_box(clip.left, clip.top, clip.right, clip.bottom))
+            return;
+        // Tiles of kBarTile columns from the first bar on, each with the rows its bars cross; a
+        // column without a bar has no area.
+        struct Tile {
+            int x, width, firstRow, lastRow;
+            // The rows each block of kBarBlock columns crosses, so that a row paints only the
+            // blocks from the first to the last it crosses.
+            int blockFirst[kBarTile / kBarBlock], blockLast[kBarTile / kBarBlock];
+            alignas(16) int32_t top[kBarTile];
+            alignas(16) int32_t bottom[kBarTile];
+        };
+        std::vector<Tile> tiles;
+        int firstRow = INT_MAX, lastRow = INT_MIN;
+        for (size_t i = 0; i < count;) {
+            Tile t{std::max(bars[i].x, ren.xmin()), 0, INT_MAX, INT_MIN, {}, {}, {}, {}};
+            std::fill(std::begin(t.blockFirst), std::end(t.blockFirst), INT_MAX);
+            std::fill(std::begin(t.blockLast), std::end(t.blockLast), INT_MIN);
+            for (; i < count && bars[i].x < t.x + kBarTile; ++i) {
+                const ColumnBarEdges& b = bars[i];
+                if (b.x < t.x || b.x > ren.xmax() || b.y1 >= b.y2)
+                    continue;
+                t.top[b.x - t.x] = b.y1;
+                t.bottom[b.x - t.x] = b.y2;
+                t.width = b.x - t.x + 1;
+                const int first = std::max(b.y1 >> kShift, ren.ymin()),
+                          last = std::min((b.y2 - 1) >> kShift, ren.ymax());
+                int& blockFirst = t.blockFirst[(b.x - t.x) / kBarBlock];
+                int& blockLast = t.blockLast[(b.x - t.x) / kBarBlock];
+                blockFirst = std::min(blockFirst, first);
+                blockLast = std::max(blockLast, last);
+                t.firstRow = std::min(t.firstRow, first);
+                t.lastRow = std::max(t.lastRow, last);
+            }
+            if (t.width > 0 && t.firstRow <= t.lastRow) {
+                tiles.push_back(t);
+                firstRow = std::min(firstRow, t.firstRow);
+                lastRow = std::max(lastRow, t.lastRow);
+            }
+        }
+        if (tiles.empty())
+            return;
+        // Row after row, the tiles crossing it from left to right: the row's pixels are read
+        // in memory order, which the processor fetches ahead by itself. Each pixel's colour is
+        // its bar's coverage of the row, min(dy, 255) of the dy units crossed, weakening the
+        // colour as the band filler does; no crossing gives alpha 0, which leaves the pixel.
+        auto alphaAt = [&](const Tile& t, int k, int rowTop, int rowBottom) {
+            const int dy = std::min(t.bottom[k], rowBottom) - std::max(t.top[k], rowTop);
+            const unsigned cover = unsigned(std::clamp(dy, 0, int(agg::cover_mask)));
+            return agg::int8u(((cover + 1) * c.a) >> 8);
+        };
+        static_assert(sizeof(agg::rgba8) == sizeof(uint32_t), "a colour is one word");
+        alignas(16) agg::rgba8 colours[kBarTile];
+        for (int y = firstRow; y <= lastRow; ++y) {
+            agg::int8u* row = pf.row_ptr(y);
+            const int rowTop = y * kScale, rowBottom = rowTop + kScale;
+#ifdef __SSE2__
+            const __m128i top = _mm_set1_epi32(rowTop), bottom = _mm_set1_epi32(rowBottom);
+            const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(int(agg::cover_mask));
+            const __m128i one = _mm_set1_epi32(1), alpha = _mm_set1_epi32(c.a);
+            const __m128i colour = _mm_set1_epi32(int(base)), shift = _mm_cvtsi32_si128(alphaShift);
+            auto pick = [](__m128i mask, __m128i a, __m128i b) {
+                return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+            };
+#endif
+            for (const Tile& t : tiles) {
+                if (y < t.firstRow || y > t.lastRow)
+                    continue;
+                int from = -1, to = 0;
+                for (int b = 0; b < kBarTile / kBarBlock; ++b)
+                    if (y >= t.blockFirst[b] && y <= t.blockLast[b]) {
+                        from = from < 0 ? b * kBarBlock : from;
+                        to = std::min(t.width, (b + 1) * kBarBlock);
+                    }
+                if (from < 0)
+                    continue;
+                int k = from;
+#ifdef __SSE2__
+                // Four columns a step, stored as whole registers (the colour's word with the
+                // alpha shifted in): the blend loads them back the same way, straight from the
+                // stores.
+                for (; k + 4 <= to; k += 4) {
+                    const __m128i y1 = _mm_load_si128(reinterpret_cast<const __m128i*>(t.top + k));
+                    const __m128i y2 = _mm_load_si128(reinterpret_cast<const __m128i*>(t.bottom + k));
+                    __m128i cover = _mm_sub_epi32(pick(_mm_cmplt_epi32(y2, bottom), y2, bottom),
+                                                  pick(_mm_cmpgt_epi32(y1, top), y1, top));
+                    cover = pick(_mm_cmpgt_epi32(cover, zero), cover, zero);
+                    cover = pick(_mm_cmpgt_epi32(cover, full), full, cover);
+                    // (cover + 1) * alpha is at most 256 * 255: a 16-bit product does.
+                    const __m128i a = _mm_srli_epi32(_mm_mullo_epi16(_mm_add_epi32(cover, one), alpha), 8);
+                    _mm_store_si128(reinterpret_cast<__m128i*>(colours + k),
+                                    _mm_or_si128(colour, _mm_sll_epi32(a, shift)));
+                }
+#endif
+                for (; k < to; ++k) {
+                    colours[k] = c;
+                    colours[k].a = alphaAt(t, k, rowTop, rowBottom);
+                }
+                colourRow<PixFmt>(row + (t.x + from) * PixFmt::pix_width, unsigned(to - from), colours + from);
+            }
         }
     });
 }

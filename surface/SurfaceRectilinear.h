@@ -97,4 +97,18 @@ void clipRectilinear(RectilinearOutline& outline, double x1, double y1, double x
 void renderRectilinear(int format, agg::rendering_buffer& target, const RectilinearOutline& outline,
                        const GColor& colour, const RECT& clip);
 
+// A filled rectangle one pixel wide: pixel column x, rows y1 .. y2 in 1/256 pixel units
+// (y1 < y2), already cut to the clip box as clipRectilinear cuts an outline.
+struct ColumnBarEdges {
+    int x, y1, y2;
+};
+
+// Paints bars in ascending, distinct columns, giving every pixel the bytes renderRectilinear
+// gives it for that bar's rectangle alone: a pixel row crossed by dy units of the bar is covered
+// min(dy, 255). One bar at a time goes down its column, a cache line a pixel; here the rows are
+// painted from the top, each as runs of neighbouring bars, so the bars of a dense chart line
+// share their cache lines. clip is the renderer's inclusive pixel box.
+void renderColumnBars(int format, agg::rendering_buffer& target, const ColumnBarEdges* bars, size_t count,
+                      const GColor& colour, const RECT& clip);
+
 }  // namespace TNC

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -179,34 +180,63 @@ std::vector<std::array<double, 3>> BarsOf(const RecordingSurface& s)
 }  // namespace
 
 // Dense sorted points in an affine plane are gathered a column at a time, from runs of indexes
-// and the extremes of their values; the bars must be those of the point-by-point walk (the
-// attached series over the same numbers), around a wrapped ring and non-finite readings.
+// (their ends searched for from the last run's length) and the extremes of their values; the
+// bars must be those of the point-by-point walk (the attached series over the same numbers),
+// around a wrapped ring, over unevenly spaced x and with non-finite readings anywhere in a run.
 TEST(CChartSeriesBufferLine, ColumnRunsGiveTheBarsOfThePointByPointWalk)
 {
     const int capacity = 50000;
-    AffineMap plane(10, 3.7, 300, -2);  // x 0..100 over 370 pixels, y up
-    CChartSeriesBufferLine streaming(&plane);
-    streaming.ShellSeriesAttribute("line-mode", "line", nullptr);
-    streaming.InitVector1Data(capacity, 0, 100.0 / capacity);
-    for (int i = 0; i < capacity + 12345; ++i) {
-        double y = 50 + 40 * std::sin(i * 0.0007) + (i * 7919 % 13);
-        if (i == 20000)
-            y = std::nan("");
-        if (i == 30011)
-            y = HUGE_VAL;
-        streaming.AppendValue2(y, 0);
-    }
-    CChartSeriesAttachLine attached(&plane, streaming.GetVector1(), streaming.GetVector2());
-    attached.ShellSeriesAttribute("line-mode", "line", nullptr);
-    attached.SetV2StartPos(12345);  // the ring's oldest reading
+    auto wave = [](int i) { return 50 + 40 * std::sin(i * 0.0007) + (i * 7919 % 13); };
+    struct Case {
+        const char* name;
+        std::function<void(CChartSeriesBufferLine&)> fill;
+    };
+    const Case cases[] = {
+        {"a wrapped ring with a NaN and an infinity",
+         [&](CChartSeriesBufferLine& s) {
+             s.InitVector1Data(capacity, 0, 100.0 / capacity);
+             for (int i = 0; i < capacity + 12345; ++i)
+                 s.AppendValue2(i == 20000 ? std::nan("") : i == 30011 ? HUGE_VAL : wave(i), 0);
+         }},
+        {"a ring wrapped inside a column's run, non-finite readings first and last in runs",
+         [&](CChartSeriesBufferLine& s) {
+             s.InitVector1Data(capacity, 0, 100.0 / capacity);
+             // Pixel column 11 holds points 136 .. 270; the ring wraps before point 200, which
+             // reading i is shown as.
+             for (int i = 0; i < 2 * capacity - 200; ++i) {
+                 const int point = i - (capacity - 200);
+                 s.AppendValue2(point == 136 || point == 200 ? std::nan("") : point == 270 ? -HUGE_VAL : wave(i), 0);
+             }
+         }},
+        {"pairs spaced ever more densely, then sparsely",
+         [&](CChartSeriesBufferLine& s) {
+             std::vector<double> xs, ys;
+             for (int i = 0; i < capacity; ++i) {
+                 const double t = double(i) / capacity;
+                 xs.push_back(100 * (t < 0.5 ? t * t * 2 : 1 - (1 - t) * (1 - t) * 2));
+                 ys.push_back(i == 777 ? std::nan("") : wave(i));
+             }
+             s.AppendValuePairs(xs.data(), ys.data(), capacity, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AffineMap plane(10, 3.7, 300, -2);  // x 0..100 over 370 pixels, y up
+        CChartSeriesBufferLine streaming(&plane);
+        streaming.ShellSeriesAttribute("line-mode", "line", nullptr);
+        c.fill(streaming);
+        CChartSeriesAttachLine attached(&plane, streaming.GetVector1(), streaming.GetVector2());
+        attached.ShellSeriesAttribute("line-mode", "line", nullptr);
+        attached.SetV2StartPos(int(streaming.GetFirstPos()));  // the ring's oldest reading
 
-    RecordingSurface byColumns(400, 400), byPoints(400, 400);
-    streaming.OnPaintSeries(&byColumns, RECT{0, 0, 400, 400}, nullptr);
-    attached.OnPaintSeries(&byPoints, RECT{0, 0, 400, 400}, nullptr);
-    const auto expected = BarsOf(byPoints), bars = BarsOf(byColumns);
-    ASSERT_EQ(bars.size(), expected.size());
-    EXPECT_GT(bars.size(), 360u);
-    for (size_t i = 0; i < bars.size(); ++i)
-        for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(bars[i][k], expected[i][k], 1e-6) << "bar " << i << " value " << k;
+        RecordingSurface byColumns(400, 400), byPoints(400, 400);
+        streaming.OnPaintSeries(&byColumns, RECT{0, 0, 400, 400}, nullptr);
+        attached.OnPaintSeries(&byPoints, RECT{0, 0, 400, 400}, nullptr);
+        const auto expected = BarsOf(byPoints), bars = BarsOf(byColumns);
+        ASSERT_EQ(bars.size(), expected.size());
+        EXPECT_GT(bars.size(), 360u);
+        for (size_t i = 0; i < bars.size(); ++i)
+            for (int k = 0; k < 3; ++k)
+                EXPECT_NEAR(bars[i][k], expected[i][k], 1e-6) << "bar " << i << " value " << k;
+    }
 }
