@@ -356,7 +356,9 @@ constexpr double kCurveFlatness = 0.05;
 // 2 |P0 - 2 P1 + P2| for a quadratic, 6 times the larger second difference for a cubic: the steps
 // are cut to what keeps that under kCurveFlatness, never raised. A long, gently bent curve (an
 // edge of a graph across its ring) then takes tens of steps instead of hundreds, and a straight
-// one four; each step costs the stroker a join and the rasteriser two edges.
+// one four; each step costs the stroker a join and the rasteriser two edges. (Where a curve
+// turns back on itself, as at the tip of a graph's edge between neighbours, the fewer joins
+// change a few pixels by up to a tenth of their coverage.)
 double CurveStepScale(const POINT* p, int count, const Transform2d& device)
 {
     double length = 0, bend = 0;

@@ -1,5 +1,6 @@
 // The dense coverage sum of thin strokes against the rasteriser it stands in for: the same
 // outlines, the same blend, every byte within two and nearly all the same.
+#include "surface/GSurface.h"
 #include "surface/SurfaceDenseCoverage.h"
 #include "surface/SurfacePixelFormats.h"
 #include "surface/SurfaceRenderGlue.h"
@@ -32,6 +33,7 @@ struct Curve {
 // around the thin-stroke limit.
 const Curve kCurves[] = {
     {"hairpin", {20.5, 100, 80, 60, 24, 104}, 1},
+    {"hairpin on whole pixels", {20, 100, 80, 60, 24, 104}, 1},
     {"straight through the centre", {10, 110, 80, 60, 150, 10}, 1},
     {"bow", {5, 60, 80, 0, 155, 60}, 1},
     {"wide bow", {5, 60, 80, 0, 155, 60}, 2},
@@ -147,4 +149,59 @@ TEST(SurfaceDenseCoverage, OverlapsAddUpToFullCoverage)
     EXPECT_EQ(alphaAt(7, 1), 255);   // the other winding
     EXPECT_EQ(alphaAt(3, 0), 0);
     EXPECT_EQ(alphaAt(3, 2), 0);
+}
+
+// The surface's curves (fewer flattening steps where a curve bends little; thin ones through the
+// dense sum) against AGG's even steps at a step every 4 pixels, stroked by the rasteriser: every
+// byte close, nearly all the same. Wide strokes and curves leaving the buffer take the
+// rasteriser, with the new steps only.
+TEST(SurfaceDenseCoverage, SurfaceCurvesKeepTheirPixels)
+{
+    struct Case {
+        const char* name;
+        std::vector<POINT> points;
+        int width;
+    };
+    const Case cases[] = {
+        {"hairpin to the centre", {{20, 100}, {80, 60}, {24, 104}}, 1},
+        {"straight through the centre", {{10, 110}, {80, 60}, {150, 10}}, 1},
+        {"bow", {{5, 60}, {80, 0}, {155, 60}}, 2},
+        {"s curve", {{10, 10}, {150, 10}, {10, 110}, {150, 110}}, 1},
+        {"wide bow", {{5, 60}, {80, 0}, {155, 60}}, 3},
+        {"leaving the buffer", {{-30, 60}, {80, 140}, {190, 60}}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> fast(size_t(kW) * kH * 4, 255);
+        std::vector<uint8_t> slow = fast;
+        GSurface surface(fast.data(), kW, kH, kW * 4, 32, nullptr);
+        const GColor colour(30, 90, 200, 230);
+        const POINT* p = c.points.data();
+        SurfaceRasterizer ras;
+        agg::scanline_p8 sl;
+        DenseCoverage unused;
+        ras.clip_box(0, 0, kW, kH);
+        if (c.points.size() == 3) {
+            surface.BezierDivCurve3(p, c.width, colour, nullptr);
+            agg::curve3_inc curve(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
+            AddStroke(curve, c.width, ras, unused);
+        } else {
+            surface.BezierDiv(p, c.width, colour, nullptr);
+            agg::curve4_inc curve(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y);
+            AddStroke(curve, c.width, ras, unused);
+        }
+        agg::rendering_buffer slowView;
+        AttachBuffer(slowView, slow.data(), kW, kH, kW * 4);
+        renderSolid(PixelFormatBGRA32, slowView, ras, sl, colour, RECT{0, 0, kW - 1, kH - 1});
+        long difference = 0, covered = 0;
+        for (size_t i = 0; i < fast.size(); ++i) {
+            // Chords within 0.05 pixel of the curve move an edge pixel's coverage by 5 % at most;
+            // at the hairpin's tip the joins of fewer chords fall a little differently (10 %).
+            ASSERT_LE(std::abs(fast[i] - slow[i]), 26) << "byte " << i;
+            difference += std::abs(fast[i] - slow[i]);
+            covered += slow[i] != 255;
+        }
+        EXPECT_GT(covered, 100) << "the curve is drawn";
+        EXPECT_LT(difference, 4 * covered) << "a covered byte moves by " << double(difference) / covered << " on average";
+    }
 }
