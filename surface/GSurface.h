@@ -253,6 +253,11 @@ private:
     void PaintSVGStyle(GPathStorageSVG& svg, MetaPathStyle& style, const Transform2d& t, int gray);
     template <class Curve>
     void StrokeCurve(Curve& curve, int width, const GColor& colour, LineStyle* style);
+    // A thin solid stroke inside the clip box through DenseCoverage; false when the rasteriser
+    // must draw it. `box` holds the source's vertices.
+    template <class Source>
+    bool StrokeDense(Source& source, const DrawTarget& target, int width, const LineStyle* style,
+                     const Transform2d& device, const BoundRect& box);
     // The narrow and wide text paths share these (C is char or char16_t).
     template <typename C>
     void PaintTextAt(int x, int y, const C* text, int length, uint32_t colour, unsigned format);

@@ -303,7 +303,17 @@ void GSurface::Arc(double cx, double cy, double rx, double ry, double a1, double
     StrokeSource(arc, target, w, style, &device, false, &box);
 }
 
-// Strokes a flattened curve; in shadow mode its placement box is the flattened vertices' box.
+namespace {
+
+// Strokes up to this wide (logical pixels) go to the dense coverage sum.
+constexpr int kDenseStrokeWidth = 2;
+
+}  // namespace
+
+// Strokes a flattened curve. One pass over its vertices gives their box (the shadow's placement,
+// and the rasteriser's: inside the clip box it skips clipping) and tells whether a step runs
+// slantwise by a pixel or more both ways: such a stroke has slanted sides, so the band filler,
+// which would stroke the whole curve only to find that out, is not tried.
 template <class Curve>
 void GSurface::StrokeCurve(Curve& curve, int w, const GColor& colour, LineStyle* style)
 {
@@ -311,25 +321,117 @@ void GSurface::StrokeCurve(Curve& curve, int w, const GColor& colour, LineStyle*
     if (w <= 0 || !BeginDraw(colour, target))
         return;
     Transform2d device = DeviceTransform(0, 0);
-    if (shadow) {
-        double x, y, x1 = 1e300, y1 = 1e300, x2 = -1e300, y2 = -1e300;
-        curve.rewind(0);
-        while (!agg::is_stop(curve.vertex(&x, &y))) {
-            x1 = std::min(x1, x);
-            y1 = std::min(y1, y);
-            x2 = std::max(x2, x);
-            y2 = std::max(y2, y);
-        }
-        PlaceShadow(x1, y1, x2, y2, device);
+    double x, y, lastX = 0, lastY = 0;
+    BoundRect box{1e300, 1e300, -1e300, -1e300};
+    bool slanted = false, first = true;
+    curve.rewind(0);
+    while (!agg::is_stop(curve.vertex(&x, &y))) {
+        box.minX = std::min(box.minX, x);
+        box.minY = std::min(box.minY, y);
+        box.maxX = std::max(box.maxX, x);
+        box.maxY = std::max(box.maxY, y);
+        double dx = x - lastX, dy = y - lastY;
+        device.transform_2x2(&dx, &dy);
+        slanted = slanted || (!first && std::abs(dx) >= 1 && std::abs(dy) >= 1);
+        lastX = x;
+        lastY = y;
+        first = false;
     }
-    StrokeSource(curve, target, w, style, &device, false);
+    if (first || !(box.maxX - box.minX < 1e9 && box.maxY - box.minY < 1e9))
+        return StrokeSource(curve, target, w, style, &device, false);
+    if (shadow)
+        PlaceShadow(box.minX, box.minY, box.maxX, box.maxY, device);
+    if (!slanted && StrokeAsBands(curve, target, w, style, &device))
+        return;
+    if (StrokeDense(curve, target, w, style, device, box))
+        return;
+    RasterizeStroke(curve, w, style, &device, &box);
+    RenderRasterized(target, false);
 }
+
+// A thin solid stroke (a graph's edges, a tree's links) is nearly all edge: its coverage is summed
+// densely (SurfaceDenseCoverage.h) instead of through the rasteriser's sorted cells, when its
+// outline lies inside the clip box and the buffer. False when the rasteriser must draw it.
+template <class Source>
+bool GSurface::StrokeDense(Source& source, const DrawTarget& target, int w, const LineStyle* style,
+                           const Transform2d& device, const BoundRect& box)
+{
+    int pen, cap;
+    double dashStart;
+    StrokeStyle(style, &pen, &cap, &dashStart);
+    float dashes[6];
+    if (shadow || w > kDenseStrokeWidth || dashPatternFor(pen, w, dashes) > 0)
+        return false;
+    // The vertices' box widened as for the rasteriser (no join reaches further), through the
+    // transform.
+    const double pad = 2.0 * w + 1;
+    const double xs[4] = {box.minX - pad, box.maxX + pad, box.minX - pad, box.maxX + pad};
+    const double ys[4] = {box.minY - pad, box.minY - pad, box.maxY + pad, box.maxY + pad};
+    BoundRect outline{1e300, 1e300, -1e300, -1e300};
+    for (int i = 0; i < 4; ++i) {
+        double x = xs[i], y = ys[i];
+        device.transform(&x, &y);
+        outline.minX = std::min(outline.minX, x);
+        outline.minY = std::min(outline.minY, y);
+        outline.maxX = std::max(outline.maxX, x);
+        outline.maxY = std::max(outline.maxY, y);
+    }
+    const BoundRect clip = RasterClipBox();
+    if (!(outline.minX >= std::max(0.0, clip.minX) && outline.minY >= std::max(0.0, clip.minY) &&
+          outline.maxX <= std::min(double(width), clip.maxX) && outline.maxY <= std::min(double(height), clip.maxY)))
+        return false;
+    if (!render->dense.begin(outline.minX, outline.minY, outline.maxX, outline.maxY))
+        return false;
+    addPathClamped(render->dense, solidStroke(*render, source, w, cap), &device, VecFloat2());
+    agg::rendering_buffer buffer;
+    AttachBuffer(buffer, target.pixels, width, height, target.stride);
+    render->dense.render(target.format, buffer, target.colour);
+    return true;
+}
+
+namespace {
+
+// How far (device pixels) a flattened curve's chords may stray from the curve.
+constexpr double kCurveFlatness = 0.05;
+
+// The approximation scale for AGG's even-step curves. They take a quarter of the control
+// polygon's length in steps (at least 4): a step every 4 pixels, however straight the curve. Even
+// steps of 1/n in t leave every chord within |B''| / (8 n^2) of the curve, and |B''| is at most
+// 2 |P0 - 2 P1 + P2| for a quadratic, 6 times the larger second difference for a cubic: the steps
+// are cut to what keeps that under kCurveFlatness, never raised. A long, gently bent curve (an
+// edge of a graph across its ring) then takes tens of steps instead of hundreds, and a straight
+// one four; each step costs the stroker a join and the rasteriser two edges. (Where a curve
+// turns back on itself, as at the tip of a graph's edge between neighbours, the fewer joins
+// change a few pixels by up to a tenth of their coverage.)
+double CurveStepScale(const POINT* p, int count, const Transform2d& device)
+{
+    double length = 0, bend = 0;
+    for (int i = 0; i + 1 < count; ++i) {
+        double dx = p[i + 1].x - p[i].x, dy = p[i + 1].y - p[i].y;
+        device.transform_2x2(&dx, &dy);
+        length += std::sqrt(dx * dx + dy * dy);
+    }
+    for (int i = 0; i + 2 < count; ++i) {
+        double dx = double(p[i].x) - 2.0 * p[i + 1].x + p[i + 2].x, dy = double(p[i].y) - 2.0 * p[i + 1].y + p[i + 2].y;
+        device.transform_2x2(&dx, &dy);
+        bend = std::max(bend, std::sqrt(dx * dx + dy * dy));
+    }
+    const double curvature = (count == 3 ? 2.0 : 6.0) * bend;
+    const double steps = std::ceil(std::sqrt(curvature / (8 * kCurveFlatness)));
+    const double even = length * 0.25;
+    if (!(steps < even) || !(even > 0))
+        return 1.0;
+    // Half a step more than wanted, so that AGG's rounding never falls below it.
+    return std::max(steps + 0.5, 4.0) / even;
+}
+
+}  // namespace
 
 void GSurface::BezierDiv(const POINT* p, int w, const GColor& colour, LineStyle* style)
 {
     agg::curve4 curve;
     curve.approximation_method(agg::curve_inc);
-    curve.approximation_scale(1.0);
+    curve.approximation_scale(CurveStepScale(p, 4, DeviceTransform(0, 0)));
     curve.init(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y);
     StrokeCurve(curve, w, colour, style);
 }
@@ -338,7 +440,7 @@ void GSurface::BezierDivCurve3(const POINT* p, int w, const GColor& colour, Line
 {
     agg::curve3 curve;
     curve.approximation_method(agg::curve_inc);
-    curve.approximation_scale(1.0);
+    curve.approximation_scale(CurveStepScale(p, 3, DeviceTransform(0, 0)));
     curve.init(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
     StrokeCurve(curve, w, colour, style);
 }

@@ -2,6 +2,7 @@
 #include "surface/SurfaceGrey.h"
 #include "surface/SurfacePixelFormats.h"
 #include "surface/SurfaceRenderGlue.h"
+#include "surface/SurfaceSolidRows.h"
 
 #include <agg_renderer_base.h>
 #include <agg_renderer_scanline.h>
@@ -127,22 +128,15 @@ bool blitImage(int format, agg::rendering_buffer& target, int sourceFormat, agg:
         WithPixelFormat(sourceFormat, source, [&](auto& src) {
             typedef std::decay_t<decltype(src)> Source;
             if constexpr (std::decay_t<decltype(pf)>::pix_width == 4 && Source::pix_width == 4) {
-                typedef typename Source::order_type Order;
                 const int x1 = std::max({0, int(clip.left), dx});
                 const int x2 = std::min({int(pf.width()) - 1, int(clip.right), dx + int(src.width()) - 1});
                 const int y1 = std::max({0, int(clip.top), dy});
                 const int y2 = std::min({int(pf.height()) - 1, int(clip.bottom), dy + int(src.height()) - 1});
-                // Each row through the same blend the sampler's spans take.
-                static thread_local std::vector<agg::rgba8> row;
-                row.resize(size_t(std::max(0, x2 - x1 + 1)));
-                for (int y = y1; x1 <= x2 && y <= y2; ++y) {
-                    const agg::int8u* p = src.row_ptr(y - dy) + (x1 - dx) * 4;
-                    for (agg::rgba8& c : row) {
-                        c = agg::rgba8(p[Order::R], p[Order::G], p[Order::B], p[Order::A]);
-                        p += 4;
-                    }
-                    pf.blend_color_hspan(x1, y, unsigned(row.size()), row.data(), nullptr, agg::cover_full);
-                }
+                // Each row straight from the source's bytes, through the blend the sampler's
+                // spans take (colourRowOf reads the source's channel order itself).
+                for (int y = y1; x1 <= x2 && y <= y2; ++y)
+                    colourRowOf<std::decay_t<decltype(pf)>, typename Source::order_type>(
+                        pf.row_ptr(y) + x1 * 4, unsigned(x2 - x1 + 1), src.row_ptr(y - dy) + (x1 - dx) * 4);
                 done = true;
             }
         });

@@ -6,6 +6,7 @@
 #include "foundation/Transform2d.h"
 #include "graphics/GPathStorage.h"
 #include "graphics/PathConvert.h"
+#include "surface/SurfaceDenseCoverage.h"
 #include "surface/SurfaceRenderGlue.h"
 #include "surface/SurfaceVisibleRuns.h"
 
@@ -67,6 +68,7 @@ struct SurfaceRenderState {
     SurfaceRenderState() { bspline.interpolation_step(0.02); }
 
     SurfaceRasterizer ras;
+    DenseCoverage dense;
     agg::scanline_p8 scanline;
     agg::scanline_bin scanlineBin;
     SurfaceSpanAllocator spans;
@@ -83,8 +85,9 @@ struct SurfaceRenderState {
 // Feeds a source into the rasteriser: drawing vertices through the transform (when given) and,
 // when range.y > range.x, with their y clamped into [range.x, range.y]; vertices are clamped
 // (a coordinate that is not a number becomes 0), edges are left to the rasteriser's clip box.
-template <class Source>
-void addPathClamped(SurfaceRasterizer& ras, Source& source, const Transform2d* transform, const VecFloat2& range)
+// (Any rasteriser with AGG's add_vertex and close_polygon: DenseCoverage too.)
+template <class Raster, class Source>
+void addPathClamped(Raster& ras, Source& source, const Transform2d* transform, const VecFloat2& range)
 {
     double x, y;
     unsigned cmd;

@@ -275,62 +275,75 @@ private:
     std::vector<agg::int8u> post;
 };
 
-#ifdef __SSE2__
-// Four pixels of four bytes from p, pixel i in the colour of word i of src (bytes r, g, b, a, as
-// agg::rgba8 lies in memory), blended as colourRow blends them.
-template <class PixFmt>
-inline void colourFour(agg::int8u* p, __m128i src)
-{
-    typedef typename SolidRowLayout<PixFmt>::Order Order;
-    static_assert(SolidRowLayout<PixFmt>::kBytes == 4, "four pixels to a register");
-    // Two pixels to a register of 16-bit channels. The word shuffle puts each channel where the
-    // format keeps it.
-    constexpr int kToFormat =
-        (0 << (2 * Order::R)) | (1 << (2 * Order::G)) | (2 << (2 * Order::B)) | (3 << (2 * Order::A));
-    const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi16(255), whole = _mm_set1_epi16(256);
-    const __m128i alphaLane = _mm_set_epi16(0, 0, 0, 0, 0, 0, 0, -1);
-    const __m128i alphaLanes =
-        _mm_or_si128(_mm_slli_si128(alphaLane, 2 * Order::A), _mm_slli_si128(alphaLane, 2 * Order::A + 8));
-    auto blendTwo = [&](__m128i src, __m128i dst) {
-        __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, 0xFF), 0xFF);
-        src = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, kToFormat), kToFormat);
-        __m128i w = _mm_sub_epi16(a, _mm_cmpeq_epi16(a, opaque));
-        __m128i sum = _mm_add_epi16(_mm_mullo_epi16(dst, _mm_sub_epi16(whole, w)),
-                                    _mm_andnot_si128(alphaLanes, _mm_mullo_epi16(src, w)));
-        return _mm_add_epi16(_mm_srli_epi16(sum, 8), _mm_and_si128(src, alphaLanes));
-    };
-    __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i lo = blendTwo(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
-    __m128i hi = blendTwo(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
-}
-#endif
-
 // n pixels from p, each in its own colour at full coverage, as the pixel formats blend them: an
 // opaque colour is copied, a transparent one leaves the pixel. With w = a, or 256 for an opaque
 // colour, one formula does all three: c = (c * (256 - w) + src * w) >> 8 and, for the alpha
-// channel, ((A * (256 - w)) >> 8) + a. Both stay within 16 bits.
-template <class PixFmt>
-void colourRow(agg::int8u* p, unsigned n, const agg::rgba8* colours)
+// channel, ((A * (256 - w)) >> 8) + a. Both stay within 16 bits. The colours are four bytes each
+// in SourceOrder (agg::rgba8 is agg::order_rgba); an image's rows are read in their own order.
+template <class PixFmt, class SourceOrder>
+void colourRowOf(agg::int8u* p, unsigned n, const agg::int8u* colours)
 {
     typedef SolidRowLayout<PixFmt> L;
     typedef typename L::Order Order;
+    typedef SourceOrder S;
     unsigned i = 0;
 #ifdef __SSE2__
-    static_assert(sizeof(agg::rgba8) == 4, "colours load four to a register");
-    if constexpr (L::kBytes == 4)
-        for (; i + 4 <= n; i += 4, p += 16)
-            colourFour<PixFmt>(p, _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + i)));
+    if constexpr (L::kBytes == 4) {
+        // Four pixels a step, two to a register of 16-bit channels. The word shuffle puts each
+        // source channel where the format keeps it, the other broadcasts the source alpha.
+        constexpr int kToFormat =
+            (S::R << (2 * Order::R)) | (S::G << (2 * Order::G)) | (S::B << (2 * Order::B)) | (S::A << (2 * Order::A));
+        constexpr int kAlpha = S::A * 0x55;
+        constexpr bool kSameOrder =
+            int(S::R) == int(Order::R) && int(S::G) == int(Order::G) && int(S::B) == int(Order::B);
+        const __m128i zero = _mm_setzero_si128(), opaque = _mm_set1_epi16(255), whole = _mm_set1_epi16(256);
+        const __m128i alphaLane = _mm_set_epi16(0, 0, 0, 0, 0, 0, 0, -1);
+        const __m128i alphaLanes =
+            _mm_or_si128(_mm_slli_si128(alphaLane, 2 * Order::A), _mm_slli_si128(alphaLane, 2 * Order::A + 8));
+        // The movemask bits of the four source alpha bytes.
+        constexpr int kAlphaBits = 0x1111 << S::A;
+        auto blendTwo = [&](__m128i src, __m128i dst) {
+            __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, kAlpha), kAlpha);
+            src = _mm_shufflehi_epi16(_mm_shufflelo_epi16(src, kToFormat), kToFormat);
+            __m128i w = _mm_sub_epi16(a, _mm_cmpeq_epi16(a, opaque));
+            __m128i sum = _mm_add_epi16(_mm_mullo_epi16(dst, _mm_sub_epi16(whole, w)),
+                                        _mm_andnot_si128(alphaLanes, _mm_mullo_epi16(src, w)));
+            return _mm_add_epi16(_mm_srli_epi16(sum, 8), _mm_and_si128(src, alphaLanes));
+        };
+        for (; i + 4 <= n; i += 4, p += 16) {
+            __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(colours + size_t(i) * 4));
+            // Four transparent colours leave the pixels as they are; four opaque ones in the
+            // target's own order are the pixels. (A heat map or an icon is mostly both.)
+            if ((_mm_movemask_epi8(_mm_cmpeq_epi8(src, zero)) & kAlphaBits) == kAlphaBits)
+                continue;
+            if (kSameOrder &&
+                (_mm_movemask_epi8(_mm_cmpeq_epi8(src, _mm_set1_epi8(-1))) & kAlphaBits) == kAlphaBits) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p), src);
+                continue;
+            }
+            __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            __m128i lo = blendTwo(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero));
+            __m128i hi = blendTwo(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(lo, hi));
+        }
+    }
 #endif
     for (; i < n; ++i, p += L::kBytes) {
-        const agg::rgba8 c = colours[i];
-        const unsigned w = c.a + (c.a == 255), keep = 256 - w;
-        p[Order::R] = agg::int8u((p[Order::R] * keep + c.r * w) >> 8);
-        p[Order::G] = agg::int8u((p[Order::G] * keep + c.g * w) >> 8);
-        p[Order::B] = agg::int8u((p[Order::B] * keep + c.b * w) >> 8);
+        const agg::int8u* c = colours + size_t(i) * 4;
+        const unsigned w = c[S::A] + (c[S::A] == 255), keep = 256 - w;
+        p[Order::R] = agg::int8u((p[Order::R] * keep + c[S::R] * w) >> 8);
+        p[Order::G] = agg::int8u((p[Order::G] * keep + c[S::G] * w) >> 8);
+        p[Order::B] = agg::int8u((p[Order::B] * keep + c[S::B] * w) >> 8);
         if constexpr (L::kBytes == 4)
-            p[Order::A] = agg::int8u(((p[Order::A] * keep) >> 8) + c.a);
+            p[Order::A] = agg::int8u(((p[Order::A] * keep) >> 8) + c[S::A]);
     }
+}
+
+template <class PixFmt>
+void colourRow(agg::int8u* p, unsigned n, const agg::rgba8* colours)
+{
+    static_assert(sizeof(agg::rgba8) == 4, "colours are four bytes each");
+    colourRowOf<PixFmt, agg::order_rgba>(p, n, reinterpret_cast<const agg::int8u*>(colours));
 }
 
 }  // namespace TNC

@@ -386,7 +386,7 @@ TEST(SurfaceFastPath, RectilinearStrokesMatchTheRasteriser)
 
 // An image drawn one to one at whole pixels: the rows blended straight from it against the
 // bilinear sampler over the same rectangle, every four-byte format both ways, random pixels
-// (any alpha), offsets partly off the buffer and clips.
+// (any alpha, with runs of transparent and opaque ones), offsets partly off the buffer and clips.
 TEST(SurfaceFastPath, ImageBlitsMatchTheSampler)
 {
     std::mt19937 rng(5);
@@ -400,6 +400,16 @@ TEST(SurfaceFastPath, ImageBlitsMatchTheSampler)
         std::vector<uint8_t> image(size_t(w) * h * 4);
         for (auto& b : image)
             b = uint8_t(rng());
+        // Most rounds lay runs of transparent and opaque pixels over the random ones, as a heat
+        // map or an icon has: the blit skips the one and copies the other four pixels at a time.
+        const int alphaAt = sourceFormat == PixelFormatABGR32 || sourceFormat == PixelFormatARGB32 ? 0 : 3;
+        for (size_t i = 0, n = image.size() / 4; rng() % 4 && i < n;) {
+            const size_t run = std::min<size_t>(n - i, 1 + rng() % 12);
+            const int kind = int(rng() % 3);  // transparent, opaque, or left random
+            for (size_t k = i; k < i + run && kind < 2; ++k)
+                image[k * 4 + alphaAt] = kind ? 255 : 0;
+            i += run;
+        }
         agg::rendering_buffer source;
         AttachBuffer(source, image.data(), w, h, w * 4);
         const int dx = int(rng() % (kW + 10)) - 10, dy = int(rng() % (kH + 10)) - 10;

@@ -1,0 +1,53 @@
+// The coverage of a narrow outline (a thin stroke along a curve) summed in a dense buffer of
+// signed areas, instead of the rasteriser's cells. Internal to surface/.
+//
+// AGG's rasteriser keeps a cell for every pixel an edge crosses, sorts each row's cells by x and
+// sweeps them into spans. A one-pixel stroke is nearly all edge: four cells or more for each
+// pixel of its length, and the sorting and the sweep cost more than the pixels themselves. Here
+// each edge adds its signed area straight into the buffer cell of every pixel it crosses (the
+// area between the edge and the pixel's right side goes to the next column), so that a running
+// sum along a row gives each pixel's coverage: nothing is sorted. The coverage is what the
+// rasteriser computes (the area inside the outline, summed where it overlaps itself, non-zero,
+// clamped to one), vertices on the same 1/256 pixel grid. The rasteriser rounds each cell's
+// area to that grid and the sums here do not, so an alpha can differ by a level or two (about
+// one byte in a thousand of a thin stroke's pixels).
+#pragma once
+
+#include "graphics/GColor.h"
+
+#include <agg_basics.h>
+#include <agg_rendering_buffer.h>
+
+#include <vector>
+
+namespace TNC {
+
+class DenseCoverage {
+public:
+    // Pixels a buffer may hold (width times height of the outline's box): a larger box goes to
+    // the rasteriser.
+    static constexpr long long kMaxPixels = 1LL << 22;
+
+    // Starts an outline whose vertices all lie within x1..x2, y1..y2 (device pixels, non-negative);
+    // false, with nothing started, when that box holds too many pixels.
+    bool begin(double x1, double y1, double x2, double y2);
+    // The rasteriser's vertex interface: a move starts a contour, a line adds an edge, a close
+    // (and every move and the render) closes the open contour back to its start.
+    void add_vertex(double x, double y, unsigned cmd);
+    void close_polygon();
+    // Blends the covered pixels in colour into the target (the caller made sure the box lies in
+    // it) and leaves the buffer empty for the next outline.
+    void render(int format, agg::rendering_buffer& target, const GColor& colour);
+
+private:
+    void edge(double x0, double y0, double x1, double y1);
+
+    std::vector<float> area;
+    std::vector<agg::int8u> coverRow;
+    std::vector<int> rowFirst, rowLast;
+    int left = 0, top = 0, columns = 0, rows = 0, stride = 0;
+    double startX = 0, startY = 0, lastX = 0, lastY = 0;
+    bool open = false;
+};
+
+}  // namespace TNC
