@@ -151,8 +151,10 @@ struct timer_wheel_state {
             chunk->previous = chunks;
             chunks = chunk;
             poolNodes += kChunkNodes;
-            for (timer_node& node : chunk->nodes)
-                pool.Append(&node);
+            // Backwards, so that the nodes are taken in address order: timers added together
+            // lie one after the other in memory.
+            for (int i = kChunkNodes; i-- > 0;)
+                pool.Append(&chunk->nodes[i]);
         }
         timer_node* node = static_cast<timer_node*>(pool.prev);
         node->Unlink();
