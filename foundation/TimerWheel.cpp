@@ -366,9 +366,7 @@ void CTimerWheel::KillTimer(TimerHandle handle)
     timer_wheel_state& s = *m_state;
     timer_node* node = NodeOf(handle.handler);
     const uint32_t generation = handle.generation;  // one the wheel never issued fails the first test
-    // A plain read before the compare-and-swap: it may fetch the node's line while an earlier
-    // kill's locked instruction still waits, where the compare-and-swap alone could not.
-    uint32_t word = node->state.load(std::memory_order_acquire);
+    uint32_t word = Pack(generation, Pending);
     for (;;) {
         if (GenerationOf(word) != generation)
             return;  // a stale handle
