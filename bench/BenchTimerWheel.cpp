@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <queue>
 #include <vector>
 
@@ -70,6 +71,7 @@ public:
     }
 
     bool IsEmpty() const { return m_heap.empty(); }
+    void ReserveFreeSlots(size_t count) { m_freeSlots.reserve(count); }
 
 private:
     struct Entry {
@@ -176,24 +178,26 @@ void HeapKill(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// Half the timers killed, every second one, the rest left pending; the rest is killed (and the
-// heap's entries dropped) with the clock paused.
+// Half the timers killed, every second one, the rest left pending. Each pass starts from a new
+// wheel and a new queue, built with the clock paused, so that both lay their timers out in memory
+// in the order they were added and the kills walk that memory alike in every pass: a reused queue
+// hands its slots out in an order that each pass shuffles further (its free slots are pushed in
+// kill order), a reused wheel in the order its last sweep left. The queue's free-slot list is
+// reserved as a queue that has run before has it, so its kills do not grow it.
 void WheelKillHalf(benchmark::State& state)
 {
     std::vector<uint32_t> delays = MakeDelays(state.range(0));
-    CTimerWheel wheel(CTimerWheel::Drive::Manual);
+    std::unique_ptr<CTimerWheel> wheel;
     std::vector<TimerHandle> handles(delays.size());
     for (auto _ : state) {
         state.PauseTiming();
+        wheel.reset();
+        wheel = std::make_unique<CTimerWheel>(CTimerWheel::Drive::Manual);
         for (size_t i = 0; i < delays.size(); ++i)
-            handles[i] = wheel.AddTimer([] {}, delays[i], 0, 1);
+            handles[i] = wheel->AddTimer([] {}, delays[i], 0, 1);
         state.ResumeTiming();
         for (size_t i = 0; i < handles.size(); i += 2)
-            wheel.KillTimer(handles[i]);
-        state.PauseTiming();
-        for (size_t i = 1; i < handles.size(); i += 2)
-            wheel.KillTimer(handles[i]);
-        state.ResumeTiming();
+            wheel->KillTimer(handles[i]);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) / 2);
 }
@@ -201,21 +205,19 @@ void WheelKillHalf(benchmark::State& state)
 void HeapKillHalf(benchmark::State& state)
 {
     std::vector<uint32_t> delays = MakeDelays(state.range(0));
-    HeapTimerQueue queue;
+    std::unique_ptr<HeapTimerQueue> queue;
     std::vector<HeapTimerQueue::Handle> handles(delays.size());
     for (auto _ : state) {
         state.PauseTiming();
+        queue.reset();
+        queue = std::make_unique<HeapTimerQueue>();
+        queue->ReserveFreeSlots(delays.size());
         for (size_t i = 0; i < delays.size(); ++i)
-            handles[i] = queue.Add([] {}, delays[i]);
+            handles[i] = queue->Add([] {}, delays[i]);
         state.ResumeTiming();
         for (size_t i = 0; i < handles.size(); i += 2)
-            queue.Kill(handles[i]);
-        queue.DropKilled();
-        state.PauseTiming();
-        for (size_t i = 1; i < handles.size(); i += 2)
-            queue.Kill(handles[i]);
-        queue.DropKilled();
-        state.ResumeTiming();
+            queue->Kill(handles[i]);
+        queue->DropKilled();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) / 2);
 }

@@ -51,20 +51,6 @@ struct timer_link {
     }
 };
 
-}  // namespace
-
-struct timer_handler {
-    std::function<void()> callback;
-    uint32_t expire = 0;
-    uint32_t count = 0;
-    uint32_t repeat = 0;
-    uint32_t interval = 0;
-    std::atomic<bool> abort{false};
-    bool hasCallback = false;  // set when added, read under the lock: killers empty the callback without it
-};
-
-namespace {
-
 // What a node is doing, kept with its generation in one atomic word, so that a kill is one
 // compare-and-swap against the handle's generation: no lock, no search, no list touched.
 // Pending -> Killing belongs to a killer, who then owns the callback, empties it and marks the
@@ -72,17 +58,36 @@ namespace {
 // that meets Running asks the worker to end the timer (RunningKilled) and waits for the call.
 // A killed node stays in its slot until whoever holds the wheel lock meets it (the worker when
 // its slot comes due or cascades, a sweep of the pool) and unlinks it and returns it to the pool.
-// The generation grows each time a node goes back to the pool, which makes older handles stale.
+// The generation grows each time a node goes back to the pool, which makes older handles stale;
+// it counts in the word's upper 29 bits and wraps there.
 enum NodePhase : uint32_t { Free = 0, Pending = 1, Running = 2, RunningKilled = 3, Killing = 4, Killed = 5 };
 
-constexpr uint64_t Pack(uint32_t generation, NodePhase phase) { return uint64_t(generation) << 32 | phase; }
-constexpr uint32_t GenerationOf(uint64_t word) { return uint32_t(word >> 32); }
-constexpr NodePhase PhaseOf(uint64_t word) { return NodePhase(uint32_t(word)); }
+constexpr int kPhaseBits = 3;
+constexpr uint32_t kGenerationMask = ~uint32_t{0} >> kPhaseBits;
 
-struct timer_node : timer_link, timer_handler {
-    timer_node* poolNext = nullptr;
-    std::atomic<uint64_t> state{Pack(0, Free)};
+constexpr uint32_t Pack(uint32_t generation, NodePhase phase) { return generation << kPhaseBits | phase; }
+constexpr uint32_t GenerationOf(uint32_t word) { return word >> kPhaseBits; }
+constexpr NodePhase PhaseOf(uint32_t word) { return NodePhase(word & ((1u << kPhaseBits) - 1)); }
+
+}  // namespace
+
+// The part of a node that a handle points at. With its list link it fills one cache line, so a
+// kill (the state word and the callback) touches one line and so does a placement or a call;
+// timers of a million and more live in memory, not in cache, and each line is a miss.
+struct timer_handler {
+    std::function<void()> callback;
+    std::atomic<uint32_t> state{Pack(0, Free)};
+    uint32_t expire = 0;
+    uint32_t interval = 0;
+    uint32_t runsLeft = 0;  // 0 runs without end
 };
+
+namespace {
+
+// A node is in one list at a time: a slot of the wheel, the due list, or the pool of free nodes.
+struct alignas(64) timer_node : timer_link, timer_handler {
+};
+static_assert(sizeof(timer_node) == 64, "a node is one cache line");
 
 struct timer_node_chunk {
     timer_node nodes[kChunkNodes];
@@ -112,7 +117,7 @@ struct timer_wheel_state {
     std::atomic<bool> stop{false};
     int32_t inUse = 0;
     timer_node_chunk* chunks = nullptr;
-    timer_node* freeList = nullptr;
+    timer_link pool;  // free nodes; the last one returned is taken first
     size_t poolNodes = 0;
     size_t takenSinceSweep = 0;
 
@@ -138,21 +143,21 @@ struct timer_wheel_state {
     // takes, and killed nodes cannot pile up beyond that.
     timer_node* TakeNode()
     {
-        if (!freeList && takenSinceSweep >= poolNodes / 2)
+        if (!pool.IsLinked() && takenSinceSweep >= poolNodes / 2)
             Sweep();
         ++takenSinceSweep;
-        if (!freeList) {
+        if (!pool.IsLinked()) {
             timer_node_chunk* chunk = new timer_node_chunk;
             chunk->previous = chunks;
             chunks = chunk;
             poolNodes += kChunkNodes;
-            for (timer_node& node : chunk->nodes) {
-                node.poolNext = freeList;
-                freeList = &node;
-            }
+            // Backwards, so that the nodes are taken in address order: timers added together
+            // lie one after the other in memory.
+            for (int i = kChunkNodes; i-- > 0;)
+                pool.Append(&chunk->nodes[i]);
         }
-        timer_node* node = freeList;
-        freeList = node->poolNext;
+        timer_node* node = static_cast<timer_node*>(pool.prev);
+        node->Unlink();
         ++inUse;
         return node;
     }
@@ -160,10 +165,9 @@ struct timer_wheel_state {
     // The caller has emptied the callback, so that it is destroyed outside the lock.
     void ReleaseNode(timer_node* node)
     {
-        const uint32_t generation = GenerationOf(node->state.load(std::memory_order_relaxed)) + 1;
+        const uint32_t generation = (GenerationOf(node->state.load(std::memory_order_relaxed)) + 1) & kGenerationMask;
         node->state.store(Pack(generation, Free), std::memory_order_release);
-        node->poolNext = freeList;
-        freeList = node;
+        pool.Append(node);
         --inUse;
     }
 
@@ -196,7 +200,7 @@ struct timer_wheel_state {
             delete chunks;
             chunks = previous;
         }
-        freeList = nullptr;
+        pool.next = pool.prev = &pool;
     }
 
     void Place(timer_node* node)
@@ -256,14 +260,9 @@ void timer_wheel_state::RunTick(std::unique_lock<std::mutex>& held)
             continue;
         const uint32_t generation = GenerationOf(node->state.load(std::memory_order_relaxed));
         // Only a killer changes a pending node's word now; losing to one leaves a killed node.
-        uint64_t word = Pack(generation, Pending);
+        uint32_t word = Pack(generation, Pending);
         if (!node->state.compare_exchange_strong(word, Pack(generation, Running), std::memory_order_acq_rel)) {
             Reclaim(node);
-            continue;
-        }
-        if (!node->callback) {
-            node->abort = true;
-            ReleaseNode(node);
             continue;
         }
 
@@ -277,12 +276,11 @@ void timer_wheel_state::RunTick(std::unique_lock<std::mutex>& held)
         current = nullptr;
 
         std::function<void()> finished;
-        bool ended = node->repeat != 0 && ++node->count == node->repeat;
-        uint64_t running = Pack(generation, Running);
+        bool ended = node->runsLeft != 0 && --node->runsLeft == 0;
+        uint32_t running = Pack(generation, Running);
         if (!ended && !node->state.compare_exchange_strong(running, Pack(generation, Pending), std::memory_order_acq_rel))
             ended = true;  // killed during the call
         if (ended) {
-            node->abort = true;
             finished.swap(node->callback);
             ReleaseNode(node);
         } else {
@@ -345,16 +343,15 @@ TimerHandle CTimerWheel::AddTimer(std::function<void()> callback, uint32_t inter
     {
         std::lock_guard<std::mutex> guard(s.lock);
         timer_node* node = s.TakeNode();
-        node->abort.store(false, std::memory_order_relaxed);  // the wheel lock orders it
-        node->count = 0;
-        node->repeat = repeat;
-        node->hasCallback = static_cast<bool>(callback);
+        node->runsLeft = repeat;
+        // A timer without a callback never runs: it waits in its slot as a killed one does.
+        const NodePhase phase = callback ? Pending : Killed;
         node->callback.swap(callback);
         node->interval = interval;
         node->expire = static_cast<uint32_t>(s.tick) + ahead;
         s.Place(node);
         const uint32_t generation = GenerationOf(node->state.load(std::memory_order_relaxed));
-        node->state.store(Pack(generation, Pending), std::memory_order_release);  // killers may take it now
+        node->state.store(Pack(generation, phase), std::memory_order_release);  // killers may take it now
         handle = TimerHandle(node, generation);
     }
     if (!s.manual)
@@ -368,8 +365,8 @@ void CTimerWheel::KillTimer(TimerHandle handle)
         return;
     timer_wheel_state& s = *m_state;
     timer_node* node = NodeOf(handle.handler);
-    const uint32_t generation = handle.generation;
-    uint64_t word = Pack(generation, Pending);
+    const uint32_t generation = handle.generation;  // one the wheel never issued fails the first test
+    uint32_t word = Pack(generation, Pending);
     for (;;) {
         if (GenerationOf(word) != generation)
             return;  // a stale handle
@@ -378,7 +375,6 @@ void CTimerWheel::KillTimer(TimerHandle handle)
             // Acquire: what the timer's earlier calls did happens before the killer goes on.
             if (node->state.compare_exchange_weak(word, Pack(generation, Killing), std::memory_order_acq_rel,
                                                   std::memory_order_acquire)) {
-                node->abort.store(true, std::memory_order_relaxed);
                 node->callback = nullptr;
                 node->state.store(Pack(generation, Killed), std::memory_order_release);
                 return;
@@ -397,8 +393,6 @@ void CTimerWheel::KillTimer(TimerHandle handle)
     // for that, so the callback never runs after this returns; the callback itself may kill its
     // own timer.
     std::unique_lock<std::mutex> held(s.lock);
-    if (node->state.load(std::memory_order_acquire) == Pack(generation, RunningKilled))
-        node->abort.store(true, std::memory_order_relaxed);
     if (s.runner != std::this_thread::get_id() || s.current != node)
         s.callbackDone.wait(held, [&] { return node->state.load(std::memory_order_acquire) != Pack(generation, RunningKilled); });
 }
@@ -434,12 +428,11 @@ void CTimerWheel::InitWheel(unsigned short tickLength, uint64_t accounted)
             if (s.Reclaim(node))
                 continue;
             const uint32_t generation = GenerationOf(node->state.load(std::memory_order_relaxed));
-            uint64_t word = Pack(generation, Pending);
+            uint32_t word = Pack(generation, Pending);
             if (!node->state.compare_exchange_strong(word, Pack(generation, Killing), std::memory_order_acq_rel)) {
                 s.Reclaim(node);  // a killer was first
                 continue;
             }
-            node->abort = true;
             dropped.emplace_back().swap(node->callback);
             s.ReleaseNode(node);
         }
@@ -451,8 +444,7 @@ void CTimerWheel::InitWheel(unsigned short tickLength, uint64_t accounted)
             dropAll(slot);
     dropAll(s.due);
     if (s.current) {  // the worker returns it to the pool when its callback comes back
-        s.current->abort = true;
-        uint64_t word = s.current->state.load(std::memory_order_acquire);
+        uint32_t word = s.current->state.load(std::memory_order_acquire);
         while (PhaseOf(word) == Running &&
                !s.current->state.compare_exchange_weak(word, Pack(GenerationOf(word), RunningKilled),
                                                        std::memory_order_acq_rel)) {
@@ -471,9 +463,8 @@ bool CTimerWheel::IsTimerLive(TimerHandle handle) const
         return false;
     timer_node* node = NodeOf(handle.handler);
     std::lock_guard<std::mutex> guard(m_state->lock);
-    const uint64_t word = node->state.load(std::memory_order_acquire);
-    return GenerationOf(word) == handle.generation && (PhaseOf(word) == Pending || PhaseOf(word) == Running) &&
-           node->hasCallback;
+    const uint32_t word = node->state.load(std::memory_order_acquire);
+    return GenerationOf(word) == handle.generation && (PhaseOf(word) == Pending || PhaseOf(word) == Running);
 }
 
 TimerPoolStats CTimerWheel::GetPoolStats() const
@@ -484,7 +475,7 @@ TimerPoolStats CTimerWheel::GetPoolStats() const
     std::lock_guard<std::mutex> guard(m_state->lock);
     m_state->Sweep();
     stats.inUse = m_state->inUse;
-    for (timer_node* node = m_state->freeList; node; node = node->poolNext)
+    for (const timer_link* link = m_state->pool.next; link != &m_state->pool; link = link->next)
         ++stats.freeNodes;
     for (timer_node_chunk* chunk = m_state->chunks; chunk; chunk = chunk->previous)
         ++stats.chunks;

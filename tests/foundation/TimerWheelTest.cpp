@@ -82,6 +82,26 @@ TEST(CTimerWheel, ZeroTimeSchedulesNothing)
     EXPECT_EQ(s.wheel.GetPoolStats().chunks, 0);
 }
 
+// A timer without a callback gets a handle but is never live; its node comes back when its slot
+// is due, and a killed timer's captures are released by the kill.
+TEST(CTimerWheel, TimerWithoutCallbackIsNeverLive)
+{
+    SteppedWheel s;
+    TimerHandle empty = s.wheel.AddTimer(std::function<void()>(), 10, 0, 0);
+    ASSERT_TRUE(empty);
+    EXPECT_FALSE(s.wheel.IsTimerLive(empty));
+    auto alive = std::make_shared<int>(0);
+    TimerHandle killed = s.wheel.AddTimer([alive] { ++*alive; }, 10, 0, 0);
+    s.wheel.AddTimer(s.Record(0), 10, 0, 1);
+    s.wheel.KillTimer(killed);
+    EXPECT_EQ(alive.use_count(), 1);
+    s.wheel.KillTimer(empty);
+    s.Run(30);
+    EXPECT_EQ(s.TimesOf(0), std::vector<uint64_t>{10});
+    EXPECT_EQ(*alive, 0);
+    EXPECT_EQ(s.wheel.GetPoolStats().inUse, 0);
+}
+
 TEST(CTimerWheel, TimersOfOneTickRunInPlacementOrder)
 {
     SteppedWheel s;
@@ -144,6 +164,9 @@ TEST(CTimerWheel, StaleHandleLeavesReusedNodeAlone)
     EXPECT_NE(first, second);
 
     s.wheel.KillTimer(first);
+    // A generation the wheel never issued, with bits above the ones the node keeps.
+    s.wheel.KillTimer(TimerHandle(second.handler, second.generation + (1u << 29)));
+    s.wheel.KillTimer(TimerHandle(second.handler, second.generation | (1u << 31)));
     EXPECT_FALSE(s.wheel.IsTimerLive(first));
     EXPECT_TRUE(s.wheel.IsTimerLive(second));
     s.Run(200);
