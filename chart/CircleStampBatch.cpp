@@ -21,12 +21,12 @@ const std::vector<uint8_t>* CircleMask(int r)
         const int side = MaskSide(r);
         std::vector<unsigned char> pixels(size_t(side) * size_t(side) * 4, 0);
         GSurface scratch(pixels.data(), side, side, side * 4, 32, nullptr);
-        scratch.FillRect(RECT{0, 0, side, side}, GColor(0, 0, 0, 255));
         scratch.FillEllipse(r + 2, r + 2, r, r, GColor(255, 255, 255, 255));
         mask.resize(size_t(side) * size_t(side));
-        // White over black at full alpha leaves each channel at the pixel's coverage.
+        // Drawn opaque onto transparent pixels, the alpha channel is the coverage itself (a colour
+        // channel blended over black comes out a level short).
         for (size_t i = 0; i < mask.size(); ++i)
-            mask[i] = pixels[i * 4];
+            mask[i] = pixels[i * 4 + 3];
     }
     return &mask;
 }

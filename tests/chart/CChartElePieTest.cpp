@@ -315,6 +315,7 @@ TEST(CChartEleScatter, StampedCirclesMatchFilledOnes)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w * 4; ++x)
             worst = std::max(worst, std::abs(int(a.pixels[y * a.stride + x]) - int(b.pixels[y * b.stride + x])));
-    // Where marks overlap, a byte may differ by the rounding of two blends.
-    EXPECT_LE(worst, 2);
+    // Where marks overlap, a byte may differ by one, the rounding of two blends (a mask a level
+    // short of the fill's coverage showed as 2).
+    EXPECT_LE(worst, 1);
 }
