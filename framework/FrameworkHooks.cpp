@@ -27,7 +27,7 @@ void ApplyThemeToAllControls(int theme)
         hook(theme);
 }
 
-void InstallParseControlHook(ParseControlHook hook) { g_parseControl.store(hook); }
+ParseControlHook InstallParseControlHook(ParseControlHook hook) { return g_parseControl.exchange(hook); }
 
 CControlUI* ParseControlWithBuilder(XMLItemA* element, IManageHandler* manager, CControlUI* parent)
 {

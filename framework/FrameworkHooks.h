@@ -26,7 +26,8 @@ void ApplyThemeToAllControls(int theme);
 // Builds the control an element describes, with its children, under the manager and parent
 // (the XML UI builder installs it). Null until installed.
 using ParseControlHook = CControlUI* (*)(XMLItemA* element, IManageHandler* manager, CControlUI* parent);
-void InstallParseControlHook(ParseControlHook hook);
+// Gives the hook it replaces, so a caller can put it back.
+ParseControlHook InstallParseControlHook(ParseControlHook hook);
 CControlUI* ParseControlWithBuilder(XMLItemA* element, IManageHandler* manager, CControlUI* parent);
 
 // Loads a layout file into the manager under parent, its controls placed by layout (the XML UI

@@ -94,7 +94,8 @@ TEST(CNodeDataControl, ParsingBuildsTheControlOnceThroughTheBuilder)
     static ControlProbe* built = nullptr;
     static int calls = 0;
     Hosted h;
-    InstallParseControlHook([](XMLItemA*, IManageHandler* manager, CControlUI* parent) -> CControlUI* {
+    // The builder's own hook goes back afterwards, for the tests that follow in this process.
+    const ParseControlHook previous = InstallParseControlHook([](XMLItemA*, IManageHandler* manager, CControlUI* parent) -> CControlUI* {
         ++calls;
         built = new ControlProbe;
         built->Create(manager, "built", "", 0, RECT{0, 0, 1, 1}, parent, 0);
@@ -105,7 +106,7 @@ TEST(CNodeDataControl, ParsingBuildsTheControlOnceThroughTheBuilder)
     node.OnParseNodeData(nullptr, &h.parent);
     node.OnParseNodeData(&item, &h.parent);
     node.OnParseNodeData(&item, &h.parent);
-    InstallParseControlHook(nullptr);
+    InstallParseControlHook(previous);
     EXPECT_EQ(calls, 1);
     ASSERT_EQ(node.GetControl().get(), built);
     EXPECT_EQ(built->GetParent(), &h.parent);
