@@ -19,8 +19,11 @@ constexpr uint64_t kPass = 20;
 constexpr uint32_t kSpread = 10000;  // delays run from 1 ms to 10 s
 
 // Expiry order with insertion order for ties; kill marks the slot, and a killed entry is
-// dropped when it reaches the top, which is the usual way to cancel in a heap.
-class HeapTimerQueue {
+// dropped when it reaches the top, which is the usual way to cancel in a heap. SlotAlign widens
+// a slot (40 bytes) to the wheel's node (one 64-byte line), to measure kills over the same
+// memory.
+template <size_t SlotAlign = alignof(std::function<void()>)>
+class BasicHeapTimerQueue {
 public:
     struct Handle {
         uint32_t slot;
@@ -49,6 +52,20 @@ public:
             Release(handle.slot);
     }
 
+    // The least a kill that may race the thread running the timers can do: the generation check
+    // and the claim of the slot in one atomic step, a locked compare-and-swap, as the wheel's
+    // kill does. The claimed slot goes back to the free list when its entry leaves the heap.
+    void KillClaim(Handle handle)
+    {
+        Slot& slot = m_slots[handle.slot];
+        uint32_t expected = handle.generation;
+        if (__atomic_compare_exchange_n(&slot.generation, &expected, expected + 1, false, __ATOMIC_ACQ_REL,
+                                        __ATOMIC_ACQUIRE)) {
+            slot.callback = nullptr;
+            slot.claimed = true;
+        }
+    }
+
     void Advance(uint64_t milliseconds)
     {
         m_now += milliseconds;
@@ -66,8 +83,14 @@ public:
     // Pops the entries of killed timers, the cost that lazy cancelling defers.
     void DropKilled()
     {
-        while (!m_heap.empty() && m_slots[m_heap.top().slot].generation != m_heap.top().generation)
+        while (!m_heap.empty() && m_slots[m_heap.top().slot].generation != m_heap.top().generation) {
+            Slot& slot = m_slots[m_heap.top().slot];
+            if (slot.claimed) {
+                slot.claimed = false;
+                m_freeSlots.push_back(m_heap.top().slot);
+            }
             m_heap.pop();
+        }
     }
 
     bool IsEmpty() const { return m_heap.empty(); }
@@ -84,9 +107,10 @@ private:
             return expire != other.expire ? expire > other.expire : sequence > other.sequence;
         }
     };
-    struct Slot {
+    struct alignas(SlotAlign) Slot {
         std::function<void()> callback;
         uint32_t generation = 0;
+        bool claimed = false;  // killed by KillClaim, not yet on the free list
     };
 
     void Release(uint32_t slot)
@@ -102,6 +126,8 @@ private:
     uint64_t m_now = 0;
     uint64_t m_sequence = 0;
 };
+
+using HeapTimerQueue = BasicHeapTimerQueue<>;
 
 std::vector<uint32_t> MakeDelays(int64_t count)
 {
@@ -202,24 +228,48 @@ void WheelKillHalf(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0) / 2);
 }
 
-void HeapKillHalf(benchmark::State& state)
+template <class Queue, class Kill>
+void RunHeapKillHalf(benchmark::State& state, Kill kill)
 {
     std::vector<uint32_t> delays = MakeDelays(state.range(0));
-    std::unique_ptr<HeapTimerQueue> queue;
-    std::vector<HeapTimerQueue::Handle> handles(delays.size());
+    std::unique_ptr<Queue> queue;
+    std::vector<typename Queue::Handle> handles(delays.size());
     for (auto _ : state) {
         state.PauseTiming();
         queue.reset();
-        queue = std::make_unique<HeapTimerQueue>();
+        queue = std::make_unique<Queue>();
         queue->ReserveFreeSlots(delays.size());
         for (size_t i = 0; i < delays.size(); ++i)
             handles[i] = queue->Add([] {}, delays[i]);
         state.ResumeTiming();
         for (size_t i = 0; i < handles.size(); i += 2)
-            queue->Kill(handles[i]);
+            kill(*queue, handles[i]);
         queue->DropKilled();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) / 2);
+}
+
+void HeapKillHalf(benchmark::State& state)
+{
+    RunHeapKillHalf<HeapTimerQueue>(state, [](HeapTimerQueue& queue, HeapTimerQueue::Handle handle) { queue.Kill(handle); });
+}
+
+// The floor of a kill that the thread running the timers may race: the heap's kill as one
+// compare-and-swap, on its own slots and on slots as wide as the wheel's node. The wheel's node
+// holds its slot-list links beside the callback and the state; killing every second timer, a
+// kill's cost follows the memory it walks.
+void HeapKillHalfClaim(benchmark::State& state)
+{
+    RunHeapKillHalf<HeapTimerQueue>(state,
+                                    [](HeapTimerQueue& queue, HeapTimerQueue::Handle handle) { queue.KillClaim(handle); });
+}
+
+using WideHeapTimerQueue = BasicHeapTimerQueue<64>;
+
+void HeapKillHalfClaimWide(benchmark::State& state)
+{
+    RunHeapKillHalf<WideHeapTimerQueue>(
+        state, [](WideHeapTimerQueue& queue, WideHeapTimerQueue::Handle handle) { queue.KillClaim(handle); });
 }
 
 void WheelAddFire(benchmark::State& state)
@@ -262,12 +312,16 @@ BENCHMARK(WheelKill)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeapKill)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(WheelKillHalf)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeapKillHalf)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(HeapKillHalfClaim)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(HeapKillHalfClaimWide)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(WheelAddFire)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeapAddFire)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 TNC_BENCH_RATIO(WheelAddKill, HeapAddKill);
 TNC_BENCH_RATIO(WheelKill, HeapKill);
 TNC_BENCH_RATIO(WheelKillHalf, HeapKillHalf);
+TNC_BENCH_RATIO(WheelKillHalf, HeapKillHalfClaim);
+TNC_BENCH_RATIO(WheelKillHalf, HeapKillHalfClaimWide);
 TNC_BENCH_RATIO(WheelAddFire, HeapAddFire);
 
 TNC_BENCH_RATIO_MAIN()
