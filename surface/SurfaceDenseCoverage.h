@@ -16,6 +16,7 @@
 #include "graphics/GColor.h"
 
 #include <agg_basics.h>
+#include <agg_color_rgba.h>
 #include <agg_rendering_buffer.h>
 
 #include <vector>
@@ -41,6 +42,9 @@ public:
 
 private:
     void edge(double x0, double y0, double x1, double y1);
+    static void SumRow(float* cells, agg::int8u* covers, int count);
+    template <class PixFmt>
+    static void BlendRow(PixFmt& pf, int x, int y, const agg::int8u* covers, int count, const agg::rgba8& c);
 
     std::vector<float> area;
     std::vector<agg::int8u> coverRow;
