@@ -122,8 +122,9 @@ void DenseCoverage::edge(double x0, double y0, double x1, double y1)
         const double dy = std::min(double(y + 1), y1) - std::max(double(y), y0);
         const double xNext = x + slope * dy, d = dy * direction;
         const double a = std::min(x, xNext), b = std::max(x, xNext);
-        const double aFloor = std::floor(a), bCeil = std::ceil(b);
-        const int ai = int(aFloor), bi = int(bCeil);
+        // The floor and ceiling of non-negative values, without the library's cases for others.
+        const int ai = int(a), bTrunc = int(b), bi = bTrunc + (double(bTrunc) < b);
+        const double aFloor = ai, bCeil = bi;
         float* row = area.data() + size_t(y) * size_t(stride);
         int last;
         if (bi <= ai + 1) {
