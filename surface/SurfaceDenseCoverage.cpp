@@ -119,8 +119,10 @@ void DenseCoverage::edge(double x0, double y0, double x1, double y1)
     double x = x0;
     const int yEnd = std::min(rows, int(std::ceil(y1)));
     for (int y = std::max(0, int(std::floor(y0))); y < yEnd; ++y) {
-        const double dy = std::min(double(y + 1), y1) - std::max(double(y), y0);
-        const double xNext = x + slope * dy, d = dy * direction;
+        // A row the edge crosses whole, or the part it crosses of its first and last rows.
+        const bool whole = y >= y0 && y + 1 <= y1;
+        const double dy = whole ? 1.0 : std::min(double(y + 1), y1) - std::max(double(y), y0);
+        const double xNext = whole ? x + slope : x + slope * dy, d = whole ? direction : dy * direction;
         const double a = std::min(x, xNext), b = std::max(x, xNext);
         // The floor and ceiling of non-negative values, without the library's cases for others.
         const int ai = int(a), bTrunc = int(b), bi = bTrunc + (double(bTrunc) < b);
@@ -219,30 +221,32 @@ void DenseCoverage::BlendRow(PixFmt& pf, int x, int y, const agg::int8u* covers,
         const __m128i alphaLanes = _mm_unpacklo_epi8(_mm_set1_epi32(0xFF << (8 * Order::A)), _mm_set1_epi32(0xFF << (8 * Order::A)));
         const __m128i alpha = _mm_set1_epi16(c.a), full = _mm_set1_epi16(255), one = _mm_set1_epi16(1);
         const __m128i opaque = c.a == 255 ? _mm_set1_epi16(-1) : zero;
+        const __m128i lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 4, 4, 4);
         agg::int8u* p = pf.row_ptr(y) + size_t(x) * 4;
+        const int room = int(pf.width()) - x;
         for (int i = 0; i < count; i += 4, p += 16) {
+            // Pixels past the last cover blend with weight 0, which leaves them as they are: four
+            // are read and written back together while they lie in the picture's row.
             const int n = std::min(4, count - i);
+            const bool inRow = i + 4 <= room;
             uint32_t some[4] = {0, 0, 0, 0};
-            if (n < 4)
+            if (!inRow)
                 std::memcpy(some, p, size_t(n) * 4);
-            const __m128i pixels = n < 4 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(some))
-                                         : _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            agg::int8u* at = inRow ? p : reinterpret_cast<agg::int8u*>(some);
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
             int four;
             std::memcpy(&four, covers + i, 4);
             const __m128i cover = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
             // ((cover + 1) * alpha) >> 8, and 256 for an opaque colour at full cover: the copy.
             __m128i weight = _mm_srli_epi16(_mm_mullo_epi16(_mm_add_epi16(cover, one), alpha), 8);
             weight = _mm_sub_epi16(weight, _mm_and_si128(_mm_cmpeq_epi16(cover, full), opaque));
+            weight = _mm_and_si128(weight, _mm_cmplt_epi16(lanes, _mm_set1_epi16(short(n))));
             const __m128i pairs = _mm_unpacklo_epi16(weight, weight);
             const __m128i low = BlendTwoPixels(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi32(pairs, pairs), colour, alphaLanes);
             const __m128i high = BlendTwoPixels(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi32(pairs, pairs), colour, alphaLanes);
-            const __m128i out = _mm_packus_epi16(low, high);
-            if (n < 4) {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(some), out);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_packus_epi16(low, high));
+            if (!inRow)
                 std::memcpy(p, some, size_t(n) * 4);
-            } else {
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(p), out);
-            }
         }
         return;
     }
