@@ -255,6 +255,13 @@ void DenseCoverage::BlendRow(PixFmt& pf, int x, int y, const agg::int8u* covers,
     pf.blend_solid_hspan(x, y, unsigned(count), c, covers);
 }
 
+void DenseCoverage::BlendCovers(int format, agg::rendering_buffer& target, int x, int y, const agg::int8u* covers,
+                                int count, const GColor& colour)
+{
+    const agg::rgba8 c(colour.r, colour.g, colour.b, colour.a);
+    WithPixelFormat(format, target, [&](auto& pf) { BlendRow(pf, x, y, covers, count, c); });
+}
+
 void DenseCoverage::render(int format, agg::rendering_buffer& target, const GColor& colour)
 {
     close_polygon();

@@ -40,9 +40,18 @@ public:
     // it) and leaves the buffer empty for the next outline.
     void render(int format, agg::rendering_buffer& target, const GColor& colour);
 
+    // The two steps of a row of render, four pixels at a time where the processor allows, here
+    // for tests that hold them to the plain sum and to the pixel formats' own blend.
+    // SumRow: the alpha of each running sum of count cells, clearing them; it reads, clears and
+    // writes count rounded up to four (the cells past count must be zero).
+    static void SumRow(float* cells, agg::int8u* covers, int count);
+    // BlendCovers: count covers blended in colour from pixel (x, y) on, in the picture's row; it
+    // reads count rounded up to four covers.
+    static void BlendCovers(int format, agg::rendering_buffer& target, int x, int y, const agg::int8u* covers,
+                            int count, const GColor& colour);
+
 private:
     void edge(double x0, double y0, double x1, double y1);
-    static void SumRow(float* cells, agg::int8u* covers, int count);
     template <class PixFmt>
     static void BlendRow(PixFmt& pf, int x, int y, const agg::int8u* covers, int count, const agg::rgba8& c);
 
