@@ -10,7 +10,9 @@
 // rasteriser computes (the area inside the outline, summed where it overlaps itself, non-zero,
 // clamped to one), vertices on the same 1/256 pixel grid. The rasteriser rounds each cell's
 // area to that grid and the sums here do not, so an alpha can differ by a level or two (about
-// one byte in a thousand of a thin stroke's pixels).
+// one byte in a thousand of a thin stroke's pixels). A stroke's rows are short (three to six
+// pixels) and their covers change from pixel to pixel, so render works four pixels at a time
+// without branches where the processor allows (SumRow, BlendCovers); the bytes are the same.
 #pragma once
 
 #include "graphics/GColor.h"
