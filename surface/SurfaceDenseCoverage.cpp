@@ -36,8 +36,7 @@ inline __m128i BlendTwoPixels(__m128i pixels, __m128i weights, __m128i colour, _
     const __m128i low = _mm_mullo_epi16(difference, weights), high = _mm_mulhi_epi16(difference, weights);
     const __m128i moved = _mm_add_epi16(pixels, _mm_or_si128(_mm_slli_epi16(high, 8), _mm_srli_epi16(low, 8)));
     const __m128i kept = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(pixels, weights), _mm_set1_epi16(255)), 8);
-    const __m128i alpha =
-        _mm_min_epi16(_mm_sub_epi16(_mm_add_epi16(pixels, weights), kept), _mm_set1_epi16(255));
+    const __m128i alpha = _mm_min_epi16(_mm_sub_epi16(_mm_add_epi16(pixels, weights), kept), _mm_set1_epi16(255));
     return _mm_or_si128(_mm_and_si128(alphaLanes, alpha), _mm_andnot_si128(alphaLanes, moved));
 }
 
@@ -218,7 +217,8 @@ void DenseCoverage::BlendRow(PixFmt& pf, int x, int y, const agg::int8u* covers,
         std::memcpy(&packed, bytes, 4);
         const __m128i zero = _mm_setzero_si128();
         const __m128i colour = _mm_unpacklo_epi8(_mm_set1_epi32(packed), zero);
-        const __m128i alphaLanes = _mm_unpacklo_epi8(_mm_set1_epi32(0xFF << (8 * Order::A)), _mm_set1_epi32(0xFF << (8 * Order::A)));
+        const __m128i alphaByte = _mm_set1_epi32(int(0xFFu << (8 * Order::A)));
+        const __m128i alphaLanes = _mm_unpacklo_epi8(alphaByte, alphaByte);
         const __m128i alpha = _mm_set1_epi16(c.a), full = _mm_set1_epi16(255), one = _mm_set1_epi16(1);
         const __m128i opaque = c.a == 255 ? _mm_set1_epi16(-1) : zero;
         const __m128i lanes = _mm_setr_epi16(0, 1, 2, 3, 4, 4, 4, 4);
@@ -242,8 +242,10 @@ void DenseCoverage::BlendRow(PixFmt& pf, int x, int y, const agg::int8u* covers,
             weight = _mm_sub_epi16(weight, _mm_and_si128(_mm_cmpeq_epi16(cover, full), opaque));
             weight = _mm_and_si128(weight, _mm_cmplt_epi16(lanes, _mm_set1_epi16(short(n))));
             const __m128i pairs = _mm_unpacklo_epi16(weight, weight);
-            const __m128i low = BlendTwoPixels(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi32(pairs, pairs), colour, alphaLanes);
-            const __m128i high = BlendTwoPixels(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi32(pairs, pairs), colour, alphaLanes);
+            const __m128i low =
+                BlendTwoPixels(_mm_unpacklo_epi8(pixels, zero), _mm_unpacklo_epi32(pairs, pairs), colour, alphaLanes);
+            const __m128i high =
+                BlendTwoPixels(_mm_unpackhi_epi8(pixels, zero), _mm_unpackhi_epi32(pairs, pairs), colour, alphaLanes);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_packus_epi16(low, high));
             if (!inRow)
                 std::memcpy(p, some, size_t(n) * 4);
