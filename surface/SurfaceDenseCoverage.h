@@ -10,12 +10,15 @@
 // rasteriser computes (the area inside the outline, summed where it overlaps itself, non-zero,
 // clamped to one), vertices on the same 1/256 pixel grid. The rasteriser rounds each cell's
 // area to that grid and the sums here do not, so an alpha can differ by a level or two (about
-// one byte in a thousand of a thin stroke's pixels).
+// one byte in a thousand of a thin stroke's pixels). A stroke's rows are short (three to six
+// pixels) and their covers change from pixel to pixel, so render works four pixels at a time
+// without branches where the processor allows (SumRow, BlendCovers); the bytes are the same.
 #pragma once
 
 #include "graphics/GColor.h"
 
 #include <agg_basics.h>
+#include <agg_color_rgba.h>
 #include <agg_rendering_buffer.h>
 
 #include <vector>
@@ -39,8 +42,20 @@ public:
     // it) and leaves the buffer empty for the next outline.
     void render(int format, agg::rendering_buffer& target, const GColor& colour);
 
+    // The two steps of a row of render, four pixels at a time where the processor allows, here
+    // for tests that hold them to the plain sum and to the pixel formats' own blend.
+    // SumRow: the alpha of each running sum of count cells, clearing them; it reads, clears and
+    // writes count rounded up to four (the cells past count must be zero).
+    static void SumRow(float* cells, agg::int8u* covers, int count);
+    // BlendCovers: count covers blended in colour from pixel (x, y) on, in the picture's row; it
+    // reads count rounded up to four covers.
+    static void BlendCovers(int format, agg::rendering_buffer& target, int x, int y, const agg::int8u* covers,
+                            int count, const GColor& colour);
+
 private:
     void edge(double x0, double y0, double x1, double y1);
+    template <class PixFmt>
+    static void BlendRow(PixFmt& pf, int x, int y, const agg::int8u* covers, int count, const agg::rgba8& c);
 
     std::vector<float> area;
     std::vector<agg::int8u> coverRow;

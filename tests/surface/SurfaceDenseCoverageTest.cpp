@@ -205,3 +205,98 @@ TEST(SurfaceDenseCoverage, SurfaceCurvesKeepTheirPixels)
         EXPECT_LT(difference, 4 * covered) << "a covered byte moves by " << double(difference) / covered << " on average";
     }
 }
+
+// A row's alphas, four at a time, against the running sum taken cell by cell: 256 times the
+// coverage towards zero for a positive sum, away from it for a negative one (a contour wound the
+// other way), at most 255. Sums on level boundaries, float residues of either sign where a
+// stroke's row sums back to nothing, overlaps past full coverage, and rows of every length
+// around the group of four.
+TEST(SurfaceDenseCoverage, RowSumsMatchThePlainSum)
+{
+    auto plain = [](const std::vector<float>& cells) {
+        std::vector<int> levels;
+        float sum = 0;
+        for (float cell : cells) {
+            sum += cell;
+            const float scaled = 256 * sum;
+            int level;
+            if (scaled >= 0) {
+                level = int(scaled + 1.0f / 1024);
+            } else {
+                const float up = -scaled - 1.0f / 1024;
+                level = int(up);
+                level += float(level) < up;
+            }
+            levels.push_back(std::min(level, 255));
+        }
+        return levels;
+    };
+    const float step = 1.0f / 512;
+    std::vector<std::vector<float>> rows = {
+        {0.25f, 0.5f, 0.25f, -1.0f},
+        {-0.25f, -0.5f, -0.25f, 1.0f},
+        {step, step, -2 * step},
+        {-step, -step, 2 * step},
+        {127 * step, step, step, 255 * step, -384 * step},
+        {1.0f, 1.0f, 0.5f, -2.5f},
+        {1e-8f, -2e-8f, 3e-9f},
+        {0.3f, 0.4f - 1e-7f, -0.7f},
+        {-0.3f, -0.4f + 1e-7f, 0.7f},
+        {1.0f / 3, 1.0f / 3, 1.0f / 3, -1.0f},
+        {0.999f, 0.001f, 0.0009765625f, -1.0009765625f},
+    };
+    std::mt19937 rng(5);
+    for (int count = 1; count <= 9; ++count) {
+        std::vector<float> row;
+        for (int i = 0; i < count; ++i)
+            row.push_back(float(double(int(rng() % 1025) - 512) / 512 * (1 + 1e-7 * double(int(rng() % 3) - 1))));
+        rows.push_back(row);
+    }
+    for (const std::vector<float>& row : rows) {
+        SCOPED_TRACE(testing::Message() << "a row of " << row.size() << " cells starting " << row[0]);
+        std::vector<float> cells(row.size() + 4, 0.0f);
+        std::copy(row.begin(), row.end(), cells.begin());
+        std::vector<agg::int8u> covers(row.size() + 4, 77);
+        DenseCoverage::SumRow(cells.data(), covers.data(), int(row.size()));
+        const std::vector<int> expected = plain(row);
+        for (size_t i = 0; i < row.size(); ++i)
+            EXPECT_EQ(int(covers[i]), expected[i]) << "cell " << i;
+        for (float cell : cells)
+            ASSERT_EQ(cell, 0.0f) << "the cells are cleared";
+    }
+}
+
+// Covers blended four pixels at a time against the pixel formats' own span blend, byte for byte:
+// every format, colours opaque (a copy at full cover), nearly opaque, half, faint and
+// transparent, rows of 1 to 11 pixels in the middle of the picture and ending at its right
+// edge (where the last pixels cannot be taken four at a time), over random pixels.
+TEST(SurfaceDenseCoverage, FourPixelBlendMatchesThePixelFormats)
+{
+    const agg::int8u covers[] = {0, 1, 2, 127, 128, 254, 255, 255, 0, 64, 255, 0};  // read by fours
+    const GColor colours[] = {GColor(200, 30, 90, 255), GColor(20, 130, 240, 254), GColor(255, 255, 0, 128),
+                              GColor(0, 0, 0, 1), GColor(90, 90, 90, 0)};
+    const int width = 16, height = 2;
+    std::mt19937 rng(17);
+    for (int format : {PixelFormatRGB24, PixelFormatBGR24, PixelFormatRGBA32, PixelFormatBGRA32, PixelFormatABGR32,
+                       PixelFormatARGB32})
+        for (const GColor& colour : colours)
+            for (int count = 1; count < int(std::size(covers)); ++count)
+                for (int x : {2, width - count}) {
+                    SCOPED_TRACE(testing::Message() << "format " << format << " alpha " << int(colour.a) << ", "
+                                                    << count << " pixels from " << x);
+                    const int bytes = BytesPerPixel(format);
+                    std::vector<uint8_t> fast(size_t(width) * height * bytes);
+                    for (auto& b : fast)
+                        b = uint8_t(rng());
+                    std::vector<uint8_t> plain = fast;
+                    agg::rendering_buffer fastView, plainView;
+                    AttachBuffer(fastView, fast.data(), width, height, width * bytes);
+                    AttachBuffer(plainView, plain.data(), width, height, width * bytes);
+                    DenseCoverage::BlendCovers(format, fastView, x, 1, covers, count, colour);
+                    WithPixelFormat(format, plainView, [&](auto& pf) {
+                        pf.blend_solid_hspan(x, 1, unsigned(count), agg::rgba8(colour.r, colour.g, colour.b, colour.a),
+                                             covers);
+                    });
+                    ASSERT_EQ(fast, plain);
+                }
+}
