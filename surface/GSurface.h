@@ -131,7 +131,8 @@ public:
     // vertices in device pixels, the outline clipped to box: box's width times height bytes, row
     // after row, into mask. Summed densely (no sorted cells), it is the rasteriser's to the byte
     // and much faster for large paths. False, writing nothing, for a path with a transform, a
-    // dashed stroke or a box of more than 4M pixels: the caller rasterises the path itself.
+    // dashed stroke or a box of more than 16M pixels or 8192 a side: the caller rasterises the
+    // path itself.
     bool PathCoverage(GPathStorage& path, int width, const LineStyle* style, const RECT& box, uint8_t* mask);
     // Filled rectangles one pixel wide, pixel column x from top to bottom in logical units, in
     // ascending, distinct columns (a dense chart line drawn as a bar a column): the bytes FillPath

@@ -190,8 +190,9 @@ bool GSurface::PathCoverage(GPathStorage& path, int w, const LineStyle* style, c
     double dashStart;
     StrokeStyle(style, &pen, &cap, &dashStart);
     float dashes[6];
-    if (path.GetTransform() || (w > 0 && dashPatternFor(pen, w, dashes) > 0) ||
-        !sum.begin(int(box.right - box.left), int(box.bottom - box.top)))
+    if (path.GetTransform() || (w > 0 && dashPatternFor(pen, w, dashes) > 0))
+        return false;
+    if (!sum.begin(int(box.right - box.left), int(box.bottom - box.top)))
         return false;
     // The box's corner moves to the origin as a surface of the box's size would see it.
     Transform2d toBox;

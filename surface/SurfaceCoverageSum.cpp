@@ -10,8 +10,9 @@ namespace TNC {
 
 namespace {
 
-// The cells of a band fit in the processor's second-level cache.
-constexpr size_t kBandBytes = 256 * 1024;
+// The cells of a band fit in half the processor's second-level cache (1 MB on current ones,
+// where 256 KB to 1 MB measure alike), beside the edges and the mask rows.
+constexpr size_t kBandBytes = 512 * 1024;
 
 constexpr int kShift = agg::poly_subpixel_shift, kScale = agg::poly_subpixel_scale, kMask = agg::poly_subpixel_mask;
 

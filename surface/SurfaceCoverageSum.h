@@ -30,7 +30,8 @@ public:
     ~CoverageSum();
 
     // Starts an outline clipped to the box 0, 0, width, height (device pixels); false, with
-    // nothing started, when that box is empty or holds more than kMaxPixels pixels.
+    // nothing started, when that box is empty, holds more than kMaxPixels pixels or a side is
+    // longer than kMaxSide.
     bool begin(int width, int height);
     // The rasteriser's vertex interface: a move starts a contour (closing the open one), a line
     // adds an edge, a close returns to the contour's start.
