@@ -19,7 +19,8 @@ bool PathMasks::Paint(ISurface* surface, GPathStorage& path, const RECT& area, c
                       const GColor* outline, int width, const LineStyle& style)
 {
     auto* target = dynamic_cast<GSurface*>(surface);
-    if (!target || !target->CanBlendCoverageMask() || path.size() < kMinVertices || path.GetTransform())
+    if (!target || !target->CanBlendCoverageMask() || path.size() < kMinVertices || path.GetTransform() ||
+        (outline && width <= 0))
         return false;
     // The vertices' box grown by the farthest an outline reaches (miter joins: twice the width),
     // in whole pixels, within the area.
@@ -38,19 +39,21 @@ bool PathMasks::Paint(ISurface* surface, GPathStorage& path, const RECT& area, c
         Invalidate();
         m_box = box;
     }
-    if (!m_seen) {
-        m_seen = true;
-        return false;
-    }
     if (outline && (width != m_width || style.penTypeOfStyle != m_style.penTypeOfStyle ||
                     style.lineCapOfStyle != m_style.lineCapOfStyle))
         m_outline.clear();
-    if (fill && m_fill.empty())
-        Rasterise(path, false, m_fill);
+    // The first paint of a view makes its masks when the surface can sum them densely (in about
+    // the time of blending them); otherwise it leaves the drawing to the caller, and the second
+    // rasterises them.
+    const bool seen = m_seen;
+    m_seen = true;
+    if (fill && m_fill.empty() && !Rasterise(target, path, 0, style, m_fill, !seen))
+        return false;
     if (outline && m_outline.empty()) {
         m_width = width;
         m_style = style;
-        Rasterise(path, true, m_outline);
+        if (!Rasterise(target, path, width, style, m_outline, !seen))
+            return false;
     }
     const int w = int(box.right - box.left), h = int(box.bottom - box.top);
     if (fill)
@@ -60,9 +63,18 @@ bool PathMasks::Paint(ISurface* surface, GPathStorage& path, const RECT& area, c
     return true;
 }
 
-void PathMasks::Rasterise(GPathStorage& path, bool outline, std::vector<uint8_t>& mask) const
+bool PathMasks::Rasterise(GSurface* target, GPathStorage& path, int width, const LineStyle& style,
+                          std::vector<uint8_t>& mask, bool denseOnly) const
 {
     const int w = int(m_box.right - m_box.left), h = int(m_box.bottom - m_box.top);
+    mask.resize(size_t(w) * size_t(h));
+    LineStyle pathStyle = style;
+    if (target->PathCoverage(path, width, &pathStyle, m_box, mask.data()))
+        return true;
+    if (denseOnly) {
+        mask.clear();
+        return false;
+    }
     std::vector<unsigned char> pixels(size_t(w) * size_t(h) * 4, 0);
     GSurface scratch(pixels.data(), w, h, w * 4, 32, nullptr);
     PathTransInfo info;
@@ -70,17 +82,15 @@ void PathMasks::Rasterise(GPathStorage& path, bool outline, std::vector<uint8_t>
     info.offsetX = -m_box.left;
     info.offsetY = -m_box.top;
     const GColor white(255, 255, 255, 255);
-    if (outline) {
-        LineStyle style = m_style;
-        scratch.DrawPath(info, white, m_width, &style);
-    } else {
+    if (width > 0)
+        scratch.DrawPath(info, white, width, &pathStyle);
+    else
         scratch.FillPath(info, white, 0);
-    }
     // Drawn opaque onto transparent pixels, the alpha channel is the coverage the rasteriser gave
     // (the colour channels round down and are a level short).
-    mask.resize(size_t(w) * size_t(h));
     for (size_t i = 0; i < mask.size(); ++i)
         mask[i] = pixels[i * 4 + 3];
+    return true;
 }
 
 }  // namespace TNC

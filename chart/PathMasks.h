@@ -3,8 +3,11 @@
 // changes between paints. Its fill and outline are rasterised once per view into coverage masks
 // (a byte a pixel: the coverage the rasteriser gives that pixel) and blended from them with the
 // paint's colours: the bytes drawing the path gives, in the time of blending its box twice.
-// Masks are made on the second paint of a view: while the view changes on every paint (a drag,
-// a resize) making them would only add to drawing the path.
+// The surface sums a fill's or a solid outline's coverage densely (GSurface::PathCoverage) in a
+// fraction of what drawing the path costs, so the first paint of a view makes its masks and
+// blends them, and a repaint only blends. A dashed outline is rasterised the slow way: its masks
+// are made on the second paint of a view, since while the view changes on every paint (a drag, a
+// resize) making them would only add to drawing the path.
 #pragma once
 
 #include "graphics/GColor.h"
@@ -16,6 +19,7 @@
 
 namespace TNC {
 
+class GSurface;
 class ISurface;
 
 class PathMasks {
@@ -30,15 +34,19 @@ public:
     // Paints path (in pixels, without transform) within area: its fill in *fill and its outline
     // width pixels wide in *outline, each when given. False, drawing nothing, when the surface
     // cannot blend masks (a pixel ratio other than 1, shadow mode, another blend mode), the
-    // path has fewer than kMinVertices vertices, the box is too large or is painted for the
-    // first time since it changed: the caller draws it.
+    // path has fewer than kMinVertices vertices, the box is too large, the outline has no width,
+    // or a mask the surface cannot sum densely is wanted on the box's first paint since it
+    // changed: the caller draws it.
     bool Paint(ISurface* surface, GPathStorage& path, const RECT& area, const GColor* fill, const GColor* outline,
                int width, const LineStyle& style);
     // The masks' box (empty until a paint made them), for tests.
     RECT Box() const { return m_box; }
 
 private:
-    void Rasterise(GPathStorage& path, bool outline, std::vector<uint8_t>& mask) const;
+    // The fill's coverage (width 0) or the outline's into mask, summed by the target when it can,
+    // else (unless denseOnly) drawn into a scratch surface; false, with mask empty, when not made.
+    bool Rasterise(GSurface* target, GPathStorage& path, int width, const LineStyle& style,
+                   std::vector<uint8_t>& mask, bool denseOnly) const;
 
     RECT m_box{0, 0, 0, 0};
     bool m_seen = false;  // the box was painted once

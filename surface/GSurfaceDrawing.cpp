@@ -6,6 +6,7 @@
 #include "foundation/UtilsRect.h"
 #include "graphics/GBrushGradient.h"
 #include "graphics/ShadowInfo.h"
+#include "surface/SurfaceCoverageSum.h"
 #include "surface/SurfaceRectilinear.h"
 #include "surface/SurfaceRenderState.h"
 
@@ -179,6 +180,30 @@ void GSurface::DrawPath(const PathTransInfo& info, const GColor& colour, int w, 
     const BoundRect* known = PathVertexBox(info, box) ? &box : nullptr;
     ConvertPath(*info.path, info.conv, render->bspline, render->curve,
                 [&](auto& source) { StrokeSource(source, target, w, &pathStyle, &device, false, known); });
+}
+
+bool GSurface::PathCoverage(GPathStorage& path, int w, const LineStyle* style, const RECT& box, uint8_t* mask)
+{
+    // One sum a thread: its buffer grows to the largest box once.
+    static thread_local CoverageSum sum;
+    int pen, cap;
+    double dashStart;
+    StrokeStyle(style, &pen, &cap, &dashStart);
+    float dashes[6];
+    if (path.GetTransform() || (w > 0 && dashPatternFor(pen, w, dashes) > 0))
+        return false;
+    if (!sum.begin(int(box.right - box.left), int(box.bottom - box.top)))
+        return false;
+    // The box's corner moves to the origin as a surface of the box's size would see it.
+    Transform2d toBox;
+    toBox.tx = -double(box.left);
+    toBox.ty = -double(box.top);
+    if (w > 0)
+        addPathClamped(sum, solidStroke(*render, path, w, cap), &toBox, VecFloat2());
+    else
+        addPathClamped(sum, path, &toBox, VecFloat2());
+    sum.resolve(mask, false);
+    return true;
 }
 
 // [SECTION] Gradient fills

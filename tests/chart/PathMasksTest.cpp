@@ -78,8 +78,12 @@ TEST(PathMasks, PaintsTheBytesOfDrawingThePath)
         const LineStyle style{c.pen, LineCapButt, 0, 0};
         const GColor* fill = c.fill ? &c.fillColour : nullptr;
         const GColor* outline = c.outline ? &c.outlineColour : nullptr;
-        // The first paint of a box leaves the drawing to the caller; the second makes masks.
-        EXPECT_FALSE(masks.Paint(&masked.surface, path, c.area, fill, outline, c.width, style)) << c.what;
+        // The first paint of a box makes the masks when the surface sums them densely (solid
+        // outlines); a dashed outline is left to the caller once, and the second paint makes it.
+        const bool dense = c.pen == PenSolid;
+        if (!dense) {
+            EXPECT_FALSE(masks.Paint(&masked.surface, path, c.area, fill, outline, c.width, style)) << c.what;
+        }
         for (int paint = 0; paint < 2; ++paint) {
             Picture again(w, h);
             ClipBoxSurface clip(&again.surface, &c.area, 0);
@@ -108,12 +112,16 @@ TEST(PathMasks, LeavesToTheCallerWhatMasksCannotPaint)
             EXPECT_FALSE(masks.Paint(&picture.surface, *c.path, area, &colour, nullptr, 1, style)) << c.what;
         EXPECT_EQ(masks.Box().right, 0) << c.what;  // nothing made
     }
-    // Moving the area makes the next paint draw directly again.
+    // A dashed outline is not summed densely: moving the area makes the next paint draw directly
+    // again, and so does invalidating.
     Picture picture(300, 200);
     PathMasks masks;
-    EXPECT_FALSE(masks.Paint(&picture.surface, dense, area, &colour, nullptr, 1, style));
-    EXPECT_TRUE(masks.Paint(&picture.surface, dense, area, &colour, nullptr, 1, style));
-    EXPECT_FALSE(masks.Paint(&picture.surface, dense, RECT{0, 0, 299, 200}, &colour, nullptr, 1, style));
+    const LineStyle dashed{PenDash, LineCapButt, 0, 0};
+    EXPECT_FALSE(masks.Paint(&picture.surface, dense, area, &colour, &colour, 1, dashed));
+    EXPECT_TRUE(masks.Paint(&picture.surface, dense, area, &colour, &colour, 1, dashed));
+    EXPECT_FALSE(masks.Paint(&picture.surface, dense, RECT{0, 0, 299, 200}, &colour, &colour, 1, dashed));
     masks.Invalidate();
-    EXPECT_FALSE(masks.Paint(&picture.surface, dense, RECT{0, 0, 299, 200}, &colour, nullptr, 1, style));
+    EXPECT_FALSE(masks.Paint(&picture.surface, dense, RECT{0, 0, 299, 200}, &colour, &colour, 1, dashed));
+    // An outline of no width is the caller's to draw (or not).
+    EXPECT_FALSE(masks.Paint(&picture.surface, dense, area, nullptr, &colour, 0, style));
 }
