@@ -99,6 +99,9 @@ TEST(BlockPool, FreeingADocumentGivesItsMemoryBack)
         ASSERT_EQ(document.LoadBufferJson(json.c_str(), int(json.size()), 0), 0);
         loaded = NodePool::Slabs();
     }
+    // A free trims by itself unless another document was freed in the last two seconds (as other
+    // tests do before this one in a run of the whole suite); then the next trim gives it back.
+    TrimDocumentMemory();
     EXPECT_GE(loaded, 8u);
     EXPECT_LT(NodePool::Slabs(), loaded / 2);
 }
