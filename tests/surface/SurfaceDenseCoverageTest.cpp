@@ -46,6 +46,21 @@ const Curve kCurves[] = {
     {"zig-zag", {10, 10, 30, 100, 50, 12, 70, 98, 90, 20, 110, 110, 130, 5}, 1},
 };
 
+// Two copies of one picture of random bytes, to draw the same thing into by two ways.
+struct TwinPictures {
+    std::vector<uint8_t> first, second;
+    agg::rendering_buffer firstView, secondView;
+
+    TwinPictures(int width, int height, int bytes, std::mt19937& rng) : first(size_t(width) * height * bytes)
+    {
+        for (auto& b : first)
+            b = uint8_t(rng());
+        second = first;
+        AttachBuffer(firstView, first.data(), width, height, width * bytes);
+        AttachBuffer(secondView, second.data(), width, height, width * bytes);
+    }
+};
+
 template <class Source>
 void AddStroke(Source& source, double width, SurfaceRasterizer& ras, DenseCoverage& dense)
 {
@@ -78,13 +93,11 @@ TEST(SurfaceDenseCoverage, ThinStrokesMatchTheRasteriser)
             for (const GColor& colour : colours) {
                 SCOPED_TRACE(testing::Message() << curve.name << " format " << format << " alpha " << int(colour.a));
                 const int bytes = BytesPerPixel(format);
-                std::vector<uint8_t> fast(size_t(kW) * kH * bytes);
-                for (auto& b : fast)
-                    b = uint8_t(rng());
-                std::vector<uint8_t> slow = fast;
-                agg::rendering_buffer fastView, slowView;
-                AttachBuffer(fastView, fast.data(), kW, kH, kW * bytes);
-                AttachBuffer(slowView, slow.data(), kW, kH, kW * bytes);
+                TwinPictures pictures(kW, kH, bytes, rng);
+                const std::vector<uint8_t>& fast = pictures.first;
+                const std::vector<uint8_t>& slow = pictures.second;
+                agg::rendering_buffer& fastView = pictures.firstView;
+                agg::rendering_buffer& slowView = pictures.secondView;
                 // Every outline lies inside the buffer, as the surface makes sure.
                 ASSERT_TRUE(dense.begin(0, 0, kW, kH));
                 const std::vector<double>& p = curve.points;
@@ -284,19 +297,14 @@ TEST(SurfaceDenseCoverage, FourPixelBlendMatchesThePixelFormats)
                 for (int x : {2, width - count}) {
                     SCOPED_TRACE(testing::Message() << "format " << format << " alpha " << int(colour.a) << ", "
                                                     << count << " pixels from " << x);
-                    const int bytes = BytesPerPixel(format);
-                    std::vector<uint8_t> fast(size_t(width) * height * bytes);
-                    for (auto& b : fast)
-                        b = uint8_t(rng());
-                    std::vector<uint8_t> plain = fast;
-                    agg::rendering_buffer fastView, plainView;
-                    AttachBuffer(fastView, fast.data(), width, height, width * bytes);
-                    AttachBuffer(plainView, plain.data(), width, height, width * bytes);
+                    TwinPictures pictures(width, height, BytesPerPixel(format), rng);
+                    agg::rendering_buffer& fastView = pictures.firstView;
+                    agg::rendering_buffer& plainView = pictures.secondView;
                     DenseCoverage::BlendCovers(format, fastView, x, 1, covers, count, colour);
                     WithPixelFormat(format, plainView, [&](auto& pf) {
                         pf.blend_solid_hspan(x, 1, unsigned(count), agg::rgba8(colour.r, colour.g, colour.b, colour.a),
                                              covers);
                     });
-                    ASSERT_EQ(fast, plain);
+                    ASSERT_EQ(pictures.first, pictures.second);
                 }
 }
