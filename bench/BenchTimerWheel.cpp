@@ -228,8 +228,8 @@ void WheelKillHalf(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0) / 2);
 }
 
-template <class Queue, class Kill>
-void RunHeapKillHalf(benchmark::State& state, Kill kill)
+template <class Queue>
+void RunHeapKillHalf(benchmark::State& state, void (Queue::*kill)(typename Queue::Handle))
 {
     std::vector<uint32_t> delays = MakeDelays(state.range(0));
     std::unique_ptr<Queue> queue;
@@ -243,7 +243,7 @@ void RunHeapKillHalf(benchmark::State& state, Kill kill)
             handles[i] = queue->Add([] {}, delays[i]);
         state.ResumeTiming();
         for (size_t i = 0; i < handles.size(); i += 2)
-            kill(*queue, handles[i]);
+            ((*queue).*kill)(handles[i]);
         queue->DropKilled();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) / 2);
@@ -251,7 +251,7 @@ void RunHeapKillHalf(benchmark::State& state, Kill kill)
 
 void HeapKillHalf(benchmark::State& state)
 {
-    RunHeapKillHalf<HeapTimerQueue>(state, [](HeapTimerQueue& queue, HeapTimerQueue::Handle handle) { queue.Kill(handle); });
+    RunHeapKillHalf(state, &HeapTimerQueue::Kill);
 }
 
 // The floor of a kill that the thread running the timers may race: the heap's kill as one
@@ -260,16 +260,12 @@ void HeapKillHalf(benchmark::State& state)
 // kill's cost follows the memory it walks.
 void HeapKillHalfClaim(benchmark::State& state)
 {
-    RunHeapKillHalf<HeapTimerQueue>(state,
-                                    [](HeapTimerQueue& queue, HeapTimerQueue::Handle handle) { queue.KillClaim(handle); });
+    RunHeapKillHalf(state, &HeapTimerQueue::KillClaim);
 }
-
-using WideHeapTimerQueue = BasicHeapTimerQueue<64>;
 
 void HeapKillHalfClaimWide(benchmark::State& state)
 {
-    RunHeapKillHalf<WideHeapTimerQueue>(
-        state, [](WideHeapTimerQueue& queue, WideHeapTimerQueue::Handle handle) { queue.KillClaim(handle); });
+    RunHeapKillHalf(state, &BasicHeapTimerQueue<64>::KillClaim);
 }
 
 void WheelAddFire(benchmark::State& state)
