@@ -425,6 +425,7 @@ TNC_BENCH_RATIO(PointerMove, Direct);
 #include "chart/CChartEleHeatmap.h"
 #include "chart/CChartElePath.h"
 #include "chart/CCoordinateGeo.h"
+#include "surface/SurfaceWorkers.h"
 #include "graphics/GBrushGradient.h"
 #include "graphics/GradientColors.h"
 
@@ -510,6 +511,14 @@ void GeoJsonDrawNewView(benchmark::State& state)
         scene.surface.Clear(GColor(214, 230, 242, 255));
         scene.map.DoPaintElement(&scene.surface, GColor(), RECT{0, 0, 1920, 1080}, nullptr);
     }
+}
+
+// The same on the painting thread alone, as on a single core.
+void GeoJsonDrawNewViewOneThread(benchmark::State& state)
+{
+    LimitSurfaceWorkers(1);
+    GeoJsonDrawNewView(state);
+    LimitSurfaceWorkers(0);
 }
 
 void GeoJsonDrawProjected(benchmark::State& state)
@@ -602,11 +611,14 @@ void HeatmapImageCopy(benchmark::State& state)
 BENCHMARK(GeoJsonLoad)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(GeoJsonParseOnly)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 TNC_BENCH_RATIO(GeoJsonLoad, GeoJsonParseOnly);
-BENCHMARK(GeoJsonDraw)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(GeoJsonDrawProjected)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+// Wall time: a map's first paint of a view runs on the surface's workers.
+BENCHMARK(GeoJsonDraw)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(GeoJsonDrawProjected)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 TNC_BENCH_RATIO(GeoJsonDraw, GeoJsonDrawProjected);
-BENCHMARK(GeoJsonDrawNewView)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(GeoJsonDrawNewView)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 TNC_BENCH_RATIO(GeoJsonDrawNewView, GeoJsonDrawProjected);
+BENCHMARK(GeoJsonDrawNewViewOneThread)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+TNC_BENCH_RATIO(GeoJsonDrawNewViewOneThread, GeoJsonDrawProjected);
 BENCHMARK(HeatmapRebuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeatmapSurfaceDiscs)->Unit(benchmark::kMillisecond);
 TNC_BENCH_RATIO(HeatmapRebuild, HeatmapSurfaceDiscs);

@@ -51,7 +51,8 @@ inline std::string BaselineOf(const Pair& pair, const std::string& name)
     return pair.baseline + name.substr(s.size());
 }
 
-// Keeps the CPU time per iteration of every row, the median one when repetitions are asked for.
+// Keeps the CPU time per iteration of every row (the wall time of a row measured in real time,
+// whose work runs on several threads), the median one when repetitions are asked for.
 class Reporter : public benchmark::ConsoleReporter {
 public:
     Reporter() : ConsoleReporter(OO_Tabular) {}
@@ -62,10 +63,12 @@ public:
             if (run.error_occurred)
                 continue;
             std::string name = run.run_name.str();
+            const double time =
+                run.run_name.time_type.empty() ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[name] = run.GetAdjustedCPUTime();
+                m_medians[name] = time;
             else if (run.run_type == Run::RT_Iteration)
-                m_times[name] = run.GetAdjustedCPUTime();
+                m_times[name] = time;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -83,7 +86,7 @@ public:
                 if (base == times.end() || base->second <= 0)
                     continue;
                 if (!header)
-                    printf("\nRatio to baseline (CPU time, above 1 is slower):\n");
+                    printf("\nRatio to baseline (CPU time, wall time for rows named real_time; above 1 is slower):\n");
                 header = true;
                 printf("  %-48s / %-40s %7.2f\n", name.c_str(), base->first.c_str(), time / base->second);
             }

@@ -1,11 +1,43 @@
 #include "chart/PathMasks.h"
 
 #include "surface/GSurface.h"
+#include "surface/SurfaceWorkers.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace TNC {
+
+namespace {
+
+// The box of path's vertices; a long path's is worked out in runs on the surface's workers.
+BoundRect VertexBox(GPathStorage& path)
+{
+    const unsigned size = path.size();
+    const int parts = size < kWorkerPathVertices ? 1 : SurfaceWorkerCount();
+    if (parts == 1)
+        return path.PathBox(0, false);
+    std::vector<BoundRect> boxes(static_cast<size_t>(parts));
+    RunOnSurfaceWorkers(parts, [&](int k) {
+        boxes[size_t(k)] = path.StoredBox(unsigned(uint64_t(size) * unsigned(k) / unsigned(parts)),
+                                          unsigned(uint64_t(size) * unsigned(k + 1) / unsigned(parts)));
+    });
+    BoundRect box = boxes[0];
+    for (const BoundRect& part : boxes) {
+        box.minX = std::min(box.minX, part.minX);
+        box.minY = std::min(box.minY, part.minY);
+        box.maxX = std::max(box.maxX, part.maxX);
+        box.maxY = std::max(box.maxY, part.maxY);
+    }
+    // As PathBox leaves a path without drawing vertices.
+    if (box.minX > box.maxX)
+        std::swap(box.minX, box.maxX);
+    if (box.minY > box.maxY)
+        std::swap(box.minY, box.maxY);
+    return box;
+}
+
+}  // namespace
 
 void PathMasks::Invalidate()
 {
@@ -24,7 +56,7 @@ bool PathMasks::Paint(ISurface* surface, GPathStorage& path, const RECT& area, c
         return false;
     // The vertices' box grown by the farthest an outline reaches (miter joins: twice the width),
     // in whole pixels, within the area.
-    const BoundRect vertices = path.PathBox(0, false);
+    const BoundRect vertices = VertexBox(path);
     const double reach = outline ? 2.0 * std::abs(width) + 1 : 1;
     const double left = std::max<double>(area.left, std::floor(vertices.minX - reach));
     const double top = std::max<double>(area.top, std::floor(vertices.minY - reach));

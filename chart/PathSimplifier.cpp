@@ -1,16 +1,50 @@
 #include "chart/PathSimplifier.h"
 
+#include "surface/SurfaceWorkers.h"
+
 #include <cmath>
 
 namespace TNC {
 
+// Written at every vertex: cache lines of its own, apart from the other runs' on other threads.
+struct alignas(64) PathSimplifier::Part {
+    PathSimplifier simplifier;
+    GPathStorage out;
+};
+
+PathSimplifier::PathSimplifier() = default;
+
+PathSimplifier::~PathSimplifier() = default;
+
 void PathSimplifier::Simplify(GPathStorage& source, double tolerance, GPathStorage& out)
+{
+    const unsigned size = source.size();
+    if (size < kWorkerPathVertices || SurfaceWorkerCount() == 1) {
+        SimplifyRun(source, 0, size, tolerance, out);
+        return;
+    }
+    // Two runs a worker even out contours of different lengths.
+    const int parts = 2 * SurfaceWorkerCount();
+    while (m_parts.size() < size_t(parts))
+        m_parts.emplace_back(new Part);
+    const std::vector<unsigned> runs = ContourRuns(source, size, parts);
+    RunOnSurfaceWorkers(parts, [&](int k) {
+        Part& part = *m_parts[size_t(k)];
+        part.out.clear();
+        part.simplifier.SimplifyRun(source, runs[size_t(k)], runs[size_t(k) + 1], tolerance, part.out);
+    });
+    for (int k = 0; k < parts; ++k)
+        out.AppendPath(m_parts[size_t(k)]->out);
+}
+
+void PathSimplifier::SimplifyRun(GPathStorage& source, unsigned first, unsigned end, double tolerance,
+                                 GPathStorage& out)
 {
     m_tolerance2 = tolerance > 0 && std::isfinite(tolerance) ? tolerance * tolerance : 0;
     m_run.clear();
     m_lines = true;
     PathTransform* transform = source.GetTransform();
-    for (unsigned i = 0; i < source.size(); ++i) {
+    for (unsigned i = first; i < end; ++i) {
         const GPathStorage::Vertex& v = source[i];
         if (!IsVertexCommand(v.cmd)) {
             FlushRun(out);

@@ -8,6 +8,7 @@
 
 #include "graphics/GPathStorage.h"
 
+#include <memory>
 #include <vector>
 
 namespace TNC {
@@ -17,12 +18,20 @@ public:
     // Vertices a kept segment may stand for: bounds the work a vertex on long straight runs.
     static constexpr unsigned kMaxSpan = 32;
 
+    PathSimplifier();
+    ~PathSimplifier();
+
     // Appends source, read through its transform (so in pixels), to out. A run with curve
     // commands, or one the tolerance would shrink to a spot (a ring smaller than the tolerance,
-    // whose outline still shows as a dot), is copied whole.
+    // whose outline still shows as a dot), is copied whole. A path of many vertices is simplified
+    // in runs of whole contours on the surface's workers: its transform must bear being called
+    // from several threads at once.
     void Simplify(GPathStorage& source, double tolerance, GPathStorage& out);
 
 private:
+    struct Part;
+    // Vertices first to end of source, which begin a contour or the path.
+    void SimplifyRun(GPathStorage& source, unsigned first, unsigned end, double tolerance, GPathStorage& out);
     struct Point {
         double x, y;
         unsigned cmd;
@@ -34,6 +43,7 @@ private:
     std::vector<size_t> m_kept;
     double m_tolerance2 = 0;
     bool m_lines = true;
+    std::vector<std::unique_ptr<Part>> m_parts;  // the runs' simplifiers and outputs, kept grown
 };
 
 }  // namespace TNC

@@ -111,10 +111,10 @@ int GPathStorage::GetScreenPoint(POINT& p, unsigned i, int dx, int dy)
     return IsVertexCommand(cmd) ? 1 : 0;
 }
 
-BoundRect GPathStorage::PathBox(unsigned start, bool transformed)
+BoundRect GPathStorage::StoredBox(unsigned first, unsigned end)
 {
     BoundRect box{DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
-    for (unsigned i = start; i < count; ++i) {
+    for (unsigned i = first; i < std::min(end, count); ++i) {
         const Vertex& v = GetAt(i);
         if (!IsVertexCommand(v.cmd))
             continue;
@@ -123,6 +123,12 @@ BoundRect GPathStorage::PathBox(unsigned start, bool transformed)
         box.maxX = std::max(box.maxX, double(v.x));
         box.maxY = std::max(box.maxY, double(v.y));
     }
+    return box;
+}
+
+BoundRect GPathStorage::PathBox(unsigned start, bool transformed)
+{
+    BoundRect box = StoredBox(start, count);
     if (transformed && transform) {
         transform->Transform(&box.minX, &box.minY);
         transform->Transform(&box.maxX, &box.maxY);
@@ -365,6 +371,28 @@ void GPathStorage::UpdateYValue(double lo, double hi)
         return;  // rand() % n would divide by zero or go negative
     for (unsigned i = 0; i < count; ++i)
         GetAt(i).y = float(std::rand() % n + lo);
+}
+
+void GPathStorage::AppendPath(GPathStorage& other)
+{
+    const unsigned n = other.count;
+    unsigned i = 0;
+    // The first two meet this path's end, where add_vertex may leave out a move; every later one
+    // meets the vertex it met in other.
+    for (; i < n && i < 2; ++i) {
+        const Vertex v = other.GetAt(i);
+        add_vertex(v.x, v.y, v.cmd);
+    }
+    if (this != &other && !dynamic_cast<GPathBufferStorage*>(this) && !dynamic_cast<GPathBufferStorage*>(&other)) {
+        heap.insert(heap.end(), other.heap.begin() + i, other.heap.begin() + n);
+        count += n - i;
+        return;
+    }
+    for (; i < n; ++i) {
+        const Vertex v = other.GetAt(i);
+        push_back(v);
+        ++count;
+    }
 }
 
 // [SECTION] Buffer storages

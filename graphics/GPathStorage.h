@@ -159,6 +159,9 @@ public:
     int GetScreenPoint(POINT& p, unsigned i, int dx, int dy);
     // Box of the drawing vertices from start to the end of the whole path.
     BoundRect PathBox(unsigned start, bool transformed);
+    // Box of the drawing vertices first to end (excluded) as stored; without any, minima at
+    // DBL_MAX and maxima at -DBL_MAX.
+    BoundRect StoredBox(unsigned first, unsigned end);
     RECT PathBoxToRect(unsigned start, bool transformed);
     // Even-odd test over the sub-paths.
     int HitTestPoint(double x, double y);
@@ -189,6 +192,9 @@ public:
     // Copies the sub-path that starts at id, read through other's transform; other may be this
     // path.
     void ConcatPath(GPathStorage& other, unsigned id);
+    // Appends other's stored vertices (without its transform) as add_vertex would one by one,
+    // where other was built by add_vertex; a long path is copied whole, not vertex by vertex.
+    void AppendPath(GPathStorage& other);
 
     // SVG path data: every command repeats for further groups, pairs after "M" are lines, and
     // "Z" closes the sub-path and returns to its start. Malformed text never stops the reader:

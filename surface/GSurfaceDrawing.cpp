@@ -9,6 +9,7 @@
 #include "surface/SurfaceCoverageSum.h"
 #include "surface/SurfaceRectilinear.h"
 #include "surface/SurfaceRenderState.h"
+#include "surface/SurfaceWorkers.h"
 
 #include <agg_arc.h>
 #include <agg_curves.h>
@@ -182,26 +183,69 @@ void GSurface::DrawPath(const PathTransInfo& info, const GColor& colour, int w, 
                 [&](auto& source) { StrokeSource(source, target, w, &pathStyle, &device, false, known); });
 }
 
+namespace {
+
+// The vertices first to end of a path without transform, read without its cursor, so that runs of
+// one path can be read by several threads at once.
+class PathRun {
+public:
+    PathRun(GPathStorage& path, unsigned first, unsigned end) : path(path), first(first), end(end), next(first) {}
+    void rewind(unsigned) { next = first; }
+    unsigned vertex(double* x, double* y)
+    {
+        if (next >= end)
+            return PathCmdStop;
+        const GPathStorage::Vertex& v = path[next++];
+        *x = v.x;
+        *y = v.y;
+        return v.cmd;
+    }
+
+private:
+    GPathStorage& path;
+    const unsigned first, end;
+    unsigned next;
+};
+
+}  // namespace
+
 bool GSurface::PathCoverage(GPathStorage& path, int w, const LineStyle* style, const RECT& box, uint8_t* mask)
 {
-    // One sum a thread: its buffer grows to the largest box once.
-    static thread_local CoverageSum sum;
+    // One sum a thread: its buffers grow to the largest outline once. (Named by reference for the
+    // workers, where the name alone is their own.)
+    static thread_local CoverageSum threadSum;
+    CoverageSum& sum = threadSum;
     int pen, cap;
     double dashStart;
     StrokeStyle(style, &pen, &cap, &dashStart);
     float dashes[6];
     if (path.GetTransform() || (w > 0 && dashPatternFor(pen, w, dashes) > 0))
         return false;
-    if (!sum.begin(int(box.right - box.left), int(box.bottom - box.top)))
+    // A large path is clipped (and stroked) in runs of whole contours on the surface's workers:
+    // four runs a worker even out contours of different lengths.
+    const int parts = path.size() < kWorkerPathVertices ? 1 : 4 * SurfaceWorkerCount();
+    if (!sum.begin(int(box.right - box.left), int(box.bottom - box.top), parts))
         return false;
     // The box's corner moves to the origin as a surface of the box's size would see it.
     Transform2d toBox;
     toBox.tx = -double(box.left);
     toBox.ty = -double(box.top);
-    if (w > 0)
-        addPathClamped(sum, solidStroke(*render, path, w, cap), &toBox, VecFloat2());
-    else
-        addPathClamped(sum, path, &toBox, VecFloat2());
+    // The rasteriser reads up to the path's first stop (one run stops there by itself).
+    unsigned end = path.size();
+    for (unsigned i = 0; parts > 1 && i < end; ++i)
+        if (path[i].cmd == PathCmdStop)
+            end = i;
+    const std::vector<unsigned> runs = ContourRuns(path, end, parts);
+    RunOnSurfaceWorkers(parts, [&](int k) {
+        PathRun run(path, runs[size_t(k)], runs[size_t(k) + 1]);
+        if (w > 0) {
+            agg::conv_stroke<PathRun> stroke(run);
+            setSolidStroke(stroke, w, cap);
+            addPathClamped(sum.part(k), stroke, &toBox, VecFloat2());
+        } else {
+            addPathClamped(sum.part(k), run, &toBox, VecFloat2());
+        }
+    });
     sum.resolve(mask, false);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "graphics/GRasterGlyph.h"
 #include "surface/SurfacePixelFormats.h"
 #include "surface/SurfaceRenderGlue.h"
+#include "surface/SurfaceWorkers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,9 @@
 namespace TNC {
 
 namespace {
+
+// Pixels of a coverage mask blended by the workers; a smaller one costs less than handing out.
+constexpr int64_t kParallelMaskPixels = 512 * 512;
 
 // Copies the source rectangle (whole source when null; right and bottom included) moved by
 // (dx, dy), cut to both buffers. Rows move bottom first when the destination lies lower, so
@@ -139,7 +143,14 @@ bool GSurface::BlendCoverageMask(int x, int y, const uint8_t* covers, int w, int
         return true;
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, target.pixels, width, height, target.stride);
-    coverageMaskByFormat(target.format, x + viewportX, y + viewportY, covers, w, h, buffer, target.colour, clip);
+    // A mask of a whole view (a map's) is blended in bands of rows on the surface's workers: the
+    // rows are apart in the picture and in the mask.
+    const int bands = int64_t(w) * h < kParallelMaskPixels ? 1 : std::min(h, 4 * SurfaceWorkerCount());
+    RunOnSurfaceWorkers(bands, [&](int band) {
+        const int top = int(int64_t(h) * band / bands), bottom = int(int64_t(h) * (band + 1) / bands);
+        coverageMaskByFormat(target.format, x + viewportX, y + viewportY + top, covers + size_t(top) * size_t(w), w,
+                             bottom - top, buffer, target.colour, clip);
+    });
     return true;
 }
 

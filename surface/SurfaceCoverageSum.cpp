@@ -1,10 +1,13 @@
 #include "surface/SurfaceCoverageSum.h"
 
+#include "surface/SurfaceWorkers.h"
+
 #include <agg_rasterizer_sl_clip.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <functional>
 
 namespace TNC {
 
@@ -65,40 +68,68 @@ private:
 
 }  // namespace
 
-struct CoverageSum::Clipping {
+// Edges an outline holds before its bands are resolved on the workers: with fewer, handing the
+// bands out costs about what stepping them does.
+constexpr size_t kParallelEdges = 32768;
+
+class CoverageSum::Band {
+public:
+    // Starts the band of rows top to top + height of a box columns wide.
+    void start(int top, int height, int width)
+    {
+        columns = width;
+        stride = width + 1;
+        bandTop = top;
+        bandHeight = height;
+        // Every cell and span is left empty by resolve: only growing needs new ones.
+        if (cells.size() < size_t(height) * size_t(stride))
+            cells.resize(size_t(height) * size_t(stride), Cell{0, 0});
+        if (spans.size() < size_t(height))
+            spans.resize(size_t(height), RowSpan{INT_MAX, -1});
+    }
+    void step(int x1, int y1, int x2, int y2);
+    // Writes the band's rows of the mask (a box columns wide), leaving its cells empty.
+    void resolve(uint8_t* mask, bool evenOdd);
+
+private:
+    struct Cell {
+        int cover, area;
+    };
+    struct RowSpan {
+        int first, last;
+    };
+    void stepRow(int ey, int x1, int y1, int x2, int y2);
+    void addToRow(int ey, int first, int last, int cover, int area);
+
+    std::vector<Cell> cells;     // a column more than the box a row
+    std::vector<RowSpan> spans;  // the columns of the cells each row holds
+    int columns = 0, stride = 0, bandTop = 0, bandHeight = 0;
+};
+
+// Written at every vertex: a cache line of its own, apart from the other parts' on other threads.
+struct alignas(64) CoverageSum::Part::Clipping {
     agg::rasterizer_sl_clip_dbl clipper;
     double startX = 0, startY = 0;
     bool lineTo = false;  // the open contour has an edge: a close adds the one back to its start
 };
 
-CoverageSum::CoverageSum() : clipping(new Clipping) {}
+CoverageSum::Part::Part() : clipping(new Clipping) {}
 
-CoverageSum::~CoverageSum() = default;
+CoverageSum::Part::~Part() = default;
 
-bool CoverageSum::begin(int width, int height)
+void CoverageSum::Part::start(int width, int height, int rowsABand, size_t bandCount)
 {
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || (long long)width * height > kMaxPixels)
-        return false;
-    columns = width;
     rows = height;
-    stride = width + 1;
-    bandRows = int(std::clamp<size_t>(kBandBytes / (sizeof(Cell) * size_t(stride)), 1, size_t(height)));
-    // Every cell and span is left empty by resolve: only growing needs new ones.
-    if (cells.size() < size_t(bandRows) * size_t(stride))
-        cells.resize(size_t(bandRows) * size_t(stride), Cell{0, 0});
-    if (spans.size() < size_t(bandRows))
-        spans.resize(size_t(bandRows), RowSpan{INT_MAX, -1});
-    const size_t count = size_t((height + bandRows - 1) / bandRows);
-    if (bands.size() < count)
-        bands.resize(count);
+    bandRows = rowsABand;
+    if (bands.size() < bandCount)
+        bands.resize(bandCount);
     for (std::vector<Edge>& band : bands)
         band.clear();
     clipping->clipper.clip_box(0, 0, width, height);
     clipping->lineTo = false;
-    return true;
 }
 
-void CoverageSum::add_vertex(double x, double y, unsigned cmd)
+void CoverageSum::Part::add_vertex(double x, double y, unsigned cmd)
 {
     if (agg::is_move_to(cmd)) {
         close_polygon();
@@ -112,7 +143,7 @@ void CoverageSum::add_vertex(double x, double y, unsigned cmd)
     }
 }
 
-void CoverageSum::close_polygon()
+void CoverageSum::Part::close_polygon()
 {
     if (clipping->lineTo) {
         clipping->clipper.line_to(*this, clipping->startX, clipping->startY);
@@ -120,7 +151,7 @@ void CoverageSum::close_polygon()
     }
 }
 
-void CoverageSum::line(int x1, int y1, int x2, int y2)
+void CoverageSum::Part::line(int x1, int y1, int x2, int y2)
 {
     // The rows the edge's cells lie in (the stepping starts a cell in the row of either end).
     const int top = std::max(0, std::min(y1, y2) >> kShift);
@@ -129,10 +160,27 @@ void CoverageSum::line(int x1, int y1, int x2, int y2)
         bands[size_t(band)].push_back(Edge{x1, y1, x2, y2});
 }
 
+bool CoverageSum::begin(int width, int height, int partsWanted)
+{
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || (long long)width * height > kMaxPixels ||
+        partsWanted < 1)
+        return false;
+    columns = width;
+    rows = height;
+    bandRows = int(std::clamp<size_t>(kBandBytes / (2 * sizeof(int) * size_t(width + 1)), 1, size_t(height)));
+    const size_t bandCount = size_t((height + bandRows - 1) / bandRows);
+    partCount = size_t(partsWanted);
+    while (parts.size() < partCount)
+        parts.emplace_back(new Part);
+    for (size_t i = 0; i < partCount; ++i)
+        parts[i]->start(width, height, bandRows, bandCount);
+    return true;
+}
+
 // The rasteriser's stepping of an edge (rasterizer_cells_aa::line), step for step, so that every
 // cell gets the same integers; cells go straight into the band, and rows outside it are stepped
 // over. Clipped to a box at most kMaxSide wide, every product fits an int.
-void CoverageSum::step(int x1, int y1, int x2, int y2)
+void CoverageSum::Band::step(int x1, int y1, int x2, int y2)
 {
     const int ey1 = y1 >> kShift, ey2 = y2 >> kShift, fy1 = y1 & kMask, fy2 = y2 & kMask;
     if (ey1 == ey2) {
@@ -180,7 +228,7 @@ void CoverageSum::step(int x1, int y1, int x2, int y2)
 }
 
 // One row's part of an edge (rasterizer_cells_aa::render_hline): y1, y2 within the row.
-void CoverageSum::stepRow(int ey, int x1, int y1, int x2, int y2)
+void CoverageSum::Band::stepRow(int ey, int x1, int y1, int x2, int y2)
 {
     if (y1 == y2 || unsigned(ey - bandTop) >= unsigned(bandHeight))
         return;
@@ -222,7 +270,7 @@ void CoverageSum::stepRow(int ey, int x1, int y1, int x2, int y2)
     row[ex2].area += (fx2 + kScale - first) * delta;
 }
 
-void CoverageSum::addToRow(int ey, int first, int last, int cover, int area)
+void CoverageSum::Band::addToRow(int ey, int first, int last, int cover, int area)
 {
     if (unsigned(ey - bandTop) >= unsigned(bandHeight))
         return;
@@ -236,39 +284,60 @@ void CoverageSum::addToRow(int ey, int first, int last, int cover, int area)
 
 void CoverageSum::resolve(uint8_t* mask, bool evenOdd)
 {
-    close_polygon();
-    for (bandTop = 0; bandTop < rows; bandTop += bandRows) {
-        std::vector<Edge>& edges = bands[size_t(bandTop / bandRows)];
-        bandHeight = std::min(bandRows, rows - bandTop);
-        for (const Edge& e : edges)
-            step(e.x1, e.y1, e.x2, e.y2);
-        edges.clear();
-        for (int y = bandTop; y < bandTop + bandHeight; ++y) {
-            uint8_t* out = mask + size_t(y) * size_t(columns);
-            RowSpan& span = spans[size_t(y - bandTop)];
-            Cell* row = cells.data() + size_t(y - bandTop) * size_t(stride);
-            // The column after the box holds the cells of edges clipped to its right side: they
-            // cover nothing in it.
-            const int last = std::min(span.last, columns - 1);
-            if (span.first > last) {
-                std::memset(out, 0, size_t(columns));
-            } else {
-                std::memset(out, 0, size_t(span.first));
-                long long cover = 0;
-                for (int x = span.first; x <= last; ++x) {
-                    cover += row[x].cover;
-                    out[x] = AlphaOf((cover << (kShift + 1)) - row[x].area, evenOdd);
-                    row[x] = Cell{0, 0};
-                }
-                // Past the last cell the row is covered only where an edge was clipped to the
-                // box's right side.
-                std::memset(out + last + 1, AlphaOf(cover << (kShift + 1), evenOdd), size_t(columns - last - 1));
-            }
-            row[columns] = Cell{0, 0};
-            span = RowSpan{INT_MAX, -1};
-        }
+    size_t edges = 0;
+    for (size_t i = 0; i < partCount; ++i) {
+        parts[i]->close_polygon();
+        for (const std::vector<Part::Edge>& band : parts[i]->bands)
+            edges += band.size();
     }
-    bandTop = bandHeight = 0;
+    const int bandCount = (rows + bandRows - 1) / bandRows;
+    const std::function<void(int)> resolveBand = [&](int index) {
+        // Each thread its own cells, grown once to a band.
+        static thread_local Band band;
+        const int top = index * bandRows;
+        band.start(top, std::min(bandRows, rows - top), columns);
+        for (size_t i = 0; i < partCount; ++i) {
+            std::vector<Part::Edge>& list = parts[i]->bands[size_t(index)];
+            for (const Part::Edge& e : list)
+                band.step(e.x1, e.y1, e.x2, e.y2);
+            list.clear();
+        }
+        band.resolve(mask, evenOdd);
+    };
+    if (edges < kParallelEdges) {
+        for (int index = 0; index < bandCount; ++index)
+            resolveBand(index);
+    } else {
+        RunOnSurfaceWorkers(bandCount, resolveBand);
+    }
+}
+
+void CoverageSum::Band::resolve(uint8_t* mask, bool evenOdd)
+{
+    for (int y = bandTop; y < bandTop + bandHeight; ++y) {
+        uint8_t* out = mask + size_t(y) * size_t(columns);
+        RowSpan& span = spans[size_t(y - bandTop)];
+        Cell* row = cells.data() + size_t(y - bandTop) * size_t(stride);
+        // The column after the box holds the cells of edges clipped to its right side: they
+        // cover nothing in it.
+        const int last = std::min(span.last, columns - 1);
+        if (span.first > last) {
+            std::memset(out, 0, size_t(columns));
+        } else {
+            std::memset(out, 0, size_t(span.first));
+            long long cover = 0;
+            for (int x = span.first; x <= last; ++x) {
+                cover += row[x].cover;
+                out[x] = AlphaOf((cover << (kShift + 1)) - row[x].area, evenOdd);
+                row[x] = Cell{0, 0};
+            }
+            // Past the last cell the row is covered only where an edge was clipped to the
+            // box's right side.
+            std::memset(out + last + 1, AlphaOf(cover << (kShift + 1), evenOdd), size_t(columns - last - 1));
+        }
+        row[columns] = Cell{0, 0};
+        span = RowSpan{INT_MAX, -1};
+    }
 }
 
 }  // namespace TNC

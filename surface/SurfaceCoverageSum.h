@@ -10,6 +10,10 @@
 // rasteriser's, and nothing is sorted. A buffer for the whole box would not stay in cache (eight
 // bytes a pixel) while an outline wanders all over it, so the clipped edges are first dealt into
 // bands of rows that do; each band then steps the edges that reach into it.
+//
+// Contours are clipped independently and cells are integer sums, so neither the order of the
+// edges nor the thread that steps them changes a byte: an outline may be fed in parts (whole
+// contours each, one feeder a part) and its bands resolved on the surface's workers.
 #pragma once
 
 #include <agg_basics.h>
@@ -26,46 +30,51 @@ public:
     static constexpr long long kMaxPixels = 1LL << 24;
     static constexpr int kMaxSide = 8192;
 
-    CoverageSum();
-    ~CoverageSum();
+    // Takes the edges of whole contours of the outline, clipped to the box, into its bands.
+    class Part {
+    public:
+        Part();
+        ~Part();
+        // The rasteriser's vertex interface: a move starts a contour (closing the open one), a
+        // line adds an edge, a close returns to the contour's start.
+        void add_vertex(double x, double y, unsigned cmd);
+        void close_polygon();
+        // One clipped edge (24.8 fixed point), from the rasteriser's clipping.
+        void line(int x1, int y1, int x2, int y2);
 
-    // Starts an outline clipped to the box 0, 0, width, height (device pixels); false, with
-    // nothing started, when that box is empty, holds more than kMaxPixels pixels or a side is
-    // longer than kMaxSide.
-    bool begin(int width, int height);
-    // The rasteriser's vertex interface: a move starts a contour (closing the open one), a line
-    // adds an edge, a close returns to the contour's start.
-    void add_vertex(double x, double y, unsigned cmd);
-    void close_polygon();
+    private:
+        friend class CoverageSum;
+        struct Edge {
+            int x1, y1, x2, y2;
+        };
+        struct Clipping;  // the rasteriser's clipper, feeding line
+        void start(int width, int height, int bandRows, size_t bandCount);
+
+        std::unique_ptr<Clipping> clipping;
+        std::vector<std::vector<Edge>> bands;  // the edges reaching into each band
+        int rows = 0, bandRows = 1;
+    };
+
+    // Starts an outline clipped to the box 0, 0, width, height (device pixels), fed in parts
+    // (at least one); false, with nothing started, when that box is empty, holds more than
+    // kMaxPixels pixels or a side is longer than kMaxSide.
+    bool begin(int width, int height, int parts = 1);
+    // A feeder of whole contours. Parts may be fed at the same time, from different threads.
+    Part& part(int index) { return *parts[size_t(index)]; }
+    // The first part's vertex interface, for an outline fed in one.
+    void add_vertex(double x, double y, unsigned cmd) { parts[0]->add_vertex(x, y, cmd); }
+    void close_polygon() { parts[0]->close_polygon(); }
     // Writes the alpha of every pixel of the box (width times height bytes, row after row) under
-    // the non-zero or the even-odd rule, and leaves the buffer empty for the next outline.
+    // the non-zero or the even-odd rule, and leaves the parts empty for the next outline. Bands
+    // of many edges are resolved on the surface's workers.
     void resolve(uint8_t* mask, bool evenOdd);
 
-    // One clipped edge (24.8 fixed point), from the rasteriser's clipping.
-    void line(int x1, int y1, int x2, int y2);
-
 private:
-    struct Cell {
-        int cover, area;
-    };
-    struct RowSpan {
-        int first, last;
-    };
-    struct Edge {
-        int x1, y1, x2, y2;
-    };
-    struct Clipping;  // the rasteriser's clipper, feeding line
+    class Band;  // one band's cells, a thread's own
 
-    void step(int x1, int y1, int x2, int y2);
-    void stepRow(int ey, int x1, int y1, int x2, int y2);
-    void addToRow(int ey, int first, int last, int cover, int area);
-
-    std::unique_ptr<Clipping> clipping;
-    std::vector<std::vector<Edge>> bands;  // the edges reaching into each band
-    std::vector<Cell> cells;               // one band's, a column more than the box a row
-    std::vector<RowSpan> spans;            // the columns of the cells each row of the band holds
-    int columns = 0, rows = 0, stride = 0, bandRows = 0;
-    int bandTop = 0, bandHeight = 0;  // the band being stepped
+    std::vector<std::unique_ptr<Part>> parts;
+    size_t partCount = 0;
+    int columns = 0, rows = 0, bandRows = 0;
 };
 
 }  // namespace TNC

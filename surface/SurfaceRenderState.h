@@ -171,15 +171,22 @@ inline agg::line_cap_e AggLineCap(int cap)
     return cap == 1 ? agg::round_cap : (cap == 2 ? agg::square_cap : agg::butt_cap);
 }
 
-// The outline of a solid stroke of the source: round joins with round caps, else miter joins.
+// A solid stroke's outline: round joins with round caps, else miter joins.
+template <class Stroke>
+void setSolidStroke(Stroke& stroke, double width, int cap)
+{
+    stroke.width(width);
+    stroke.line_cap(AggLineCap(cap));
+    stroke.line_join(cap == 1 ? agg::round_join : agg::miter_join);
+    stroke.miter_limit(4.0);
+}
+
+// The outline of a solid stroke of the source.
 template <class Source>
 agg::conv_stroke<AnySource>& solidStroke(SurfaceRenderState& rs, Source& source, double width, int cap)
 {
     rs.source.set(source);
-    rs.stroke.width(width);
-    rs.stroke.line_cap(AggLineCap(cap));
-    rs.stroke.line_join(cap == 1 ? agg::round_join : agg::miter_join);
-    rs.stroke.miter_limit(4.0);
+    setSolidStroke(rs.stroke, width, cap);
     return rs.stroke;
 }
 

@@ -5,11 +5,13 @@
 #include "win32/WinCodePage.h"
 
 #include <malloc.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -179,6 +181,29 @@ void SetLastError(DWORD code) { t_lastError = code; }
 
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 
+HANDLE GetCurrentProcess() { return reinterpret_cast<HANDLE>(intptr_t(-1)); }
+
+BOOL GetProcessAffinityMask(HANDLE process, PDWORD_PTR processMask, PDWORD_PTR systemMask)
+{
+    if (process != GetCurrentProcess() || processMask == nullptr || systemMask == nullptr)
+        return FALSE;
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    const int system = online > 0 ? static_cast<int>(std::min<long>(online, 64)) : 1;
+    *systemMask = system >= 64 ? ~DWORD_PTR(0) : (DWORD_PTR(1) << system) - 1;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) {
+        *processMask = *systemMask;
+        return TRUE;
+    }
+    DWORD_PTR mask = 0;
+    for (int cpu = 0; cpu < 64; ++cpu)
+        if (CPU_ISSET(cpu, &set))
+            mask |= DWORD_PTR(1) << cpu;
+    *processMask = mask != 0 ? mask : *systemMask;
+    return TRUE;
+}
+
 __time64_t _time64(__time64_t* out)
 {
     __time64_t now = static_cast<__time64_t>(time(nullptr));
@@ -210,7 +235,8 @@ int MulDiv(int number, int numerator, int denominator)
     int64_t product = static_cast<int64_t>(number) * numerator;
     bool negative = (product < 0) != (denominator < 0);
     uint64_t p = product < 0 ? static_cast<uint64_t>(-product) : static_cast<uint64_t>(product);
-    uint64_t d = denominator < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(denominator)) : static_cast<uint64_t>(denominator);
+    uint64_t d = denominator < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(denominator))
+                                 : static_cast<uint64_t>(denominator);
     uint64_t q = (p + d / 2) / d;
     if (q > 0x7FFFFFFFULL + (negative ? 1 : 0))
         return -1;

@@ -39,6 +39,12 @@ DWORD GetCurrentThreadId();
 DWORD GetLastError();
 void SetLastError(DWORD code);
 DWORD GetCurrentProcessId();
+// The pseudo handle of the calling process, which GetProcessAffinityMask takes.
+HANDLE GetCurrentProcess();
+typedef DWORD_PTR* PDWORD_PTR;
+// The processors (the first 64) the calling process may run on, as a restricted CPU set or a
+// container gives them, and the system's; FALSE for another process or a null pointer.
+BOOL GetProcessAffinityMask(HANDLE process, PDWORD_PTR processMask, PDWORD_PTR systemMask);
 
 // number * numerator / denominator with a 64-bit intermediate, rounded half away from zero;
 // -1 when the denominator is 0 or the result does not fit.

@@ -3,6 +3,8 @@
 #include "surface/ClipBoxSurface.h"
 #include "surface/GSurface.h"
 
+#include "../support/DenseRings.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,37 +12,6 @@
 #include <vector>
 
 using namespace TNC;
-
-namespace {
-
-// Overlapping wobbly rings of 40 vertices over a w x h picture, some reaching past its edges.
-GPathStorage DenseRings(int rings, int w, int h)
-{
-    GPathStorage path;
-    unsigned seed = 7;
-    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8 & 0xFFFF; };
-    for (int k = 0; k < rings; ++k) {
-        const double cx = -10 + next() % (w + 20), cy = -10 + next() % (h + 20), r = 1 + next() % 30;
-        for (int i = 0; i <= 40; ++i) {
-            const double a = (i % 40) * 0.15707963267948966, wobble = 1 + (next() % 100) / 300.0;
-            path.add_vertex(cx + 0.37 + r * wobble * std::cos(a), cy + 0.61 + r * wobble * std::sin(a),
-                            i ? PathCmdLineTo : PathCmdMoveTo);
-        }
-        path.ClosePath();
-    }
-    return path;
-}
-
-struct Picture {
-    Picture(int w, int h) : bytes(size_t(w) * size_t(h) * 4, 0), surface(bytes.data(), w, h, w * 4, 32, nullptr)
-    {
-        surface.Clear(GColor(214, 230, 242, 255));
-    }
-    std::vector<unsigned char> bytes;
-    GSurface surface;
-};
-
-}  // namespace
 
 TEST(PathMasks, PaintsTheBytesOfDrawingThePath)
 {
@@ -63,7 +34,7 @@ TEST(PathMasks, PaintsTheBytesOfDrawingThePath)
         {"a dashed outline only", {0, 0, w, h}, false, true, 1, PenDash, blue, GColor(200, 0, 0, 180)},
     };
     for (const Case& c : cases) {
-        Picture direct(w, h), masked(w, h);
+        SurfacePicture direct(w, h), masked(w, h);
         {
             ClipBoxSurface clip(&direct.surface, &c.area, 0);
             LineStyle style{c.pen, LineCapButt, 0, 0};
@@ -85,7 +56,7 @@ TEST(PathMasks, PaintsTheBytesOfDrawingThePath)
             EXPECT_FALSE(masks.Paint(&masked.surface, path, c.area, fill, outline, c.width, style)) << c.what;
         }
         for (int paint = 0; paint < 2; ++paint) {
-            Picture again(w, h);
+            SurfacePicture again(w, h);
             ClipBoxSurface clip(&again.surface, &c.area, 0);
             ASSERT_TRUE(masks.Paint(&again.surface, path, c.area, fill, outline, c.width, style)) << c.what;
             EXPECT_TRUE(again.bytes == direct.bytes) << c.what << ", paint " << paint;
@@ -105,7 +76,7 @@ TEST(PathMasks, LeavesToTheCallerWhatMasksCannotPaint)
         double ratio;
     };
     for (const Case& c : {Case{"a path of few vertices", &small, 1}, Case{"a pixel ratio of 2", &dense, 2}}) {
-        Picture picture(300, 200);
+        SurfacePicture picture(300, 200);
         picture.surface.SetPixelRatio(c.ratio);
         PathMasks masks;
         for (int paint = 0; paint < 3; ++paint)
@@ -114,7 +85,7 @@ TEST(PathMasks, LeavesToTheCallerWhatMasksCannotPaint)
     }
     // A dashed outline is not summed densely: moving the area makes the next paint draw directly
     // again, and so does invalidating.
-    Picture picture(300, 200);
+    SurfacePicture picture(300, 200);
     PathMasks masks;
     const LineStyle dashed{PenDash, LineCapButt, 0, 0};
     EXPECT_FALSE(masks.Paint(&picture.surface, dense, area, &colour, &colour, 1, dashed));

@@ -78,7 +78,7 @@ TEST(GPathStorage, SmoothCurvesReflectThePreviousControlPoint)
     GPathStorage p;
     p.PathMoveTo(0, 0);
     p.Curve4(10, 0, 20, 10);  // no curve before: control 1 is the last point
-    p.Curve3(40, 10);          // reflects (10, 0) about (20, 10)
+    p.Curve3(40, 10);         // reflects (10, 0) about (20, 10)
     auto v = Dump(p);
     ASSERT_EQ(v.size(), 6u);
     EXPECT_EQ(v[1].x, 0.f);
@@ -136,6 +136,49 @@ TEST(GPathStorage, ConcatOfItselfDoublesThePath)
     ASSERT_EQ(p.size(), 4u);
     EXPECT_EQ(p[2].x, 1.f);
     EXPECT_EQ(p[3].y, 4.f);
+}
+
+// Appending a path gives what adding its vertices one by one does, on any storage: the move at
+// its start is left out where it lands on the line's end, and a path appended to itself doubles.
+TEST(GPathStorage, AppendPathAddsVerticesAsAddVertexWould)
+{
+    auto fill = [](GPathStorage& p, std::initializer_list<Stored> vertices) {
+        for (const Stored& v : vertices)
+            p.add_vertex(v.x, v.y, v.cmd);
+    };
+    const std::initializer_list<Stored> head = {{0, 0, PathCmdMoveTo}, {5, 5, PathCmdLineTo}};
+    const std::initializer_list<Stored> tail = {
+        {5, 5, PathCmdMoveTo}, {6, 6, PathCmdLineTo}, {7, 7, PathCmdLineTo}, {9, 9, PathCmdMoveTo}};
+    GPathStorage::Vertex array[4], sourceArray[2];
+    GPathStorage plainTarget, plainSource;
+    GPathBufferStorage bufferTarget(array, 4), bufferSource(sourceArray, 2);
+    struct Case {
+        const char* what;
+        GPathStorage& target;
+        GPathStorage& source;
+    };
+    for (const Case& c :
+         {Case{"heap onto heap", plainTarget, plainSource}, Case{"heap onto buffer", bufferTarget, plainSource},
+          Case{"buffer onto heap", plainTarget, bufferSource}}) {
+        c.target.clear();
+        c.source.clear();
+        fill(c.target, head);
+        fill(c.source, tail);
+        GPathStorage expected;
+        fill(expected, head);
+        for (const Stored& v : Dump(c.source))
+            expected.add_vertex(v.x, v.y, v.cmd);
+        c.target.AppendPath(c.source);
+        const std::vector<Stored> got = Dump(c.target), want = Dump(expected);
+        ASSERT_EQ(got.size(), 5u) << c.what;  // the move onto (5, 5) left out
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_TRUE(got[i].x == want[i].x && got[i].y == want[i].y && got[i].cmd == want[i].cmd)
+                << c.what << " " << i;
+    }
+    plainSource.AppendPath(plainSource);
+    ASSERT_EQ(plainSource.size(), 8u);
+    EXPECT_EQ(plainSource[4].x, 5.f);
+    EXPECT_EQ(plainSource[7].y, 9.f);
 }
 
 TEST(GPathStorage, BufferStorageSpillsPastItsArrayToTheHeap)

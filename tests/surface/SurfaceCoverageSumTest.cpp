@@ -125,14 +125,19 @@ std::vector<uint8_t> Rasterised(agg::path_storage& path, double stroke, bool eve
     return mask;
 }
 
+// Feeds the source's contours to the sum's parts in turn.
 template <class Source>
-void Feed(CoverageSum& sum, Source& source)
+void Feed(CoverageSum& sum, Source& source, int parts)
 {
     double x, y;
     unsigned cmd;
+    int part = -1;
     source.rewind(0);
-    while (!agg::is_stop(cmd = source.vertex(&x, &y)))
-        sum.add_vertex(x, y, cmd);
+    while (!agg::is_stop(cmd = source.vertex(&x, &y))) {
+        if (agg::is_move_to(cmd) || part < 0)
+            part = (part + 1) % parts;
+        sum.part(part).add_vertex(x, y, cmd);
+    }
 }
 
 }  // namespace
@@ -141,32 +146,34 @@ TEST(SurfaceCoverageSum, GivesTheRasterisersAlpha)
 {
     CoverageSum sum;  // one for all cases: each resolve must leave it empty
     for (const Shape& shape : kShapes)
-        for (bool evenOdd : {false, true}) {
-            SCOPED_TRACE(testing::Message() << shape.name << (evenOdd ? ", even-odd" : ", non-zero"));
-            agg::path_storage path;
-            shape.make(path);
-            ASSERT_TRUE(sum.begin(kW, kH));
-            if (shape.stroke > 0) {
-                agg::conv_stroke<agg::path_storage> outline(path);
-                outline.width(shape.stroke);
-                outline.line_join(agg::miter_join);
-                outline.miter_limit(4.0);
-                Feed(sum, outline);
-            } else {
-                Feed(sum, path);
+        for (bool evenOdd : {false, true})
+            for (int parts : {1, 3}) {
+                SCOPED_TRACE(testing::Message()
+                             << shape.name << (evenOdd ? ", even-odd" : ", non-zero") << ", " << parts << " parts");
+                agg::path_storage path;
+                shape.make(path);
+                ASSERT_TRUE(sum.begin(kW, kH, parts));
+                if (shape.stroke > 0) {
+                    agg::conv_stroke<agg::path_storage> outline(path);
+                    outline.width(shape.stroke);
+                    outline.line_join(agg::miter_join);
+                    outline.miter_limit(4.0);
+                    Feed(sum, outline, parts);
+                } else {
+                    Feed(sum, path, parts);
+                }
+                std::vector<uint8_t> mask(size_t(kW) * kH, 77);
+                sum.resolve(mask.data(), evenOdd);
+                const std::vector<uint8_t> expected = Rasterised(path, shape.stroke, evenOdd);
+                long covered = 0;
+                for (size_t i = 0; i < mask.size(); ++i) {
+                    ASSERT_EQ(int(mask[i]), int(expected[i])) << "pixel " << i % kW << "," << i / kW;
+                    covered += mask[i] != 0;
+                }
+                if (std::string(shape.name) != "outside the box") {
+                    EXPECT_GT(covered, 0);
+                }
             }
-            std::vector<uint8_t> mask(size_t(kW) * kH, 77);
-            sum.resolve(mask.data(), evenOdd);
-            const std::vector<uint8_t> expected = Rasterised(path, shape.stroke, evenOdd);
-            long covered = 0;
-            for (size_t i = 0; i < mask.size(); ++i) {
-                ASSERT_EQ(int(mask[i]), int(expected[i])) << "pixel " << i % kW << "," << i / kW;
-                covered += mask[i] != 0;
-            }
-            if (std::string(shape.name) != "outside the box") {
-                EXPECT_GT(covered, 0);
-            }
-        }
 }
 
 TEST(SurfaceCoverageSum, RefusesEmptyAndHugeBoxes)

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 TEST(WinRuntime, CaseInsensitiveComparisonFoldsAsciiOnly)
 {
@@ -114,4 +115,18 @@ TEST(WinRuntime, VirtualAllocMapsZeroedPagesAndFreesThemWhole)
         EXPECT_EQ(VirtualAlloc(nullptr, refused.size, refused.type, refused.protect), nullptr);
         EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
     }
+}
+
+TEST(WinRuntime, ProcessAffinityIsWithinTheSystemsProcessors)
+{
+    DWORD_PTR mine = 0, system = 0;
+    ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &mine, &system));
+    EXPECT_NE(mine, 0u);
+    EXPECT_EQ(mine & ~system, 0u);
+    const unsigned processors = std::thread::hardware_concurrency();
+    if (processors > 0 && processors < 64) {
+        EXPECT_EQ(system, (DWORD_PTR(1) << processors) - 1);
+    }
+    EXPECT_FALSE(GetProcessAffinityMask(reinterpret_cast<HANDLE>(intptr_t(42)), &mine, &system));
+    EXPECT_FALSE(GetProcessAffinityMask(GetCurrentProcess(), nullptr, &system));
 }
