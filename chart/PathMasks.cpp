@@ -79,14 +79,13 @@ bool PathMasks::Paint(ISurface* surface, GPathStorage& path, const RECT& area, c
     // rasterises them.
     const bool seen = m_seen;
     m_seen = true;
-    if (fill && m_fill.empty() && !Rasterise(target, path, 0, style, m_fill, !seen))
-        return false;
-    if (outline && m_outline.empty()) {
+    const bool makeFill = fill && m_fill.empty(), makeOutline = outline && m_outline.empty();
+    if (makeOutline) {
         m_width = width;
         m_style = style;
-        if (!Rasterise(target, path, width, style, m_outline, !seen))
-            return false;
     }
+    if ((makeFill || makeOutline) && !Rasterise(target, path, makeFill, makeOutline, !seen))
+        return false;
     const int w = int(box.right - box.left), h = int(box.bottom - box.top);
     if (fill)
         target->BlendCoverageMask(box.left, box.top, m_fill.data(), w, h, *fill);
@@ -95,33 +94,47 @@ bool PathMasks::Paint(ISurface* surface, GPathStorage& path, const RECT& area, c
     return true;
 }
 
-bool PathMasks::Rasterise(GSurface* target, GPathStorage& path, int width, const LineStyle& style,
-                          std::vector<uint8_t>& mask, bool denseOnly) const
+bool PathMasks::Rasterise(GSurface* target, GPathStorage& path, bool fill, bool outline, bool denseOnly)
 {
     const int w = int(m_box.right - m_box.left), h = int(m_box.bottom - m_box.top);
-    mask.resize(size_t(w) * size_t(h));
-    LineStyle pathStyle = style;
-    if (target->PathCoverage(path, width, &pathStyle, m_box, mask.data()))
+    if (fill)
+        m_fill.resize(size_t(w) * size_t(h));
+    if (outline)
+        m_outline.resize(size_t(w) * size_t(h));
+    LineStyle pathStyle = m_style;
+    if (target->PathCoverage(path, m_width, &pathStyle, m_box, fill ? m_fill.data() : nullptr,
+                             outline ? m_outline.data() : nullptr))
         return true;
+    // A dashed outline is not summed densely: the fill is, alone.
+    if (fill && outline && target->PathCoverage(path, 0, &pathStyle, m_box, m_fill.data(), nullptr))
+        fill = false;
     if (denseOnly) {
-        mask.clear();
+        if (fill)
+            m_fill.clear();
+        if (outline)
+            m_outline.clear();
         return false;
     }
-    std::vector<unsigned char> pixels(size_t(w) * size_t(h) * 4, 0);
+    std::vector<unsigned char> pixels(size_t(w) * size_t(h) * 4);
     GSurface scratch(pixels.data(), w, h, w * 4, 32, nullptr);
     PathTransInfo info;
     info.path = &path;
     info.offsetX = -m_box.left;
     info.offsetY = -m_box.top;
     const GColor white(255, 255, 255, 255);
-    if (width > 0)
-        scratch.DrawPath(info, white, width, &pathStyle);
-    else
-        scratch.FillPath(info, white, 0);
-    // Drawn opaque onto transparent pixels, the alpha channel is the coverage the rasteriser gave
-    // (the colour channels round down and are a level short).
-    for (size_t i = 0; i < mask.size(); ++i)
-        mask[i] = pixels[i * 4 + 3];
+    for (std::vector<uint8_t>* mask : {fill ? &m_fill : nullptr, outline ? &m_outline : nullptr}) {
+        if (!mask)
+            continue;
+        std::fill(pixels.begin(), pixels.end(), 0);
+        if (mask == &m_outline)
+            scratch.DrawPath(info, white, m_width, &pathStyle);
+        else
+            scratch.FillPath(info, white, 0);
+        // Drawn opaque onto transparent pixels, the alpha channel is the coverage the rasteriser
+        // gave (the colour channels round down and are a level short).
+        for (size_t i = 0; i < mask->size(); ++i)
+            (*mask)[i] = pixels[i * 4 + 3];
+    }
     return true;
 }
 

@@ -3,7 +3,7 @@
 // changes between paints. Its fill and outline are rasterised once per view into coverage masks
 // (a byte a pixel: the coverage the rasteriser gives that pixel) and blended from them with the
 // paint's colours: the bytes drawing the path gives, in the time of blending its box twice.
-// The surface sums a fill's or a solid outline's coverage densely (GSurface::PathCoverage) in a
+// The surface sums a fill's and a solid outline's coverage densely (GSurface::PathCoverage) in a
 // fraction of what drawing the path costs, so the first paint of a view makes its masks and
 // blends them, and a repaint only blends. A dashed outline is rasterised the slow way: its masks
 // are made on the second paint of a view, since while the view changes on every paint (a drag, a
@@ -43,13 +43,13 @@ public:
     RECT Box() const { return m_box; }
 
 private:
-    // The fill's coverage (width 0) or the outline's into mask, summed by the target when it can,
-    // else (unless denseOnly) drawn into a scratch surface; false, with mask empty, when not made.
-    bool Rasterise(GSurface* target, GPathStorage& path, int width, const LineStyle& style,
-                   std::vector<uint8_t>& mask, bool denseOnly) const;
+    // The fill's coverage into m_fill and the outline's (m_width, m_style) into m_outline, each
+    // when asked, summed by the target when it can, else (unless denseOnly) drawn into a scratch
+    // surface; false, with the masks not made left empty, when one was not made.
+    bool Rasterise(GSurface* target, GPathStorage& path, bool fill, bool outline, bool denseOnly);
 
     RECT m_box{0, 0, 0, 0};
-    bool m_seen = false;  // the box was painted once
+    bool m_seen = false;                     // the box was painted once
     std::vector<uint8_t> m_fill, m_outline;  // empty until made
     int m_width = 0;
     LineStyle m_style;

@@ -127,13 +127,15 @@ public:
     bool BlendCoverageMaskAt(const POINT* points, size_t count, const uint8_t* covers, int w, int h,
                              const GColor& colour);
     // The coverage the rasteriser gives each pixel of box (device pixels) for the path's fill
-    // (width 0, non-zero rule) or for its solid stroke width pixels wide in style, the path's
-    // vertices in device pixels, the outline clipped to box: box's width times height bytes, row
-    // after row, into mask. Summed densely (no sorted cells), it is the rasteriser's to the byte
-    // and much faster for large paths. False, writing nothing, for a path with a transform, a
-    // dashed stroke or a box of more than 16M pixels or 8192 a side: the caller rasterises the
-    // path itself.
-    bool PathCoverage(GPathStorage& path, int width, const LineStyle* style, const RECT& box, uint8_t* mask);
+    // (non-zero rule) into fill and for its solid stroke width pixels wide in style into outline,
+    // each when given, the path's vertices in device pixels, the outline clipped to box: box's
+    // width times height bytes, row after row. Summed densely (no sorted cells, both masks in the
+    // same rounds of the surface's workers), it is the rasteriser's to the byte and much faster
+    // for large paths. False, writing nothing, for a path with a transform, an outline of no width
+    // or dashed, or a box of more than 16M pixels or 8192 a side: the caller rasterises the path
+    // itself.
+    bool PathCoverage(GPathStorage& path, int width, const LineStyle* style, const RECT& box, uint8_t* fill,
+                      uint8_t* outline);
     // Filled rectangles one pixel wide, pixel column x from top to bottom in logical units, in
     // ascending, distinct columns (a dense chart line drawn as a bar a column): the bytes FillPath
     // gives for each bar's rectangle, painted a row at a time instead of a bar at a time. False,

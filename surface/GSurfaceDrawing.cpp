@@ -209,22 +209,26 @@ private:
 
 }  // namespace
 
-bool GSurface::PathCoverage(GPathStorage& path, int w, const LineStyle* style, const RECT& box, uint8_t* mask)
+bool GSurface::PathCoverage(GPathStorage& path, int w, const LineStyle* style, const RECT& box, uint8_t* fill,
+                            uint8_t* outline)
 {
-    // One sum a thread: its buffers grow to the largest outline once. (Named by reference for the
-    // workers, where the name alone is their own.)
-    static thread_local CoverageSum threadSum;
-    CoverageSum& sum = threadSum;
+    // A fill's and an outline's sums a thread: their buffers grow to the largest path once.
+    // (Named by reference for the workers, where the name alone is their own.)
+    static thread_local CoverageSum threadSums[2];
+    CoverageSum& fillSum = threadSums[0];
+    CoverageSum& outlineSum = threadSums[1];
     int pen, cap;
     double dashStart;
     StrokeStyle(style, &pen, &cap, &dashStart);
     float dashes[6];
-    if (path.GetTransform() || (w > 0 && dashPatternFor(pen, w, dashes) > 0))
+    if (path.GetTransform() || (outline && (w <= 0 || dashPatternFor(pen, w, dashes) > 0)))
         return false;
     // A large path is clipped (and stroked) in runs of whole contours on the surface's workers:
     // four runs a worker even out contours of different lengths.
-    const int parts = path.size() < kWorkerPathVertices ? 1 : 4 * SurfaceWorkerCount();
-    if (!sum.begin(int(box.right - box.left), int(box.bottom - box.top), parts))
+    const int workers = SurfaceWorkerCount();
+    const int parts = path.size() < kWorkerPathVertices || workers == 1 ? 1 : 4 * workers;
+    const int width = int(box.right - box.left), height = int(box.bottom - box.top);
+    if ((fill && !fillSum.begin(width, height, parts)) || (outline && !outlineSum.begin(width, height, parts)))
         return false;
     // The box's corner moves to the origin as a surface of the box's size would see it.
     Transform2d toBox;
@@ -236,17 +240,31 @@ bool GSurface::PathCoverage(GPathStorage& path, int w, const LineStyle* style, c
         if (path[i].cmd == PathCmdStop)
             end = i;
     const std::vector<unsigned> runs = ContourRuns(path, end, parts);
-    RunOnSurfaceWorkers(parts, [&](int k) {
+    // The outline's runs first: stroking makes them the longest tasks.
+    const int strokeTasks = outline ? parts : 0;
+    RunOnSurfaceWorkers(strokeTasks + (fill ? parts : 0), [&](int task) {
+        const int k = task < strokeTasks ? task : task - strokeTasks;
         PathRun run(path, runs[size_t(k)], runs[size_t(k) + 1]);
-        if (w > 0) {
+        if (task < strokeTasks) {
             agg::conv_stroke<PathRun> stroke(run);
             setSolidStroke(stroke, w, cap);
-            addPathClamped(sum.part(k), stroke, &toBox, VecFloat2());
+            addPathClamped(outlineSum.part(k), stroke, &toBox, VecFloat2());
         } else {
-            addPathClamped(sum.part(k), run, &toBox, VecFloat2());
+            addPathClamped(fillSum.part(k), run, &toBox, VecFloat2());
         }
     });
-    sum.resolve(mask, false);
+    CoverageSum* sums[2];
+    uint8_t* masks[2];
+    int count = 0;
+    if (outline) {
+        sums[count] = &outlineSum;
+        masks[count++] = outline;
+    }
+    if (fill) {
+        sums[count] = &fillSum;
+        masks[count++] = fill;
+    }
+    CoverageSum::Resolve(sums, masks, count, false);
     return true;
 }
 

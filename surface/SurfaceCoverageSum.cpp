@@ -284,32 +284,49 @@ void CoverageSum::Band::addToRow(int ey, int first, int last, int cover, int are
 
 void CoverageSum::resolve(uint8_t* mask, bool evenOdd)
 {
+    CoverageSum* self = this;
+    Resolve(&self, &mask, 1, evenOdd);
+}
+
+void CoverageSum::Resolve(CoverageSum* const* sums, uint8_t* const* masks, int count, bool evenOdd)
+{
     size_t edges = 0;
-    for (size_t i = 0; i < partCount; ++i) {
-        parts[i]->close_polygon();
-        for (const std::vector<Part::Edge>& band : parts[i]->bands)
-            edges += band.size();
-    }
-    const int bandCount = (rows + bandRows - 1) / bandRows;
-    const std::function<void(int)> resolveBand = [&](int index) {
-        // Each thread its own cells, grown once to a band.
-        static thread_local Band band;
-        const int top = index * bandRows;
-        band.start(top, std::min(bandRows, rows - top), columns);
-        for (size_t i = 0; i < partCount; ++i) {
-            std::vector<Part::Edge>& list = parts[i]->bands[size_t(index)];
-            for (const Part::Edge& e : list)
-                band.step(e.x1, e.y1, e.x2, e.y2);
-            list.clear();
+    std::vector<std::pair<int, int>> bands;  // (sum, band), in the order given
+    for (int s = 0; s < count; ++s) {
+        CoverageSum& sum = *sums[s];
+        for (size_t i = 0; i < sum.partCount; ++i) {
+            sum.parts[i]->close_polygon();
+            for (const std::vector<Part::Edge>& band : sum.parts[i]->bands)
+                edges += band.size();
         }
-        band.resolve(mask, evenOdd);
+        for (int band = 0; band * sum.bandRows < sum.rows; ++band)
+            bands.emplace_back(s, band);
+    }
+    const std::function<void(int)> resolveBand = [&](int task) {
+        const auto [s, band] = bands[size_t(task)];
+        sums[s]->resolveBand(band, masks[s], evenOdd);
     };
     if (edges < kParallelEdges) {
-        for (int index = 0; index < bandCount; ++index)
-            resolveBand(index);
+        for (size_t task = 0; task < bands.size(); ++task)
+            resolveBand(int(task));
     } else {
-        RunOnSurfaceWorkers(bandCount, resolveBand);
+        RunOnSurfaceWorkers(int(bands.size()), resolveBand);
     }
+}
+
+void CoverageSum::resolveBand(int index, uint8_t* mask, bool evenOdd)
+{
+    // Each thread its own cells, grown once to a band.
+    static thread_local Band band;
+    const int top = index * bandRows;
+    band.start(top, std::min(bandRows, rows - top), columns);
+    for (size_t i = 0; i < partCount; ++i) {
+        std::vector<Part::Edge>& list = parts[i]->bands[size_t(index)];
+        for (const Part::Edge& e : list)
+            band.step(e.x1, e.y1, e.x2, e.y2);
+        list.clear();
+    }
+    band.resolve(mask, evenOdd);
 }
 
 void CoverageSum::Band::resolve(uint8_t* mask, bool evenOdd)

@@ -68,9 +68,13 @@ public:
     // the non-zero or the even-odd rule, and leaves the parts empty for the next outline. Bands
     // of many edges are resolved on the surface's workers.
     void resolve(uint8_t* mask, bool evenOdd);
+    // Resolves count outlines into their masks at once: their bands share the workers' rounds.
+    static void Resolve(CoverageSum* const* sums, uint8_t* const* masks, int count, bool evenOdd);
 
 private:
     class Band;  // one band's cells, a thread's own
+
+    void resolveBand(int index, uint8_t* mask, bool evenOdd);
 
     std::vector<std::unique_ptr<Part>> parts;
     size_t partCount = 0;

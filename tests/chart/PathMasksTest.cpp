@@ -32,6 +32,7 @@ TEST(PathMasks, PaintsTheBytesOfDrawingThePath)
         {"within a smaller area", {40, 30, 250, 170}, true, true, 3, PenSolid, blue, dark},
         {"fill only, opaque", {0, 0, w, h}, true, false, 1, PenSolid, GColor(10, 200, 30, 255), dark},
         {"a dashed outline only", {0, 0, w, h}, false, true, 1, PenDash, blue, GColor(200, 0, 0, 180)},
+        {"fill and a dashed outline", {0, 0, w, h}, true, true, 2, PenDash, blue, GColor(200, 0, 0, 180)},
     };
     for (const Case& c : cases) {
         SurfacePicture direct(w, h), masked(w, h);
