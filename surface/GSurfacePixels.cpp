@@ -143,9 +143,13 @@ bool GSurface::BlendCoverageMask(int x, int y, const uint8_t* covers, int w, int
         return true;
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, target.pixels, width, height, target.stride);
+    if (int64_t(w) * h < kParallelMaskPixels) {
+        coverageMaskByFormat(target.format, x + viewportX, y + viewportY, covers, w, h, buffer, target.colour, clip);
+        return true;
+    }
     // A mask of a whole view (a map's) is blended in bands of rows on the surface's workers: the
     // rows are apart in the picture and in the mask.
-    const int bands = int64_t(w) * h < kParallelMaskPixels ? 1 : std::min(h, 4 * SurfaceWorkerCount());
+    const int bands = std::min(h, 4 * SurfaceWorkerCount());
     RunOnSurfaceWorkers(bands, [&](int band) {
         const int top = int(int64_t(h) * band / bands), bottom = int(int64_t(h) * (band + 1) / bands);
         coverageMaskByFormat(target.format, x + viewportX, y + viewportY + top, covers + size_t(top) * size_t(w), w,
