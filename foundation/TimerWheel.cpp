@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -91,8 +92,7 @@ struct timer_handler {
 
 namespace {
 
-// A node is in one list at a time: a slot of the wheel, the due list, the dying list or the pool
-// of free nodes.
+// A node is in one list at a time: a slot of the wheel, the due list or the pool of free nodes.
 struct alignas(64) timer_node : timer_link, timer_handler {};
 static_assert(sizeof(timer_node) == 64, "a node is one cache line");
 
@@ -126,8 +126,10 @@ struct timer_wheel_state {
     timer_node_chunk* chunks = nullptr;
     // Written under the lock before a node of the block is handed out, read by killers without it.
     std::unique_ptr<std::atomic<uint32_t>[]> stateBlocks[kStateBlocks];
-    timer_link pool;   // free nodes; the last one returned is taken first
-    timer_link dying;  // ended nodes whose callbacks are destroyed when the lock is next released
+    timer_link pool;  // free nodes; the last one returned is taken first
+    // Ended nodes, in no list, whose callbacks are destroyed when the lock is next released. Its
+    // room is kept: the pool it serves never shrinks either.
+    std::vector<timer_node*> dying;
     size_t poolNodes = 0;
     size_t takenSinceSweep = 0;
 
@@ -207,30 +209,35 @@ struct timer_wheel_state {
     void Retire(timer_node* node, uint32_t generation)
     {
         StateOf(node).store(Pack(generation, Dying), std::memory_order_release);
-        dying.Append(node);
+        dying.push_back(node);
     }
 
     // Destroys the callbacks of ended timers without the lock, since their captures may add or
     // kill timers as they go, and then returns the nodes to the pool. Nobody else touches a
-    // Dying node: killers and sweeps pass it by.
+    // Dying node (killers and sweeps pass it by), so its word and links are set without the lock
+    // too, in the same visit.
     void Bury(std::unique_lock<std::mutex>& held)
     {
-        if (!dying.IsLinked())
+        if (dying.empty())
             return;
-        timer_link burying;
-        burying.AppendAll(dying);
+        std::vector<timer_node*> burying;
+        burying.swap(dying);
         held.unlock();
-        for (timer_link* link = burying.next; link != &burying; link = link->next)
-            static_cast<timer_node*>(link)->callback = nullptr;
-        held.lock();
-        for (timer_link* link = burying.next; link != &burying; link = link->next) {
+        timer_link ended;
+        for (timer_node* node : burying) {
+            node->callback = nullptr;
             // A new generation makes the ended timer's handles stale.
-            std::atomic<uint32_t>& state = StateOf(static_cast<timer_node*>(link));
+            std::atomic<uint32_t>& state = StateOf(node);
             const uint32_t generation = (GenerationOf(state.load(std::memory_order_relaxed)) + 1) & kGenerationMask;
             state.store(Pack(generation, Free), std::memory_order_release);
-            --inUse;
+            ended.Append(node);
         }
-        pool.AppendAll(burying);
+        held.lock();
+        inUse -= static_cast<int32_t>(burying.size());
+        pool.AppendAll(ended);
+        burying.clear();
+        if (dying.empty())
+            dying.swap(burying);  // keeps the room
     }
 
     // With the lock held: every killed node of the pool leaves its list and goes back.
@@ -238,11 +245,13 @@ struct timer_wheel_state {
     {
         for (timer_node_chunk* chunk = chunks; chunk; chunk = chunk->previous) {
             std::atomic<uint32_t>* states = &StateOf(&chunk->nodes[0]);  // a chunk lies in one block
-            for (int i = 0; i < kChunkNodes; ++i)
-                if (PhaseOf(states[i].load(std::memory_order_acquire)) == Killed) {
+            for (int i = 0; i < kChunkNodes; ++i) {
+                const uint32_t word = states[i].load(std::memory_order_acquire);
+                if (PhaseOf(word) == Killed) {  // which no killer changes
                     chunk->nodes[i].Unlink();
-                    Reclaim(&chunk->nodes[i]);
+                    Retire(&chunk->nodes[i], GenerationOf(word));
                 }
+            }
         }
         takenSinceSweep = 0;
     }
