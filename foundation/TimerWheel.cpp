@@ -4,7 +4,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <system_error>
-#include <vector>
 
 namespace {
 
@@ -92,7 +91,8 @@ struct timer_handler {
 
 namespace {
 
-// A node is in one list at a time: a slot of the wheel, the due list or the pool of free nodes.
+// A node is in one list at a time: a slot of the wheel, the due list, the dying list or the pool
+// of free nodes.
 struct alignas(64) timer_node : timer_link, timer_handler {};
 static_assert(sizeof(timer_node) == 64, "a node is one cache line");
 
@@ -126,10 +126,8 @@ struct timer_wheel_state {
     timer_node_chunk* chunks = nullptr;
     // Written under the lock before a node of the block is handed out, read by killers without it.
     std::unique_ptr<std::atomic<uint32_t>[]> stateBlocks[kStateBlocks];
-    timer_link pool;  // free nodes; the last one returned is taken first
-    // Ended nodes, in no list, whose callbacks are destroyed when the lock is next released. Its
-    // room is kept: the pool it serves never shrinks either.
-    std::vector<timer_node*> dying;
+    timer_link pool;   // free nodes; the last one returned is taken first
+    timer_link dying;  // ended nodes whose callbacks are destroyed when the lock is next released
     size_t poolNodes = 0;
     size_t takenSinceSweep = 0;
 
@@ -209,35 +207,30 @@ struct timer_wheel_state {
     void Retire(timer_node* node, uint32_t generation)
     {
         StateOf(node).store(Pack(generation, Dying), std::memory_order_release);
-        dying.push_back(node);
+        dying.Append(node);
     }
 
     // Destroys the callbacks of ended timers without the lock, since their captures may add or
     // kill timers as they go, and then returns the nodes to the pool. Nobody else touches a
-    // Dying node (killers and sweeps pass it by), so its word and links are set without the lock
-    // too, in the same visit.
+    // Dying node: killers and sweeps pass it by.
     void Bury(std::unique_lock<std::mutex>& held)
     {
-        if (dying.empty())
+        if (!dying.IsLinked())
             return;
-        std::vector<timer_node*> burying;
-        burying.swap(dying);
+        timer_link burying;
+        burying.AppendAll(dying);
         held.unlock();
-        timer_link ended;
-        for (timer_node* node : burying) {
-            node->callback = nullptr;
+        for (timer_link* link = burying.next; link != &burying; link = link->next)
+            static_cast<timer_node*>(link)->callback = nullptr;
+        held.lock();
+        for (timer_link* link = burying.next; link != &burying; link = link->next) {
             // A new generation makes the ended timer's handles stale.
-            std::atomic<uint32_t>& state = StateOf(node);
+            std::atomic<uint32_t>& state = StateOf(static_cast<timer_node*>(link));
             const uint32_t generation = (GenerationOf(state.load(std::memory_order_relaxed)) + 1) & kGenerationMask;
             state.store(Pack(generation, Free), std::memory_order_release);
-            ended.Append(node);
+            --inUse;
         }
-        held.lock();
-        inUse -= static_cast<int32_t>(burying.size());
-        pool.AppendAll(ended);
-        burying.clear();
-        if (dying.empty())
-            dying.swap(burying);  // keeps the room
+        pool.AppendAll(burying);
     }
 
     // With the lock held: every killed node of the pool leaves its list and goes back.
@@ -245,13 +238,11 @@ struct timer_wheel_state {
     {
         for (timer_node_chunk* chunk = chunks; chunk; chunk = chunk->previous) {
             std::atomic<uint32_t>* states = &StateOf(&chunk->nodes[0]);  // a chunk lies in one block
-            for (int i = 0; i < kChunkNodes; ++i) {
-                const uint32_t word = states[i].load(std::memory_order_acquire);
-                if (PhaseOf(word) == Killed) {  // which no killer changes
+            for (int i = 0; i < kChunkNodes; ++i)
+                if (PhaseOf(states[i].load(std::memory_order_acquire)) == Killed) {
                     chunk->nodes[i].Unlink();
-                    Retire(&chunk->nodes[i], GenerationOf(word));
+                    Reclaim(&chunk->nodes[i]);
                 }
-            }
         }
         takenSinceSweep = 0;
     }
