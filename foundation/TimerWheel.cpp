@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -11,12 +12,6 @@ constexpr int kRootSlots = 256;
 constexpr int kLevels = 4;
 constexpr int kLevelSlots = 64;
 constexpr int kChunkNodes = 256;
-// The nodes' state words lie in blocks of 256, 512, 1024 ... words, block b holding the nodes
-// numbered from 256 * (2^b - 1): a node's number finds its word with no search, and the words
-// of nodes taken one after another lie one after another. 24 blocks number 2^32 - 256 nodes.
-constexpr int kStateBlockShift = 8;
-constexpr int kStateBlocks = 24;
-constexpr uint64_t kMaxNodes = (uint64_t{1} << 32) - kChunkNodes;
 
 // A circular list link; a link that points at itself is in no list. List heads are links too.
 struct timer_link {
@@ -57,16 +52,15 @@ struct timer_link {
 };
 
 // What a node is doing, kept with its generation in one atomic word, so that a kill is one
-// compare-and-swap against the handle's generation: no lock, no search, no list, not even the
-// node touched. Pending -> Killed belongs to a killer; Pending -> Running to the worker, who then
-// owns the node until the call is over. A kill that meets Running asks the worker to end the
-// timer (RunningKilled) and waits for the call. A killed node stays in its slot, callback and
-// all, until whoever holds the wheel lock meets it (the worker when its slot comes due or
-// cascades, a sweep of the pool) and unlinks it. An ended node is Dying while its callback is
-// destroyed without the lock, and then goes back to the pool.
+// compare-and-swap against the handle's generation: no lock, no search, no list touched.
+// Pending -> Killing belongs to a killer, who then owns the callback, empties it and marks the
+// node Killed; Pending -> Running to the worker, who then owns it until the call is over. A kill
+// that meets Running asks the worker to end the timer (RunningKilled) and waits for the call.
+// A killed node stays in its slot until whoever holds the wheel lock meets it (the worker when
+// its slot comes due or cascades, a sweep of the pool) and unlinks it and returns it to the pool.
 // The generation grows each time a node goes back to the pool, which makes older handles stale;
 // it counts in the word's upper 29 bits and wraps there.
-enum NodePhase : uint32_t { Free = 0, Pending = 1, Running = 2, RunningKilled = 3, Killed = 4, Dying = 5 };
+enum NodePhase : uint32_t { Free = 0, Pending = 1, Running = 2, RunningKilled = 3, Killing = 4, Killed = 5 };
 
 constexpr int kPhaseBits = 3;
 constexpr uint32_t kGenerationMask = ~uint32_t{0} >> kPhaseBits;
@@ -78,22 +72,21 @@ constexpr NodePhase PhaseOf(uint32_t word) { return NodePhase(word & ((1u << kPh
 }  // namespace
 
 // The part of a node that a handle points at. With its list link it fills one cache line, so a
-// placement or a call touches one line. Its state word lies apart, with those of the nodes taken
-// before and after it: a kill touches only that word, and kills of timers added together share
-// lines. Timers of a million and more live in memory, not in cache, and each line is a miss.
+// kill (the state word and the callback) touches one line and so does a placement or a call;
+// timers of a million and more live in memory, not in cache, and each line is a miss.
 struct timer_handler {
     std::function<void()> callback;
+    std::atomic<uint32_t> state{Pack(0, Free)};
     uint32_t expire = 0;
     uint32_t interval = 0;
     uint32_t runsLeft = 0;  // 0 runs without end
-    uint32_t number = 0;    // the node's place in the pool, which finds its state word
 };
 
 namespace {
 
-// A node is in one list at a time: a slot of the wheel, the due list, the dying list or the pool
-// of free nodes.
-struct alignas(64) timer_node : timer_link, timer_handler {};
+// A node is in one list at a time: a slot of the wheel, the due list, or the pool of free nodes.
+struct alignas(64) timer_node : timer_link, timer_handler {
+};
 static_assert(sizeof(timer_node) == 64, "a node is one cache line");
 
 struct timer_node_chunk {
@@ -124,10 +117,7 @@ struct timer_wheel_state {
     std::atomic<bool> stop{false};
     int32_t inUse = 0;
     timer_node_chunk* chunks = nullptr;
-    // Written under the lock before a node of the block is handed out, read by killers without it.
-    std::unique_ptr<std::atomic<uint32_t>[]> stateBlocks[kStateBlocks];
-    timer_link pool;   // free nodes; the last one returned is taken first
-    timer_link dying;  // ended nodes whose callbacks are destroyed when the lock is next released
+    timer_link pool;  // free nodes; the last one returned is taken first
     size_t poolNodes = 0;
     size_t takenSinceSweep = 0;
 
@@ -148,43 +138,23 @@ struct timer_wheel_state {
 
     int64_t Now() const { return manual ? manualNow : MonotonicMilliseconds(); }
 
-    std::atomic<uint32_t>& StateAt(uint32_t number) const
-    {
-        const uint32_t biased = number + (1u << kStateBlockShift);
-        const int top = 31 - __builtin_clz(biased);
-        return stateBlocks[top - kStateBlockShift][biased - (1u << top)];
-    }
-    std::atomic<uint32_t>& StateOf(const timer_node* node) const { return StateAt(node->number); }
-
     // An empty pool is swept for killed nodes before it grows, when at least half as many nodes
     // were taken since the last sweep as the pool holds: a sweep's cost is spread over those
     // takes, and killed nodes cannot pile up beyond that.
-    timer_node* TakeNode(std::unique_lock<std::mutex>& held)
+    timer_node* TakeNode()
     {
-        if (!pool.IsLinked() && takenSinceSweep >= poolNodes / 2) {
+        if (!pool.IsLinked() && takenSinceSweep >= poolNodes / 2)
             Sweep();
-            Bury(held);
-        }
         ++takenSinceSweep;
         if (!pool.IsLinked()) {
-            if (poolNodes + kChunkNodes > kMaxNodes)
-                return nullptr;
-            const uint32_t first = static_cast<uint32_t>(poolNodes);
-            const uint32_t biased = first + (1u << kStateBlockShift);
-            if ((biased & (biased - 1)) == 0) {  // the first node of a new block
-                const int block = 31 - __builtin_clz(biased) - kStateBlockShift;
-                stateBlocks[block].reset(new std::atomic<uint32_t>[size_t{1} << (block + kStateBlockShift)]());
-            }
             timer_node_chunk* chunk = new timer_node_chunk;
             chunk->previous = chunks;
             chunks = chunk;
             poolNodes += kChunkNodes;
             // Backwards, so that the nodes are taken in address order: timers added together
             // lie one after the other in memory.
-            for (int i = kChunkNodes; i-- > 0;) {
-                chunk->nodes[i].number = first + static_cast<uint32_t>(i);
+            for (int i = kChunkNodes; i-- > 0;)
                 pool.Append(&chunk->nodes[i]);
-            }
         }
         timer_node* node = static_cast<timer_node*>(pool.prev);
         node->Unlink();
@@ -192,58 +162,34 @@ struct timer_wheel_state {
         return node;
     }
 
-    // With the lock held, for a node taken out of its list: a killed node ends. False when the
-    // node is live.
+    // The caller has emptied the callback, so that it is destroyed outside the lock.
+    void ReleaseNode(timer_node* node)
+    {
+        const uint32_t generation = (GenerationOf(node->state.load(std::memory_order_relaxed)) + 1) & kGenerationMask;
+        node->state.store(Pack(generation, Free), std::memory_order_release);
+        pool.Append(node);
+        --inUse;
+    }
+
+    // With the lock held, for a node taken out of its list: a killed node goes back to the pool
+    // (one still being emptied by its killer waits for a sweep). False when the node is live.
     bool Reclaim(timer_node* node)
     {
-        const uint32_t word = StateOf(node).load(std::memory_order_acquire);
-        if (PhaseOf(word) != Killed)
-            return false;
-        Retire(node, GenerationOf(word));
-        return true;
-    }
-
-    // With the lock held, for an ended node in no list: it waits for Bury with its callback.
-    void Retire(timer_node* node, uint32_t generation)
-    {
-        StateOf(node).store(Pack(generation, Dying), std::memory_order_release);
-        dying.Append(node);
-    }
-
-    // Destroys the callbacks of ended timers without the lock, since their captures may add or
-    // kill timers as they go, and then returns the nodes to the pool. Nobody else touches a
-    // Dying node: killers and sweeps pass it by.
-    void Bury(std::unique_lock<std::mutex>& held)
-    {
-        if (!dying.IsLinked())
-            return;
-        timer_link burying;
-        burying.AppendAll(dying);
-        held.unlock();
-        for (timer_link* link = burying.next; link != &burying; link = link->next)
-            static_cast<timer_node*>(link)->callback = nullptr;
-        held.lock();
-        for (timer_link* link = burying.next; link != &burying; link = link->next) {
-            // A new generation makes the ended timer's handles stale.
-            std::atomic<uint32_t>& state = StateOf(static_cast<timer_node*>(link));
-            const uint32_t generation = (GenerationOf(state.load(std::memory_order_relaxed)) + 1) & kGenerationMask;
-            state.store(Pack(generation, Free), std::memory_order_release);
-            --inUse;
-        }
-        pool.AppendAll(burying);
+        const NodePhase phase = PhaseOf(node->state.load(std::memory_order_acquire));
+        if (phase == Killed)
+            ReleaseNode(node);
+        return phase == Killed || phase == Killing;
     }
 
     // With the lock held: every killed node of the pool leaves its list and goes back.
     void Sweep()
     {
-        for (timer_node_chunk* chunk = chunks; chunk; chunk = chunk->previous) {
-            std::atomic<uint32_t>* states = &StateOf(&chunk->nodes[0]);  // a chunk lies in one block
-            for (int i = 0; i < kChunkNodes; ++i)
-                if (PhaseOf(states[i].load(std::memory_order_acquire)) == Killed) {
-                    chunk->nodes[i].Unlink();
-                    Reclaim(&chunk->nodes[i]);
+        for (timer_node_chunk* chunk = chunks; chunk; chunk = chunk->previous)
+            for (timer_node& node : chunk->nodes)
+                if (PhaseOf(node.state.load(std::memory_order_acquire)) == Killed) {
+                    node.Unlink();
+                    ReleaseNode(&node);
                 }
-        }
         takenSinceSweep = 0;
     }
 
@@ -285,8 +231,6 @@ struct timer_wheel_state {
         }
     }
 
-    [[gnu::cold, gnu::noinline]] void KillOther(timer_node* node, std::atomic<uint32_t>& state, uint32_t generation,
-                                                uint32_t word);
     void RunTick(std::unique_lock<std::mutex>& held);
     void AdvanceTo(std::unique_lock<std::mutex>& held, uint64_t elapsed);
 };
@@ -314,11 +258,10 @@ void timer_wheel_state::RunTick(std::unique_lock<std::mutex>& held)
         node->Unlink();
         if (Reclaim(node))
             continue;
-        std::atomic<uint32_t>& state = StateOf(node);
-        const uint32_t generation = GenerationOf(state.load(std::memory_order_relaxed));
+        const uint32_t generation = GenerationOf(node->state.load(std::memory_order_relaxed));
         // Only a killer changes a pending node's word now; losing to one leaves a killed node.
         uint32_t word = Pack(generation, Pending);
-        if (!state.compare_exchange_strong(word, Pack(generation, Running), std::memory_order_acq_rel)) {
+        if (!node->state.compare_exchange_strong(word, Pack(generation, Running), std::memory_order_acq_rel)) {
             Reclaim(node);
             continue;
         }
@@ -332,12 +275,14 @@ void timer_wheel_state::RunTick(std::unique_lock<std::mutex>& held)
         held.lock();
         current = nullptr;
 
+        std::function<void()> finished;
         bool ended = node->runsLeft != 0 && --node->runsLeft == 0;
         uint32_t running = Pack(generation, Running);
-        if (!ended && !state.compare_exchange_strong(running, Pack(generation, Pending), std::memory_order_acq_rel))
+        if (!ended && !node->state.compare_exchange_strong(running, Pack(generation, Pending), std::memory_order_acq_rel))
             ended = true;  // killed during the call
         if (ended) {
-            Retire(node, generation);
+            finished.swap(node->callback);
+            ReleaseNode(node);
         } else {
             // A pass that came late pushes a short-interval timer back by the lag, so it does
             // not run several times in one burst.
@@ -348,8 +293,12 @@ void timer_wheel_state::RunTick(std::unique_lock<std::mutex>& held)
             Place(node);
         }
         callbackDone.notify_all();
+        if (finished) {
+            held.unlock();
+            finished = nullptr;
+            held.lock();
+        }
     }
-    Bury(held);
 }
 
 void timer_wheel_state::AdvanceTo(std::unique_lock<std::mutex>& held, uint64_t elapsed)
@@ -392,10 +341,8 @@ TimerHandle CTimerWheel::AddTimer(std::function<void()> callback, uint32_t inter
     timer_wheel_state& s = *m_state;
     TimerHandle handle;
     {
-        std::unique_lock<std::mutex> held(s.lock);
-        timer_node* node = s.TakeNode(held);
-        if (!node)
-            return nullptr;  // the pool cannot number more nodes
+        std::lock_guard<std::mutex> guard(s.lock);
+        timer_node* node = s.TakeNode();
         node->runsLeft = repeat;
         // A timer without a callback never runs: it waits in its slot as a killed one does.
         const NodePhase phase = callback ? Pending : Killed;
@@ -403,10 +350,9 @@ TimerHandle CTimerWheel::AddTimer(std::function<void()> callback, uint32_t inter
         node->interval = interval;
         node->expire = static_cast<uint32_t>(s.tick) + ahead;
         s.Place(node);
-        std::atomic<uint32_t>& state = s.StateOf(node);
-        const uint32_t generation = GenerationOf(state.load(std::memory_order_relaxed));
-        state.store(Pack(generation, phase), std::memory_order_release);  // killers may take it now
-        handle = TimerHandle(node, generation, node->number);
+        const uint32_t generation = GenerationOf(node->state.load(std::memory_order_relaxed));
+        node->state.store(Pack(generation, phase), std::memory_order_release);  // killers may take it now
+        handle = TimerHandle(node, generation);
     }
     if (!s.manual)
         startup();
@@ -417,31 +363,25 @@ void CTimerWheel::KillTimer(TimerHandle handle)
 {
     if (!handle || !m_state)
         return;
-    // The common case, a waiting timer, is won from the worker in one step. Acquire: what the
-    // timer's earlier calls did happens before the killer goes on.
-    std::atomic<uint32_t>& state = m_state->StateAt(handle.number);
-    uint32_t word = Pack(handle.generation, Pending);
-    if (handle.generation <= kGenerationMask &&
-        state.compare_exchange_strong(word, Pack(handle.generation, Killed), std::memory_order_acq_rel,
-                                      std::memory_order_acquire))
-        return;
-    m_state->KillOther(NodeOf(handle.handler), state, handle.generation, word);
-}
-
-// Apart from KillTimer, whose common case then saves no registers before its compare-and-swap.
-void timer_wheel_state::KillOther(timer_node* node, std::atomic<uint32_t>& state, uint32_t generation, uint32_t word)
-{
+    timer_wheel_state& s = *m_state;
+    timer_node* node = NodeOf(handle.handler);
+    const uint32_t generation = handle.generation;  // one the wheel never issued fails the first test
+    uint32_t word = Pack(generation, Pending);
     for (;;) {
         if (GenerationOf(word) != generation)
-            return;  // a stale handle, or one the wheel never issued
+            return;  // a stale handle
         const NodePhase phase = PhaseOf(word);
         if (phase == Pending) {
-            if (state.compare_exchange_weak(word, Pack(generation, Killed), std::memory_order_acq_rel,
-                                            std::memory_order_acquire))
+            // Acquire: what the timer's earlier calls did happens before the killer goes on.
+            if (node->state.compare_exchange_weak(word, Pack(generation, Killing), std::memory_order_acq_rel,
+                                                  std::memory_order_acquire)) {
+                node->callback = nullptr;
+                node->state.store(Pack(generation, Killed), std::memory_order_release);
                 return;
+            }
         } else if (phase == Running) {
-            if (state.compare_exchange_weak(word, Pack(generation, RunningKilled), std::memory_order_acq_rel,
-                                            std::memory_order_acquire))
+            if (node->state.compare_exchange_weak(word, Pack(generation, RunningKilled), std::memory_order_acq_rel,
+                                                  std::memory_order_acquire))
                 break;
         } else if (phase == RunningKilled) {
             break;
@@ -452,10 +392,9 @@ void timer_wheel_state::KillOther(timer_node* node, std::atomic<uint32_t>& state
     // The callback runs now and the worker ends the timer when it returns. Another thread waits
     // for that, so the callback never runs after this returns; the callback itself may kill its
     // own timer.
-    std::unique_lock<std::mutex> held(lock);
-    if (runner != std::this_thread::get_id() || current != node)
-        callbackDone.wait(held,
-                          [&] { return state.load(std::memory_order_acquire) != Pack(generation, RunningKilled); });
+    std::unique_lock<std::mutex> held(s.lock);
+    if (s.runner != std::this_thread::get_id() || s.current != node)
+        s.callbackDone.wait(held, [&] { return node->state.load(std::memory_order_acquire) != Pack(generation, RunningKilled); });
 }
 
 void CTimerWheel::Stop()
@@ -480,17 +419,22 @@ void CTimerWheel::Stop()
 void CTimerWheel::InitWheel(unsigned short tickLength, uint64_t accounted)
 {
     timer_wheel_state& s = *m_state;
-    std::unique_lock<std::mutex> held(s.lock);
+    std::vector<std::function<void()>> dropped;
+    std::lock_guard<std::mutex> guard(s.lock);
     auto dropAll = [&](timer_link& list) {
         while (list.IsLinked()) {
             timer_node* node = static_cast<timer_node*>(list.next);
             node->Unlink();
-            // Claimed as a killer claims it; a killer may have been first, which ends the same.
-            std::atomic<uint32_t>& state = s.StateOf(node);
-            uint32_t word = state.load(std::memory_order_relaxed);
-            if (PhaseOf(word) == Pending)
-                state.compare_exchange_strong(word, Pack(GenerationOf(word), Killed), std::memory_order_acq_rel);
-            s.Retire(node, GenerationOf(word));
+            if (s.Reclaim(node))
+                continue;
+            const uint32_t generation = GenerationOf(node->state.load(std::memory_order_relaxed));
+            uint32_t word = Pack(generation, Pending);
+            if (!node->state.compare_exchange_strong(word, Pack(generation, Killing), std::memory_order_acq_rel)) {
+                s.Reclaim(node);  // a killer was first
+                continue;
+            }
+            dropped.emplace_back().swap(node->callback);
+            s.ReleaseNode(node);
         }
     };
     for (timer_link& slot : s.root)
@@ -500,10 +444,10 @@ void CTimerWheel::InitWheel(unsigned short tickLength, uint64_t accounted)
             dropAll(slot);
     dropAll(s.due);
     if (s.current) {  // the worker returns it to the pool when its callback comes back
-        std::atomic<uint32_t>& state = s.StateOf(s.current);
-        uint32_t word = state.load(std::memory_order_acquire);
+        uint32_t word = s.current->state.load(std::memory_order_acquire);
         while (PhaseOf(word) == Running &&
-               !state.compare_exchange_weak(word, Pack(GenerationOf(word), RunningKilled), std::memory_order_acq_rel)) {
+               !s.current->state.compare_exchange_weak(word, Pack(GenerationOf(word), RunningKilled),
+                                                       std::memory_order_acq_rel)) {
         }
     }
     s.tick = 0;
@@ -511,14 +455,15 @@ void CTimerWheel::InitWheel(unsigned short tickLength, uint64_t accounted)
     s.stop = false;
     s.tickLength = tickLength ? tickLength : 1;  // a zero length would never finish a pass
     s.accounted = accounted;
-    s.Bury(held);
 }
 
 bool CTimerWheel::IsTimerLive(TimerHandle handle) const
 {
     if (!handle || !m_state)
         return false;
-    const uint32_t word = m_state->StateAt(handle.number).load(std::memory_order_acquire);
+    timer_node* node = NodeOf(handle.handler);
+    std::lock_guard<std::mutex> guard(m_state->lock);
+    const uint32_t word = node->state.load(std::memory_order_acquire);
     return GenerationOf(word) == handle.generation && (PhaseOf(word) == Pending || PhaseOf(word) == Running);
 }
 
@@ -527,9 +472,8 @@ TimerPoolStats CTimerWheel::GetPoolStats() const
     TimerPoolStats stats;
     if (!m_state)
         return stats;
-    std::unique_lock<std::mutex> held(m_state->lock);
+    std::lock_guard<std::mutex> guard(m_state->lock);
     m_state->Sweep();
-    m_state->Bury(held);
     stats.inUse = m_state->inUse;
     for (const timer_link* link = m_state->pool.next; link != &m_state->pool; link = link->next)
         ++stats.freeNodes;

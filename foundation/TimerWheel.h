@@ -13,16 +13,14 @@ struct timer_handler;
 struct timer_wheel_state;
 
 // Names one timer of the wheel that issued it. The generation tells the timer apart from later
-// timers that reuse its pooled node, so a kept handle never reaches them; the number finds the
-// node's state word, which is all a kill touches.
+// timers that reuse its pooled node, so a kept handle never reaches them.
 struct TimerHandle {
     timer_handler* handler = nullptr;
     uint32_t generation = 0;
-    uint32_t number = 0;
 
     TimerHandle() = default;
     TimerHandle(std::nullptr_t) {}
-    TimerHandle(timer_handler* h, uint32_t g, uint32_t n) : handler(h), generation(g), number(n) {}
+    TimerHandle(timer_handler* h, uint32_t g) : handler(h), generation(g) {}
 
     explicit operator bool() const { return handler != nullptr; }
     friend bool operator==(TimerHandle a, TimerHandle b) { return a.handler == b.handler && a.generation == b.generation; }
