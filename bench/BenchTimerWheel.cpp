@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -268,6 +269,28 @@ void HeapKillHalfClaimWide(benchmark::State& state)
     RunHeapKillHalf(state, &BasicHeapTimerQueue<64>::KillClaim);
 }
 
+// The floor of any kill that may race the thread running the timers, with nothing else done:
+// one locked compare-and-swap a killed timer, on dense 32-bit words (one a timer, killed in the
+// same order). When it costs more than the heap's whole plain kill, no safe kill can meet it.
+void CasKillHalf(benchmark::State& state)
+{
+    std::vector<uint32_t> words(static_cast<size_t>(state.range(0)));
+    uint32_t generation = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::fill(words.begin(), words.end(), generation);
+        state.ResumeTiming();
+        for (size_t i = 0; i < words.size(); i += 2) {
+            uint32_t expected = generation;
+            __atomic_compare_exchange_n(&words[i], &expected, generation + 1, false, __ATOMIC_ACQ_REL,
+                                        __ATOMIC_ACQUIRE);
+        }
+        ++generation;
+    }
+    benchmark::DoNotOptimize(words.data());
+    state.SetItemsProcessed(state.iterations() * state.range(0) / 2);
+}
+
 void WheelAddFire(benchmark::State& state)
 {
     std::vector<uint32_t> delays = MakeDelays(state.range(0));
@@ -310,6 +333,7 @@ BENCHMARK(WheelKillHalf)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecon
 BENCHMARK(HeapKillHalf)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeapKillHalfClaim)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeapKillHalfClaimWide)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CasKillHalf)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(WheelAddFire)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeapAddFire)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
@@ -318,6 +342,7 @@ TNC_BENCH_RATIO(WheelKill, HeapKill);
 TNC_BENCH_RATIO(WheelKillHalf, HeapKillHalf);
 TNC_BENCH_RATIO(WheelKillHalf, HeapKillHalfClaim);
 TNC_BENCH_RATIO(WheelKillHalf, HeapKillHalfClaimWide);
+TNC_BENCH_RATIO(CasKillHalf, HeapKillHalf);
 TNC_BENCH_RATIO(WheelAddFire, HeapAddFire);
 
 TNC_BENCH_RATIO_MAIN()
