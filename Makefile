@@ -20,14 +20,19 @@ demo: deps
 	cmake --build build/demo -j $(JOBS)
 	cd build/release && ../demo/tarnic_demo
 
+# The sanitized builds use clang: it compiles them several times faster than g++, and its libFuzzer
+# lets the fuzz targets link the tests' own objects (build/asan serves `make test` and `make fuzz`).
+SANITIZED = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+ASAN_BUILD = cmake -S . -B build/asan $(call gen,build/asan) $(SANITIZED) -DTNC_SANITIZE=address -DTNC_BUILD_FUZZ=ON
+
 test: deps
-	cmake -S . -B build/asan $(call gen,build/asan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTNC_SANITIZE=address
+	$(ASAN_BUILD)
 	cmake --build build/asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir build/asan -j $(JOBS) --output-on-failure
 
 tsan: deps
-	cmake -S . -B build/tsan $(call gen,build/tsan) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTNC_SANITIZE=thread
+	cmake -S . -B build/tsan $(call gen,build/tsan) $(SANITIZED) -DTNC_SANITIZE=thread
 	cmake --build build/tsan -j $(JOBS)
 	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 ctest --test-dir build/tsan -j $(JOBS) --output-on-failure
 
@@ -35,11 +40,10 @@ bench: deps
 	cmake -S . -B build/bench $(call gen,build/bench) -DCMAKE_BUILD_TYPE=Release -DTNC_BUILD_TESTS=OFF -DTNC_BUILD_BENCH=ON
 	cmake --build build/bench -j $(JOBS)
 
-# libFuzzer targets of fuzz/, built by clang with AddressSanitizer and UBSan.
+# libFuzzer targets of fuzz/, with AddressSanitizer and UBSan, in the tests' build folder.
 fuzz: deps
-	cmake -S . -B build/fuzz $(call gen,build/fuzz) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-	  -DCMAKE_CXX_COMPILER=clang++ -DTNC_BUILD_FUZZ=ON -DTNC_BUILD_TESTS=OFF
-	cmake --build build/fuzz -j $(JOBS) --target tarnic_fuzzers
+	$(ASAN_BUILD)
+	cmake --build build/asan -j $(JOBS) --target tarnic_fuzzers
 
 # Every target for 30 seconds, side by side; fails on any crash, leak or sanitizer report.
 fuzz-smoke: fuzz
