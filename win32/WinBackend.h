@@ -63,6 +63,8 @@ public:
 
     // The display's own handle of a top-level window (0 for none), for tests.
     virtual unsigned long NativeWindow(HWND) { return 0; }
+    // Returns once the display has handled every request sent so far, for tests.
+    virtual void SyncDisplay() {}
 };
 
 WinBackend& CurrentWinBackend();

@@ -12,6 +12,9 @@ namespace Win32Test {
 const char* DisplayBackendName();
 // The X window that shows a top-level window; 0 headless, for a child or for no window.
 unsigned long DisplayWindowOf(HWND window);
+// Returns once the X server has handled every request the back end sent so far (nothing headless):
+// what the toolkit asked of the display is then what another client reads.
+void SyncDisplay();
 
 // Headless, the back end can keep what it is asked to present, as a display would: a copy of
 // each top-level window's image, updated only in the areas it is told changed, and those

@@ -2093,6 +2093,12 @@ public:
         return w != nullptr ? w->xid : 0;
     }
 
+    void SyncDisplay() override
+    {
+        std::lock_guard<std::mutex> lock(x_->mutex);
+        RoundTrip(*x_);
+    }
+
 private:
     static constexpr std::chrono::milliseconds kBlinkTime{500};
 

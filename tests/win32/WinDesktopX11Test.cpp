@@ -346,6 +346,7 @@ TEST_F(X11Desktop, LayeredWindowsAreTranslucentUnderACompositingManager)
     XSync(probe_, False);
     HWND layered = Make(0, 0, 30, 30, WS_POPUP, nullptr, WS_EX_LAYERED);
     HWND plain = Make(0, 0, 30, 30, WS_POPUP);
+    Win32Test::SyncDisplay();  // both windows exist on the server
     XWindowAttributes attributes{};
     XGetWindowAttributes(probe_, XidOf(layered), &attributes);
     EXPECT_EQ(attributes.depth, 32);

@@ -271,7 +271,7 @@ TEST_F(X11Services, IconsWithPicturesBecomeTheWindowsNetWmIcon)
     HWND window = MakePainter(10, 10, 20, 20, 0, WS_POPUP | WS_CAPTION);
     EXPECT_TRUE(PropertyLongs(probe_, XidOf(window), "_NET_WM_ICON").empty());  // system icons have no picture
     SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    XSync(probe_, False);
+    Win32Test::SyncDisplay();  // the back end's property change has reached the server
     std::vector<long> items = PropertyLongs(probe_, XidOf(window), "_NET_WM_ICON");
     ASSERT_EQ(items.size(), 2u + 16 * 8);
     EXPECT_EQ(items[0], 16);
@@ -279,7 +279,7 @@ TEST_F(X11Services, IconsWithPicturesBecomeTheWindowsNetWmIcon)
     EXPECT_EQ(static_cast<DWORD>(items[2]), 0xFF336699u);
     EXPECT_EQ(static_cast<DWORD>(items[2 + 100]), 0x80FF0000u);
     SendMessageA(window, WM_SETICON, ICON_BIG, 0);
-    XSync(probe_, False);
+    Win32Test::SyncDisplay();
     EXPECT_TRUE(PropertyLongs(probe_, XidOf(window), "_NET_WM_ICON").empty());
     EXPECT_TRUE(DestroyIcon(icon));
     EXPECT_FALSE(DestroyIcon(icon));
