@@ -1,6 +1,7 @@
 // Window painting: the persistent back buffer, the per-paint buffer and window printing.
 #include "platform/AdapterPlatformWin.h"
 
+#include "foundation/UtilsRect.h"
 #include "framework/IManageHandler.h"
 #include "framework/UIMessage.h"
 #include "surface/GSurfacePainterWin.h"
@@ -8,6 +9,17 @@
 namespace TNC {
 
 namespace {
+
+// The largest back buffer a window keeps: as many pixels as the largest window store the display
+// layer keeps (256 MiB). A larger window paints through per-paint buffers of what shows.
+constexpr int64_t kMaxBackBufferPixels = int64_t(1) << 26;
+
+// The part of the area the target DC can show (its clip box); false when nothing of it shows.
+bool ShownPart(HDC target, const RECT& area, RECT* shown)
+{
+    RECT box{};
+    return GetClipBox(target, &box) != ERROR && UtilsRect::IntersectRectangle(shown, &area, &box);
+}
 
 int SendPaint(IManageHandler* manager, GSurface& surface, RECT& dirty)
 {
@@ -30,6 +42,10 @@ void AdapterPlatformWin::CheckSizeOfBufferDC()
     const LONG w = m_client.right - m_client.left, h = m_client.bottom - m_client.top;
     if (w <= 0 || h <= 0)
         return;
+    if (int64_t(w) * h > kMaxBackBufferPixels) {
+        m_backBuffer.Release();
+        return;
+    }
     if (m_backBuffer.GetSafeHdc() && m_backBuffer.Width() == w && m_backBuffer.Height() == h)
         return;
     m_backBuffer.Release();
@@ -41,25 +57,32 @@ void AdapterPlatformWin::OnPaintWin(HDC target, RECT& dirty)
 {
     if (!m_manageHandler)
         return;
-    if (m_manageHandler->GetPaintOptions() & 1)
-        PaintWithBackBuffer(target, dirty);
-    else
-        PaintWithOwnBuffer(target, dirty);
+    // Only what the target can show is painted: a window far larger than the screen, or than
+    // what the display keeps, costs what its shown part does.
+    RECT shown;
+    if (!ShownPart(target, dirty, &shown))
+        return;
+    if (m_manageHandler->GetPaintOptions() & 1) {
+        CheckSizeOfBufferDC();
+        if (m_backBuffer.Bits()) {
+            PaintWithBackBuffer(target, shown);
+            return;
+        }
+    }
+    PaintWithOwnBuffer(target, shown);
 }
 
 void AdapterPlatformWin::PaintWithBackBuffer(HDC target, RECT& dirty)
 {
-    CheckSizeOfBufferDC();
-    if (!m_backBuffer.Bits())
-        return;
     GSurfacePainterWin painter(m_backBuffer);
     m_surface.AttchFormat(m_backBuffer.Bits(), m_backBuffer.Width(), m_backBuffer.Height(), -m_backBuffer.Stride(),
                           m_backBuffer.BitPixel(), &painter);
-    // A window shows its background colour wherever no control paints, as the per-paint buffer
-    // does; a layered window keeps its transparent pixels.
+    // The buffer outlives each paint: clipped to this paint's area first, the erase covers all of
+    // it whatever an earlier paint left. A window shows its background colour wherever no control
+    // paints, as the per-paint buffer does; a layered window keeps its transparent pixels.
+    m_surface.SetClipBox(dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, true);
     if (!(GetWindowLongA(m_hwnd, GWL_EXSTYLE) & WS_EX_LAYERED))
         EraseBackground(m_backBuffer, &dirty);
-    m_surface.SetClipBox(dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, true);
     if (SendPaint(m_manageHandler, m_surface, dirty))
         CopyTo(target, dirty, m_backBuffer);
     m_surface.AttachPlatformPainter(nullptr);
@@ -83,9 +106,9 @@ void AdapterPlatformWin::PrintWindow(HDC target, LPARAM flags)
     HWND window = m_hwnd;
     if (!target || !window)
         return;
-    RECT r{};
-    ::GetClientRect(window, &r);
-    {
+    RECT client{}, r{};
+    ::GetClientRect(window, &client);
+    if (ShownPart(target, client, &r)) {
         MemDC buffer(target, r, 24, 255, 1, 1);
         if (buffer.Bits()) {
             EraseBackground(buffer, &r);

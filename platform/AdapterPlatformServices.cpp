@@ -190,6 +190,14 @@ int AdapterPlatformWin::OnPlatformHandler(UINT message, WPARAM wparam, LPARAM lp
             point->y += outer.top - m_client.top;
         }
         break;
+    case UIMSG_MANAGER_DESTROYED:
+        // A window that only hides on close is kept by someone else (the pop-up pool) beyond its
+        // manager: with nothing left to show, it hides now. The manager is dropped first, so the
+        // hiding reaches it no more.
+        IAdapterPlatform::OnPlatformHandler(message, wparam, lparam);
+        if (!m_closable && window && IsWindow(window))
+            ::ShowWindow(window, SW_HIDE);
+        return 1;
     default:
         break;
     }

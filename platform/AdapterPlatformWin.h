@@ -53,7 +53,8 @@ public:
     // Puts the window's procedure back and forgets the window; 0.
     int DestoryAdapter();
     HWND GetHWND() const { return m_hwnd; }
-    // Non-zero: closing the window detaches the adapter and ends the loops; 0: only hides it.
+    // Non-zero: closing the window detaches the adapter and ends the loops; 0: only hides it,
+    // and so does the manager's going.
     void SetClosable(int closable) { m_closable = closable; }
     int IsClosable() const { return m_closable; }
 

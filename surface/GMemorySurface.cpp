@@ -34,7 +34,9 @@ GMemorySurface::GMemorySurface(int width, int height)
 
 GMemorySurface::~GMemorySurface()
 {
-    // The DC goes first, so the bitmap is no longer selected when it is deleted.
+    // The painter lets go of the DC first; the DC goes before the bitmap, so the bitmap is no
+    // longer selected when it is deleted.
+    m_painter.reset();
     if (m_dc)
         DeleteDC(m_dc);
     if (m_bitmap)

@@ -133,11 +133,18 @@ GFont* GSurfacePainterWin::SelectPainterFont(GFont* font)
     return previous;
 }
 
+GSurfacePainterWin::~GSurfacePainterWin()
+{
+    if (m_clipped)
+        SelectClipRgn(m_dc, nullptr);
+}
+
 void GSurfacePainterWin::SetPainterClipRect(int x, int y, int w, int h, bool, int originX, int originY)
 {
     HRGN region = CreateRectRgn(x + originX, y + originY, x + w + originX, y + h + originY);
     SelectClipRgn(m_dc, region);
     DeleteObject(region);
+    m_clipped = true;
 }
 
 void GSurfacePainterWin::DoPaintTextMultiLine(int x, int y, TextMultilineInfo* lines, uint32_t colour,

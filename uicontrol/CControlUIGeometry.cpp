@@ -3,7 +3,6 @@
 
 #include "foundation/UtilsMath.h"
 #include "foundation/UtilsRect.h"
-#include "function/DebugLoger.h"
 #include "framework/CLayoutBase.h"
 #include "framework/FrameworkHooks.h"
 #include "framework/IdleDeletion.h"
@@ -13,6 +12,7 @@
 #include "graphics/GFont.h"
 #include "graphics/ThemeColor.h"
 #include "uicontrol/ControlLinks.h"
+#include "uicontrol/NestingLevel.h"
 
 #include <algorithm>
 
@@ -350,21 +350,7 @@ SIZE CControlUI::GetStringSize(const char* text)
 
 namespace {
 
-// Layout passes reach each level of controls through a few nested calls; trees built in code
-// can be far deeper than any stack. Controls deeper than this are not laid out (once a pass, a
-// log line says so). Layout files stop nesting before this depth.
-constexpr int kMaxLayoutDepth = 1000;
-thread_local int t_layoutDepth = 0;
-thread_local bool t_layoutDepthLogged = false;
-
-struct LayoutLevel {
-    LayoutLevel() { ++t_layoutDepth; }
-    ~LayoutLevel()
-    {
-        if (--t_layoutDepth == 0)
-            t_layoutDepthLogged = false;
-    }
-};
+thread_local NestingPass t_layoutPass;
 
 }  // namespace
 
@@ -372,15 +358,9 @@ void CControlUI::Layout(int x, int y, int width, int height, unsigned flags)
 {
     if (!m_manager || (m_flags & DeletePending))
         return;
-    if (t_layoutDepth >= kMaxLayoutDepth) {
-        if (!t_layoutDepthLogged)
-            DebugLoger(__FILE__, __LINE__, "TNC::CControlUI::Layout", true)
-                .printA("controls nested more than %d deep are not laid out ([%s] and below)", kMaxLayoutDepth,
-                        m_name.c_str());
-        t_layoutDepthLogged = true;
+    NestingLevel level(t_layoutPass, "TNC::CControlUI::Layout", "laid out", m_name.c_str());
+    if (!level.Entered())
         return;
-    }
-    LayoutLevel level;
     if ((m_flags & FixedOnView) && m_parent) {
         x -= m_parent->m_viewOrigin.x;
         y -= m_parent->m_viewOrigin.y;

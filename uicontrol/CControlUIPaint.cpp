@@ -9,6 +9,7 @@
 #include "graphics/ISurface.h"
 #include "surface/GMemorySurface.h"
 #include "surface/ClipBoxSurface.h"
+#include "uicontrol/NestingLevel.h"
 
 #include <cmath>
 #include <memory>
@@ -16,6 +17,8 @@
 namespace TNC {
 
 namespace {
+
+thread_local NestingPass t_paintPass;
 
 bool HasArea(const RECT& r) { return r.right > r.left && r.bottom > r.top; }
 
@@ -81,6 +84,10 @@ void CControlUI::BuildOutlinePath(GPathStorage& path, const RECT& area)
 int CControlUI::OnPaintControl(ISurface* surface, RECT* dirty, RECT* clip)
 {
     if (!surface || !m_manager || (m_flags & DeletePending))
+        return 0;
+    // Painting stops as deep as layout does.
+    NestingLevel level(t_paintPass, "TNC::CControlUI::OnPaintControl", "painted", m_name.c_str());
+    if (!level.Entered())
         return 0;
     // A control (or its handler) may delete itself or its parent while painting: the deletion
     // waits for this paint to end.

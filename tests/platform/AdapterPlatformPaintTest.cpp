@@ -5,6 +5,7 @@
 #include "support/RenderModeScope.h"
 #include "support/StubManageHandler.h"
 #include "win32/WinBackendTest.h"
+#include "xmldesigner/XmlBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,26 @@ TEST_F(AdapterPaint, ResizeRecreatesTheBackBuffer)
     Win32Test::PumpMessages();
     EXPECT_EQ(Win32Test::ShownPixel(handle, 119, 89), ShownColour(0x0000FF));
     EXPECT_EQ(manager.dirty.back().right, 120);
+}
+
+// A window larger than the display keeps pixels for shows nothing: no buffer of its size is
+// made and nothing is painted for it. Back at a size that shows, it paints again.
+TEST(WindowPainting, OnlyWhatCanBeShownIsPainted)
+{
+    for (unsigned options : {1u, 0u}) {
+        SCOPED_TRACE(options);
+        PaintWindow fixture;
+        fixture.Open(options, 1);
+        fixture.manager.dirty.clear();
+        fixture.adapter->OnPlatformHandler(UIMSG_WINDOW_RESIZE, 0, UIPackSize(9000, 8000));
+        Win32Test::PumpMessages();
+        EXPECT_TRUE(fixture.manager.dirty.empty());
+        fixture.adapter->OnPlatformHandler(UIMSG_WINDOW_RESIZE, 0, UIPackSize(100, 50));
+        Win32Test::PumpMessages();
+        ASSERT_FALSE(fixture.manager.dirty.empty());
+        EXPECT_EQ(fixture.manager.dirty.back().right, 100);
+        EXPECT_EQ(Win32Test::ShownPixel(fixture.window.GetHWND(), 99, 49), ShownColour(0xFF8000));
+    }
 }
 
 TEST_F(AdapterPaint, RealTimeModeTurnsInvalidationIntoTheToolkitsRequest)
@@ -246,4 +267,37 @@ TEST(WindowPainting, RootColourReachesTheShownPixels)
     harness.ClickClient(30, 25);
     EXPECT_EQ(child->clicks, 1);
     EXPECT_EQ(Win32Test::ShownPixel(harness.Hwnd(), 25, 25), ShownColour(0x0000FF));
+}
+
+// Repainting one label after another shows what a full repaint shows: the clip an earlier paint
+// left does not keep the erase from covering the whole repainted area.
+TEST(WindowPainting, PartialRepaintsLeaveNoStalePixels)
+{
+    WindowHarness harness;
+    XmlBuilder builder;
+    builder.LoadBuffer("<UI><VLayout>"
+                       "<Control Class='CLabelUI' Name='first' text='first' layout='fill,30'/>"
+                       "<Control Class='CLabelUI' Name='second' text='1000 of 1000 rows shown' layout='fill,30'/>"
+                       "</VLayout></UI>",
+                       &harness.manager, nullptr, nullptr, nullptr, 1);
+    harness.Show(300, 100);
+    CControlUI* first = harness.manager.FindContrlByClassName("first");
+    CControlUI* second = harness.manager.FindContrlByClassName("second");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    first->SetControlText("first, changed", 1);
+    Win32Test::PumpMessages();
+    second->SetControlText("17 of 1000", 1);
+    Win32Test::PumpMessages();
+
+    Win32Test::WindowImage partial, full;
+    ASSERT_TRUE(Win32Test::ReadShownImage(harness.Hwnd(), &partial));
+    InvalidateRect(harness.Hwnd(), nullptr, FALSE);
+    Win32Test::PumpMessages();
+    ASSERT_TRUE(Win32Test::ReadShownImage(harness.Hwnd(), &full));
+    ASSERT_EQ(partial.pixels.size(), full.pixels.size());
+    size_t stale = 0;
+    for (size_t i = 0; i < full.pixels.size(); ++i)
+        stale += partial.pixels[i] != full.pixels[i];
+    EXPECT_EQ(stale, 0u);
 }

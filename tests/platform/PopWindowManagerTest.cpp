@@ -105,8 +105,9 @@ TEST(PopWindowManager, OneWindowPerManagerWhichOnlyHidesOnCloseAndGoesWithItsMan
     EXPECT_EQ(r.right - r.left, 200);
     EXPECT_TRUE(IsWindowVisible(window));
 
-    // The manager goes: so does its window, before another manager is shown.
+    // The manager goes: its window hides at once and is destroyed before another manager shows.
     manager.reset();
+    EXPECT_FALSE(IsWindowVisible(window));
     std::unique_ptr<UIManager> next = SizedManager();
     pool.PopDropShow(next.get(), 10, 10, 0xA, "drop", 0);
     EXPECT_FALSE(IsWindow(window));

@@ -201,7 +201,8 @@ TEST(CControlUIDeleteWhenIdle, AModalContainerDeletedInsideItsLoop)
 
 // Chains of controls built in code, 50,000 deep: teardown of the manager, destruction of the
 // top, shut-down of the registry and moving the top walk them without the stack. Layout passes
-// stop at 1,000 levels with a log line, so a pass over 20,000 levels takes its time at that depth.
+// and painting stop at 1,000 levels with a log line, so a pass over 20,000 levels takes its time
+// at that depth.
 TEST(CControlUIDeleteWhenIdle, TreesFarDeeperThanTheStack)
 {
     enum { Teardown, Destroy, ShutDown };
@@ -232,10 +233,19 @@ TEST(CControlUIDeleteWhenIdle, TreesFarDeeperThanTheStack)
     DebugOutputCapture output;
     std::vector<HookControl*> chain{scene.Add("top", nullptr, RECT{0, 0, 100, 100})};
     for (int i = 1; i < 20000; ++i)
-        chain.push_back(scene.Add(i == 1001 ? "deepest" : "", chain.back()));
+        chain.push_back(scene.Add(i == 1001 ? "deepest" : i == 1000 ? "unpainted" : "", chain.back()));
     chain.front()->MoveControl(0, 0, 200, 100, 0);
     // The top's box lays out 1,000 levels below it.
     EXPECT_EQ(chain[1000]->Width(), 200);
     EXPECT_EQ(chain[1001]->Width(), 100);
     EXPECT_NE(output.Text().find("nested more than 1000 deep are not laid out ([deepest] and below)"), std::string::npos);
+
+    // A paint from the top stops as deep as a layout pass from the manager does.
+    std::vector<unsigned char> pixels(200 * 100 * 4);
+    GSurface surface(pixels.data(), 200, 100, 200 * 4, 32, nullptr);
+    RECT all{0, 0, 200, 100};
+    scene.manager.OnDrawControls(&surface, &all);
+    EXPECT_EQ(chain[999]->paints, 1);
+    EXPECT_EQ(chain[1000]->paints, 0);
+    EXPECT_NE(output.Text().find("nested more than 1000 deep are not painted ([unpainted] and below)"), std::string::npos);
 }
