@@ -8,6 +8,7 @@
 #include "tests/support/StubManageHandler.h"
 #include "uicontrol/CEditRichUI.h"
 #include "uicontrol/EditText.h"
+#include "xmldesigner/XmlBuilder.h"
 
 #include <cstdint>
 #include <cstring>
@@ -96,6 +97,9 @@ void Check(CEditRichUI& rich)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static GFont* font = [] {
+        // "text-file" is read by the builder's reader; a program linked against the static
+        // library has it only when it names the builder.
+        InstallBuilderSeams();
         GFont* f = new GFont;
         f->CreateFontObject("DejaVu Sans Mono", 12, 0);
         return f;

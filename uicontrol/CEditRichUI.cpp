@@ -5,9 +5,8 @@
 #include "foundation/SpinLock.h"
 #include "foundation/UtilsRect.h"
 #include "foundation/UtilsStringConvert.h"
-#include "function/DebugLoger.h"
+#include "framework/FrameworkHooks.h"
 #include "framework/UIMessage.h"
-#include "function/FileReader.h"
 #include "graphics/GColor.h"
 #include "graphics/GFont.h"
 #include "uicontrol/EditText.h"
@@ -243,7 +242,7 @@ bool CEditRichUI::SetCaretPosition(int line, int pos)
     SetCaretLineTo(line, pos);
     m_anchorChar = m_lines[size_t(line)]->CharCursorPos();
     MeasureForCaret(line);
-    m_rememberX = m_lines[size_t(line)]->GetPixelWidth(m_anchorChar);
+    RememberCaretColumn();
     Refresh(0);
     return true;
 }
@@ -431,9 +430,7 @@ void CEditRichUI::PasteString()
     m_anchorChar = caret;
     UpdateBottoms(firstLine);
     AddChangeCount(1);
-    MeasureForCaret(m_caretLine);
-    m_rememberX = line->GetPixelWidth(caret);
-    ScrollCaretIntoView();
+    FollowCaret();
     Refresh(0);
 }
 
@@ -473,10 +470,8 @@ int CEditRichUI::DoInputChar(WPARAM ch, LPARAM keyflags, int insert)
     line->InsertChars(std::max(0, line->CharCursorPos()), bytes, 1, nullptr, nullptr);
     AddChangeCount(1);
     ModifyTextFlags(TextModified, 0);
-    MeasureForCaret(m_caretLine);
     m_anchorChar = line->CharCursorPos();
-    m_rememberX = line->GetPixelWidth(m_anchorChar);
-    ScrollCaretIntoView();
+    FollowCaret();
     if (!UtilsRect::IsRectangleEmpty(&dirty))
         RefreshRect(&dirty);
     RefreshLines(m_caretLine, -1);
@@ -508,10 +503,8 @@ int CEditRichUI::DoInputCharCodePoint(WPARAM codePoint, LPARAM keyflags, int ins
     const int result = line->InsertChars(std::max(0, line->CharCursorPos()), bytes, length, nullptr, nullptr);
     AddChangeCount(1);
     ModifyTextFlags(TextModified, 0);
-    MeasureForCaret(m_caretLine);
     m_anchorChar = line->CharCursorPos();
-    m_rememberX = line->GetPixelWidth(m_anchorChar);
-    ScrollCaretIntoView();
+    FollowCaret();
     if (!UtilsRect::IsRectangleEmpty(&dirty))
         RefreshRect(&dirty);
     RefreshLines(m_caretLine, -1);
@@ -540,6 +533,7 @@ int CEditRichUI::DoInputPreeditChar(WPARAM text, LPARAM length, int)
     if (!fresh.empty())
         line->AppendPreimeChars(fresh.c_str(), int(fresh.size()), nullptr, nullptr);
     AddChangeCount(1);
+    FollowCaret();
     RefreshLines(m_caretLine, -1);
     return 0;
 }
@@ -560,6 +554,7 @@ int CEditRichUI::DoInputCommitChar(WPARAM text, LPARAM length, int)
     AddChangeCount(1);
     ModifyTextFlags(TextModified, 0);
     m_anchorChar = line->CharCursorPos();
+    FollowCaret();
     RefreshLines(m_caretLine, -1);
     return 0;
 }
@@ -598,14 +593,11 @@ void CEditRichUI::DeleteBackward()
             dirty = m_rect;
         }
     }
-    if (CEditLine* now = GetEditLine(m_caretLine)) {
+    if (CEditLine* now = GetEditLine(m_caretLine))
         m_anchorChar = now->CharCursorPos();
-        MeasureForCaret(m_caretLine);
-        m_rememberX = now->GetPixelWidth(m_anchorChar);
-    }
     AddChangeCount(1);
     ModifyTextFlags(TextModified, 0);
-    ScrollCaretIntoView();
+    FollowCaret();
     if (!UtilsRect::IsRectangleEmpty(&dirty))
         RefreshRect(&dirty);
 }
@@ -655,14 +647,12 @@ void CEditRichUI::SplitLine()
             fresh->SetCharCursorPos(0);
     }
     ++m_caretLine;
-    MeasureForCaret(m_caretLine);
     if (CEditLine* now = GetEditLine(m_caretLine))
         now->SetCharCursorPos(0);
     m_anchorChar = 0;
-    m_rememberX = 0;
     AddChangeCount(1);
     ModifyTextFlags(TextModified, 0);
-    ScrollCaretIntoView();
+    FollowCaret();
     RefreshFrom(m_caretLine - 1);
 }
 
@@ -754,16 +744,13 @@ void CEditRichUI::ShellAttribute(const TnStringA& name, const TnStringA& value)
     }
     if (name.compare_no_case("text-file") == 0) {
         Clear(0);
-        FileReader reader;
-        if (reader.LoadFile(value.c_str()) == 0) {
+        // Found and read as every file a layout names: beside the layout file first, regular
+        // files only, the size cap checked before reading.
+        std::vector<char> bytes;
+        if (ReadLayoutDataFile(value.c_str(), bytes) && !bytes.empty()) {
             // UTF-8 text: its byte-order mark is not part of the first line.
-            const DataBuffer data = reader.GetDataBuffer(0);
-            const bool mark = data.data && data.size > 3 && std::memcmp(data.data, "\xEF\xBB\xBF", 3) == 0;
-            if (data.data && data.size - 1 <= kMaxTextFileBytes)
-                AppendEditTextA(data.data + (mark ? 3 : 0), 0xFFFFFFFFu, 0);
-            else if (data.data)
-                DebugLoger(__FILE__, __LINE__, "TNC::CEditRichUI::ShellAttribute", true)
-                    .printA("text-file %s is larger than %ld bytes; not loaded", value.c_str(), kMaxTextFileBytes);
+            const bool mark = bytes.size() > 3 && std::memcmp(bytes.data(), "\xEF\xBB\xBF", 3) == 0;
+            AppendEditTextA(bytes.data() + (mark ? 3 : 0), 0xFFFFFFFFu, 0);
         }
     } else if (name.compare_no_case("mark-colors") == 0) {
         return;

@@ -30,9 +30,6 @@ class CEditRichUI : public CScrollAreaUI, public CEditLineStyle {
     UI_DECLARE_RUNTIME_CLASS(CEditRichUI)
 
 public:
-    // The largest file "text-file" reads: the layout builder's own cap on the files it reads.
-    static constexpr long kMaxTextFileBytes = 16L << 20;
-
     CEditRichUI();
     ~CEditRichUI() override;
 
@@ -140,8 +137,16 @@ private:
     int GetLineTextLeft(const RECT& view);
     void ClearSelection();
     void SetCaretLineTo(int line, int pos);
+    bool UpdateNumberWidth();
     // Scrolls the least that shows the caret.
     void ScrollCaretIntoView();
+    void ScrollVertToPos(int line, int pos);
+    void ScrollHorzToPos(int line, int pos);
+    // The remembered x: the caret's column, which Up and Down keep.
+    void RememberCaretColumn();
+    // After the caret moved or text went in at it: its line measured, the caret scrolled into
+    // view and its column remembered.
+    void FollowCaret();
     void UpdateScrollRanges();
     void ApplyZoom();
     void PlaceCaretAt(POINT point, int& line, int& pos);

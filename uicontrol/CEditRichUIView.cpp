@@ -105,16 +105,19 @@ int CEditRichUI::GetRectTextView(RECT& rect)
     return 1;
 }
 
+// Lines align within the width of the text, or of the view when the text is narrower; the shift
+// grows one for one with the scroll position, so a caret is brought into view by a difference.
 int CEditRichUI::GetLineTextLeft(const RECT& view)
 {
     if (IsTetxFlags(EditMultiline | EditWordWarp))
         return 0;
-    const int position = GetScrollbarPos(1), range = GetScrollbarRange(1);
+    const int room = int(view.right - view.left);
+    const int position = GetScrollbarPos(1), content = std::max(GetScrollbarRange(1), room);
     const unsigned align = GetTextAlign();
     if (align & 0x2)
-        return position + int(view.right - view.left) - range;
+        return position + room - content;
     if (align & 0x1)
-        return int(position - (view.left + range - view.right) * 0.5);
+        return position - (content - room) / 2;
     return position;
 }
 
@@ -246,6 +249,10 @@ void CEditRichUI::SetMarkLeadSize(int size, int reset)
 void CEditRichUI::UpdateScrollRanges()
 {
     const bool wrap = IsTetxFlags(EditMultiline | EditWordWarp) != 0;
+    RECT view{};
+    GetRectTextView(view);
+    const int room = int(view.right - view.left);
+    const int position = GetScrollbarPos(1), before = std::max(GetScrollbarRange(1), room);
     SetScrollbarRange(2, 0, GetScrollRangeY(int(m_lines.size())));
     SetScrollbarRange(1, 0, wrap ? 0 : m_widest);
     const PaddingInfo padding = GetTextPadding();
@@ -255,20 +262,39 @@ void CEditRichUI::UpdateScrollRanges()
     client.right -= padding.right;
     client.bottom -= padding.bottom;
     UpdateScrollBarPostion(&client);
+    // When the widest line changes, lines stay where they are on screen: the position moves with
+    // their right ends or centres when they are aligned so. It is set again in every case, as a
+    // range that emptied leaves the bar's old position behind.
+    const int grown = std::max(GetScrollbarRange(1), room) - before;
+    if (!wrap && grown != 0) {
+        const unsigned align = GetTextAlign();
+        SetScrollbarPos(1, position + ((align & 0x2) ? grown : (align & 0x1) ? grown / 2 : 0));
+    }
+}
+
+// The number column is as wide as the last line number; true when its width changed.
+bool CEditRichUI::UpdateNumberWidth()
+{
+    int N = 0;
+    if (IsTetxFlags(ShowLineNumber) && m_font) {
+        char digits[24];
+        std::snprintf(digits, sizeof(digits), "%lu", static_cast<unsigned long>(std::max<size_t>(1, m_lines.size())));
+        N = m_font->GetTextSize(digits, -1).cx + 10;
+    }
+    if (N == m_numberWidth)
+        return false;
+    m_numberWidth = N;
+    return true;
 }
 
 void CEditRichUI::OnControlSize()
 {
     CScrollAreaUI::OnControlSize();
+    UpdateNumberWidth();
     RECT view{};
     GetRectTextView(view);
     if (IsTetxFlags(EditMultiline | EditWordWarp) && int(view.right - view.left) != GetLastWrapWidth())
         SetLastWrapWidth(0);
-    if (m_font && IsTetxFlags(ShowLineNumber)) {
-        char digits[24];
-        std::snprintf(digits, sizeof(digits), "%lu", static_cast<unsigned long>(std::max<size_t>(1, m_lines.size())));
-        m_numberWidth = m_font->GetTextSize(digits, -1).cx + 10;
-    }
     UpdateScrollRanges();
     const unsigned align = GetTextAlign();
     if (align & 0x2)
@@ -279,18 +305,18 @@ void CEditRichUI::OnControlSize()
 
 // [SECTION] Caret movement and scrolling
 
-// Where the caret sits in the text view, before scrolling: its offset in its row plus the row's
-// alignment offset.
-static int CaretViewX(CEditLine* line, const RECT& view, unsigned align)
+// The column of character pos: its x in its row plus the row's alignment offset in an unscrolled
+// view. Clicks and Up and Down (FindLocateCoord) measure in the same way, so a column outlasts
+// scrolling and counts from the right edge or the centre of lines that are aligned so.
+static int ColumnOf(const CEditLine* line, int pos, const RECT& view, unsigned align)
 {
-    const int caret = std::max(0, line->CharCursorPos());
     int start = 0, width = line->GetLineWidth();
     if (line->GetWraplineCount() >= 2) {
-        const WrapRow& row = line->GetWrapRow(line->GetWraplineIndex(caret));
+        const WrapRow& row = line->GetWrapRow(line->GetWraplineIndex(pos));
         start = line->GetPixelWidth(row.first);
         width = row.width;
     }
-    const int x = line->GetPixelWidth(caret) - start;
+    const int x = line->GetPixelWidth(pos) - start;
     const int room = int(view.right - view.left);
     if (align & 0x2)
         return room - width + x;
@@ -299,32 +325,70 @@ static int CaretViewX(CEditLine* line, const RECT& view, unsigned align)
     return x;
 }
 
-void CEditRichUI::ScrollCaretIntoView()
+void CEditRichUI::RememberCaretColumn()
 {
-    CEditLine* line = GetEditLine(m_caretLine);
+    if (CEditLine* line = GetEditLine(m_caretLine)) {
+        RECT view{};
+        GetRectTextView(view);
+        m_rememberX = ColumnOf(line, std::max(0, line->CharCursorPos()), view, GetTextAlign());
+    }
+}
+
+// Scrolls the least that shows the row of character pos.
+void CEditRichUI::ScrollVertToPos(int index, int pos)
+{
+    CEditLine* line = GetEditLine(index);
     if (!line)
         return;
-    UpdateScrollRanges();
     RECT view{};
     GetRectTextView(view);
     const int H = std::max(1, GetDefaultLineHeight());
-    const int caret = std::max(0, line->CharCursorPos());
-    int top = LineTop(m_caretLine);
+    int top = LineTop(index);
     if (line->GetWraplineCount() >= 2)
-        top += line->GetWraplineIndex(caret) * H;
+        top += line->GetWraplineIndex(pos) * H;
     const int bottom = top + std::min(H, LineHeightOf(line));
     const int position = GetScrollbarPos(2), height = int(view.bottom - view.top);
     if (top < position)
         SetScrollbarPos(2, top);
     else if (bottom > position + height)
         SetScrollbarPos(2, bottom - height);
-    if (!IsTetxFlags(EditMultiline | EditWordWarp) && IsScrollVaild(1)) {
-        const int x = line->GetPixelWidth(caret), h = GetScrollbarPos(1), width = int(view.right - view.left);
-        if (x < h)
-            SetScrollbarPos(1, x);
-        else if (x >= h + width)
-            SetScrollbarPos(1, x - width + 1);
-    }
+}
+
+// Scrolls the least that shows character pos, where the line is drawn for its alignment.
+void CEditRichUI::ScrollHorzToPos(int index, int pos)
+{
+    CEditLine* line = GetEditLine(index);
+    if (!line || IsTetxFlags(EditMultiline | EditWordWarp) || !IsScrollVaild(1))
+        return;
+    RECT view{};
+    GetRectTextView(view);
+    const int x = int(view.left) + ColumnOf(line, pos, view, GetTextAlign()) - GetLineTextLeft(view);
+    const int position = GetScrollbarPos(1);
+    if (x < view.left)
+        SetScrollbarPos(1, position - int(view.left - x));
+    else if (x >= view.right)
+        SetScrollbarPos(1, position + int(x - view.right) + 1);
+}
+
+void CEditRichUI::ScrollCaretIntoView()
+{
+    CEditLine* line = GetEditLine(m_caretLine);
+    if (!line)
+        return;
+    // A new line count can widen the gutter, which narrows the view and re-wraps the lines: the
+    // caret's place is taken after that, not at the next paint.
+    UpdateNumberWidth();
+    UpdateScrollRanges();
+    const int caret = std::max(0, line->CharCursorPos());
+    ScrollVertToPos(m_caretLine, caret);
+    ScrollHorzToPos(m_caretLine, caret);
+}
+
+void CEditRichUI::FollowCaret()
+{
+    MeasureForCaret(m_caretLine);
+    ScrollCaretIntoView();
+    RememberCaretColumn();
 }
 
 int CEditRichUI::MoveChars(int step)
@@ -350,13 +414,8 @@ int CEditRichUI::MoveChars(int step)
         else
             return 0;
     }
-    CEditLine* now = m_lines[size_t(m_caretLine)];
-    MeasureForCaret(m_caretLine);
-    m_anchorChar = now->CharCursorPos();
-    RECT view{};
-    GetRectTextView(view);
-    m_rememberX = CaretViewX(now, view, GetTextAlign());
-    ScrollCaretIntoView();
+    m_anchorChar = m_lines[size_t(m_caretLine)]->CharCursorPos();
+    FollowCaret();
     RefreshLines(old, m_caretLine);
     return 1;
 }
@@ -495,7 +554,7 @@ int CEditRichUI::OnClickPoint(POINT point)
     int line = 0, pos = 0;
     PlaceCaretAt(point, line, pos);
     const int old = m_caretLine;
-    m_rememberX = int(point.x - view.left);
+    m_rememberX = int(point.x - view.left) + GetLineTextLeft(view);
     SetCaretLineTo(line, pos);
     m_selEndLine = m_selEndChar = -1;
     m_anchorChar = m_lines[size_t(line)]->CharCursorPos();
@@ -578,11 +637,7 @@ int CEditRichUI::AutoScrollStep(UINT message)
             m_selEndChar = to;
             RECT dirty{0, 0, 0, 0};
             UpdateSelectRangeState(endLine, dirty);
-            const int x = line->GetPixelWidth(to), h = GetScrollbarPos(1), width = int(view.right - view.left);
-            if (x < h)
-                SetScrollbarPos(1, x);
-            else if (x >= h + width)
-                SetScrollbarPos(1, x - width + 1);
+            ScrollHorzToPos(endLine, to);
             moved = true;
         }
         outside = message == UIMSG_AUTOSCROLL_LEFT ? m_lastDrag.x < view.left : m_lastDrag.x >= view.right;
@@ -599,12 +654,7 @@ int CEditRichUI::AutoScrollStep(UINT message)
             m_selEndChar = line->FindLocateCoord(view, int(m_lastDrag.x - view.left) + GetLineTextLeft(view), e);
             RECT dirty{0, 0, 0, 0};
             UpdateSelectRangeState(target, dirty);
-            const int top = LineTop(target), bottom = top + LineHeightOf(line);
-            const int position = GetScrollbarPos(2), height = int(view.bottom - view.top);
-            if (top < position)
-                SetScrollbarPos(2, top);
-            else if (bottom > position + height)
-                SetScrollbarPos(2, bottom - height);
+            ScrollVertToPos(target, m_selEndChar);
             moved = true;
         }
         outside = up ? m_lastDrag.y < view.top : m_lastDrag.y >= view.bottom;
@@ -750,17 +800,8 @@ int CEditRichUI::DoPaint(ISurface* surface, RECT* rect)
     POINT caretPoint{0, 0};
     {
         SpinLockGuard lock(TextLock());
-        // The gutter is as wide as the last line number.
-        int N = 0;
-        if (IsTetxFlags(ShowLineNumber) && m_font) {
-            char digits[24];
-            std::snprintf(digits, sizeof(digits), "%lu", static_cast<unsigned long>(std::max<size_t>(1, m_lines.size())));
-            N = m_font->GetTextSize(digits, -1).cx + 10;
-        }
-        if (N != m_numberWidth) {
-            m_numberWidth = N;
+        if (UpdateNumberWidth())
             AddChangeCount(1);
-        }
         RECT view{};
         GetRectTextView(view);
         if (m_lines.empty()) {
@@ -792,6 +833,7 @@ int CEditRichUI::DoPaint(ISurface* surface, RECT* rect)
         const std::vector<uint32_t>& stripes = GetBackIntervalColor();
         const unsigned long selColour = status == 3 ? back.disable : back.selected;
         int changedFrom = -1;
+        const int widest = m_widest;
         int y = top;
         {
             ClipBoxSurface clip(surface, &view, 1);
@@ -814,6 +856,10 @@ int CEditRichUI::DoPaint(ISurface* surface, RECT* rect)
             UpdateBottoms(changedFrom);
             AddChangeCount(1);
         }
+        // Lines measured for the first time can be the widest yet: the scroll bar learns it now,
+        // not at the next edit.
+        if (m_widest != widest && !IsTetxFlags(EditMultiline | EditWordWarp))
+            UpdateScrollRanges();
         if (IsTetxFlags(ShowLineNumber) || GetMarkWidth() > 0)
             DrawLineNumber(surface, first, top, view, dirty);
         if (!IsReadOnly()) {

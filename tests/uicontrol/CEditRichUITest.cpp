@@ -1,16 +1,21 @@
 // The multi-line editor through a headless window: loading text, Enter, Backspace and selection
 // deletes, console mode, the clipboard, the gutter's pixels, line lookup with and without wrap,
-// natural height, zoom, auto-scroll and Unicode input.
+// natural height, zoom, auto-scroll, Unicode input, the caret's column and scrolling in left,
+// right and centred text, the gutter widening under a paste, and "text-file" from a layout file.
 #include "uicontrol/CEditRichUI.h"
 
 #include "graphics/GFont.h"
 #include "platform/WindowHarness.h"
 #include "support/TempFolder.h"
 #include "win32/Win32.h"
+#include "xmldesigner/XmlBuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -19,7 +24,7 @@ using namespace TNC;
 namespace {
 
 constexpr int kCtrl = VK_CONTROL;
-constexpr int kEnd = 35, kHome = 36, kLeft = 37, kRight = 39, kDown = 40, kDelete = 46;
+constexpr int kEnd = 35, kHome = 36, kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kDelete = 46;
 
 struct RichFixture : ::testing::Test {
     GFont font;  // outlives the window and its controls
@@ -112,6 +117,25 @@ struct RichFixture : ::testing::Test {
     {
         std::string text;
         return Win32Test::ReadClipboardText(&text) ? text : "<none>";
+    }
+    // Where the editor drew its caret at a full repaint, as it told the window; (0, 0) when it
+    // drew none.
+    POINT DrawnCaret()
+    {
+        harness.adapter->OnPlatformHandler(UIMSG_CARET_SETPOS, 0, 0);
+        rich->Refresh(0);
+        Win32Test::PumpMessages();
+        harness.adapter->OnPlatformHandler(UIMSG_IME_SETPOS, 0, 0);
+        COMPOSITIONFORM form{};
+        Win32Test::ReadImeWindow(harness.Hwnd(), &form);
+        return form.ptCurrentPos;
+    }
+    bool CaretInView()
+    {
+        const POINT caret = DrawnCaret();
+        RECT view{};
+        rich->GetRectTextView(view);
+        return caret.x >= view.left && caret.x <= view.right && caret.y > view.top && caret.y <= view.bottom;
     }
 };
 
@@ -418,4 +442,143 @@ TEST_F(RichFixture, UnicodeInput)
     rich->OnMessageHandler(UIMSG_IME_PREEDIT, reinterpret_cast<WPARAM>("\xE4\xBD\xA0\xE5\xA5\xBD"), 6);
     rich->OnMessageHandler(UIMSG_IME_COMMIT, reinterpret_cast<WPARAM>("\xE6\x82\xA8"), 3);
     EXPECT_EQ(Lines(), std::vector<std::string>{"caf\xC3\xA9 !\xE6\x82\xA8" "e\xCC\x81"});
+}
+
+// A click into text scrolled sideways, then Down and Up: the caret keeps its column and the view
+// stays. In the shorter line below the column counts from the lines' left edges, right edges or
+// centres.
+TEST_F(RichFixture, UpAndDownKeepTheColumnOfAScrolledClick)
+{
+    std::string text;
+    for (int i = 0; i < 8; ++i)
+        text += "0123456789";
+    text += "\n" + text.substr(0, 60);
+    struct Case {
+        const char* align;
+        int shown;  // the percentage of the scroll distance shown first
+        int below;  // the character under character 44 of the line above
+    } cases[] = {{"left", 0, 44}, {"right", 100, 24}, {"center", 50, 34}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.align);
+        rich->ShellAttribute("text-align", c.align);
+        Load(text.c_str());
+        EXPECT_NEAR(rich->GetScrollbarPos(1), rich->GetScrollDistance(1) * c.shown / 100, 1);
+        rich->SetScrollbarPos(1, 300);
+        Win32Test::PumpMessages();
+        ASSERT_EQ(rich->GetScrollbarPos(1), 300);
+        harness.ClickClient(350, 250);  // outside: the click below is not a double click
+        Click(At(0, 44));
+        EXPECT_EQ(Caret(), std::make_pair(0, 44));
+        Key(kDown);
+        EXPECT_EQ(Caret(), std::make_pair(1, c.below));
+        EXPECT_EQ(rich->GetScrollbarPos(1), 300);
+        Key(kUp);
+        EXPECT_EQ(Caret(), std::make_pair(0, 44));
+    }
+}
+
+// Walking the caret through short and long lines, by character, line, Home and End: after every
+// key the caret is drawn inside the text view, whatever the alignment.
+TEST_F(RichFixture, CaretKeysKeepTheCaretInViewForEveryAlignment)
+{
+    std::string digits;
+    for (int i = 0; i < 10; ++i)
+        digits += "0123456789";
+    const std::string text = "abc\n" + digits + "\nxy\n" + digits;
+    for (const char* align : {"left", "right", "center"}) {
+        SCOPED_TRACE(align);
+        rich->ShellAttribute("text-align", align);
+        Load(text.c_str());
+        harness.ClickClient(12, 20);  // the gutter: the focus, the caret placed below
+        rich->SetCaretPosition(0, 3);
+        const struct {
+            int key, times;
+        } walk[] = {{kLeft, 3}, {kRight, 107},  // to the end of "xy"
+                    {kDown, 1}, {kHome, 1}, {kUp, 2}, {kEnd, 1}, {kLeft, 104}};  // back to the start
+        bool shown = true;
+        for (int step = 0; shown && step < int(std::size(walk)); ++step)
+            for (int i = 0; shown && i < walk[step].times; ++i) {
+                Key(walk[step].key);
+                shown = CaretInView();
+                EXPECT_TRUE(shown) << "key " << walk[step].key << " at " << Caret().first << "," << Caret().second;
+            }
+        EXPECT_EQ(Caret(), std::make_pair(0, 0));
+    }
+}
+
+// Text narrower than the view aligns within the view: the caret after "abc" is drawn at the
+// text's right end, wherever the alignment puts it.
+TEST_F(RichFixture, ShortTextAlignsWithinTheView)
+{
+    Load("abc");
+    RECT view{};
+    rich->GetRectTextView(view);
+    const int W = rich->GetEditLine(0)->GetPixelWidth(3), room = int(view.right - view.left);
+    struct Case {
+        const char* align;
+        int x;
+    } cases[] = {{"left", int(view.left) + W}, {"right", int(view.right)}, {"center", int(view.left) + (room - W) / 2 + W}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.align);
+        rich->ShellAttribute("text-align", c.align);
+        Load("abc");
+        rich->SetCaretPosition(0, 3);
+        EXPECT_EQ(DrawnCaret().x, c.x);
+    }
+}
+
+// Pastes that widen the line-number gutter (1 line becomes 201): the caret ends in view, with and
+// without wrap, and stays there as typing goes on.
+TEST_F(RichFixture, PasteThatWidensTheGutterLeavesTheCaretInView)
+{
+    ASSERT_GT(rich->GetLineNumberWidth(), 0);
+    for (bool wrap : {true, false}) {
+        SCOPED_TRACE(wrap);
+        rich->ShellAttribute("input-type", wrap ? "Multiline|wordwarp|ShowLineNumber|ShowLineMark"
+                                                : "Multiline|ShowLineNumber|ShowLineMark");
+        Load("x");
+        RECT view{};
+        rich->GetRectTextView(view);
+        // Lines that fill the view as it is, and wrap (or pass its edge) once the gutter is wider.
+        const int cw = rich->GetEditLine(0)->GetPixelWidth(1);
+        const std::string line(size_t((view.right - view.left) / cw), '8');
+        std::string pasted;
+        for (int i = 0; i < 200; ++i)
+            pasted += "\n" + line;
+        Click(At(0, 1));
+        SetClipboard(pasted.c_str());
+        Key('V', {kCtrl});
+        ASSERT_EQ(rich->GetlineCounts(), 201);
+        EXPECT_EQ(Caret(), std::make_pair(200, int(line.size())));
+        EXPECT_TRUE(CaretInView());
+        Type(u"z");
+        EXPECT_TRUE(CaretInView());
+    }
+}
+
+// "text-file" names a file as a layout file does: found beside the layout file (not in the
+// current directory), never a FIFO (which would block the build for ever), never past the
+// builder's size cap.
+TEST_F(RichFixture, TextFileIsFoundBesideTheLayoutFile)
+{
+    TempFolder folder;
+    std::ofstream(folder.File("notes.txt"), std::ios::binary) << "one\ntwo\n";
+    ASSERT_EQ(std::system(("mkfifo '" + folder.File("pipe.txt") + "'").c_str()), 0);
+    std::ofstream(folder.File("huge.txt"), std::ios::binary) << "x";
+    std::filesystem::resize_file(folder.File("huge.txt"), 17 << 20);
+    struct Case {
+        const char* file;
+        std::vector<std::string> lines;
+    } cases[] = {{"notes.txt", {"one", "two"}}, {"pipe.txt", {}}, {"huge.txt", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string layout = folder.File("layout.xml"), name = std::string("rich-") + c.file;
+        std::ofstream(layout) << "<UI><VLayout><Control Class=\"CEditRichUI\" Name=\"" << name
+                              << "\" layout=\"fill,fill\" text-file=\"" << c.file << "\"/></VLayout></UI>";
+        XmlBuilder builder;
+        ASSERT_TRUE(builder.ParseUiFile(layout.c_str(), &harness.manager, nullptr, nullptr, nullptr));
+        auto* built = dynamic_cast<CEditRichUI*>(harness.manager.FindContrlByClassName(name.c_str()));
+        ASSERT_NE(built, nullptr);
+        EXPECT_EQ(Lines(built), c.lines);
+    }
 }
