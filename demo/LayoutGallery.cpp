@@ -209,8 +209,8 @@ void CopyArea(const GMemorySurface& from, RECT area, GMemorySurface& to, int x, 
                     size_t(std::min(area.right - area.left, to.Width() - x)) * 4);
 }
 
-// A combo with its drop-down open below it, as a user sees them, written as a picture of its own:
-// the drop-down is a window apart from the page.
+// A combo with its drop-down open below it, as a user sees them, written as a picture of its own
+// unless `png` is null: the drop-down is a window apart from the page.
 void SaveOpenCombo(CComboBaseUI* combo, const char* png)
 {
     CControlUI* panel = combo ? combo->GetDropControl() : nullptr;
@@ -227,12 +227,13 @@ void SaveOpenCombo(CComboBaseUI* combo, const char* png)
     CopyArea(*faceSurface, face, picture, margin, margin);
     CopyArea(*dropSurface, drop, picture, margin, margin + faceHeight + gap);
     combo->ShowDropWindows(0);
-    std::printf("gallery: %s %s\n", png, picture.SaveAsPNG(png) ? "written" : "not written");
+    if (png)
+        std::printf("gallery: %s %s\n", png, picture.SaveAsPNG(png) ? "written" : "not written");
 }
 
 // The combos page: the check-box combo shows two checked items; the open drop-downs are written
 // as pictures of their own.
-void PrepareCombosPage(UIManager& manager)
+void PrepareCombosPage(UIManager& manager, bool savePictures)
 {
     CControlGC* registry = GCManager();
     if (!registry)
@@ -244,12 +245,13 @@ void PrepareCombosPage(UIManager& manager)
             list->DoCommitText();
         }
     }
-    SaveOpenCombo(dynamic_cast<CComboListUI*>(registry->FindControl("fruit", &manager)), "gallery-combos-open-list.png");
+    SaveOpenCombo(dynamic_cast<CComboListUI*>(registry->FindControl("fruit", &manager)),
+                  savePictures ? "gallery-combos-open-list.png" : nullptr);
     if (auto* range = dynamic_cast<CComboDateRangeUI*>(registry->FindControl("range", &manager))) {
         // The layout's dates are set silently: the tint follows them once the calendars are synced.
         if (CDateRange* panel = range->GetDateRange())
             panel->SyncRange();
-        SaveOpenCombo(range, "gallery-combos-open-daterange.png");
+        SaveOpenCombo(range, savePictures ? "gallery-combos-open-daterange.png" : nullptr);
     }
 }
 
@@ -294,6 +296,31 @@ void PrepareControlsPage(UIManager& manager, CToastBox& toast)
 
 }  // namespace
 
+void PrepareGalleryPage(const std::string& name, UIManager& manager, CToastBox& toast, bool savePictures)
+{
+    ShowPointerStates(manager);
+    if (name == "lists")
+        PrepareListsPage(manager);
+    if (name == "tables")
+        PrepareTablesPage(manager);
+    if (name == "rich-edits")
+        PrepareRichEditsPage(manager);
+    if (name == "menus")
+        PrepareMenusPage(manager);
+    if (name == "options")
+        PrepareOptionsPage(manager);
+    if (name == "series")
+        PrepareSeriesPage(manager);
+    if (name == "combos")
+        PrepareCombosPage(manager, savePictures);
+    if (name == "pickers")
+        PreparePickersPage(manager);
+    if (name == "graphs")
+        PrepareGraphsPage(manager);
+    if (name == "controls")
+        PrepareControlsPage(manager, toast);
+}
+
 int WriteLayoutGallery(const char* galleryFolder)
 {
     CResourceGraphics resources;
@@ -315,27 +342,7 @@ int WriteLayoutGallery(const char* galleryFolder)
         const std::string png = "gallery-" + name + ".png";
         const bool ok = SaveLayoutAsPNG((folder / (name + ".xml")).string().c_str(), png.c_str(), 0, 0,
                                         [&name, &toast](UIManager& manager) {
-                                            ShowPointerStates(manager);
-                                            if (name == "lists")
-                                                PrepareListsPage(manager);
-                                            if (name == "tables")
-                                                PrepareTablesPage(manager);
-                                            if (name == "rich-edits")
-                                                PrepareRichEditsPage(manager);
-                                            if (name == "menus")
-                                                PrepareMenusPage(manager);
-                                            if (name == "options")
-                                                PrepareOptionsPage(manager);
-                                            if (name == "series")
-                                                PrepareSeriesPage(manager);
-                                            if (name == "combos")
-                                                PrepareCombosPage(manager);
-                                            if (name == "pickers")
-                                                PreparePickersPage(manager);
-                                            if (name == "graphs")
-                                                PrepareGraphsPage(manager);
-                                            if (name == "controls")
-                                                PrepareControlsPage(manager, toast);
+                                            PrepareGalleryPage(name, manager, toast, true);
                                         });
         std::printf("gallery: %s %s\n", png.c_str(), ok ? "written" : "not written");
         written += ok;

@@ -1,0 +1,202 @@
+// Every page of the demo gallery as the demo builds it (the theme, the page, the demo's own
+// prepare step: samples hot and pressed, checks, a sub-menu, the combos' drop-downs opened),
+// laid out at its own size, a small and a large one, painted headless and destroyed. Each
+// visible control that draws paints something, and only inside its own rectangle.
+#include "demo/LayoutGallery.h"
+#include "framework/CControlGC.h"
+#include "framework/UIManager.h"
+#include "framework/UIMessage.h"
+#include "graphics/CResourceGraphics.h"
+#include "graphics/GFont.h"
+#include "support/ScopedPointScale.h"
+#include "surface/GMemorySurface.h"
+#include "uicontrol/CControlUI.h"
+#include "uicontrol/CToastBox.h"
+#include "xmldesigner/XmlBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+using namespace TNC;
+
+namespace {
+
+const std::filesystem::path kGallery = std::filesystem::path(TNC_TEST_DATA_DIR) / ".." / ".." / "demo" / "gallery";
+
+// Every layout file of the folder is a page; the theme is not.
+std::vector<std::string> Pages()
+{
+    std::vector<std::string> pages;
+    for (const auto& entry : std::filesystem::directory_iterator(kGallery))
+        if (entry.is_regular_file() && entry.path().extension() == ".xml" && entry.path().stem() != "theme")
+            pages.push_back(entry.path().stem().string());
+    std::sort(pages.begin(), pages.end());
+    return pages;
+}
+
+std::string ClassOf(const CControlUI* control)
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(*control).name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : typeid(*control).name();
+    std::free(name);
+    return out.rfind("TNC::", 0) == 0 ? out.substr(5) : out;
+}
+
+// Shown on the page: the control and every control above it.
+bool Shown(const CControlUI* control)
+{
+    for (; control; control = control->GetParent())
+        if (!control->IsVisible())
+            return false;
+    return true;
+}
+
+std::vector<CControlUI*> AllControls(UIManager& manager)
+{
+    std::vector<CControlUI*> all;
+    for (CControlUI* root : manager.Roots()) {
+        all.push_back(root);
+        root->FindAllControl(all, 1);
+    }
+    return all;
+}
+
+constexpr uint32_t kKey = 0x00FF00FF;  // a colour no page uses, under each control painted alone
+
+std::unique_ptr<GMemorySurface> Blank(int width, int height)
+{
+    auto surface = std::make_unique<GMemorySurface>(width, height);
+    surface->FillRect(RECT{0, 0, width, height}, GColor(0xFF, 0x00, 0xFF, 255));
+    return surface;
+}
+
+// The pixels of the surface that are not the key, inside and outside the rectangle, and the box
+// of those outside.
+struct Inked {
+    long inside = 0, outside = 0;
+    RECT spill{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+};
+Inked InkOf(GMemorySurface& surface, const RECT& rect)
+{
+    Inked inked;
+    for (int y = 0; y < surface.Height(); ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(surface.Buffer() + size_t(y) * surface.Stride());
+        for (int x = 0; x < surface.Width(); ++x) {
+            if ((row[x] & 0xFFFFFF) == kKey)
+                continue;
+            if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) {
+                ++inked.inside;
+                continue;
+            }
+            ++inked.outside;
+            inked.spill = RECT{std::min<LONG>(inked.spill.left, x), std::min<LONG>(inked.spill.top, y),
+                               std::max<LONG>(inked.spill.right, x + 1), std::max<LONG>(inked.spill.bottom, y + 1)};
+        }
+    }
+    return inked;
+}
+
+// What a window's paint does: the page's colour, then its controls.
+void PaintPage(UIManager& manager, GMemorySurface& surface)
+{
+    RECT all{0, 0, surface.Width(), surface.Height()};
+    surface.FillRect(all, GColor(0xF3, 0xF4, 0xF8, 255));
+    manager.OnMessageHandler(UIMSG_PAINT, reinterpret_cast<WPARAM>(static_cast<ISurface*>(&surface)),
+                             reinterpret_cast<LPARAM>(&all));
+}
+
+struct Registries {
+    Registries()
+    {
+        InstallResourceGraphics(&resources);
+        InstallResourceFont(&fonts);
+        InstallGCManager(&controls);
+    }
+    ~Registries()
+    {
+        InstallGCManager(nullptr);
+        InstallResourceFont(nullptr);
+        InstallResourceGraphics(nullptr);
+    }
+    CResourceGraphics resources;
+    CResourceFont fonts;
+    CControlGC controls;
+};
+
+class GalleryPages : public testing::TestWithParam<std::string> {};
+
+}  // namespace
+
+TEST_P(GalleryPages, BuildsLaysOutAndPaintsAtEverySizeEachControlInsideItsRectangle)
+{
+    const std::string name = GetParam();
+    ScopedPointScale scale(1.0);
+    Registries registries;
+    ASSERT_GT(XmlBuilder::ApplyResourceWithFile((kGallery / "theme.xml").string().c_str(), Format_Auto), 0);
+    CToastBox toast;  // outlives the page's manager, as a process's notice box does
+    UIManager manager;
+    XmlBuilder builder;
+    ASSERT_EQ(builder.ParseUiFile((kGallery / (name + ".xml")).string().c_str(), &manager, nullptr, nullptr, nullptr), 1);
+    const int width = builder.UIWidth() > 0 ? builder.UIWidth() : 640;
+    const int height = builder.UIHeight() > 0 ? builder.UIHeight() : 480;
+
+    // Its own size last, for the prepared picture below.
+    const SIZE sizes[] = {{120, 90}, {width * 2, height * 2}, {width, height}};
+    for (const SIZE& size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy);
+        manager.LayoutBox()->Layout(0, 0, size.cx, size.cy, 0);
+        GMemorySurface surface(size.cx, size.cy);
+        PaintPage(manager, surface);
+    }
+    PrepareGalleryPage(name, manager, toast, false);
+    GMemorySurface page(width, height);
+    PaintPage(manager, page);
+
+    int drawn = 0;
+    for (CControlUI* control : AllControls(manager)) {
+        const RECT rect = control->GetControlRect();
+        if (!Shown(control) || rect.right <= rect.left || rect.bottom <= rect.top || rect.left >= width ||
+            rect.top >= height || rect.right <= 0 || rect.bottom <= 0)
+            continue;
+        SCOPED_TRACE(testing::Message() << ClassOf(control) << " \"" << control->GetVarName().c_str() << "\" at "
+                                        << rect.left << "," << rect.top << " " << rect.right - rect.left << " x "
+                                        << rect.bottom - rect.top);
+        std::unique_ptr<GMemorySurface> alone = Blank(width, height);
+        RECT all{0, 0, width, height};
+        control->OnPaintControl(alone.get(), &all, nullptr);
+        // A control's own area reaches as far as its outer shadows, and a pixel further for the
+        // anti-aliased edge of a line on its border.
+        RECT own{rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1};
+        if (control->GetShadowContain()->IsShadowCount(false) > 0) {
+            const RECT shadow = control->GetShadowContain()->GetShadowRect(rect);
+            own = RECT{std::min(own.left, shadow.left), std::min(own.top, shadow.top),
+                       std::max(own.right, shadow.right), std::max(own.bottom, shadow.bottom)};
+        }
+        const Inked inked = InkOf(*alone, own);
+        // An arrow joins the controls it names, wherever they are.
+        if (ClassOf(control) != "CLineArrowUI")
+            EXPECT_EQ(inked.outside, 0) << "spilt over " << inked.spill.left << "," << inked.spill.top << " to "
+                                    << inked.spill.right << "," << inked.spill.bottom;
+        drawn += inked.inside > 0;
+    }
+    EXPECT_GT(drawn, 0);
+    manager.DestoryManger();
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, GalleryPages, testing::ValuesIn(Pages()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
