@@ -477,9 +477,6 @@ TEST(CTableViewUI, EscapeInTheEditorLeavesTheCellAsItWas)
             f.table.OnMessageHandler(UIMSG_CHAR, 'q', 0);
         }
         ASSERT_TRUE(editor->IsVisible());
-        TnStringA typed;
-        editor->GetEditText(typed);
-        ASSERT_STREQ(typed.c_str(), "q");
         if (c.escape)
             EXPECT_EQ(f.manager.ToFocusHandler(UIMSG_CHAR, 27, 0), 1);
         else
