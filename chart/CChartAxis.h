@@ -6,6 +6,7 @@
 #include "chart/CChartCoordinate.h"
 #include "foundation/PenType.h"
 #include "foundation/StringBuffer.h"
+#include "foundation/StrtodC.h"
 #include "framework/MouseDragHelper.h"
 
 namespace TNC {
@@ -36,7 +37,7 @@ public:
 
     // Labels drawn with more digits than this are cut to it: a layout file's precision never
     // asks the formatter for a huge text.
-    static constexpr int kMaxLabelDigits = 64;
+    static constexpr int kMaxLabelDigits = kMaxFormatDigits;
 
     CChartAxis();
 

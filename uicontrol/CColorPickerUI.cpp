@@ -60,17 +60,34 @@ CColorPickerUI::~CColorPickerUI() { Clear(); }
 
 // [SECTION] Colour
 
+// Hue, saturation and value only approximate a packed colour (whole degrees, truncated bytes), so
+// the colour itself is kept: a picker nobody touched gives back exactly what it was given.
 void CColorPickerUI::SetColor(uint32_t colour, bool refresh)
 {
     float h = 0, s = 0, v = 0;
     UtilsColor::RGBToHSV(colour, &h, &s, &v);
-    SetHSVColor(ToRadians(h), s, v, refresh);
+    const uint32_t shown = GetColorValue();
+    m_given = colour & 0xFFFFFF;
+    m_keepsGiven = true;
+    if (!ApplyHSV(ToRadians(h), s, v, refresh) && GetColorValue() != shown) {
+        WriteFields();
+        if (refresh)
+            Refresh(0);
+    }
 }
 
 void CColorPickerUI::SetHSVColor(float hue, float saturation, float value, bool refresh)
 {
     if (hue == m_hue && saturation == m_saturation && value == m_value)
         return;
+    m_keepsGiven = false;
+    ApplyHSV(hue, saturation, value, refresh);
+}
+
+bool CColorPickerUI::ApplyHSV(float hue, float saturation, float value, bool refresh)
+{
+    if (hue == m_hue && saturation == m_saturation && value == m_value)
+        return false;
     m_hue = hue;
     m_saturation = saturation;
     m_value = value;
@@ -78,6 +95,7 @@ void CColorPickerUI::SetHSVColor(float hue, float saturation, float value, bool 
     TriggerAction();
     if (refresh)
         Refresh(0);
+    return true;
 }
 
 void CColorPickerUI::SetCurrentColor(uint32_t colour, bool refresh)
@@ -100,6 +118,8 @@ void CColorPickerUI::SetCurrentHSVColor(float hue, float saturation, float value
 
 uint32_t CColorPickerUI::GetColorValue() const
 {
+    if (m_keepsGiven)
+        return m_given;
     return UtilsColor::HSVColor(ToDegrees(m_hue), m_saturation, m_value, 255);
 }
 
@@ -200,6 +220,7 @@ int CColorPickerUI::OnEditChange()
     }
     }
     GetEditControl(index)->SetCharCursorPos(-1);
+    m_keepsGiven = false;
     if (after.r != before.r || after.g != before.g || after.b != before.b) {
         float h = 0, s = 0, v = 0;
         UtilsColor::RGBToHSV(after.r / 255.0f, after.g / 255.0f, after.b / 255.0f, &h, &s, &v);
@@ -281,6 +302,7 @@ int CColorPickerUI::HitPointValue(POINT point)
     GetColorRadius(area, r, t);
     const int cx = int((area.left + area.right) * 0.5), cy = int((area.top + area.bottom) * 0.5);
     m_hue = float(std::atan2(double(point.y - cy), double(point.x - cx)) + kPi / 2);
+    m_keepsGiven = false;
     SetEditControlText();
     Refresh(0);
     return 1;
@@ -304,6 +326,7 @@ int CColorPickerUI::HitPointTri(POINT point)
     const double value = std::max(0.0, std::min(1.0, weightA + weightW));
     m_value = float(value);
     m_saturation = value == 0 ? 0.0f : float(std::max(0.0, std::min(1.0, weightA / value)));
+    m_keepsGiven = false;
     SetEditControlText();
     Refresh(0);
     return 0;

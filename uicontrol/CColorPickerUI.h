@@ -23,7 +23,8 @@ public:
     CColorPickerUI();
     ~CColorPickerUI() override;
 
-    // A packed colour (0xTTBBGGRR); the transparency byte is not kept.
+    // A packed colour (0xTTBBGGRR); the transparency byte is not kept. Until the colour is edited
+    // (ring, triangle, fields, SetHSVColor) GetColorValue gives it back unchanged.
     void SetColor(uint32_t colour, bool refresh);
     // Hue in radians, saturation and value 0..1. Unchanged values do nothing; new ones refill
     // the fields and run the bound actions twice (the fields' refill, then the change itself).
@@ -60,6 +61,8 @@ public:
     int OnEditChange();
 
 private:
+    // Stores new values, refills the fields and runs the actions; false when nothing changed.
+    bool ApplyHSV(float hue, float saturation, float value, bool refresh);
     void CreateEditControl();
     // Writes the picked colour into the fields, then runs the bound actions.
     void SetEditControlText();
@@ -75,6 +78,8 @@ private:
     float m_refHue = 0;
     float m_refSaturation = 1;
     float m_refValue = 1;
+    uint32_t m_given = 0;  // the colour SetColor was given, while m_keepsGiven
+    bool m_keepsGiven = false;
     POINT m_triangle[3] = {};
     int m_dragMode = 0;  // 0 none, 1 on the ring, 2 in the triangle
 };

@@ -109,7 +109,10 @@ void CComboColorPickerUI::SetColorValue(uint32_t colour)
 void CComboColorPickerUI::OnSummitTarget(FourCode code, const char* text)
 {
     uint32_t colour = 0;
-    if (code == COMMIT_COLOR && text && UtilsColor::ParseStringToColor(text, &colour) && colour != m_colour) {
+    // The picker holds no transparency: an opaque colour of the same red, green and blue is the
+    // colour the combo has.
+    if (code == COMMIT_COLOR && text && UtilsColor::ParseStringToColor(text, &colour) && colour != m_colour &&
+        colour != (m_colour & 0xFFFFFF)) {
         m_colour = colour;
         TriggerAction();
         Refresh(0);

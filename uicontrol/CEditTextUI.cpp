@@ -239,8 +239,12 @@ void CEditTextUI::SendToCommitMSG(int commit)
         return;
     const std::string text = TextBytes();
     target->OnSummitTarget(commit ? COMMIT_TEXT : COMMIT_WITHDRAWN, commit ? text.c_str() : nullptr);
-    if (IsHasControlFlags(HideWhenCommited))
+    if (IsHasControlFlags(HideWhenCommited)) {
+        // Hiding drops the focus, and losing the focus commits: not after a withdrawal.
+        m_withdrawing = !commit;
         ShowControl(false, true);
+        m_withdrawing = false;
+    }
 }
 
 // [SECTION] Undo
@@ -421,7 +425,11 @@ void CEditTextUI::OnShow(bool show)
 
 void CEditTextUI::OnCtrlKillFocus()
 {
-    SendToCommitMSG(1);
+    // A withdrawn edit that hides itself has cancelled its typing: no commit and no action.
+    if (m_withdrawing)
+        ModifyTextFlags(TextModified, 1);
+    else
+        SendToCommitMSG(1);
     SelectRange(-1, 0);
     SetCharCursorPos(-1);
     m_keyAnchor = -1;

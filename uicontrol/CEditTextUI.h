@@ -127,6 +127,7 @@ private:
     int StepHistory(std::deque<UndoStep>& from, std::deque<UndoStep>& to);
     EditKind m_lastEdit = EditKind::None;
     int m_keyAnchor = -1;  // where a Shift selection by keys started
+    bool m_withdrawing = false;  // hiding after a withdrawal
 };
 
 }  // namespace TNC

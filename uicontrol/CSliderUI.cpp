@@ -1,6 +1,7 @@
 #include "uicontrol/CSliderUI.h"
 
 #include "foundation/AttributeTable.h"
+#include "foundation/StrtodC.h"
 #include "foundation/UtilsMath.h"
 #include "foundation/UtilsStringNumeric.h"
 #include "framework/UIMessage.h"
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace TNC {
 
@@ -34,29 +36,42 @@ const WordValue<TickMarkPositon> kTickStyleWords[] = {
 };
 
 // A label format takes one double: exactly one conversion of e, E, f, F, g, G, a or A, with
-// flags, width and precision as digits only; "%%" may appear anywhere.
-bool IsOneDoubleFormat(const char* format)
+// flags, width and precision as digits only; "%%" may appear anywhere. The format is copied into
+// capped with its width and precision cut to kMaxFormatDigits, as axis labels are.
+bool CapOneDoubleFormat(const char* format, std::string& capped)
 {
+    capped.clear();
+    // Copies a run of digits, or the cap when the number is larger; a run of any length is read.
+    auto digits = [&capped](const char*& p) {
+        const char* start = p;
+        long long n = 0;
+        for (; *p >= '0' && *p <= '9'; ++p)
+            n = std::min<long long>(n * 10 + (*p - '0'), kMaxFormatDigits + 1LL);
+        if (n > kMaxFormatDigits)
+            capped += std::to_string(kMaxFormatDigits);
+        else
+            capped.append(start, p);
+    };
     int conversions = 0;
     for (const char* p = format; *p; ++p) {
+        capped += *p;
         if (*p != '%')
             continue;
         if (p[1] == '%') {
-            ++p;
+            capped += *++p;
             continue;
         }
         ++p;
         while (*p && std::strchr("-+ #0", *p))
-            ++p;
-        while (*p >= '0' && *p <= '9')
-            ++p;
+            capped += *p++;
+        digits(p);
         if (*p == '.') {
-            ++p;
-            while (*p >= '0' && *p <= '9')
-                ++p;
+            capped += *p++;
+            digits(p);
         }
         if (!*p || !std::strchr("eEfFgGaA", *p))
             return false;
+        capped += *p;
         ++conversions;
     }
     return conversions == 1;
@@ -140,12 +155,16 @@ int CSliderUI::SetLabelFormat(const char* format)
 {
     if (!format)
         return 0;
-    if (!IsOneDoubleFormat(format)) {
+    std::string capped;
+    if (!CapOneDoubleFormat(format, capped)) {
         DebugLoger(__FILE__, __LINE__, "TNC::CSliderUI::SetLabelFormat", true)
             .printA("label-format refused (one floating conversion expected): %s", format);
         return 0;
     }
-    m_labelFormat = TnStringA(format);
+    if (capped != format)
+        DebugLoger(__FILE__, __LINE__, "TNC::CSliderUI::SetLabelFormat", true)
+            .printA("label-format width and precision cut to %d: %s", kMaxFormatDigits, capped.c_str());
+    m_labelFormat = TnStringA(capped.c_str());
     return 1;
 }
 

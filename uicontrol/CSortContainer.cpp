@@ -13,7 +13,9 @@ namespace TNC {
 void CSortContainer::AppendSortData(SortData& key)
 {
     m_keys.push_back(key);
-    m_sorted.clear();
+    // Until the next sort, a new key reads after the sorted ones instead of undoing their order.
+    if (!m_sorted.empty())
+        m_sorted.push_back(uint32_t(m_keys.size() - 1));
     NeedReSort();
 }
 

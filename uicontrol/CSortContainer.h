@@ -55,7 +55,8 @@ protected:
     DataType m_dataType = DataType_Text;
     int m_ignoreCase = 0;
     std::vector<SortData> m_keys;
-    // The keys' indices in descending key order after DoSort; empty while not sorted.
+    // The keys' indices in descending key order after DoSort, keys appended since then last;
+    // empty while not sorted.
     std::vector<uint32_t> m_sorted;
     std::vector<std::pair<uint64_t, uint32_t>> m_scratch;
 };

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <vector>
+
 using namespace TNC;
 
 namespace {
@@ -57,6 +60,35 @@ TEST(CComboColorPickerUI, SubmitTakesThePickersColourCancelLeavesIt)
     PanelButton(combo, "submit_on_color_pick")->TriggerAction();
     EXPECT_FALSE(h.Shown(combo));
     EXPECT_EQ(*actions, 1);
+}
+
+// Hue, saturation and value in floats give most bytes back one lower; a picker nobody touched
+// gives back the colour it was given, so opening and submitting changes nothing. The translucent
+// colour keeps its transparency, which the picker does not hold.
+TEST(CComboColorPickerUI, SubmittingAnUntouchedPickerKeepsTheColour)
+{
+    std::vector<uint32_t> colours = {0x123456, 0x010203, 0xFEFDFC, 0xFFFFFF, 0x000000,
+                                     0x808080, 0x0000FF, 0xABCDEF, 0x7F8081, 0x80123456};
+    for (uint32_t c = 0x000305; c <= 0xFFFFFF; c += 0x0291A7)
+        colours.push_back(c);
+    ComboHarness h;
+    auto* combo = h.Add<CComboColorPickerUI>(RECT{20, 20, 220, 50});
+    CColorPickerUI* picker = combo->GetColorPanel()->GetPicker();
+    auto actions = h.CountActions(combo);
+    for (uint32_t colour : colours) {
+        char value[16];
+        std::snprintf(value, sizeof value, "0x%x", colour);
+        SCOPED_TRACE(value);
+        combo->ShellAttribute("value", value);
+        ASSERT_EQ(combo->GetColorValue(), colour);
+        *actions = 0;
+        EXPECT_EQ(picker->GetColorValue(), colour & 0xFFFFFF);
+        combo->ShowDropWindows(1);
+        PanelButton(combo, "submit_on_color_pick")->TriggerAction();
+        EXPECT_FALSE(h.Shown(combo));
+        EXPECT_EQ(combo->GetColorValue(), colour);
+        EXPECT_EQ(*actions, 0);
+    }
 }
 
 TEST(CComboColorPickerUI, ValueAndSetColorValueReachThePicker)

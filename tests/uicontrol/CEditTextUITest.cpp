@@ -210,6 +210,19 @@ TEST_F(EditFixture, CommitsAndActionsOncePerChange)
     EXPECT_EQ(edit->CharCursorPos(), -1);
 }
 
+// An in-place editor hides on its commits, and the hiding takes its focus: after Escape that
+// focus loss neither commits the typed text nor runs the action.
+TEST_F(EditFixture, EscapeInAnEditorThatHidesWithdrawsOnly)
+{
+    edit->ModifyControlFlags(HideWhenCommited | HideWhenKillFocus, 0);
+    Type(u"7");
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(edit->IsVisible());
+    ASSERT_EQ(log.commits.size(), 1u);
+    EXPECT_EQ(log.commits[0].first.code, COMMIT_WITHDRAWN.code);
+    EXPECT_EQ(action->runs, 0);
+}
+
 TEST_F(EditFixture, RangeClampsAtCommitAndNumbersHaveNoDecimalsInDecimalEdits)
 {
     edit->ShellAttribute("input-type", "Decimal");

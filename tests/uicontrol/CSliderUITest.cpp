@@ -185,9 +185,13 @@ TEST_F(SliderFixture, LabelFormatTakesOneFloatingConversion)
         const char* format;
         const char* kept;
     };
-    const Case cases[] = {{"%n", "%.0f"},          {"%.2f%%", "%.2f%%"}, {"%s", "%.2f%%"},
-                          {"%f %f", "%.2f%%"},     {"%-8.3e", "%-8.3e"}, {"value", "%-8.3e"},
-                          {"%*f", "%-8.3e"}};
+    // Width and precision past 64 are cut to it, as axis labels' digits are.
+    const Case cases[] = {{"%n", "%.0f"},          {"%.2f%%", "%.2f%%"},
+                          {"%s", "%.2f%%"},        {"%f %f", "%.2f%%"},
+                          {"%-8.3e", "%-8.3e"},    {"value", "%-8.3e"},
+                          {"%*f", "%-8.3e"},       {"%.999999999f", "%.64f"},
+                          {"%999999999e", "%64e"}, {"x%+99999999999999999999999.65g%%", "x%+64.64g%%"},
+                          {"%64.64f", "%64.64f"},  {"%.0065f", "%.64f"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
         slider.ShellAttribute("label-format", c.format);

@@ -122,3 +122,31 @@ TEST(CSortContainer, DeleteRemovesFirstKeyOfRowOnly)
     EXPECT_EQ(keys.At(1).integer, 30);
     EXPECT_EQ(keys.At(2).integer, 40);
 }
+
+TEST(CSortContainer, AKeyAppendedToAPausedSortFollowsTheSortedKeys)
+{
+    // Keys 3, 1, 2 sort to rows 0, 2, 1 (descending); row 3 (key 5), appended while paused, comes
+    // after them, and ascending order reads that sequence backwards. The next sort places it.
+    struct Case {
+        OrderByType order;
+        std::vector<int> paused, resorted;
+    } cases[] = {{OrderBy_Descending, {0, 2, 1, 3}, {3, 0, 2, 1}}, {OrderBy_Ascending, {3, 1, 2, 0}, {1, 2, 0, 3}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        CSortContainer keys;
+        keys.SetSortType(DataType_Int, 0);
+        keys.SetOrderType(c.order);
+        AppendInts(keys, {3, 1, 2});
+        keys.DoSort();
+        keys.SetPauseStatus(1);
+        SortData key;
+        key.integer = 5;
+        key.row = 3;
+        keys.AppendSortData(key);
+        keys.DoSort();
+        EXPECT_EQ(Rows(keys), c.paused);
+        keys.SetPauseStatus(0);
+        keys.DoSort();
+        EXPECT_EQ(Rows(keys), c.resorted);
+    }
+}

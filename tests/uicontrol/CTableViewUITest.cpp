@@ -1,6 +1,7 @@
 #include "uicontrol/CTableViewUI.h"
 
 #include "framework/UIMessage.h"
+#include "support/FakeWindowManager.h"
 #include "support/RecordingManager.h"
 #include "support/RecordingTextPainter.h"
 #include "surface/GSurface.h"
@@ -38,15 +39,16 @@ public:
 
 // A 300 x 200 table: title strip 25, rows of 25 (seven shown), three fill columns "A" "B" "C",
 // cells "r<row>c<column>".
-struct TableFixture {
+template <class Manager = RecordingManager>
+struct TableOn {
     static constexpr int kWidth = 300, kHeight = 200;
-    RecordingManager manager;
+    Manager manager;
     CTableViewUI table;
     RecordingTextPainter painter;
     std::vector<unsigned char> pixels = std::vector<unsigned char>(size_t(kWidth) * kHeight * 4);
     GSurface surface{pixels.data(), kWidth, kHeight, kWidth * 4, 32, &painter};
 
-    explicit TableFixture(int rows = 5)
+    explicit TableOn(int rows = 5)
     {
         table.Create(&manager, "table", "", 0, RECT{0, 0, kWidth, kHeight}, nullptr, 0);
         table.SetTitleHeight(25);
@@ -142,6 +144,7 @@ struct TableFixture {
         return editor;
     }
 };
+using TableFixture = TableOn<>;
 
 }  // namespace
 
@@ -445,6 +448,42 @@ TEST(CTableViewUI, ACharacterInCellModeOpensTheEditorWithIt)
     EXPECT_STREQ(text.c_str(), "x");
     EXPECT_EQ(f.table.EditorRow(), 2);
     EXPECT_EQ(f.table.EditorColumn(), 1);
+}
+
+// Under the window's manager, which takes the focus from an editor that hides: Escape withdraws
+// the edit and the cell keeps its text however the editor was opened; losing the focus still
+// commits.
+TEST(CTableViewUI, EscapeInTheEditorLeavesTheCellAsItWas)
+{
+    struct Case {
+        const char* name;
+        bool doubleClick;
+        bool escape;
+        const char* cell;
+    } cases[] = {
+        {"a letter opens it, escape", false, true, "r2c1"},
+        {"a double click opens it, escape", true, true, "r2c1"},
+        {"a letter opens it, the focus goes", false, false, "q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableOn<FakeWindowManager> f;
+        EditProbe* editor = f.AddEditor();
+        if (c.doubleClick) {
+            f.Mouse(UIMSG_BUTTONDBLCLK, 0, f.CellPoint(2, 1));
+            f.manager.ToFocusHandler(UIMSG_CHAR, 'q', 0);
+        } else {
+            f.Click(f.CellPoint(2, 1));
+            f.table.OnMessageHandler(UIMSG_CHAR, 'q', 0);
+        }
+        ASSERT_TRUE(editor->IsVisible());
+        if (c.escape)
+            EXPECT_EQ(f.manager.ToFocusHandler(UIMSG_CHAR, 27, 0), 1);
+        else
+            f.manager.SetFocusUI(nullptr);
+        EXPECT_FALSE(editor->IsVisible());
+        EXPECT_STREQ(f.table.GetCellString(2, 1).c_str(), c.cell);
+    }
 }
 
 TEST(CTableViewUI, CellTextsDrawWithoutPrefix)

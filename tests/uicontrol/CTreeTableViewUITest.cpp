@@ -2,6 +2,7 @@
 
 #include "framework/UIMessage.h"
 #include "function/XmlStorage.h"
+#include "support/FakeWindowManager.h"
 #include "support/RecordingManager.h"
 #include "support/RecordingTextPainter.h"
 #include "surface/GSurface.h"
@@ -22,16 +23,17 @@ constexpr uint32_t kGrid = 0x00FF0000u;  // blue
 
 // A 300 x 200 tree table: title 25, rows 25, no numbers unless asked, three fill columns.
 // Tree: A { A1, A2 }, B { B1 }, C .. I; every node has the cells "<name>.1" and "<name>.2".
-struct TreeTableFixture {
+template <class Manager = RecordingManager>
+struct TreeTableOn {
     static constexpr int kWidth = 300, kHeight = 200;
-    RecordingManager manager;
+    Manager manager;
     CTreeTableViewUI tree;
     RecordingTextPainter painter;
     std::vector<unsigned char> pixels = std::vector<unsigned char>(size_t(kWidth) * kHeight * 4);
     GSurface surface{pixels.data(), kWidth, kHeight, kWidth * 4, 32, &painter};
     std::map<std::string, CTreeModelNode*> n;
 
-    explicit TreeTableFixture(bool numbers = false, int extra = 7)
+    explicit TreeTableOn(bool numbers = false, int extra = 7)
     {
         tree.Create(&manager, "tt", "", 0, RECT{0, 0, kWidth, kHeight}, nullptr, 0);
         tree.SetTitleHeight(25);
@@ -111,7 +113,16 @@ struct TreeTableFixture {
                     cells.push_back(name + ":" + std::to_string(c));
         return cells;
     }
+    CEditTextUI* AddEditor()
+    {
+        auto* editor = new CEditTextUI;
+        editor->Create(&manager, "ed", "", 0, RECT{0, 0, 10, 10}, &tree, 0);
+        tree.SetEditorUI(ShareControl<CControlUI>(editor));
+        editor->ShowControl(false, false);
+        return editor;
+    }
 };
+using TreeTableFixture = TreeTableOn<>;
 
 }  // namespace
 
@@ -198,10 +209,7 @@ TEST(CTreeTableViewUI, ColumnChangesReachEveryNode)
 TEST(CTreeTableViewUI, AnEditReachesTheNodesCell)
 {
     TreeTableFixture f;
-    auto* editor = new CEditTextUI;
-    editor->Create(&f.manager, "ed", "", 0, RECT{0, 0, 10, 10}, &f.tree, 0);
-    f.tree.SetEditorUI(ShareControl<CControlUI>(editor));
-    editor->ShowControl(false, false);
+    CEditTextUI* editor = f.AddEditor();
     f.Mouse(UIMSG_BUTTONDBLCLK, 0, f.CellPoint(f.n["A2"], 1));
     ASSERT_TRUE(editor->IsVisible());
     EXPECT_EQ(f.tree.EditorNode(), f.n["A2"]);
@@ -220,6 +228,31 @@ TEST(CTreeTableViewUI, AnEditReachesTheNodesCell)
     EXPECT_EQ(editor->GetCommitTarget(), nullptr);
     EXPECT_FALSE(editor->IsVisible());
     f.Paint();
+}
+
+// Under the window's manager, which takes the focus from an editor that hides: Escape after a
+// double click withdraws the edit and the cell keeps its text; losing the focus still commits.
+TEST(CTreeTableViewUI, EscapeInTheEditorLeavesTheCellAsItWas)
+{
+    struct Case {
+        const char* name;
+        bool escape;
+        const char* cell;
+    } cases[] = {{"escape", true, "A2.1"}, {"the focus goes", false, "q"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TreeTableOn<FakeWindowManager> f;
+        CEditTextUI* editor = f.AddEditor();
+        f.Mouse(UIMSG_BUTTONDBLCLK, 0, f.CellPoint(f.n["A2"], 1));
+        ASSERT_TRUE(editor->IsVisible());
+        f.manager.ToFocusHandler(UIMSG_CHAR, 'q', 0);
+        if (c.escape)
+            EXPECT_EQ(f.manager.ToFocusHandler(UIMSG_CHAR, 27, 0), 1);
+        else
+            f.manager.SetFocusUI(nullptr);
+        EXPECT_FALSE(editor->IsVisible());
+        EXPECT_EQ(f.Text(f.n["A2"], 1), c.cell);
+    }
 }
 
 TEST(CTreeTableViewUI, TreeAndCellElements)
