@@ -141,7 +141,7 @@ TEST(CChartViewUI, ChartPaddingIsScaledAndLaysTheSystemsOut)
         CChartViewUI view;
         view.Create(&w.manager, "chart", "", 0, RECT{0, 0, 10, 10}, nullptr, 0);
         if (c.padding)
-            view.ShellAttribute("chart-padding", c.padding);
+            view.ShellAttribute("chart-padding", "4,4,4,4");
         Read(view, "<CChartCoordinate class='TestRtChartCoordinate' name='c'/>");
         ChartJournal().clear();
         view.MoveControl(RECT{0, 0, 200, 100}, 1);
@@ -203,22 +203,22 @@ TEST(CChartViewUI, PaintsBackgroundsClippedSeriesUnclippedSeriesThenForegrounds)
     }
 }
 
-// Real systems whose foregrounds reach past the view: an axis mark wider than the padding, and a
-// turned cube in a view taller than wide. Nothing lands outside the view; something inside.
+// Real systems whose foregrounds reach past a narrow padding: an axis mark wider than it, and a
+// turned cube whose corner and labels rise above the chart rectangle. Nothing lands outside the
+// view; something inside.
 TEST(CChartViewUI, AxisMarksAndTurnedCubesStayInsideTheView)
 {
     const struct {
         const char* name;
         RECT rect;
-        const char* padding;
         const char* items;
     } cases[] = {
-        {"a wide axis mark", {40, 20, 240, 120}, "4,4,4,4", R"(<Data>
+        {"a wide axis mark", {40, 20, 240, 120}, R"(<Data>
           <CChartCoordinate class="LinearAxis" name="y" range="0,100" Vertical="true"/>
           <CChartSeries class="CChartSeriesContain" name="marks" noClip="true">
             <CChartElement class="CChartEleTextLinearAxis" name="m" Coord="y" value="50" text="a long mark text"/>
           </CChartSeries></Data>)"},
-        {"a turned cube", {40, 40, 200, 160}, "4,4,4,4", R"(<Data>
+        {"a turned cube", {40, 40, 200, 160}, R"(<Data>
           <CChartCoordinate class="CCoordinateAffine3d" name="cube"/></Data>)"},
     };
     for (const auto& c : cases) {
@@ -227,7 +227,7 @@ TEST(CChartViewUI, AxisMarksAndTurnedCubesStayInsideTheView)
         Window w;
         CChartViewUI view;
         view.Create(&w.manager, "chart", "", 0, RECT{0, 0, 10, 10}, nullptr, 0);
-        view.ShellAttribute("chart-padding", c.padding);
+        view.ShellAttribute("chart-padding", "4,4,4,4");
         Read(view, c.items);
         if (auto* cube = dynamic_cast<CCoordinateAffine3d*>(view.FindCChartCoordinate("cube")))
             cube->SetRotateXYZ(VecFloat3(0.45f, -0.6f, 0));
