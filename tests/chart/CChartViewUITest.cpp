@@ -141,7 +141,7 @@ TEST(CChartViewUI, ChartPaddingIsScaledAndLaysTheSystemsOut)
         CChartViewUI view;
         view.Create(&w.manager, "chart", "", 0, RECT{0, 0, 10, 10}, nullptr, 0);
         if (c.padding)
-            view.ShellAttribute("chart-padding", "4,4,4,4");
+            view.ShellAttribute("chart-padding", c.padding);
         Read(view, "<CChartCoordinate class='TestRtChartCoordinate' name='c'/>");
         ChartJournal().clear();
         view.MoveControl(RECT{0, 0, 200, 100}, 1);
