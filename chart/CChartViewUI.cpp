@@ -6,6 +6,7 @@
 #include "foundation/UtilsStringNumeric.h"
 #include "framework/UIMessage.h"
 #include "graphics/GPathStorage.h"
+#include "graphics/ISurface.h"
 #include "surface/ClipBoxSurface.h"
 #include "win32/WinRuntime.h"
 
@@ -247,6 +248,15 @@ int CChartViewUI::DoPaint(ISurface* surface, RECT* dirty)
             if (series->IsVisable())
                 series->OnPaintSeries(surface, m_chartRect, dirty);
     }
+    // Passes 3 and 4 may use the padding but not the room around the view: a wide axis label
+    // or a turned cube would otherwise paint over its neighbours.
+    int x = 0, y = 0, w = 0, h = 0;
+    surface->GetClipBox(&x, &y, &w, &h);
+    const RECT current{x, y, x + w, y + h};
+    RECT room;
+    if (!UtilsRect::IntersectRectangle(&room, &control, &current))
+        return 1;
+    ClipBoxSurface clip(surface, &room, 0);
     // Pass 3: unclipped series over the whole control.
     for (const SeriesPtr& series : m_unclippedSeries)
         if (series->IsVisable())

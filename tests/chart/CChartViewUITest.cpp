@@ -1,5 +1,6 @@
 #include "chart/CChartViewUI.h"
 
+#include "chart/CCoordinateAffine3d.h"
 #include "framework/UIManager.h"
 #include "framework/UIMessage.h"
 #include "graphics/GPathStorage.h"
@@ -8,6 +9,7 @@
 #include "support/RecordingManager.h"
 #include "support/RecordingSurface.h"
 #include "support/ScopedPointScale.h"
+#include "surface/GMemorySurface.h"
 
 #include <gtest/gtest.h>
 
@@ -159,32 +161,93 @@ TEST(CChartViewUI, PaintsBackgroundsClippedSeriesUnclippedSeriesThenForegrounds)
     view.MoveControl(RECT{20, 10, 220, 110}, 1);  // chart rectangle 30,20,210,100
     RECT dirty{0, 0, 25, 200};  // meets the control but not the chart rectangle
     RECT inside{40, 30, 60, 50};
+    const RECT whole{0, 0, 300, 200}, beside{0, 0, 300, 10}, part{100, 50, 300, 200};
     const struct {
         const char* name;
         RECT* dirty;
+        RECT clip;  // the surface's clip box when the view paints
         std::vector<std::string> journal;
     } runs[] = {
-        {"whole view", nullptr,
+        {"whole view", nullptr, whole,
          {"background c1 20,10,220,110 clip 20,10,220,110", "background c2 20,10,220,110 clip 20,10,220,110",
           "series s1 30,20,210,100 clip 20,10,220,110", "series s3 30,20,210,100 clip 20,10,220,110",
-          "series u1 20,10,220,110 clip 0,0,300,200", "foreground c1 clip 0,0,300,200",
-          "foreground c2 clip 0,0,300,200"}},
-        {"dirty outside the chart rectangle", &dirty,
+          "series u1 20,10,220,110 clip 20,10,220,110", "foreground c1 clip 20,10,220,110",
+          "foreground c2 clip 20,10,220,110"}},
+        {"dirty outside the chart rectangle", &dirty, whole,
          {"background c1 20,10,25,110 clip 20,10,25,110", "background c2 20,10,25,110 clip 20,10,25,110",
-          "series u1 20,10,220,110 clip 0,0,300,200", "foreground c1 clip 0,0,300,200",
-          "foreground c2 clip 0,0,300,200"}},
-        {"dirty inside", &inside,
+          "series u1 20,10,220,110 clip 20,10,220,110", "foreground c1 clip 20,10,220,110",
+          "foreground c2 clip 20,10,220,110"}},
+        {"dirty inside", &inside, whole,
          {"background c1 40,30,60,50 clip 40,30,60,50", "background c2 40,30,60,50 clip 40,30,60,50",
           "series s1 30,20,210,100 clip 40,30,60,50", "series s3 30,20,210,100 clip 40,30,60,50",
-          "series u1 20,10,220,110 clip 0,0,300,200", "foreground c1 clip 0,0,300,200",
-          "foreground c2 clip 0,0,300,200"}},
+          "series u1 20,10,220,110 clip 20,10,220,110", "foreground c1 clip 20,10,220,110",
+          "foreground c2 clip 20,10,220,110"}},
+        // Unclipped series and foregrounds stay inside the view and inside the surface's box.
+        {"surface clipped to part of the view", nullptr, part,
+         {"background c1 20,10,220,110 clip 100,50,220,110", "background c2 20,10,220,110 clip 100,50,220,110",
+          "series s1 30,20,210,100 clip 100,50,220,110", "series s3 30,20,210,100 clip 100,50,220,110",
+          "series u1 20,10,220,110 clip 100,50,220,110", "foreground c1 clip 100,50,220,110",
+          "foreground c2 clip 100,50,220,110"}},
+        {"surface clipped beside the view", &inside, beside,
+         {"background c1 40,30,60,50 clip 40,30,60,50", "background c2 40,30,60,50 clip 40,30,60,50",
+          "series s1 30,20,210,100 clip 40,30,60,50", "series s3 30,20,210,100 clip 40,30,60,50"}},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.name);
         RecordingSurface surface(300, 200);
+        surface.SetClipBox(run.clip.left, run.clip.top, run.clip.right - run.clip.left, run.clip.bottom - run.clip.top,
+                           true);
         ChartJournal().clear();
         EXPECT_EQ(view.DoPaint(&surface, run.dirty), 1);
         EXPECT_EQ(ChartJournal(), run.journal);
+    }
+}
+
+// Real systems whose foregrounds reach past a narrow padding: an axis mark wider than it, and a
+// turned cube whose corner and labels rise above the chart rectangle. Nothing lands outside the
+// view; something inside.
+TEST(CChartViewUI, AxisMarksAndTurnedCubesStayInsideTheView)
+{
+    const struct {
+        const char* name;
+        RECT rect;
+        const char* items;
+    } cases[] = {
+        {"a wide axis mark", {40, 20, 240, 120}, R"(<Data>
+          <CChartCoordinate class="LinearAxis" name="y" range="0,100" Vertical="true"/>
+          <CChartSeries class="CChartSeriesContain" name="marks" noClip="true">
+            <CChartElement class="CChartEleTextLinearAxis" name="m" Coord="y" value="50" text="a long mark text"/>
+          </CChartSeries></Data>)"},
+        {"a turned cube", {40, 40, 200, 160}, R"(<Data>
+          <CChartCoordinate class="CCoordinateAffine3d" name="cube"/></Data>)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedPointScale scale(1.0);
+        Window w;
+        CChartViewUI view;
+        view.Create(&w.manager, "chart", "", 0, RECT{0, 0, 10, 10}, nullptr, 0);
+        view.ShellAttribute("chart-padding", "4,4,4,4");
+        Read(view, c.items);
+        if (auto* cube = dynamic_cast<CCoordinateAffine3d*>(view.FindCChartCoordinate("cube")))
+            cube->SetRotateXYZ(VecFloat3(0.45f, -0.6f, 0));
+        view.MoveControl(c.rect, 1);
+        GMemorySurface surface(300, 200);
+        const GColor key(0xFF, 0x00, 0xFF, 255);
+        surface.FillRect(RECT{0, 0, 300, 200}, key);
+        RECT all{0, 0, 300, 200};
+        view.OnPaintControl(&surface, &all, nullptr);
+        long inside = 0, outside = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 300; ++x) {
+                const uint8_t* p = surface.Buffer() + size_t(y) * surface.Stride() + size_t(x) * 4;
+                if (p[0] == 0xFF && p[1] == 0x00 && p[2] == 0xFF)
+                    continue;
+                const bool in = x >= c.rect.left && x < c.rect.right && y >= c.rect.top && y < c.rect.bottom;
+                ++(in ? inside : outside);
+            }
+        EXPECT_GT(inside, 0);
+        EXPECT_EQ(outside, 0);
     }
 }
 

@@ -11,6 +11,8 @@
 #include "support/ScopedPointScale.h"
 #include "surface/GMemorySurface.h"
 #include "uicontrol/CControlUI.h"
+#include "uicontrol/CLabelUI.h"
+#include "uicontrol/CScrollBarUI.h"
 #include "uicontrol/CToastBox.h"
 #include "xmldesigner/XmlBuilder.h"
 
@@ -21,8 +23,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -74,37 +76,77 @@ std::vector<CControlUI*> AllControls(UIManager& manager)
 
 constexpr uint32_t kKey = 0x00FF00FF;  // a colour no page uses, under each control painted alone
 
-std::unique_ptr<GMemorySurface> Blank(int width, int height)
-{
-    auto surface = std::make_unique<GMemorySurface>(width, height);
-    surface->FillRect(RECT{0, 0, width, height}, GColor(0xFF, 0x00, 0xFF, 255));
-    return surface;
-}
-
 // The pixels of the surface that are not the key, inside and outside the rectangle, and the box
 // of those outside.
 struct Inked {
     long inside = 0, outside = 0;
     RECT spill{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
 };
-Inked InkOf(GMemorySurface& surface, const RECT& rect)
-{
-    Inked inked;
-    for (int y = 0; y < surface.Height(); ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(surface.Buffer() + size_t(y) * surface.Stride());
-        for (int x = 0; x < surface.Width(); ++x) {
-            if ((row[x] & 0xFFFFFF) == kKey)
-                continue;
-            if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) {
-                ++inked.inside;
-                continue;
-            }
-            ++inked.outside;
-            inked.spill = RECT{std::min<LONG>(inked.spill.left, x), std::min<LONG>(inked.spill.top, y),
-                               std::max<LONG>(inked.spill.right, x + 1), std::max<LONG>(inked.spill.bottom, y + 1)};
-        }
+
+// A page-sized surface in the key colour where controls paint one at a time: each paint's ink is
+// counted and its rows keyed again, so one surface serves the whole page and untouched rows cost
+// one comparison.
+class Canvas {
+public:
+    Canvas(int width, int height) : m_surface(width, height), m_row(size_t(width) * 4)
+    {
+        m_surface.FillRect(RECT{0, 0, width, height}, GColor(0xFF, 0x00, 0xFF, 255));
+        std::memcpy(m_row.data(), m_surface.Buffer(), m_row.size());
     }
-    return inked;
+    GMemorySurface& Surface() { return m_surface; }
+
+    Inked TakeInk(const RECT& rect)
+    {
+        Inked inked;
+        for (int y = 0; y < m_surface.Height(); ++y) {
+            unsigned char* bytes = m_surface.Buffer() + size_t(y) * m_surface.Stride();
+            if (std::memcmp(bytes, m_row.data(), m_row.size()) == 0)
+                continue;
+            const uint32_t* row = reinterpret_cast<const uint32_t*>(bytes);
+            for (int x = 0; x < m_surface.Width(); ++x) {
+                if ((row[x] & 0xFFFFFF) == kKey)
+                    continue;
+                if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom) {
+                    ++inked.inside;
+                    continue;
+                }
+                ++inked.outside;
+                inked.spill = RECT{std::min<LONG>(inked.spill.left, x), std::min<LONG>(inked.spill.top, y),
+                                   std::max<LONG>(inked.spill.right, x + 1), std::max<LONG>(inked.spill.bottom, y + 1)};
+            }
+            std::memcpy(bytes, m_row.data(), m_row.size());
+        }
+        return inked;
+    }
+
+private:
+    GMemorySurface m_surface;
+    std::vector<unsigned char> m_row;  // one row of the key
+};
+
+// Shown controls that may paint nothing, as their classes are meant to.
+struct MayPaintNothing {
+    const char* className;
+    bool (*holds)(CControlUI*);
+    const char* why;
+};
+const MayPaintNothing kMayPaintNothing[] = {
+    {"CScrollBarUI", [](CControlUI* c) { return !static_cast<CScrollBarUI*>(c)->IsValid(); },
+     "a bar with nothing to scroll has no thumb"},
+    {"CLabelUI",
+     [](CControlUI* c) { return c->GetControlText().is_empty() && !static_cast<CLabelUI*>(c)->GetGImageIconInfo(); },
+     "a label with neither text nor icon is a gap in its row"},
+    {"CSplitBarUI", [](CControlUI* c) { return !c->IsHasControlFlags(HotState); },
+     "a split bar fills itself only while the pointer is over it"},
+};
+
+const char* WhyItMayPaintNothing(CControlUI* control)
+{
+    const std::string name = ClassOf(control);
+    for (const MayPaintNothing& rule : kMayPaintNothing)
+        if (name == rule.className && rule.holds(control))
+            return rule.why;
+    return nullptr;
 }
 
 // What a window's paint does: the page's colour, then its controls.
@@ -163,6 +205,7 @@ TEST_P(GalleryPages, BuildsLaysOutAndPaintsAtEverySizeEachControlInsideItsRectan
     GMemorySurface page(width, height);
     PaintPage(manager, page);
 
+    Canvas canvas(width, height);
     int drawn = 0;
     for (CControlUI* control : AllControls(manager)) {
         const RECT rect = control->GetControlRect();
@@ -172,9 +215,8 @@ TEST_P(GalleryPages, BuildsLaysOutAndPaintsAtEverySizeEachControlInsideItsRectan
         SCOPED_TRACE(testing::Message() << ClassOf(control) << " \"" << control->GetVarName().c_str() << "\" at "
                                         << rect.left << "," << rect.top << " " << rect.right - rect.left << " x "
                                         << rect.bottom - rect.top);
-        std::unique_ptr<GMemorySurface> alone = Blank(width, height);
         RECT all{0, 0, width, height};
-        control->OnPaintControl(alone.get(), &all, nullptr);
+        control->OnPaintControl(&canvas.Surface(), &all, nullptr);
         // A control's own area reaches as far as its outer shadows, and a pixel further for the
         // anti-aliased edge of a line on its border.
         RECT own{rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1};
@@ -183,12 +225,18 @@ TEST_P(GalleryPages, BuildsLaysOutAndPaintsAtEverySizeEachControlInsideItsRectan
             own = RECT{std::min(own.left, shadow.left), std::min(own.top, shadow.top),
                        std::max(own.right, shadow.right), std::max(own.bottom, shadow.bottom)};
         }
-        const Inked inked = InkOf(*alone, own);
+        const Inked inked = canvas.TakeInk(own);
         // An arrow joins the controls it names, wherever they are.
-        if (ClassOf(control) != "CLineArrowUI")
+        const bool arrow = ClassOf(control) == "CLineArrowUI";
+        if (!arrow) {
             EXPECT_EQ(inked.outside, 0) << "spilt over " << inked.spill.left << "," << inked.spill.top << " to "
-                                    << inked.spill.right << "," << inked.spill.bottom;
-        drawn += inked.inside > 0;
+                                        << inked.spill.right << "," << inked.spill.bottom;
+        }
+        const long ink = arrow ? inked.inside + inked.outside : inked.inside;
+        if (!WhyItMayPaintNothing(control)) {
+            EXPECT_GT(ink, 0) << "painted nothing";
+        }
+        drawn += ink > 0;
     }
     EXPECT_GT(drawn, 0);
     manager.DestoryManger();
