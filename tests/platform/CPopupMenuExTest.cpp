@@ -96,6 +96,67 @@ TEST(CPopupMenuEx, AnOutsideLeftPressClosesARightOrInsidePressDoesNot)
     }
 }
 
+// The shown menu holds the mouse capture: a left press anywhere outside it closes it, on a
+// window of the program (which does not get the press) or on none.
+TEST(CPopupMenuEx, TheShownMenuTakesEveryPressAndALeftOneOutsideClosesIt)
+{
+    struct Case {
+        const char* name;
+        POINT at;
+        int button;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"on the program's window", {210, 210}, VK_LBUTTON, true},
+        {"on no window", {1500, 900}, VK_LBUTTON, true},
+        {"right button outside", {1500, 900}, VK_RBUTTON, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowHarness harness;
+        auto* root = harness.AddRoot(new ColourControl(RGB(0, 200, 0)), RECT{0, 0, 100, 100});
+        harness.Show(100, 100);
+        Menu m;
+        m.menu.TrackDropPop(0x28, 300, 300);
+        Win32Test::PumpMessages();
+        EXPECT_EQ(Win32Test::ReadInputState().capture, m.Hwnd());
+        Win32Test::MouseClick(c.at.x, c.at.y, c.button);
+        Win32Test::PumpMessages();
+        EXPECT_EQ(m.Shown(), !c.closes);
+        EXPECT_EQ(root->clicks, 0);
+    }
+}
+
+// While the sub-menu holds the capture, the top menu still hovers and clicks: moving to a
+// sibling item closes the sub-menu alone and gives the top menu the capture back.
+TEST(CPopupMenuEx, TheTopMenuKeepsItsHoverAndClicksWhileTheSubMenuHoldsTheCapture)
+{
+    WindowHarness harness;
+    Menu top, sub;
+    top.Item("more")->MenuInfo(MENU_ITEM_POPUP, sub.menu.GetMenuID(), "More", nullptr);
+    auto action = CountActions(*top.Item("open"));
+    top.menu.TrackDropPop(0x28, 300, 300);
+    Win32Test::PumpMessages();
+    Win32Test::MouseMove(300 + 80, 300 + 70);  // over "More"
+    Win32Test::PumpMessages();
+    ASSERT_TRUE(sub.Shown());
+    EXPECT_EQ(Win32Test::ReadInputState().capture, sub.Hwnd());
+    Win32Test::MouseMove(300 + 80, 300 + 40);  // over "Wrap lines"
+    Win32Test::PumpMessages();
+    EXPECT_FALSE(sub.Shown());
+    EXPECT_TRUE(top.Shown());
+    EXPECT_EQ(Win32Test::ReadInputState().capture, top.Hwnd());
+    // Open again; a click on "Open" in the top menu acts once and closes both.
+    Win32Test::MouseMove(300 + 80, 300 + 70);
+    Win32Test::PumpMessages();
+    ASSERT_TRUE(sub.Shown());
+    Win32Test::MouseClick(300 + 80, 300 + 10, VK_LBUTTON);
+    Win32Test::PumpMessages();
+    EXPECT_EQ(action->runs, 1);
+    EXPECT_FALSE(sub.Shown());
+    EXPECT_FALSE(top.Shown());
+}
+
 TEST(CPopupMenuEx, FocusMovingToASubMenuKeepsBothAnywhereElseClosesTheMenu)
 {
     WindowHarness harness;
