@@ -63,6 +63,8 @@ public:
 
     // The display's own handle of a top-level window (0 for none), for tests.
     virtual unsigned long NativeWindow(HWND) { return 0; }
+    // Whether the back end knows of a window manager on its display, for tests.
+    virtual bool WindowManagerRuns() { return false; }
 };
 
 WinBackend& CurrentWinBackend();
