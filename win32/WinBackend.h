@@ -61,10 +61,10 @@ public:
     // The release outside: the drop, and the effect the other program reports.
     virtual DWORD DropOutside(IDataObject*, POINT, DWORD, DWORD) { return DROPEFFECT_NONE; }
 
-    // The display's own handle of a top-level window (0 for none), for tests.
-    virtual unsigned long NativeWindow(HWND) { return 0; }
     // Whether the back end knows of a window manager on its display, for tests.
     virtual bool WindowManagerRuns() { return false; }
+    // The display's own handle of a top-level window (0 for none), for tests.
+    virtual unsigned long NativeWindow(HWND) { return 0; }
 };
 
 WinBackend& CurrentWinBackend();

@@ -10,11 +10,11 @@ namespace Win32Test {
 
 // "x11" or "headless": the back end chosen on first use.
 const char* DisplayBackendName();
-// The X window that shows a top-level window; 0 headless, for a child or for no window.
-unsigned long DisplayWindowOf(HWND window);
 // Whether the X11 back end has seen a window manager (one that follows the extended hints)
 // on its display; false headless.
 bool DisplayHasWindowManager();
+// The X window that shows a top-level window; 0 headless, for a child or for no window.
+unsigned long DisplayWindowOf(HWND window);
 
 // Headless, the back end can keep what it is asked to present, as a display would: a copy of
 // each top-level window's image, updated only in the areas it is told changed, and those

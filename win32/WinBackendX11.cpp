@@ -251,7 +251,8 @@ struct X11Display {
     std::atomic<bool> windowManager{false};
     std::atomic<bool> wmMoveResize{false};
     std::atomic<bool> wmMaximizes{false};
-    ::Window wmCheck = 0;  // the running window manager's check window
+    ::Window wmCheck = 0;      // the running window manager's check window
+    ::Window wmCheckGone = 0;  // the last one that went (the root may still name it)
 };
 
 bool OnUiThread(const X11Display& x)
@@ -380,8 +381,8 @@ void RefreshWindowManager(X11Display& x)
 {
     const std::vector<long> check = ReadLongs(x, x.root, x.atoms.netSupportingWmCheck, XA_WINDOW);
     const ::Window checkWindow = check.empty() ? 0 : static_cast<::Window>(check[0]);
-    const bool running =
-        checkWindow != 0 && ReadLongs(x, checkWindow, x.atoms.netSupportingWmCheck, XA_WINDOW) == check;
+    const bool running = checkWindow != 0 && checkWindow != x.wmCheckGone &&
+                         ReadLongs(x, checkWindow, x.atoms.netSupportingWmCheck, XA_WINDOW) == check;
     if (running && checkWindow != x.wmCheck)
         XSelectInput(x.display, checkWindow, StructureNotifyMask);
     x.wmCheck = running ? checkWindow : 0;
@@ -396,6 +397,7 @@ void RefreshWindowManager(X11Display& x)
 
 void ForgetWindowManager(X11Display& x)
 {
+    x.wmCheckGone = x.wmCheck;
     x.wmCheck = 0;
     x.windowManager = false;
     x.wmMoveResize = false;
