@@ -2,6 +2,7 @@
 
 #include "framework/FrameworkHooks.h"
 #include "framework/UIMessage.h"
+#include "platform/UtilsWindow.h"
 
 #include <algorithm>
 
@@ -106,7 +107,7 @@ bool UIPopupMenuManager::passToOwner(UINT message, WPARAM wparam, LPARAM lparam)
         ownerAdapter->ScreenPointToClient(&at);
         RECT client{0, 0, 0, 0};
         ownerAdapter->GetClientRect(&client);
-        if (at.x < client.left || at.x >= client.right || at.y < client.top || at.y >= client.bottom)
+        if (UtilsWindow::OutsideRect(client, at))
             continue;
         // As the owner's window would have handled it: its manager first, then the hot chain.
         const LPARAM point = UIPackPoint(at.x, at.y);
@@ -139,14 +140,14 @@ void UIPopupMenuManager::closeMenu()
 
 int UIPopupMenuManager::OnMessageHandler(UINT message, WPARAM wparam, LPARAM lparam)
 {
-    bool passed = false;
+    // Mouse input outside the client area goes to the owner menu under the pointer; what no
+    // menu takes is outside every menu.
+    bool outside = false;
     if (IsMouseMessage(message)) {
         RECT client{0, 0, 0, 0};
         if (std::shared_ptr<IAdapterPlatform> adapter = GetAdapterPlatform())
             adapter->GetClientRect(&client);
-        const POINT at = UIUnpackPoint(lparam);
-        if (at.x < client.left || at.x >= client.right || at.y < client.top || at.y >= client.bottom)
-            passed = passToOwner(message, wparam, lparam);
+        outside = UtilsWindow::OutsideRect(client, UIUnpackPoint(lparam)) && !passToOwner(message, wparam, lparam);
     }
     switch (message) {
     case UIMSG_POPUP_TRACK:
@@ -161,14 +162,8 @@ int UIPopupMenuManager::OnMessageHandler(UINT message, WPARAM wparam, LPARAM lpa
                 adapter->MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, 0);
         break;
     case UIMSG_BUTTONDOWN:
-        if ((wparam & 0xFFFF) == UI_MOUSE_LEFT && !passed) {
-            RECT client{0, 0, 0, 0};
-            if (std::shared_ptr<IAdapterPlatform> adapter = GetAdapterPlatform())
-                adapter->GetClientRect(&client);
-            const POINT at = UIUnpackPoint(lparam);
-            if (at.x < client.left || at.x >= client.right || at.y < client.top || at.y >= client.bottom)
-                closeMenu();
-        }
+        if ((wparam & 0xFFFF) == UI_MOUSE_LEFT && outside)
+            closeMenu();
         break;
     case UIMSG_POPUP_SHOW:
         // A sub-menu chain that leads back here is not followed a second time.

@@ -2,6 +2,7 @@
 
 #include "framework/PanelHooks.h"
 #include "framework/UIMessage.h"
+#include "platform/UtilsWindow.h"
 #include "uicontrol/CControlUI.h"
 
 #include <algorithm>
@@ -136,9 +137,7 @@ int UIManagerPopDropdown::OnMessageHandler(UINT message, WPARAM wparam, LPARAM l
         RECT client{0, 0, 0, 0};
         if (std::shared_ptr<IAdapterPlatform> adapter = GetAdapterPlatform())
             adapter->GetClientRect(&client);
-        const POINT at = UIUnpackPoint(lparam);
-        const bool outside = at.x < client.left || at.x >= client.right || at.y < client.top || at.y >= client.bottom;
-        if (outside && m_owner && isShown())
+        if (UtilsWindow::OutsideRect(client, UIUnpackPoint(lparam)) && m_owner && isShown())
             m_owner->OnMessageHandler(UIMSG_DROP_LOSTFOCUS, 0, 0);
         break;
     }

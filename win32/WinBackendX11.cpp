@@ -853,7 +853,6 @@ void CreateXWindowLocked(X11Display& x, HWND window, const LayerWindow& layer)
     XWin w;
     w.hwnd = window;
     w.overrideRedirect = WantsOverrideRedirect(layer.style);
-    w.popup = w.overrideRedirect && (layer.exStyle & WS_EX_TOOLWINDOW);
     // Translucency needs a compositing manager; without one a layered window is shaped.
     w.argb =
         (layer.exStyle & WS_EX_LAYERED) && x.argbVisual != nullptr && XGetSelectionOwner(d, x.atoms.netWmCmS0) != None;
@@ -1004,7 +1003,6 @@ RECT FullScreenRect(const RECT& window)
 
 void PlaceLocked(X11Display& x, XWin& w, const LayerWindow& layer, bool windowManager)
 {
-    const bool wmMaximizes = windowManager && x.wmMaximizes && !w.overrideRedirect;
     Display* d = x.display;
     const bool minimized = (layer.style & WS_MINIMIZE) != 0;
     const bool sized = layer.screen.right > layer.screen.left && layer.screen.bottom > layer.screen.top;
@@ -1047,6 +1045,7 @@ void PlaceLocked(X11Display& x, XWin& w, const LayerWindow& layer, bool windowMa
         SendNetStateLocked(x, w, maximized, x.atoms.netWmStateMaximizedH, x.atoms.netWmStateMaximizedV);
     }
     w.maximized = maximized;
+    const bool wmMaximizes = windowManager && x.wmMaximizes && !w.overrideRedirect;
     const bool hasNormal = layer.normal.right > layer.normal.left && layer.normal.bottom > layer.normal.top;
     if (layer.fullScreen && windowManager && w.mapRequested)
         r = w.geometry;  // the window manager places it
@@ -2578,7 +2577,9 @@ private:
             xid = w->xid;
         }
         std::vector<long> states = ReadLongs(*x_, xid, x_->atoms.netWmState, XA_ATOM);
-        auto has = [&](Atom atom) { return std::find(states.begin(), states.end(), static_cast<long>(atom)) != states.end(); };
+        auto has = [&](Atom atom) {
+            return std::find(states.begin(), states.end(), static_cast<long>(atom)) != states.end();
+        };
         const bool maximized = has(x_->atoms.netWmStateMaximizedH) && has(x_->atoms.netWmStateMaximizedV);
         LayerWindow layer = ReadLayerWindow(window);
         if (!layer.exists || !layer.visible || layer.fullScreen || (layer.style & WS_MINIMIZE) ||
@@ -3104,8 +3105,8 @@ private:
                                         EnterWindowMask | LeaveWindowMask | StructureNotifyMask;
                 attributes.background_pixel = 0xD4D0C8;
                 attributes.override_redirect = True;  // never framed, wherever it ends up
-                tray.xid = XCreateWindow(d, x_->root, 0, 0, kTrayIconSize, kTrayIconSize, 0, x_->depth, InputOutput, x_->visual,
-                                         CWEventMask | CWBackPixel | CWOverrideRedirect, &attributes);
+                tray.xid = XCreateWindow(d, x_->root, 0, 0, kTrayIconSize, kTrayIconSize, 0, x_->depth, InputOutput,
+                                         x_->visual, CWEventMask | CWBackPixel | CWOverrideRedirect, &attributes);
                 long info[2] = {0, 1};  // XEmbed version 0, mapped
                 XChangeProperty(d, tray.xid, x_->atoms.xembedInfo, x_->atoms.xembedInfo, 32, PropModeReplace,
                                 reinterpret_cast<unsigned char*>(info), 2);
