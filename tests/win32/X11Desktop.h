@@ -59,6 +59,20 @@ private:
     std::atomic<bool> finished_{false};
 };
 
+// Pumps the thread's messages until the condition holds or the time passes.
+inline bool PumpMessagesUntil(const std::function<bool()>& condition, std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        Win32Test::PumpMessages();
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 // A window manager (openbox) running beside the test while the object lives. Started() is
 // false where none can be started; otherwise it manages windows, and the back end knows of it,
 // once the constructor returns; the back end knows it gone once the destructor has.
@@ -104,7 +118,7 @@ public:
         request.xclient.format = 32;
         auto asked = std::chrono::steady_clock::time_point();
         XEvent answer{};
-        const bool answered = PumpFor([&] {
+        auto answered = [&] {
             if (std::chrono::steady_clock::now() - asked > std::chrono::milliseconds(250)) {
                 XSendEvent(probe, DefaultRootWindow(probe), False, SubstructureRedirectMask | SubstructureNotifyMask,
                            &request);
@@ -112,38 +126,28 @@ public:
                 asked = std::chrono::steady_clock::now();
             }
             return XCheckTypedWindowEvent(probe, asker, PropertyNotify, &answer) != False;
-        });
+        };
+        const bool caughtUp = PumpMessagesUntil(answered, kPatience);
         XDestroyWindow(probe, asker);
         XSync(probe, False);
         Win32Test::PumpMessages();
-        return answered;
+        return caughtUp;
     }
 
 private:
-    // Pumps the thread's messages until the condition holds or ten seconds pass (a window
-    // manager starting on a loaded machine may be slow).
-    static bool PumpFor(const std::function<bool()>& condition)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        for (;;) {
-            Win32Test::PumpMessages();
-            if (condition())
-                return true;
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
+    // A window manager starting on a loaded machine may be slow.
+    static constexpr std::chrono::seconds kPatience{10};
 
     // Until the back end has seen the window manager come (or go); false when it ended first.
     bool Wait(bool running)
     {
         bool ended = false;
-        const bool seen = PumpFor([&] {
+        auto settled = [&] {
             int status = 0;
             ended = running && waitpid(pid_, &status, WNOHANG) == pid_;
             return ended || Win32Test::DisplayHasWindowManager() == running;
-        });
+        };
+        const bool seen = PumpMessagesUntil(settled, kPatience);
         if (ended)
             pid_ = 0;  // it could not start
         return seen && !ended;
@@ -197,15 +201,7 @@ protected:
     // Pumps the thread's messages until the condition holds or three seconds pass.
     static bool PumpUntil(const std::function<bool()>& condition)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        for (;;) {
-            Win32Test::PumpMessages();
-            if (condition())
-                return true;
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        return PumpMessagesUntil(condition, std::chrono::seconds(3));
     }
 
     HWND MakePainter(int x, int y, int w, int h, COLORREF colour, DWORD style = WS_POPUP | WS_THICKFRAME,
