@@ -338,11 +338,13 @@ int AdapterPlatformWin::OnCharUnit(WPARAM wparam)
     return DispatchMsg(WM_CHAR, UIMSG_CHAR_CODEPOINT, WPARAM(codePoint), LPARAM(GetKeyModifies()));
 }
 
+// The keys as they were when the message being handled was made (GetKeyState), not as they
+// are now: a shortcut queued behind slower work keeps its Ctrl when Ctrl is already up.
 unsigned AdapterPlatformWin::GetKeyModifies()
 {
-    unsigned modifiers = (GetAsyncKeyState(VK_SHIFT) < 0 ? UI_KEY_SHIFT : 0) |
-                         (GetAsyncKeyState(VK_CONTROL) < 0 ? UI_KEY_CTRL : 0) |
-                         (GetAsyncKeyState(VK_MENU) < 0 ? UI_KEY_ALT : 0);
+    unsigned modifiers = (GetKeyState(VK_SHIFT) < 0 ? UI_KEY_SHIFT : 0) |
+                         (GetKeyState(VK_CONTROL) < 0 ? UI_KEY_CTRL : 0) |
+                         (GetKeyState(VK_MENU) < 0 ? UI_KEY_ALT : 0);
     return modifiers << 16;
 }
 

@@ -2,12 +2,32 @@
 
 #include "framework/FrameworkHooks.h"
 #include "framework/UIMessage.h"
+#include "platform/UtilsWindow.h"
 
 #include <algorithm>
 
 namespace TNC {
 
+namespace {
+
+// Owner chains are followed at most this far (a chain may loop back).
+constexpr int kMaxOwnerSteps = 64;
+
+bool IsMouseMessage(UINT message)
+{
+    return message == UIMSG_MOUSEMOVE || message == UIMSG_BUTTONDOWN || message == UIMSG_BUTTONUP ||
+           message == UIMSG_BUTTONDBLCLK;
+}
+
+}  // namespace
+
 // [SECTION] UIPopupMenuManager
+//
+// A shown menu holds the mouse capture, so a press anywhere outside it, on another window of
+// the program, another program or the desktop, reaches it and closes it. A sub-menu takes the
+// capture from its owner when it opens and gives it back when it closes; while it holds it,
+// the pointer's input over an owner menu is passed to that menu, which so keeps its hover,
+// its clicks and the closing of the sub-menu when another of its items is hovered.
 
 UIPopupMenuManager::UIPopupMenuManager()
 {
@@ -55,6 +75,59 @@ void UIPopupMenuManager::track(unsigned flags, LPARAM point)
     UpdateLayout();
     adapter->ShowWindow(SW_SHOW);
     adapter->InvalidateRect(nullptr, 0);
+    adapter->OnPlatformHandler(UIMSG_SETCAPTURE, 0, 0);
+}
+
+UIPopupMenuManager* UIPopupMenuManager::OwnerManager(const CContainMenuUI* menu)
+{
+    CContainMenuUI* owner = menu->GetOwnerMenu();
+    return owner ? dynamic_cast<UIPopupMenuManager*>(owner->GetManagerUI()) : nullptr;
+}
+
+bool UIPopupMenuManager::isShown() const
+{
+    std::shared_ptr<IAdapterPlatform> adapter = GetAdapterPlatform();
+    return adapter && adapter->IsWindowVisible();
+}
+
+bool UIPopupMenuManager::passToOwner(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    std::shared_ptr<IAdapterPlatform> adapter = GetAdapterPlatform();
+    if (!adapter)
+        return false;
+    POINT screen = UIUnpackPoint(lparam);
+    adapter->ClientPointToScreen(&screen);
+    int steps = 0;
+    for (UIPopupMenuManager* owner = OwnerManager(&m_menu); owner && steps < kMaxOwnerSteps;
+         owner = OwnerManager(&owner->m_menu), ++steps) {
+        std::shared_ptr<IAdapterPlatform> ownerAdapter = owner->GetAdapterPlatform();
+        if (!ownerAdapter || !ownerAdapter->IsWindowVisible())
+            continue;
+        POINT at = screen;
+        ownerAdapter->ScreenPointToClient(&at);
+        RECT client{0, 0, 0, 0};
+        ownerAdapter->GetClientRect(&client);
+        if (UtilsWindow::OutsideRect(client, at))
+            continue;
+        // As the owner's window would have handled it: its manager first, then the hot chain.
+        const LPARAM point = UIPackPoint(at.x, at.y);
+        owner->OnMessageHandler(message, wparam, point);
+        owner->ToHotHandler(message, wparam, point);
+        return true;
+    }
+    return false;
+}
+
+void UIPopupMenuManager::giveCaptureToOwner()
+{
+    int steps = 0;
+    for (UIPopupMenuManager* owner = OwnerManager(&m_menu); owner && steps < kMaxOwnerSteps;
+         owner = OwnerManager(&owner->m_menu), ++steps)
+        if (owner->isShown()) {
+            if (std::shared_ptr<IAdapterPlatform> adapter = owner->GetAdapterPlatform())
+                adapter->OnPlatformHandler(UIMSG_SETCAPTURE, 0, 0);
+            return;
+        }
 }
 
 void UIPopupMenuManager::closeMenu()
@@ -67,6 +140,15 @@ void UIPopupMenuManager::closeMenu()
 
 int UIPopupMenuManager::OnMessageHandler(UINT message, WPARAM wparam, LPARAM lparam)
 {
+    // Mouse input outside the client area goes to the owner menu under the pointer; what no
+    // menu takes is outside every menu.
+    bool outside = false;
+    if (IsMouseMessage(message)) {
+        RECT client{0, 0, 0, 0};
+        if (std::shared_ptr<IAdapterPlatform> adapter = GetAdapterPlatform())
+            adapter->GetClientRect(&client);
+        outside = UtilsWindow::OutsideRect(client, UIUnpackPoint(lparam)) && !passToOwner(message, wparam, lparam);
+    }
     switch (message) {
     case UIMSG_POPUP_TRACK:
         track(unsigned(wparam), lparam);
@@ -80,23 +162,21 @@ int UIPopupMenuManager::OnMessageHandler(UINT message, WPARAM wparam, LPARAM lpa
                 adapter->MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, 0);
         break;
     case UIMSG_BUTTONDOWN:
-        if ((wparam & 0xFFFF) == UI_MOUSE_LEFT) {
-            RECT client{0, 0, 0, 0};
-            if (std::shared_ptr<IAdapterPlatform> adapter = GetAdapterPlatform())
-                adapter->GetClientRect(&client);
-            const POINT at = UIUnpackPoint(lparam);
-            if (at.x < client.left || at.x >= client.right || at.y < client.top || at.y >= client.bottom)
-                closeMenu();
-        }
+        if ((wparam & 0xFFFF) == UI_MOUSE_LEFT && outside)
+            closeMenu();
         break;
     case UIMSG_POPUP_SHOW:
         // A sub-menu chain that leads back here is not followed a second time.
         if (!m_showing) {
             m_showing = 1;
             if (std::shared_ptr<IAdapterPlatform> adapter = GetAdapterPlatform()) {
+                const bool captured = m_window && GetCapture() == m_window->GetHWND();
                 adapter->ShowWindow(wparam ? SW_SHOW : SW_HIDE);
-                if (!wparam)
+                if (!wparam) {
                     UIManager::OnMessageHandler(UIMSG_POPUP_CLOSED, 0, 0);
+                    if (captured)
+                        giveCaptureToOwner();
+                }
             }
             m_showing = 0;
         }

@@ -1,7 +1,8 @@
 // A ready-made context menu: one pop-up tool window, a UI manager made for menus and a menu
-// container whose items come from a layout file. TrackDropPop shows it at a point; a left press
-// outside it, or focus moving to a window that is not another menu, closes it. Sub-menus are
-// further CPopupMenuEx objects linked through their menu ids (CButtonMenuUI::MenuInfo).
+// container whose items come from a layout file. TrackDropPop shows it at a point; the shown
+// menu holds the mouse capture, and a left press outside it (on any window, or none), or focus
+// moving to a window that is not another menu, closes it. Sub-menus are further CPopupMenuEx
+// objects linked through their menu ids (CButtonMenuUI::MenuInfo).
 #pragma once
 
 #include "framework/UIManager.h"
@@ -29,7 +30,15 @@ public:
     int OnMessageHandler(UINT message, WPARAM wparam, LPARAM lparam) override;
 
 private:
+    // The manager of the menu that opened this one, when it is a menu window's.
+    static UIPopupMenuManager* OwnerManager(const CContainMenuUI* menu);
+    bool isShown() const;
     void track(unsigned flags, LPARAM point);
+    // Mouse input outside this menu over a shown owner menu goes to that menu; true when one
+    // took it.
+    bool passToOwner(UINT message, WPARAM wparam, LPARAM lparam);
+    // The nearest shown owner menu takes the capture this menu gave up.
+    void giveCaptureToOwner();
     // Hides the window, tells every control the pop-up closed and hides the owner chain.
     void closeMenu();
 

@@ -2,7 +2,10 @@
 
 #include "framework/PanelHooks.h"
 #include "framework/UIMessage.h"
+#include "platform/UtilsWindow.h"
 #include "uicontrol/CControlUI.h"
+
+#include <algorithm>
 
 namespace TNC {
 
@@ -84,6 +87,11 @@ void UIManagerPopDropdown::place()
         y = origin.y + rc.top - 2 - size.cy;
         downward = false;
     }
+    // Whatever the side, the panel stays inside the work area (its top-left corner first).
+    if (work.right > work.left && work.bottom > work.top) {
+        x = std::max<int>(work.left, std::min<int>(x, work.right - size.cx));
+        y = std::max<int>(work.top, std::min<int>(y, work.bottom - size.cy));
+    }
 
     RECT now{0, 0, 0, 0};
     adapter->GetWindowRect(&now);
@@ -91,6 +99,14 @@ void UIManagerPopDropdown::place()
         adapter->MoveWindow(x, y, size.cx, size.cy, 0);
     fitContent();
     adapter->AnimateWindow(kOpenMilliseconds, kSlideActivate | (downward ? kTopToBottom : kBottomToTop));
+    // The shown panel holds the mouse capture: a press outside it, wherever, reaches it.
+    adapter->OnPlatformHandler(UIMSG_SETCAPTURE, 0, 0);
+}
+
+bool UIManagerPopDropdown::isShown() const
+{
+    std::shared_ptr<IAdapterPlatform> adapter = GetAdapterPlatform();
+    return adapter && adapter->IsWindowVisible();
 }
 
 void UIManagerPopDropdown::hide()
@@ -115,6 +131,20 @@ int UIManagerPopDropdown::OnMessageHandler(UINT message, WPARAM wparam, LPARAM l
         return 1;
     case UIMSG_SIZE:
         fitContent();
+        break;
+    case UIMSG_BUTTONDOWN: {
+        // Any press outside the panel closes it as a focus loss does, the first one too.
+        RECT client{0, 0, 0, 0};
+        if (std::shared_ptr<IAdapterPlatform> adapter = GetAdapterPlatform())
+            adapter->GetClientRect(&client);
+        if (UtilsWindow::OutsideRect(client, UIUnpackPoint(lparam)) && m_owner && isShown())
+            m_owner->OnMessageHandler(UIMSG_DROP_LOSTFOCUS, 0, 0);
+        break;
+    }
+    case UIMSG_RELEASECAPTURE:
+        // A panel control ending its own drag leaves the shown panel its capture.
+        if (isShown())
+            return 1;
         break;
     case UIMSG_DROP_SETOWNER:
         if (wparam) {

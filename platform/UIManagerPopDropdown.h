@@ -27,6 +27,9 @@ public:
     //   UIMSG_DROP_SHOW       wparam 1 places the window by the owner and shows it, else hides it
     //   UIMSG_DROP_CLOSECHECK passed on to the owner
     //   UIMSG_KILLFOCUS       the owner hears UIMSG_DROP_LOSTFOCUS (not the first after creation)
+    //   UIMSG_BUTTONDOWN      outside the shown window: the owner hears UIMSG_DROP_LOSTFOCUS
+    //                         (the shown window holds the mouse capture, so every press comes)
+    //   UIMSG_RELEASECAPTURE  kept from the adapter while the window shows
     //   UIMSG_KEYDOWN         Enter and Escape tell the owner as a focus loss; every key ends here
     //                         (the adapter still hands it to the focused panel)
     //   UIMSG_SIZE            the content fills the client area
@@ -37,6 +40,7 @@ public:
     WindowPlatform& Window() { return m_window; }
 
 private:
+    bool isShown() const;
     void place();
     void hide();
     void fitContent();

@@ -13,6 +13,13 @@ inline RECT WorkAreaOf(HMONITOR monitor)
     return info.rcWork;
 }
 
+// Whether the point lies outside the rectangle, its right and bottom edges excluded as a
+// client rectangle's are.
+inline bool OutsideRect(const RECT& rect, POINT point)
+{
+    return point.x < rect.left || point.x >= rect.right || point.y < rect.top || point.y >= rect.bottom;
+}
+
 // The work area of the monitor under the cursor (the nearest one).
 inline RECT WorkAreaUnderCursor()
 {

@@ -142,7 +142,8 @@ int CEditTextUI::DoInputChar(unsigned ch, LPARAM keyflags, int insert)
             result = 1;
             break;
         default: {
-            if (!insert) {
+            // Other control characters are keys, never text (a Ctrl+letter whose Ctrl was lost).
+            if (!insert || ch < 0x20) {
                 result = CControlUI::OnChar(ch, keyflags);
                 break;
             }
@@ -179,8 +180,8 @@ int CEditTextUI::DoInputCharCodePoint(uint32_t codePoint)
 {
     if (IsInputRefused())
         return 0;
-    // Surrogates and values past the last plane are no characters.
-    if ((codePoint >= 0xD800 && codePoint < 0xE000) || codePoint > 0x10FFFF)
+    // Surrogates and values past the last plane are no characters; control characters are keys.
+    if ((codePoint >= 0xD800 && codePoint < 0xE000) || codePoint > 0x10FFFF || codePoint < 0x20 || codePoint == 0x7F)
         return 0;
     char bytes[8] = {};
     const int length = UtilsString::WideCharToUtf8(bytes, int(sizeof(bytes)) - 1, codePoint);

@@ -26,6 +26,8 @@ void WinBackend::WaitForMessages(std::unique_lock<std::mutex>& lock, WinState::Q
 
 const char* Win32Test::DisplayBackendName() { return CurrentWinBackend().Name(); }
 
+bool Win32Test::DisplayHasWindowManager() { return CurrentWinBackend().WindowManagerRuns(); }
+
 unsigned long Win32Test::DisplayWindowOf(HWND window) { return CurrentWinBackend().NativeWindow(window); }
 
 void Win32Test::SyncDisplay() { CurrentWinBackend().SyncDisplay(); }

@@ -61,6 +61,8 @@ public:
     // The release outside: the drop, and the effect the other program reports.
     virtual DWORD DropOutside(IDataObject*, POINT, DWORD, DWORD) { return DROPEFFECT_NONE; }
 
+    // Whether the back end knows of a window manager on its display, for tests.
+    virtual bool WindowManagerRuns() { return false; }
     // The display's own handle of a top-level window (0 for none), for tests.
     virtual unsigned long NativeWindow(HWND) { return 0; }
     // Returns once the display has handled every request sent so far, for tests.

@@ -10,6 +10,9 @@ namespace Win32Test {
 
 // "x11" or "headless": the back end chosen on first use.
 const char* DisplayBackendName();
+// Whether the X11 back end has seen a window manager (one that follows the extended hints)
+// on its display; false headless.
+bool DisplayHasWindowManager();
 // The X window that shows a top-level window; 0 headless, for a child or for no window.
 unsigned long DisplayWindowOf(HWND window);
 // Returns once the X server has handled every request the back end sent so far (nothing headless):

@@ -130,10 +130,13 @@ struct XWin {
     int depth = 0;
     bool argb = false;  // 32-bit visual: the alpha reaches a compositing manager
     bool overrideRedirect = false;
+    bool popup = false;  // an unmanaged tool window (menu, drop-down): never takes the focus
     bool mapRequested = false;
     bool viewable = false;
     bool reparented = false;  // a window manager framed it: events come in the frame's coordinates
-    bool maximized = false;
+    bool maximized = false;             // as the window manager was last asked, or showed it
+    unsigned long stateSerial = 0;      // the last request that asked the window manager for a state
+    bool statePending = false;          // no state change seen since that request
     bool fullScreen = false;
     bool iconified = false;             // the window manager was asked to minimise it
     RECT geometry{};                    // what the X server has, or was last asked for
@@ -247,6 +250,9 @@ struct X11Display {
     std::atomic<bool> lost{false};
     std::atomic<bool> windowManager{false};
     std::atomic<bool> wmMoveResize{false};
+    std::atomic<bool> wmMaximizes{false};
+    ::Window wmCheck = 0;      // the running window manager's check window
+    ::Window wmCheckGone = 0;  // the last one that went (the root may still name it)
 };
 
 bool OnUiThread(const X11Display& x)
@@ -368,14 +374,34 @@ std::vector<long> ReadLongs(X11Display& x, ::Window window, Atom property, Atom 
 }
 
 // Whether a window manager that follows the extended hints runs, and whether it moves and
-// sizes windows for their clients; read at start and when the root's properties change.
+// sizes windows for their clients; read at start and when the root's properties change. One
+// that ends may leave the root's property behind: its check window, which names itself, is
+// watched, and its end is the window manager's (ForgetWindowManager).
 void RefreshWindowManager(X11Display& x)
 {
-    const bool running = !ReadLongs(x, x.root, x.atoms.netSupportingWmCheck, XA_WINDOW).empty();
+    const std::vector<long> check = ReadLongs(x, x.root, x.atoms.netSupportingWmCheck, XA_WINDOW);
+    const ::Window checkWindow = check.empty() ? 0 : static_cast<::Window>(check[0]);
+    const bool running = checkWindow != 0 && checkWindow != x.wmCheckGone &&
+                         ReadLongs(x, checkWindow, x.atoms.netSupportingWmCheck, XA_WINDOW) == check;
+    if (running && checkWindow != x.wmCheck)
+        XSelectInput(x.display, checkWindow, StructureNotifyMask);
+    x.wmCheck = running ? checkWindow : 0;
     std::vector<long> supported = running ? ReadLongs(x, x.root, x.atoms.netSupported, XA_ATOM) : std::vector<long>();
     x.windowManager = running;
-    x.wmMoveResize =
-        std::find(supported.begin(), supported.end(), static_cast<long>(x.atoms.netWmMoveResize)) != supported.end();
+    auto offers = [&](Atom atom) {
+        return std::find(supported.begin(), supported.end(), static_cast<long>(atom)) != supported.end();
+    };
+    x.wmMoveResize = offers(x.atoms.netWmMoveResize);
+    x.wmMaximizes = offers(x.atoms.netWmStateMaximizedH) && offers(x.atoms.netWmStateMaximizedV);
+}
+
+void ForgetWindowManager(X11Display& x)
+{
+    x.wmCheckGone = x.wmCheck;
+    x.wmCheck = 0;
+    x.windowManager = false;
+    x.wmMoveResize = false;
+    x.wmMaximizes = false;
 }
 
 Cursor CursorOfLocked(X11Display& x, HCURSOR cursor);
@@ -391,6 +417,7 @@ struct LayerWindow {
     DWORD exStyle = 0;
     HWND owner = nullptr;
     RECT screen{};
+    RECT normal{};  // the restored rectangle while minimised or maximised
     bool visible = false;
     bool fullScreen = false;
     std::string title;
@@ -410,6 +437,7 @@ LayerWindow ReadLayerWindow(HWND window)
     out.exStyle = w->exStyle;
     out.owner = w->owner;
     out.screen = WinState::ScreenRectLocked(*w);
+    out.normal = w->normal;
     out.visible = WinState::IsVisibleLocked(*w);
     out.fullScreen = w->fullScreen;
     out.title = w->text;
@@ -985,6 +1013,7 @@ void PlaceLocked(X11Display& x, XWin& w, const LayerWindow& layer, bool windowMa
         XChangeWindowAttributes(d, w.xid, CWOverrideRedirect, &attributes);
         w.overrideRedirect = overrideRedirect;
     }
+    w.popup = w.overrideRedirect && (layer.exStyle & WS_EX_TOOLWINDOW);
     if (!w.mapRequested)
         SetHintsLocked(x, w, layer);
     SetClickThroughLocked(x, w, layer);
@@ -1002,24 +1031,36 @@ void PlaceLocked(X11Display& x, XWin& w, const LayerWindow& layer, bool windowMa
         }
         return;
     }
+    // States go before any rectangle: the window manager sizes a maximised window itself, and
+    // on restoring returns it to the rectangle it kept from before (a rectangle sent first
+    // would become that rectangle).
     RECT r = layer.screen;
+    const bool maximized = (layer.style & WS_MAXIMIZE) != 0;
     if (layer.fullScreen != w.fullScreen && w.mapRequested && windowManager)
         SendNetStateLocked(x, w, layer.fullScreen, x.atoms.netWmStateFullscreen, 0);
     w.fullScreen = layer.fullScreen;
+    if (w.mapRequested && maximized != w.maximized && windowManager) {
+        w.stateSerial = NextRequest(d);
+        w.statePending = true;
+        SendNetStateLocked(x, w, maximized, x.atoms.netWmStateMaximizedH, x.atoms.netWmStateMaximizedV);
+    }
+    w.maximized = maximized;
+    const bool wmMaximizes = windowManager && x.wmMaximizes && !w.overrideRedirect;
+    const bool hasNormal = layer.normal.right > layer.normal.left && layer.normal.bottom > layer.normal.top;
     if (layer.fullScreen && windowManager && w.mapRequested)
         r = w.geometry;  // the window manager places it
     else if (layer.fullScreen && !windowManager)
         r = FullScreenRect(layer.screen);  // without one, the monitor is covered here
+    else if (maximized && wmMaximizes && w.mapRequested)
+        r = w.geometry;  // the window manager sizes it
+    else if (maximized && wmMaximizes && hasNormal)
+        r = layer.normal;  // mapped at its restored rectangle, which the window manager keeps
     if (r.left != w.geometry.left || r.top != w.geometry.top || r.right != w.geometry.right ||
         r.bottom != w.geometry.bottom) {
         w.configureSerial = NextRequest(d);
         XMoveResizeWindow(d, w.xid, r.left, r.top, r.right - r.left, r.bottom - r.top);
         w.geometry = r;
     }
-    const bool maximized = (layer.style & WS_MAXIMIZE) != 0;
-    if (w.mapRequested && maximized != w.maximized && windowManager)
-        SendNetStateLocked(x, w, maximized, x.atoms.netWmStateMaximizedH, x.atoms.netWmStateMaximizedV);
-    w.maximized = maximized;
     if (!w.mapRequested || w.iconified) {
         SetTitleLocked(x, w, layer.title);
         XMapRaised(d, w.xid);
@@ -2086,6 +2127,8 @@ public:
             WindowPainted(top, box);
     }
 
+    bool WindowManagerRuns() override { return x_->windowManager; }
+
     unsigned long NativeWindow(HWND window) override
     {
         std::lock_guard<std::mutex> lock(x_->mutex);
@@ -2101,6 +2144,7 @@ public:
 
 private:
     static constexpr std::chrono::milliseconds kBlinkTime{500};
+    static constexpr int kTrayIconSize = 24;
 
     // The blink while the caret's window has the display's focus: the phase turns every
     // kBlinkTime. The milliseconds to the next turn; -1 when the caret does not blink.
@@ -2278,8 +2322,14 @@ private:
             x_->shownCursor = cursor;
             x_->cursorShown = true;
         }
+        // Pop-ups (menus, drop-downs) never take the display's focus: it stays with the window
+        // that has it, whose keys the layer routes to the pop-up. So the program moving among
+        // its pop-ups, or hiding one, never moves the focus where a window manager would see it
+        // and answer.
         if (active != x_->focusAsked) {
             XWin* w = FindLocked(*x_, active);
+            if (w != nullptr && w->popup)
+                return;
             if (active == nullptr || (w != nullptr && w->viewable)) {
                 x_->focusAsked = active;
                 if (w != nullptr) {
@@ -2386,10 +2436,14 @@ private:
             std::lock_guard<std::mutex> lock(x_->mutex);
             if (XWin* w = FindLocked(*x_, window)) {
                 w->viewable = event.type == MapNotify;
-                if (event.type == MapNotify)
+                if (event.type == MapNotify) {
                     x_->grabWaits = nullptr;  // try again
-                else if (x_->grabbedXid == w->xid)
-                    ForgetGrabLocked(*x_);  // the server ended it; a new map grabs again
+                } else {
+                    if (x_->grabbedXid == w->xid)
+                        ForgetGrabLocked(*x_);  // the server ended it; a new map grabs again
+                    if (x_->focusAsked == window)
+                        x_->focusAsked = nullptr;  // the server took the focus away with it
+                }
             }
             break;
         }
@@ -2405,6 +2459,8 @@ private:
         case PropertyNotify:
             if (event.xproperty.atom == x_->atoms.wmState)
                 FollowIconicState(window);
+            else if (event.xproperty.atom == x_->atoms.netWmState)
+                FollowMaximizedState(window, event.xproperty.serial, true);
             break;
         case ButtonPress:
         case ButtonRelease: {
@@ -2478,6 +2534,9 @@ private:
                 return;  // an answer to a request that a newer one replaced
             w->geometry = r;
         }
+        // A window manager that maximised or restored the window set its state with this size:
+        // the layer takes the state first, so its restored rectangle stays the one from before.
+        FollowMaximizedState(window, e.serial, false);
         LayerWindow layer = ReadLayerWindow(window);
         if (!layer.exists || (layer.style & WS_MINIMIZE) || !layer.visible)
             return;
@@ -2505,6 +2564,39 @@ private:
             if (GetWindowRect(window, &rect))
                 Win32Test::ChangeDpi(window, dpi, rect);
         }
+    }
+
+    // The window manager maximised or restored the window (its button, a keyboard shortcut): the
+    // layer's window follows, so WM_SIZE says SIZE_MAXIMIZED and IsZoomed is true. A state this
+    // process asked for is waited for (stateChanged: _NET_WM_STATE changed), and nothing older
+    // than that request is taken.
+    void FollowMaximizedState(HWND window, unsigned long serial, bool stateChanged)
+    {
+        ::Window xid = 0;
+        {
+            std::lock_guard<std::mutex> lock(x_->mutex);
+            XWin* w = FindLocked(*x_, window);
+            if (w == nullptr || w->overrideRedirect || !w->mapRequested || !x_->wmMaximizes ||
+                serial < w->stateSerial || (w->statePending && !stateChanged))
+                return;
+            w->statePending = false;
+            xid = w->xid;
+        }
+        std::vector<long> states = ReadLongs(*x_, xid, x_->atoms.netWmState, XA_ATOM);
+        auto has = [&](Atom atom) {
+            return std::find(states.begin(), states.end(), static_cast<long>(atom)) != states.end();
+        };
+        const bool maximized = has(x_->atoms.netWmStateMaximizedH) && has(x_->atoms.netWmStateMaximizedV);
+        LayerWindow layer = ReadLayerWindow(window);
+        if (!layer.exists || !layer.visible || layer.fullScreen || (layer.style & WS_MINIMIZE) ||
+            ((layer.style & WS_MAXIMIZE) != 0) == maximized)
+            return;
+        {
+            std::lock_guard<std::mutex> lock(x_->mutex);
+            if (XWin* w = FindLocked(*x_, window))
+                w->maximized = maximized;  // nothing to ask for: the window manager did it
+        }
+        ShowWindow(window, maximized ? SW_SHOWMAXIMIZED : SW_RESTORE);
     }
 
     // The window manager minimised or restored the window (a taskbar, a keyboard shortcut).
@@ -2628,13 +2720,18 @@ private:
             if (WindowOf(next.xany.window) != nullptr)
                 return;
         }
+        HWND active = nullptr;
         {
             std::lock_guard<std::mutex> layerLock(WinState::Mutex());
-            if (WinState::Reg().active != window)
-                return;
+            active = WinState::Reg().active;
         }
         {
+            // The focus left the process: its active window goes, or the pop-up that was
+            // active while this window kept the display's focus for it.
             std::lock_guard<std::mutex> lock(x_->mutex);
+            XWin* shown = FindLocked(*x_, active);
+            if (active == nullptr || (active != window && (shown == nullptr || !shown->popup)))
+                return;
             x_->focusAsked = nullptr;
         }
         WinState::ActivateWindow(nullptr, 0);
@@ -2747,9 +2844,12 @@ private:
         return true;
     }
 
-    // Another client's window went: transfers, drags and the tray it served end.
+    // Another client's window went: transfers, drags and the tray it served end; the window
+    // manager whose check window it was has ended.
     void ClientGone(::Window gone)
     {
+        if (gone == x_->wmCheck && gone != 0)
+            ForgetWindowManager(*x_);
         if (gone == drop_.source && drop_.data != nullptr) {
             Log("X11: a drag's source went away; the drag ends\n");
             EndDropIn(true);
@@ -3011,11 +3111,17 @@ private:
                                         EnterWindowMask | LeaveWindowMask | StructureNotifyMask;
                 attributes.background_pixel = 0xD4D0C8;
                 attributes.override_redirect = True;  // never framed, wherever it ends up
-                tray.xid = XCreateWindow(d, x_->root, 0, 0, 24, 24, 0, x_->depth, InputOutput, x_->visual,
-                                         CWEventMask | CWBackPixel | CWOverrideRedirect, &attributes);
+                tray.xid = XCreateWindow(d, x_->root, 0, 0, kTrayIconSize, kTrayIconSize, 0, x_->depth, InputOutput,
+                                         x_->visual, CWEventMask | CWBackPixel | CWOverrideRedirect, &attributes);
                 long info[2] = {0, 1};  // XEmbed version 0, mapped
                 XChangeProperty(d, tray.xid, x_->atoms.xembedInfo, x_->atoms.xembedInfo, 32, PropModeReplace,
                                 reinterpret_cast<unsigned char*>(info), 2);
+                // Trays size what they embed by its hints; without them an icon may get one pixel.
+                XSizeHints hints{};
+                hints.flags = PMinSize | PBaseSize;
+                hints.min_width = hints.base_width = kTrayIconSize;
+                hints.min_height = hints.base_height = kTrayIconSize;
+                XSetWMNormalHints(d, tray.xid, &hints);
                 XStoreName(d, tray.xid, icon.tip.c_str());
                 trays.push_back(tray);
                 found = trays.end() - 1;
@@ -3196,6 +3302,17 @@ private:
         DeleteObject(bitmap);
         DeleteObject(font);
         DeleteDC(measure);
+        // Beside the pointer, above it where there is no room below, inside the work area.
+        int x = atX + 12, y = atY + 16;
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        if (GetMonitorInfoA(MonitorFromPoint(POINT{atX, atY}, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            const RECT& work = monitor.rcWork;
+            if (y + height > work.bottom)
+                y = atY - 4 - height;
+            x = std::max<int>(work.left, std::min<int>(x, work.right - width));
+            y = std::max<int>(work.top, std::min<int>(y, work.bottom - height));
+        }
         std::lock_guard<std::mutex> lock(x_->mutex);
         if (x_->tipWindow == 0) {
             XSetWindowAttributes attributes{};
@@ -3204,7 +3321,7 @@ private:
             x_->tipWindow = XCreateWindow(d, x_->root, 0, 0, 1, 1, 0, x_->depth, InputOutput, x_->visual,
                                           CWOverrideRedirect | CWBackPixel, &attributes);
         }
-        XMoveResizeWindow(d, x_->tipWindow, atX + 12, atY + 16, width, height);
+        XMoveResizeWindow(d, x_->tipWindow, x, y, width, height);
         XMapRaised(d, x_->tipWindow);
         x_->tipShown = tray.tip;
         GC gc = XCreateGC(d, x_->tipWindow, 0, nullptr);

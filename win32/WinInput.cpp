@@ -50,6 +50,12 @@ BOOL ReleaseCapture()
     return TRUE;
 }
 
+HWND GetCapture()
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    return Reg().capture;
+}
+
 SHORT GetKeyState(int virtualKey)
 {
     std::lock_guard<std::mutex> lock(Mutex());
@@ -192,8 +198,12 @@ void WinState::InputKey(int virtualKey, bool down, bool textFollows)
     bool control = (reg.asyncKeys[VK_CONTROL] & 0x80) != 0;
     HWND target = reg.focus != nullptr ? reg.focus : reg.active;
     Window* w = Find(target);
-    if (w == nullptr)
+    if (w == nullptr) {
+        // No message will carry this change to GetKeyState: it takes it now, so a key released
+        // while no window of ours had the keyboard does not stay down there.
+        reg.keys[virtualKey & 0xFF] = static_cast<BYTE>((reg.keys[virtualKey & 0xFF] & 0x01) | (down ? 0x80 : 0));
         return;
+    }
     bool system = (alt && !control) || reg.focus == nullptr;
     UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     DWORD bits = 1u | (alt ? 1u << 29 : 0) | (wasDown ? 1u << 30 : 0) | (down ? 0 : 1u << 31) |

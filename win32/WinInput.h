@@ -8,6 +8,7 @@ HWND SetActiveWindow(HWND window);
 HWND SetFocus(HWND window);
 HWND SetCapture(HWND window);
 BOOL ReleaseCapture();
+HWND GetCapture();
 
 // As of the last input message taken from a queue: bit 15 down, bit 0 toggled.
 SHORT GetKeyState(int virtualKey);

@@ -96,6 +96,37 @@ TEST(CPopupMenuEx, AnOutsideLeftPressClosesARightOrInsidePressDoesNot)
     }
 }
 
+// The shown menu holds the mouse capture: a left press anywhere outside it closes it, on a
+// window of the program (which does not get the press) or on none.
+TEST(CPopupMenuEx, TheShownMenuTakesEveryPressAndALeftOneOutsideClosesIt)
+{
+    struct Case {
+        const char* name;
+        POINT at;
+        int button;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"on the program's window", {210, 210}, VK_LBUTTON, true},
+        {"on no window", {1500, 900}, VK_LBUTTON, true},
+        {"right button outside", {1500, 900}, VK_RBUTTON, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowHarness harness;
+        auto* root = harness.AddRoot(new ColourControl(RGB(0, 200, 0)), RECT{0, 0, 100, 100});
+        harness.Show(100, 100);
+        Menu m;
+        m.menu.TrackDropPop(0x28, 300, 300);
+        Win32Test::PumpMessages();
+        EXPECT_EQ(Win32Test::ReadInputState().capture, m.Hwnd());
+        Win32Test::MouseClick(c.at.x, c.at.y, c.button);
+        Win32Test::PumpMessages();
+        EXPECT_EQ(m.Shown(), !c.closes);
+        EXPECT_EQ(root->clicks, 0);
+    }
+}
+
 TEST(CPopupMenuEx, FocusMovingToASubMenuKeepsBothAnywhereElseClosesTheMenu)
 {
     WindowHarness harness;
@@ -112,27 +143,51 @@ TEST(CPopupMenuEx, FocusMovingToASubMenuKeepsBothAnywhereElseClosesTheMenu)
     EXPECT_FALSE(top.Shown()) << "the owner chain closes with it";
 }
 
+// Hovering "More" opens the sub-menu, which takes the capture; the top menu still hovers and
+// clicks through it: a sibling item closes the sub-menu alone and takes the capture back. A
+// clicked command, in either menu, acts once and closes both.
 TEST(CPopupMenuEx, HoveringOpensTheSubMenuAndAClickedCommandClosesTheChainAndActsOnce)
 {
-    WindowHarness harness;
-    Menu top, sub;
-    top.Item("more")->MenuInfo(MENU_ITEM_POPUP, sub.menu.GetMenuID(), "More", nullptr);
-    auto action = CountActions(*sub.Item("wrap"));
-    top.menu.TrackDropPop(0x28, 300, 300);
-    Win32Test::PumpMessages();
-    // Over "More" (the third row): the sub-menu opens at its right edge, top aligned.
-    Win32Test::MouseMove(300 + 80, 300 + 70);
-    Win32Test::PumpMessages();
-    ASSERT_TRUE(sub.Shown());
-    EXPECT_EQ(sub.Rect().left, 300 + 158);
-    EXPECT_EQ(sub.Rect().top, 300 + 56);
-    // Into the sub-menu: it stays; a click on "Wrap lines" acts once and closes both.
-    Win32Test::MouseMove(458 + 40, 356 + 40);
-    Win32Test::PumpMessages();
-    EXPECT_TRUE(sub.Shown());
-    Win32Test::MouseClick(458 + 40, 356 + 40, VK_LBUTTON);
-    Win32Test::PumpMessages();
-    EXPECT_EQ(action->runs, 1);
-    EXPECT_FALSE(sub.Shown());
-    EXPECT_FALSE(top.Shown());
+    struct Case {
+        const char* name;
+        bool inSubMenu;  // else the top menu's "Open"
+        POINT click;
+    };
+    const Case cases[] = {{"sub-menu", true, {458 + 40, 356 + 40}}, {"top menu", false, {300 + 80, 300 + 10}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WindowHarness harness;
+        Menu top, sub;
+        top.Item("more")->MenuInfo(MENU_ITEM_POPUP, sub.menu.GetMenuID(), "More", nullptr);
+        auto action = CountActions(c.inSubMenu ? *sub.Item("wrap") : *top.Item("open"));
+        top.menu.TrackDropPop(0x28, 300, 300);
+        Win32Test::PumpMessages();
+        // Over "More" (the third row): the sub-menu opens at its right edge, top aligned.
+        Win32Test::MouseMove(300 + 80, 300 + 70);
+        Win32Test::PumpMessages();
+        ASSERT_TRUE(sub.Shown());
+        EXPECT_EQ(sub.Rect().left, 300 + 158);
+        EXPECT_EQ(sub.Rect().top, 300 + 56);
+        EXPECT_EQ(Win32Test::ReadInputState().capture, sub.Hwnd());
+        // Over "Wrap lines" of the top menu: the sub-menu closes alone.
+        Win32Test::MouseMove(300 + 80, 300 + 40);
+        Win32Test::PumpMessages();
+        EXPECT_FALSE(sub.Shown());
+        EXPECT_TRUE(top.Shown());
+        EXPECT_EQ(Win32Test::ReadInputState().capture, top.Hwnd());
+        Win32Test::MouseMove(300 + 80, 300 + 70);
+        Win32Test::PumpMessages();
+        ASSERT_TRUE(sub.Shown());
+        // Into the sub-menu: it stays.
+        if (c.inSubMenu) {
+            Win32Test::MouseMove(c.click.x, c.click.y);
+            Win32Test::PumpMessages();
+            EXPECT_TRUE(sub.Shown());
+        }
+        Win32Test::MouseClick(c.click.x, c.click.y, VK_LBUTTON);
+        Win32Test::PumpMessages();
+        EXPECT_EQ(action->runs, 1);
+        EXPECT_FALSE(sub.Shown());
+        EXPECT_FALSE(top.Shown());
+    }
 }

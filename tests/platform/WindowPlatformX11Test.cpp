@@ -1,14 +1,22 @@
 // A control tree in a window on an X display (Xvfb in the test run): what the screen shows
 // and an XTest click that runs the control's bound action.
+#include "graphics/GFont.h"
+#include "platform/CPopupMenuEx.h"
+#include "platform/UIManagerPopDropdown.h"
 #include "platform/WindowHarness.h"
 #include "support/RenderModeScope.h"
+#include "uicontrol/CComboListUI.h"
+#include "uicontrol/CEditTextUI.h"
 #include "win32/X11Desktop.h"
 
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
+#include <string>
 
 using namespace TNC;
 
@@ -21,9 +29,165 @@ public:
 };
 
 class X11Window : public X11Desktop {
+protected:
+    // A window manager for the "managed" half of a test; null for the other half.
+    std::unique_ptr<WindowManager> ManagerFor(bool managed)
+    {
+        if (!managed)
+            return nullptr;
+        auto manager = std::make_unique<WindowManager>(probe_);
+        return manager->Started() ? std::move(manager) : nullptr;
+    }
+    void ClickAt(int x, int y)
+    {
+        XTestFakeMotionEvent(probe_, -1, x, y, 0);
+        XTestFakeButtonEvent(probe_, 1, True, 0);
+        XTestFakeButtonEvent(probe_, 1, False, 0);
+        XFlush(probe_);
+    }
+    // Until the window shows and holds the pointer.
+    bool ShownHoldingThePointer(HWND window)
+    {
+        return PumpUntil([&] { return Viewable(window) && PointerHeldElsewhere(); });
+    }
+};
+
+// A context menu of three items, 160 x 84: "open", "wrap", "more".
+struct TestMenu {
+    CPopupMenuEx menu;
+    TestMenu()
+    {
+        menu.CreatePopupMenu();
+        menu.LoadMenuUI(TNC_TEST_DATA_DIR "/layouts/menus/popup.xml");
+    }
+    HWND Hwnd() { return menu.Window().GetHWND(); }
+    bool Shown() { return IsWindowVisible(Hwnd()) != 0; }
 };
 
 }  // namespace
+
+// Menus and drop-downs hold the pointer while shown: a press on the root or on another
+// program's window closes them, with or without a window manager.
+TEST_F(X11Window, MenusAndDropDownsCloseOnAPressOutsideTheProgram)
+{
+    for (bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "with a window manager" : "without one");
+        std::unique_ptr<WindowManager> manager = ManagerFor(managed);
+        if (managed && !manager) {
+            GTEST_SKIP() << "openbox does not start";
+        }
+        Window root = DefaultRootWindow(probe_);
+        Window other = XCreateSimpleWindow(probe_, root, 900, 600, 120, 120, 0, 0, 0xFFFFFF);
+        XMapWindow(probe_, other);
+        XWindowAttributes a{};
+        ASSERT_TRUE(PumpUntil([&] { return XGetWindowAttributes(probe_, other, &a) && a.map_state == IsViewable; }));
+        int otherX = 0, otherY = 0;
+        Window child = 0;
+        XTranslateCoordinates(probe_, other, root, 60, 60, &otherX, &otherY, &child);
+
+        WindowHarness harness;
+        auto* combo = harness.AddRoot(new CComboListUI(), RECT{20, 20, 220, 50}, "combo");
+        combo->ShellAttribute("option-list", "Apple:a,Banana:b");
+        harness.Show(300, 200);
+        TestMenu menu;
+        HWND drop = dynamic_cast<UIManagerPopDropdown*>(combo->GetPopManager())->Window().GetHWND();
+        const struct {
+            const char* name;
+            std::function<void()> open;
+            HWND window;
+        } popups[] = {{"menu", [&] { menu.menu.TrackDropPop(0x28, 300, 300); }, menu.Hwnd()},
+                      {"drop-down", [&] { combo->ShowDropWindows(1); }, drop}};
+        const POINT presses[] = {{1100, 100}, {otherX, otherY}};
+        for (const auto& popup : popups)
+            for (const POINT& at : presses) {
+                SCOPED_TRACE(std::string(popup.name) + " at " + std::to_string(at.x) + "," + std::to_string(at.y));
+                popup.open();
+                ASSERT_TRUE(ShownHoldingThePointer(popup.window));
+                ClickAt(at.x, at.y);
+                EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(popup.window) && !Viewable(popup.window); }));
+            }
+        XDestroyWindow(probe_, other);
+        XSync(probe_, False);
+    }
+}
+
+// Hovering a sibling item closes the sub-menu alone, also under a window manager: the focus
+// never moves among the program's pop-ups, so the window manager never sees it go.
+TEST_F(X11Window, LeavingASubMenuForASiblingItemKeepsTheTopMenuOpen)
+{
+    for (bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "with a window manager" : "without one");
+        std::unique_ptr<WindowManager> manager = ManagerFor(managed);
+        if (managed && !manager) {
+            GTEST_SKIP() << "openbox does not start";
+        }
+        WindowHarness harness;
+        harness.AddRoot(new ColourControl(RGB(0, 200, 0)), RECT{0, 0, 300, 200});
+        harness.Show(300, 200);
+        harness.adapter->SetActiveWindow();
+        ASSERT_TRUE(PumpUntil([&] { return HasDisplayFocus(harness.Hwnd()); }));
+        TestMenu top, sub;
+        auto* more = dynamic_cast<CButtonMenuUI*>(top.menu.GetPopMenuContainUI()->FindControlByName("more", 1));
+        more->MenuInfo(MENU_ITEM_POPUP, sub.menu.GetMenuID(), "More", nullptr);
+        top.menu.TrackDropPop(0x28, 300, 300);
+        ASSERT_TRUE(ShownHoldingThePointer(top.Hwnd()));
+
+        XTestFakeMotionEvent(probe_, -1, 300 + 80, 300 + 70, 0);  // over "More"
+        XFlush(probe_);
+        ASSERT_TRUE(PumpUntil([&] { return sub.Shown() && Viewable(sub.Hwnd()); }));
+        XTestFakeMotionEvent(probe_, -1, 300 + 80, 300 + 40, 0);  // over "Wrap lines"
+        XFlush(probe_);
+        ASSERT_TRUE(PumpUntil([&] { return !sub.Shown() && !Viewable(sub.Hwnd()); }));
+        if (managed) {
+            ASSERT_TRUE(WindowManagerCaughtUp());
+        }
+        EXPECT_TRUE(top.Shown());
+        EXPECT_TRUE(HasDisplayFocus(harness.Hwnd()));
+        ClickAt(1100, 100);
+        EXPECT_TRUE(PumpUntil([&] { return !top.Shown(); }));
+    }
+}
+
+// Shortcuts typed faster than they are handled: forty rounds of Ctrl+A, Ctrl+C, End, Ctrl+V
+// each double the text, never typing a control character into it.
+TEST_F(X11Window, QuickCtrlShortcutsCopyAndPasteEveryTime)
+{
+    GFont font;
+    font.CreateFontObject("DejaVu Sans Mono", 16, 0);
+    WindowHarness harness;
+    auto* edit = harness.AddRoot(new CEditTextUI(), RECT{10, 10, 290, 40}, "edit");
+    edit->SetFont(&font);
+    harness.Show(300, 60);
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(harness.Hwnd()); }));
+    RECT placed{};
+    GetWindowRect(harness.Hwnd(), &placed);
+    ClickAt(placed.left + 100, placed.top + 25);  // focus
+    ASSERT_TRUE(PumpUntil([&] { return HasDisplayFocus(harness.Hwnd()) && edit->IsFocused(); }));
+    const KeyCode control = XKeysymToKeycode(probe_, XK_Control_L);
+    auto tap = [&](KeySym key, bool withControl) {
+        if (withControl)
+            XTestFakeKeyEvent(probe_, control, True, 0);
+        XTestFakeKeyEvent(probe_, XKeysymToKeycode(probe_, key), True, 0);
+        XTestFakeKeyEvent(probe_, XKeysymToKeycode(probe_, key), False, 0);
+        if (withControl)
+            XTestFakeKeyEvent(probe_, control, False, 0);
+    };
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const std::string word = "w" + std::to_string(round);
+        edit->SetEditText(word.c_str(), 1);
+        tap(XK_a, true);
+        tap(XK_c, true);
+        tap(XK_End, false);
+        tap(XK_v, true);
+        XFlush(probe_);
+        TnStringA text;
+        ASSERT_TRUE(PumpUntil([&] {
+            edit->GetEditText(text);
+            return std::string(text.c_str()) == word + word;
+        })) << text.c_str();
+    }
+}
 
 TEST_F(X11Window, ClickOnTheScreenRunsTheBoundAction)
 {

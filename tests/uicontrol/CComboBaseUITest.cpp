@@ -66,6 +66,42 @@ TEST(CComboBaseUI, TheWindowIgnoresItsFirstFocusLossAndClosesOnLaterOnes)
     EXPECT_TRUE(h.Shown(combo));
 }
 
+// The shown drop-down holds the mouse capture: a press anywhere outside it closes it, the
+// first time too, and reaches nothing else; presses inside it keep it open.
+TEST(CComboBaseUI, APressOutsideTheShownDropDownClosesIt)
+{
+    struct Case {
+        const char* name;
+        POINT at;  // screen
+        int button;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"elsewhere in the window", {200 + 500, 200 + 300}, VK_LBUTTON, true},
+        {"on no window", {1100, 850}, VK_LBUTTON, true},
+        {"right button on no window", {1100, 850}, VK_RBUTTON, true},
+        {"right button inside the panel", {0, 0}, VK_RBUTTON, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComboHarness h;
+        CComboListUI* combo = ListCombo(h);
+        auto* other = h.AddRoot(new ColourControl(RGB(0, 200, 0)), RECT{400, 200, 600, 400}, "other");
+        h.ClickButton(combo);
+        ASSERT_TRUE(h.Shown(combo));
+        EXPECT_EQ(Win32Test::ReadInputState().capture, h.DropHwnd(combo));
+        POINT at = c.at;
+        if (!c.closes) {
+            const RECT r = h.DropRect(combo);
+            at = POINT{r.right - 2, r.bottom - 2};
+        }
+        Win32Test::MouseClick(at.x, at.y, c.button);
+        Win32Test::PumpMessages();
+        EXPECT_EQ(h.Shown(combo), !c.closes);
+        EXPECT_EQ(other->clicks, 0);
+    }
+}
+
 TEST(CComboBaseUI, EnterAndEscapeInTheDropDownClose)
 {
     for (int key : {VK_RETURN, VK_ESCAPE}) {
@@ -134,7 +170,7 @@ TEST(CComboBaseUI, AComboWithoutAPanelNeverOpens)
 
 // The work area is the monitor's 1200 x 900; the window's client area starts at (200, 200). A
 // custom combo asks for (width + 100) x 300.
-TEST(CComboBaseUI, TheDropDownOpensBelowOrAboveAndAlignsItsRightEdgeAtTheWorkAreaEdge)
+TEST(CComboBaseUI, TheDropDownOpensBelowOrAboveAlignsItsRightEdgeAtTheWorkAreaEdgeAndStaysInside)
 {
     struct Case {
         const char* name;
@@ -145,6 +181,7 @@ TEST(CComboBaseUI, TheDropDownOpensBelowOrAboveAndAlignsItsRightEdgeAtTheWorkAre
         {"below, left edges", RECT{20, 20, 220, 50}, POINT{220, 252}},
         {"above near the bottom", RECT{20, 360, 220, 390}, POINT{220, 558 - 300}},
         {"right edges near the right", RECT{380, 20, 580, 50}, POINT{780 - 300, 252}},
+        {"fits neither side: inside the work area", RECT{20, 100, 220, 130}, POINT{220, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

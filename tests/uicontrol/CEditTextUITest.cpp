@@ -163,6 +163,36 @@ TEST_F(EditFixture, ClipboardKeysUnderPasswordAndReadOnly)
     }
 }
 
+// Keys queued faster than they are handled: each shortcut keeps the Ctrl it was typed with,
+// though Ctrl is up again by the time it is handled.
+TEST_F(EditFixture, QueuedShortcutsKeepTheirCtrl)
+{
+    Fill("abc");
+    const auto shortcut = [](int key) {
+        Win32Test::Key(kCtrl, true);
+        Win32Test::Key(key, true);
+        Win32Test::Key(key, false);
+        Win32Test::Key(kCtrl, false);
+    };
+    shortcut('A');
+    shortcut('C');
+    Win32Test::Key(kEnd, true);
+    Win32Test::Key(kEnd, false);
+    shortcut('V');
+    Win32Test::PumpMessages();
+    EXPECT_EQ(Text(), "abcabc");
+}
+
+// Control characters other than those the edit acts on are never text, however they come.
+TEST_F(EditFixture, ControlCharactersAreNotText)
+{
+    Fill("");
+    Type(u"a\u0001\u0002b\u001F");
+    EXPECT_EQ(Text(), "ab");
+    EXPECT_EQ(edit->OnMessageHandler(UIMSG_CHAR_CODEPOINT, 0x01, 0), 0);
+    EXPECT_EQ(Text(), "ab");
+}
+
 TEST_F(EditFixture, ClipboardRoundTrips)
 {
     const char* texts[] = {"plain ascii", "\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xB8\x96\xE7\x95\x8C",

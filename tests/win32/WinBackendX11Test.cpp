@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -357,6 +358,8 @@ TEST_F(X11Desktop, AWindowManagerThatOffersItTakesOverTheMoveLoop)
     ShowAndWait(window);
     Window root = DefaultRootWindow(probe_);
     Window check = XCreateSimpleWindow(probe_, root, 0, 0, 1, 1, 0, 0, 0);
+    XChangeProperty(probe_, check, XInternAtom(probe_, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&check), 1);
     Atom moveResize = XInternAtom(probe_, "_NET_WM_MOVERESIZE", False);
     XChangeProperty(probe_, root, XInternAtom(probe_, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&moveResize), 1);
@@ -386,4 +389,132 @@ TEST_F(X11Desktop, AWindowManagerThatOffersItTakesOverTheMoveLoop)
     XDestroyWindow(probe_, check);
     XSync(probe_, False);
     Win32Test::PumpMessages();
+}
+
+namespace {
+
+// Where the server has the window (its client area, whatever frame a window manager added).
+RECT ServerRect(Display* display, Window xid)
+{
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, xid, &attributes);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(display, xid, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    return RECT{x, y, x + attributes.width, y + attributes.height};
+}
+
+void AskForMaximized(Display* display, Window xid, bool on)
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = xid;
+    e.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = on ? 1 : 0;
+    e.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    e.xclient.data.l[2] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    e.xclient.data.l[3] = 1;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(display);
+}
+
+}  // namespace
+
+// The program's maximise and restore, with and without a window manager: the window returns to
+// its old rectangle. One that the window manager maximises is told so (SIZE_MAXIMIZED,
+// IsZoomed) and returns as well when the window manager restores it.
+TEST_F(X11Desktop, MaximiseAndRestoreReturnToTheOldRectangle)
+{
+    const RECT normal{100, 120, 400, 320}, screen{0, 0, 1280, 1024};
+    for (bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "with a window manager" : "without one");
+        std::unique_ptr<WindowManager> manager;
+        if (managed) {
+            manager = std::make_unique<WindowManager>(probe_);
+            if (!manager->Started()) {
+                GTEST_SKIP() << "openbox does not start";
+            }
+        }
+        HWND window = MakePainter(normal.left, normal.top, 300, 200, 0x0000FF);
+        ShowAndWait(window);
+        auto placed = [&](const RECT& r) {
+            RECT rect{};
+            GetWindowRect(window, &rect);
+            return SameRect(rect, r) && SameRect(ServerRect(probe_, XidOf(window)), r);
+        };
+        auto where = [&] {
+            RECT rect{};
+            GetWindowRect(window, &rect);
+            const RECT server = ServerRect(probe_, XidOf(window));
+            return testing::Message() << "layer " << rect.left << "," << rect.top << "," << rect.right << ","
+                                      << rect.bottom << " server " << server.left << "," << server.top << ","
+                                      << server.right << "," << server.bottom;
+        };
+        ASSERT_TRUE(PumpUntil([&] { return placed(normal); }));
+        ShowWindow(window, SW_MAXIMIZE);
+        EXPECT_TRUE(PumpUntil([&] { return placed(screen); })) << where();
+        ShowWindow(window, SW_RESTORE);
+        EXPECT_TRUE(PumpUntil([&] { return placed(normal) && !IsZoomed(window); })) << where();
+
+        if (managed) {
+            Log().clear();
+            AskForMaximized(probe_, XidOf(window), true);
+            EXPECT_TRUE(PumpUntil([&] { return placed(screen) && IsZoomed(window); })) << where();
+            ASSERT_NE(Last(WM_SIZE), nullptr);
+            EXPECT_EQ(Last(WM_SIZE)->wParam, WPARAM(SIZE_MAXIMIZED));
+            AskForMaximized(probe_, XidOf(window), false);
+            EXPECT_TRUE(PumpUntil([&] { return placed(normal) && !IsZoomed(window); })) << where();
+            EXPECT_EQ(Last(WM_SIZE)->wParam, WPARAM(SIZE_RESTORED));
+        }
+        DestroyWindow(window);
+    }
+}
+
+// In a tray that sizes what it embeds by its hints (as real ones do), the icon gets its size;
+// the tip of an icon in the screen's corner stays on the screen.
+TEST_F(X11Desktop, TheTrayIconAsksForItsSizeAndItsTipStaysOnTheScreen)
+{
+    HWND window = MakePainter(10, 10, 20, 20, 0);
+    NOTIFYICONDATAA data{};
+    data.cbSize = sizeof(data);
+    data.hWnd = window;
+    data.uID = 5;
+    data.uFlags = NIF_ICON | NIF_TIP;
+    data.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+    std::strcpy(data.szTip, "Tarnic in the corner");
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_ADD, &data));
+    Win32Test::PumpMessages();
+    {
+        HelperProgram tray(std::string(TNC_X11_PEER) + " tray 3 1256 1000");
+        ASSERT_TRUE(PumpUntil([&] { return tray.Said("docked 1256 1000"); })) << tray.Output();
+        EXPECT_TRUE(tray.Said("docked 1256 1000 24x24")) << tray.Output();
+
+        XTestFakeMotionEvent(probe_, -1, 1275, 1020, 0);
+        XFlush(probe_);
+        // The tip: the one shown unmanaged window at the root that is not the tray.
+        auto tip = [&] {
+            Window rootReturn = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            XQueryTree(probe_, DefaultRootWindow(probe_), &rootReturn, &parent, &children, &count);
+            RECT found{};
+            for (unsigned i = 0; i < count; ++i) {
+                XWindowAttributes a{};
+                XGetWindowAttributes(probe_, children[i], &a);
+                if (a.map_state == IsViewable && a.override_redirect && !(a.x == 1256 && a.y == 1000 && a.width == 200))
+                    found = RECT{a.x, a.y, a.x + a.width, a.y + a.height};
+            }
+            if (children != nullptr)
+                XFree(children);
+            return found;
+        };
+        ASSERT_TRUE(PumpUntil([&] { return tip().right > tip().left; }));
+        const RECT shown = tip();
+        EXPECT_GE(shown.left, 0);
+        EXPECT_GE(shown.top, 0);
+        EXPECT_LE(shown.right, 1280);
+        EXPECT_LE(shown.bottom, 1024);
+        EXPECT_LT(shown.bottom, 1020) << "above the pointer, where there is no room below it";
+    }
+    Shell_NotifyIconA(NIM_DELETE, &data);
 }

@@ -261,17 +261,6 @@ void ClickAt(Display* display, int x, int y)
     XFlush(display);
 }
 
-// Whether the pointer is grabbed by a client other than the one asking.
-bool PointerHeldElsewhere(Display* display)
-{
-    const int status = XGrabPointer(display, DefaultRootWindow(display), False, ButtonPressMask, GrabModeAsync,
-                                    GrabModeAsync, None, None, CurrentTime);
-    if (status == GrabSuccess)
-        XUngrabPointer(display, CurrentTime);
-    XSync(display, False);
-    return status == AlreadyGrabbed;
-}
-
 }  // namespace
 
 // While a window holds the capture the pointer is grabbed, so a press on another client or on
@@ -289,7 +278,7 @@ TEST_F(X11Desktop, APopupHoldingTheCaptureClosesOnAPressOutsideTheProcess)
         SCOPED_TRACE(press.where);
         HWND popup = Make(120, 420, 60, 40, WS_POPUP, owner, 0, "X11DropDown");
         ShowAndWait(popup, SW_SHOWNA);
-        ASSERT_TRUE(PumpUntil([&] { return PointerHeldElsewhere(probe_); }));
+        ASSERT_TRUE(PumpUntil([&] { return PointerHeldElsewhere(); }));
         Log().clear();
         ClickAt(probe_, 140, 430);
         ASSERT_TRUE(PumpUntil([] { return Last(WM_LBUTTONUP) != nullptr; }));
@@ -302,13 +291,13 @@ TEST_F(X11Desktop, APopupHoldingTheCaptureClosesOnAPressOutsideTheProcess)
         EXPECT_EQ(down->window, popup);
         EXPECT_EQ(GET_X_LPARAM(down->lParam), press.x - 120);
         EXPECT_EQ(GET_Y_LPARAM(down->lParam), press.y - 420);
-        EXPECT_FALSE(PointerHeldElsewhere(probe_));  // the grab went with the window
+        EXPECT_FALSE(PointerHeldElsewhere());  // the grab went with the window
     }
     // Released capture releases the grab, and a press outside then reaches no window of ours.
     SetCapture(owner);
-    ASSERT_TRUE(PumpUntil([&] { return PointerHeldElsewhere(probe_); }));
+    ASSERT_TRUE(PumpUntil([&] { return PointerHeldElsewhere(); }));
     ReleaseCapture();
-    ASSERT_TRUE(PumpUntil([&] { return !PointerHeldElsewhere(probe_); }));
+    ASSERT_TRUE(PumpUntil([&] { return !PointerHeldElsewhere(); }));
     Log().clear();
     ClickAt(probe_, 700, 100);
     XSync(probe_, False);

@@ -19,6 +19,10 @@
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // Another program running beside the test; its standard output is read as it comes.
@@ -53,6 +57,104 @@ private:
     std::mutex mutex_;
     std::string output_;
     std::atomic<bool> finished_{false};
+};
+
+// Pumps the thread's messages until the condition holds or the time passes.
+inline bool PumpMessagesUntil(const std::function<bool()>& condition, std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        Win32Test::PumpMessages();
+        if (condition())
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// A window manager (openbox) running beside the test while the object lives. Started() is
+// false where none can be started; otherwise it manages windows, and the back end knows of it,
+// once the constructor returns; the back end knows it gone once the destructor has.
+class WindowManager {
+public:
+    explicit WindowManager(Display* probe)
+    {
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        char name[] = "openbox", option[] = "--sm-disable";
+        char* arguments[] = {name, option, nullptr};
+        if (posix_spawnp(&pid_, name, &quiet, nullptr, arguments, environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&quiet);
+        started_ = pid_ > 0 && Wait(true) && CaughtUp(probe);
+    }
+    ~WindowManager()
+    {
+        if (pid_ <= 0)
+            return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        Wait(false);
+    }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    bool Started() const { return started_; }
+
+    // Waits until the window manager has handled everything it was sent before (it answers a
+    // frame-extents request in order); then the thread takes what the display sent meanwhile.
+    // One that is still starting drops requests: the request is repeated until answered.
+    static bool CaughtUp(Display* probe)
+    {
+        Window asker = XCreateSimpleWindow(probe, DefaultRootWindow(probe), 0, 0, 1, 1, 0, 0, 0);
+        XSelectInput(probe, asker, PropertyChangeMask);
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = asker;
+        request.xclient.message_type = XInternAtom(probe, "_NET_REQUEST_FRAME_EXTENTS", False);
+        request.xclient.format = 32;
+        auto asked = std::chrono::steady_clock::time_point();
+        XEvent answer{};
+        auto answered = [&] {
+            if (std::chrono::steady_clock::now() - asked > std::chrono::milliseconds(250)) {
+                XSendEvent(probe, DefaultRootWindow(probe), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                           &request);
+                XFlush(probe);
+                asked = std::chrono::steady_clock::now();
+            }
+            return XCheckTypedWindowEvent(probe, asker, PropertyNotify, &answer) != False;
+        };
+        const bool caughtUp = PumpMessagesUntil(answered, kPatience);
+        XDestroyWindow(probe, asker);
+        XSync(probe, False);
+        Win32Test::PumpMessages();
+        return caughtUp;
+    }
+
+private:
+    // A window manager starting on a loaded machine may be slow.
+    static constexpr std::chrono::seconds kPatience{10};
+
+    // Until the back end has seen the window manager come (or go); false when it ended first.
+    bool Wait(bool running)
+    {
+        bool ended = false;
+        auto settled = [&] {
+            int status = 0;
+            ended = running && waitpid(pid_, &status, WNOHANG) == pid_;
+            return ended || Win32Test::DisplayHasWindowManager() == running;
+        };
+        const bool seen = PumpMessagesUntil(settled, kPatience);
+        if (ended)
+            pid_ = 0;  // it could not start
+        return seen && !ended;
+    }
+
+    pid_t pid_ = -1;
+    bool started_ = false;
 };
 
 class X11Desktop : public WindowRecorder {
@@ -99,15 +201,7 @@ protected:
     // Pumps the thread's messages until the condition holds or three seconds pass.
     static bool PumpUntil(const std::function<bool()>& condition)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        for (;;) {
-            Win32Test::PumpMessages();
-            if (condition())
-                return true;
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        return PumpMessagesUntil(condition, std::chrono::seconds(3));
     }
 
     HWND MakePainter(int x, int y, int w, int h, COLORREF colour, DWORD style = WS_POPUP | WS_THICKFRAME,
@@ -135,6 +229,21 @@ protected:
         XGetInputFocus(probe_, &focus, &revert);
         return focus == XidOf(window);
     }
+
+    // Whether the pointer is grabbed by a client other than the probe.
+    bool PointerHeldElsewhere()
+    {
+        const int status = XGrabPointer(probe_, DefaultRootWindow(probe_), False, ButtonPressMask, GrabModeAsync,
+                                        GrabModeAsync, None, None, CurrentTime);
+        if (status == GrabSuccess)
+            XUngrabPointer(probe_, CurrentTime);
+        XSync(probe_, False);
+        return status == AlreadyGrabbed;
+    }
+
+    // Returns once the window manager has handled everything it was sent before, and this
+    // thread has taken what the display sent meanwhile.
+    bool WindowManagerCaughtUp() { return WindowManager::CaughtUp(probe_); }
 
     // Shows the window and waits until the server maps it.
     void ShowAndWait(HWND window, int command = SW_SHOW)

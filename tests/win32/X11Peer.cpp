@@ -4,12 +4,14 @@
 //   X11Peer drag-files X Y PATH...   drops the files (text/uri-list) at the root point X Y
 //   X11Peer drag-many-types X Y      offers a type list longer than any reader takes
 //   X11Peer take-drop X Y W H        a window there takes one drop of text, prints it
-//   X11Peer tray SECONDS             manages the tray for that long, prints each docked icon
+//   X11Peer tray SECONDS [X Y]       manages the tray (at X, Y; else 1000, 0) for that long,
+//                                    prints each docked icon's place and the size its hints asked
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -200,13 +202,13 @@ int TakeDrop(int x, int y, int width, int height)
     return 1;
 }
 
-int Tray(int seconds)
+int Tray(int seconds, int left, int top)
 {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     attributes.background_pixel = 0x404040;
     attributes.event_mask = SubstructureNotifyMask;
-    Window tray = XCreateWindow(d, root, 1000, 0, 200, 24, 0, CopyFromParent, InputOutput, CopyFromParent,
+    Window tray = XCreateWindow(d, root, left, top, 200, 24, 0, CopyFromParent, InputOutput, CopyFromParent,
                                 CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
     XMapRaised(d, tray);
     const Atom selection = A("_NET_SYSTEM_TRAY_S0");
@@ -228,13 +230,22 @@ int Tray(int seconds)
     while (Next(&e, deadline)) {
         if (e.type == ClientMessage && e.xclient.message_type == A("_NET_SYSTEM_TRAY_OPCODE") &&
             e.xclient.data.l[1] == 0) {
+            // As real trays do, the icon gets the size its hints ask for (one pixel without).
             const Window icon = static_cast<Window>(e.xclient.data.l[2]);
+            XSizeHints hints{};
+            long supplied = 0;
+            int width = 1, height = 1;
+            if (XGetWMNormalHints(d, icon, &hints, &supplied) && (hints.flags & PMinSize)) {
+                width = std::max(1, hints.min_width);
+                height = std::max(1, hints.min_height);
+            }
             XAddToSaveSet(d, icon);
             XReparentWindow(d, icon, tray, docked * 24, 0);
-            XResizeWindow(d, icon, 24, 24);
+            XResizeWindow(d, icon, width, height);
             XMapWindow(d, icon);
             XSync(d, False);
-            Say("docked " + std::to_string(1000 + docked * 24) + " 0");
+            Say("docked " + std::to_string(left + docked * 24) + " " + std::to_string(top) + " " +
+                std::to_string(width) + "x" + std::to_string(height));
             ++docked;
         }
     }
@@ -255,7 +266,7 @@ int main(int argc, char** argv)
                          mode == "drag-many-types");
     if (mode == "take-drop" && argc == 6)
         return TakeDrop(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
-    if (mode == "tray" && argc == 3)
-        return Tray(std::atoi(argv[2]));
+    if (mode == "tray" && (argc == 3 || argc == 5))
+        return Tray(std::atoi(argv[2]), argc == 5 ? std::atoi(argv[3]) : 1000, argc == 5 ? std::atoi(argv[4]) : 0);
     return 2;
 }
