@@ -32,6 +32,13 @@ namespace {
 
 constexpr double kRadians = 0.017453292519943295;
 
+// A "border-size" no wider than the widest surface: a stroke's joins cost vertices with its width.
+int BorderSize(double value)
+{
+    constexpr double kMax = 32767;
+    return value == value ? int(std::clamp(value, -kMax, kMax)) : 0;
+}
+
 PathConvType ConvTypeOf(const TnStringA& value)
 {
     if (value.compare_no_case("bspline") == 0)
@@ -71,7 +78,7 @@ bool ShellPathLook(const TnStringA& name, const TnStringA& value, int& show, GCo
         if (UtilsColor::ParseStringToColor(value.c_str(), &packed))
             outline = GColor(packed);
     } else if (name.compare_no_case("border-size") == 0) {
-        size = int(value.toInt(true));
+        size = BorderSize(value.toInt(true));
     } else if (name.compare_no_case("border-line-type") == 0) {
         style = LineStyle();
         style.penTypeOfStyle = UtilsString::ParserPenType(value.c_str());
@@ -437,7 +444,7 @@ void CChartEleRect::ShellElementAttribute(const TnStringA& name, const TnStringA
     } else if (name.compare_no_case("y2") == 0) {
         m_y2 = value.tofloat(true);
     } else if (name.compare_no_case("border-size") == 0) {
-        SetPenSize(int(value.tofloat(true)));
+        SetPenSize(BorderSize(value.tofloat(true)));
     } else if (name.compare_no_case("border-color") == 0) {
         if (UtilsColor::ParseStringToColor(value.c_str(), &packed))
             m_pen = GColor(packed);

@@ -13,6 +13,7 @@ std::atomic<ParseControlHook> g_parseControl{nullptr};
 std::atomic<LoadLayoutFileHook> g_loadLayoutFile{nullptr};
 std::atomic<ReadLayoutDataHook> g_readLayoutData{nullptr};
 std::atomic<LoadLayoutDocumentHook> g_loadLayoutDocument{nullptr};
+std::atomic<LayoutWorkHook> g_layoutWork{nullptr};
 std::atomic<TipEditorSetupHook> g_tipEditorSetup{nullptr};
 std::atomic<ControlLayoutItemHook> g_controlLayoutItem{nullptr};
 std::atomic<const ScriptHooks*> g_script{nullptr};
@@ -58,6 +59,14 @@ int LoadLayoutDocumentWithBuilder(const char* text, IManageHandler* manager, CCo
 {
     LoadLayoutDocumentHook hook = g_loadLayoutDocument.load();
     return hook && text ? hook(text, manager, parent, layout) : 0;
+}
+
+void InstallLayoutWorkHook(LayoutWorkHook hook) { g_layoutWork.store(hook); }
+
+bool SpendLayoutWork(long long units)
+{
+    LayoutWorkHook hook = g_layoutWork.load();
+    return !hook || hook(units);
 }
 
 void InstallTipEditorSetupHook(TipEditorSetupHook hook) { g_tipEditorSetup.store(hook); }

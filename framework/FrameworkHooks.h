@@ -49,6 +49,14 @@ using LoadLayoutDocumentHook = int (*)(const char* text, IManageHandler* manager
 void InstallLoadLayoutDocumentHook(LoadLayoutDocumentHook hook);
 int LoadLayoutDocumentWithBuilder(const char* text, IManageHandler* manager, CControlUI* parent, ILayout* layout);
 
+// Counts what a control makes from the items of a layout file (node data, tree nodes, table rows
+// and their cells, list items) against the running build's budget, so repeats inside items
+// cannot multiply past it (the XML UI builder installs it). false once the budget is gone: the
+// caller makes no more. Always true outside a build and until installed.
+using LayoutWorkHook = bool (*)(long long units);
+void InstallLayoutWorkHook(LayoutWorkHook hook);
+bool SpendLayoutWork(long long units);
+
 // Applies the text style the tooltip's rich-text editor needs (the edit controls install it).
 // The editor itself is created by name through the class registry.
 using TipEditorSetupHook = void (*)(CControlUI* editor);

@@ -6,6 +6,7 @@
 #include "graphics/GPathStorage.h"
 #include "graphics/UtilsColor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace TNC {
@@ -131,7 +132,8 @@ bool ShouldPaint(TypeMarkShape style, const RECT& area, RECT* dirty)
 void GStyleMarkShape::ShellMarkAttribute(const TnStringA& name, const TnStringA& value)
 {
     if (name.compare_no_case("r") == 0) {
-        markSize = value.tofloat(true);
+        const double size = value.tofloat(true);
+        markSize = size == size ? std::clamp(size, -kMaxMarkSize, kMaxMarkSize) : 0;
     } else if (name.compare_no_case("color") == 0 || name.compare_no_case("mark-color") == 0) {
         UtilsColor::ParseStringToColor(value.c_str(), &markColor);
     } else if (name.compare_no_case("mark-selectcolor") == 0) {

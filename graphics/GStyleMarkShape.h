@@ -37,6 +37,9 @@ public:
     uint32_t GetMarkSelectColor() const { return selectColor; }
 
     // "r", "color"/"mark-color", "mark-selectcolor" and "mark-type"; other names are ignored.
+    // "r" is held within +-kMaxMarkSize: a marker drawn at each point of a series costs vertices
+    // with its size, and one larger than any screen shows nothing more.
+    static constexpr double kMaxMarkSize = 4096;
     void ShellMarkAttribute(const TnStringA& name, const TnStringA& value);
 
     // The stored marker, filled; dirty null skips the dirty-area test.

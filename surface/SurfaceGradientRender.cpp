@@ -195,7 +195,7 @@ void renderGradient(int format, agg::rendering_buffer& target, SurfaceRasterizer
     if (kind == 1)
         RenderWith<agg::gradient_x>(format, target, ras, sl, spans, interpolator, table, size, clip);
     else if (kind == 2)
-        RenderWith<agg::gradient_radial>(format, target, ras, sl, spans, interpolator, table, size, clip);
+        RenderWith<GradientRadialBounded>(format, target, ras, sl, spans, interpolator, table, size, clip);
     else
         RenderWith<GradientConicSweep>(format, target, ras, sl, spans, interpolator, table, size, clip);
 }

@@ -29,6 +29,20 @@ struct GradientConicSweep {
 constexpr int kGradientEnd = 100 * agg::gradient_subpixel_scale;
 constexpr int kGradientDownscale = GradientInterpolator::subpixel_shift - agg::gradient_subpixel_shift;
 
+// AGG's radial function, whose int squares overflow for points far outside the gradient (a
+// brush fitted to a small shape painting a large one). Every distance past the ramp's end gives
+// its last colour, so a point that far answers a distance past it.
+struct GradientRadialBounded {
+    static constexpr int kReach = 32767;  // the sum of two squares within it still fits an int
+    static int calculate(int x, int y, int d)
+    {
+        if (x > kReach || x < -kReach || y > kReach || y < -kReach)
+            return kReach;
+        return agg::gradient_radial::calculate(x, y, d);
+    }
+};
+static_assert(kGradientEnd < GradientRadialBounded::kReach, "the ramp ends within the bounded reach");
+
 // AGG's ((d - 0) * size) / end, cut to 0 .. size - 1. Below 0 and from the end on the cut decides
 // alone, so the division is by a constant over a small range: a multiply, in 64 bits so that no
 // ramp size overflows it.

@@ -42,9 +42,9 @@ CButtonImageUI::CButtonImageUI()
 void CButtonImageUI::SetScale(double x, double y)
 {
     if (std::isfinite(x) && x >= 0)
-        m_scaleX = x;
+        m_scaleX = std::min(x, kMaxScale);
     if (std::isfinite(y) && y >= 0)
-        m_scaleY = y;
+        m_scaleY = std::min(y, kMaxScale);
 }
 
 void CButtonImageUI::ShellAttribute(const TnStringA& name, const TnStringA& value)

@@ -18,7 +18,9 @@ public:
     // Borrowed from the resource registry.
     void SetIcon(GImageIconInfo* icon) { m_icon = icon; }
     GImageIconInfo* GetIcon() const { return m_icon; }
-    // A factor that is negative or not finite is ignored.
+    // A factor that is negative or not finite is ignored; one above kMaxScale is held there, so
+    // the largest picture (16384 pixels a side) scaled stays within the coordinate range.
+    static constexpr double kMaxScale = 8192;
     void SetScale(double x, double y);
     double GetScaleX() const { return m_scaleX; }
     double GetScaleY() const { return m_scaleY; }

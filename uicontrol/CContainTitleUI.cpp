@@ -2,6 +2,7 @@
 
 #include "foundation/AttributeTable.h"
 #include "foundation/GlobalScale.h"
+#include "foundation/UtilsMath.h"
 #include "foundation/UtilsRect.h"
 #include "foundation/UtilsStringSplit.h"
 #include "framework/FrameworkHooks.h"
@@ -414,7 +415,7 @@ void CContainTitleUI::SetFixColCount(int count)
 void CContainTitleUI::SetTitleHeight(int height)
 {
     if (height >= 0)
-        m_titleHeight = height;
+        m_titleHeight = UtilsMath::ClampCoord(height);
 }
 
 int CContainTitleUI::TitleHeight(int scaled) const
@@ -548,7 +549,8 @@ void CContainTitleUI::OnReLayout()
     }
     SetScrollbarRange(m_colBar, 0, GetColumWidthSum());
 
-    // Geometry along the strip, computed as if not transposed and mapped afterwards.
+    // Geometry along the strip, computed as if not transposed and mapped afterwards; the edges are
+    // held in the coordinate range however wide the columns are.
     const LONG left = m_rect.left, top = m_rect.top;
     const int fixed = std::min(m_fixCount, count);
     int x = left + lead;
@@ -556,10 +558,10 @@ void CContainTitleUI::OnReLayout()
         TableHeaderNodeCell* column = GetColumn(i);
         if (!column)
             continue;
-        const int w = column->Width(1);
+        const int w = UtilsMath::ClampCoord(column->Width(1));
         column->SetCellRect(x, top, w, title);
         column->SetColClipRect(x, top + title, w, body);
-        x += w;
+        x = UtilsMath::ClampCoord(static_cast<long long>(x) + w);
     }
     const int fixedEnd = x;
     x -= GetScrollbarPos(m_colBar);
@@ -567,13 +569,13 @@ void CContainTitleUI::OnReLayout()
         TableHeaderNodeCell* column = GetColumn(i);
         if (!column)
             continue;
-        const int w = column->Width(1);
+        const int w = UtilsMath::ClampCoord(column->Width(1));
         column->SetCellRect(x, top, w, title);
         const int start = std::max(x, fixedEnd);
         const int visible = std::max(0, x + w - start);
         column->SetCellClipRect(start, top, visible, title);
         column->SetColClipRect(start, top + title, visible, body);
-        x += w;
+        x = UtilsMath::ClampCoord(static_cast<long long>(x) + w);
     }
     if (!m_transposed)
         return;
@@ -995,10 +997,10 @@ void CContainTitleUI::parseTitle(XMLItemA* item)
             column->EnableExchangePos(TextIsTrue(value));
         } else if (name.compare_no_case("size-min") == 0) {
             if (value.toInt(true) > 0)
-                column->SetSizeMin(value.toInt(true));
+                column->SetSizeMin(UtilsMath::ClampCoord(value.toInt(true)));
         } else if (name.compare_no_case("size-max") == 0) {
             if (value.toInt(true) > 0)
-                column->SetSizeMax(value.toInt(true));
+                column->SetSizeMax(UtilsMath::ClampCoord(value.toInt(true)));
         }
     }
     column->SetTextFormat(format);

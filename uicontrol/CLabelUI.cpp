@@ -1,6 +1,7 @@
 #include "uicontrol/CLabelUI.h"
 
 #include "foundation/AttributeTable.h"
+#include "foundation/UtilsMath.h"
 #include "foundation/UtilsStringSplit.h"
 #include "framework/UISwitches.h"
 #include "graphics/CResourceGraphics.h"
@@ -23,7 +24,7 @@ const AttributeRow<CLabelUI, const TnStringA&> kLabelAttributes[] = {
          l.SetControlIcon(ResourceGraphics() ? ResourceGraphics()->GetSGImageIconInfo(v) : nullptr);
      }},
     {"icon-interval", [](CLabelUI& l, const TnStringA& v) {
-         const int gap = v.toInt(true);
+         const int gap = UtilsMath::ClampCoord(v.toInt(true));
          l.m_iconInterval = gap < 0 ? 0 : gap;
      }},
 };

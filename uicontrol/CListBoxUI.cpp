@@ -2,8 +2,10 @@
 
 #include "foundation/AttributeTable.h"
 #include "foundation/Char16String.h"
+#include "foundation/UtilsMath.h"
 #include "foundation/UtilsRect.h"
 #include "foundation/UtilsStringSplit.h"
+#include "framework/FrameworkHooks.h"
 #include "framework/UIMessage.h"
 #include "framework/UISwitches.h"
 #include "function/DebugLoger.h"
@@ -364,6 +366,8 @@ void CListBoxUI::SetRowHeight(int height)
         m_rowHeight = int16_t(std::min(height, 32767));
 }
 
+void CListBoxUI::SetColWidth(int width) { m_colWidth = std::clamp(width, 0, 32767); }
+
 void CListBoxUI::SetColCount(int count)
 {
     if (count > 0)
@@ -393,12 +397,17 @@ int CListBoxUI::GetColWidth(int scaled) const
 
 int CListBoxUI::GetPaddingLeft() const
 {
-    const int pitch = GetColWidth(1) + 2 * m_interval, n = std::max<int>(m_colCount, 1);
     if (m_itemAlign & 0x2)
-        return m_rect.right - pitch * n;
+        return m_rect.right - GetRowWidth();
     if (m_itemAlign & 0x1)
-        return int((m_rect.left + m_rect.right - pitch * n) * 0.5);
+        return int((double(m_rect.left) + m_rect.right - GetRowWidth()) * 0.5);
     return m_rect.left;
+}
+
+int CListBoxUI::GetRowWidth() const
+{
+    const long long pitch = static_cast<long long>(GetColWidth(1)) + 2 * m_interval;
+    return UtilsMath::ClampCoord(pitch * std::max<int>(m_colCount, 1));
 }
 
 bool CListBoxUI::GetShowIndexRange(int& first, int& count)
@@ -429,7 +438,7 @@ void CListBoxUI::OnReLayout()
     int y0 = m_rect.top - v % r;
     for (int i = first; i < first + count; ++i) {
         const int column = i % n;
-        const int x = x0 + m + (w + 2 * m) * column, y = y0 + m;
+        const int x = UtilsMath::ClampCoord(static_cast<long long>(w + 2 * m) * column + x0 + m), y = y0 + m;
         CCheckBoxCell* item = m_items[size_t(i)].get();
         item->SetRect(x, y, w, h);
         item->SetCheckBoxRect(x + checkOffset, y, checkWidth, h);
@@ -463,11 +472,7 @@ int CListBoxUI::HitTestRowItem(POINT point)
 
 int CListBoxUI::LayoutAdaptHeight(int) { return GetRowHeight(1) * GetRowCounts(); }
 
-int CListBoxUI::LayoutAdaptWidth(int)
-{
-    const int w = GetColWidth(1);
-    return w < 0 ? 0 : (w + 2 * m_interval) * m_colCount;
-}
+int CListBoxUI::LayoutAdaptWidth(int) { return GetColWidth(1) < 0 ? 0 : GetRowWidth(); }
 
 void CListBoxUI::OnCreate()
 {
@@ -720,7 +725,7 @@ void CListBoxUI::parseElement(XMLItemA* item, bool fromSettings)
         repeat = kMaxRepeat;
     }
     const bool hasCommand = !fromSettings && item->FindAttribute("cmd", command);
-    for (int copy = 0; copy < repeat; ++copy) {
+    for (int copy = 0; copy < repeat && SpendLayoutWork(1); ++copy) {
         AddItem(CreateItemNodeData(item, className, this), name.c_str());
         CCheckBoxCell* cell = m_items.back().get();
         for (unsigned a = 0; a < item->AttrbuteCount(); ++a) {

@@ -96,7 +96,8 @@ public:
 
     // [SECTION] Geometry
     void SetRowHeight(int height);
-    void SetColWidth(int width) { m_colWidth = width; }
+    // 0 or less shares the list's width among the columns; at most 32767, as a row's height.
+    void SetColWidth(int width);
     void SetColCount(int count);
     void SetItemAlign(uint32_t align) { m_itemAlign = align; }
     void SetItemTextAlign(uint32_t format) { m_itemTextFormat = format; }
@@ -112,6 +113,8 @@ public:
     int GetColCount() const { return m_colCount; }
     // Left edge of the grid.
     int GetPaddingLeft() const;
+    // The width of a row of items, held in the coordinate range.
+    int GetRowWidth() const;
     bool GetShowIndexRange(int& first, int& count);
     void OnReLayout();
     // The item under a window point, or -1.

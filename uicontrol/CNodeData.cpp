@@ -98,8 +98,8 @@ bool StartsNoCase(const char* p, const char* word)
     return true;
 }
 
-// Digits with an optional fraction, truncated toward zero; held inside int (a layout file could
-// write any number of digits).
+// Digits with an optional fraction, truncated toward zero; held inside the coordinate range (a
+// layout file could write any number of digits).
 int ReadNumber(const char*& p)
 {
     double value = 0;
@@ -108,7 +108,7 @@ int ReadNumber(const char*& p)
     if (*p == '.')
         for (++p; IsDigit(*p); ++p) {
         }
-    return value >= INT_MAX ? INT_MAX : static_cast<int>(value);
+    return UtilsMath::ClampCoord(value);
 }
 
 const char* SkipSpace(const char* p)

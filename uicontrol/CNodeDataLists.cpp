@@ -2,11 +2,14 @@
 
 #include "foundation/Char16String.h"
 #include "foundation/GlobalScale.h"
+#include "foundation/UtilsMath.h"
 #include "foundation/UtilsStringNumeric.h"
+#include "framework/FrameworkHooks.h"
 #include "graphics/ISurface.h"
 #include "uicontrol/CNodeDataControl.h"
 #include "uicontrol/CNodeDataText.h"
 
+#include <algorithm>
 
 namespace TNC {
 
@@ -275,9 +278,9 @@ void CNodeDataLists::DrawLine(ISurface* surface, int state, const RECT& content,
         share = static_cast<int>(free / fills);
         extra = static_cast<int>(free % fills);
     } else if (format & axis.mainFar) {
-        main = TruncateToInt(double(main) + double(free));
+        main = UtilsMath::ClampCoord(double(main) + double(free));
     } else if (format & axis.mainCentre) {
-        main = TruncateToInt(double(main) + double(free >> 1));
+        main = UtilsMath::ClampCoord(double(main) + double(free >> 1));
     }
 
     const int crossLength = axis.crossLength;
@@ -300,8 +303,8 @@ void CNodeDataLists::DrawLine(ISurface* surface, int state, const RECT& content,
             extra -= extra > 0;
             break;
         }
-        if (size < 0)
-            size = 0;
+        // Held in the coordinate range, so the place and the advance below cannot overflow.
+        size = UtilsMath::ClampCoord(std::max(size, 0));
 
         const int crossValue = axis.CrossValue(layout);
         int across = 0;
@@ -321,6 +324,7 @@ void CNodeDataLists::DrawLine(ISurface* surface, int state, const RECT& content,
             across = TruncateToInt(0.01 * double(int64_t(crossValue) * crossLength));
             break;
         }
+        across = UtilsMath::ClampCoord(across);
         int cross = axis.crossStart;
         if (format & axis.crossFar)
             cross = axis.crossStart + crossLength - across;
@@ -334,9 +338,8 @@ void CNodeDataLists::DrawLine(ISurface* surface, int state, const RECT& content,
             RECT clip = content;
             m_children[i]->SetClipRect(clip);
         }
-        main += size;
         if (size > 0)
-            main += m_interval;
+            main = UtilsMath::ClampCoord(static_cast<long long>(main) + size + m_interval);
     }
 }
 
@@ -355,7 +358,8 @@ void CNodeDataLists::OnParseNodeData(XMLItemA* item, CControlUI* host)
         repeat = kMaxRepeat;
     TnStringA className;
     item->FindAttribute("class", className);
-    for (int i = 0; i < repeat; ++i) {
+    // Each child counts against the build's budget: lists repeated inside lists multiply.
+    for (int i = 0; i < repeat && SpendLayoutWork(1); ++i) {
         std::shared_ptr<CNodeData> child;
         if (!element)
             child = std::make_shared<CNodeDataControl>();
@@ -388,7 +392,7 @@ void CNodeDataLists::ShellNodeDataAttribute(const TnStringA& name, const TnStrin
         else if (value.compare_no_case("Layered") == 0 || value.compare_no_case("z") == 0)
             m_boxType = LayoutBox_Layered;
     } else if (name.compare_no_case("interval") == 0) {
-        m_interval = value.toInt(true);
+        m_interval = UtilsMath::ClampCoord(value.toInt(true));
     } else if (name.compare_no_case("padding") == 0) {
         NumericalValueList numbers(0);
         numbers.ParseText(value.c_str(), ",");

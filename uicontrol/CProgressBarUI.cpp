@@ -100,7 +100,7 @@ void CProgressBarUI::ShellAttribute(const TnStringA& name, const TnStringA& valu
         numbers.ParseText(value.c_str(), ",");
         SetRange(numbers[0], numbers[1]);
     } else if (name.compare_no_case("fillsize") == 0) {
-        m_fillSize = value.toInt(true);
+        m_fillSize = UtilsMath::ClampCoord(value.toInt(true));
     } else if (name.compare_no_case("slice-size") == 0) {
         m_sliceSize = value.toInt(true);
     } else if (name.compare_no_case("slice-interval") == 0) {

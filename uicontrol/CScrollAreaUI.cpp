@@ -1,6 +1,7 @@
 #include "uicontrol/CScrollAreaUI.h"
 
 #include "foundation/AttributeTable.h"
+#include "foundation/UtilsMath.h"
 #include "foundation/UtilsRect.h"
 #include "foundation/UtilsStringSplit.h"
 #include "framework/UIMessage.h"
@@ -42,7 +43,7 @@ void SetBarsSmall(CScrollAreaUI& area, bool small)
 }
 
 const Row kScrollAreaRows[] = {
-    {"size", [](CScrollAreaUI& a, const TnStringA& v) { a.SetScrollBarUISize(v.toInt(true)); }},
+    {"size", [](CScrollAreaUI& a, const TnStringA& v) { a.SetScrollBarUISize(UtilsMath::ClampCoord(v.toInt(true))); }},
     {"wheel-speed", [](CScrollAreaUI& a, const TnStringA& v) { a.SetWheelSpeed(unsigned(std::max(1, v.toInt(false)))); }},
     {"icon-empty-tips",
      [](CScrollAreaUI& a, const TnStringA& v) {

@@ -237,9 +237,9 @@ void CSliderUI::ShellAttribute(const TnStringA& name, const TnStringA& value)
     else if (name.compare_no_case("minor-counts") == 0)
         m_minorCounts = value.toInt(true);
     else if (name.compare_no_case("major-line-size") == 0)
-        m_majorLineSize = value.toInt(true);
+        m_majorLineSize = UtilsMath::ClampCoord(value.toInt(true));
     else if (name.compare_no_case("minor-line-size") == 0)
-        m_minorLineSize = value.toInt(true);
+        m_minorLineSize = UtilsMath::ClampCoord(value.toInt(true));
     else if (name.compare_no_case("slidersize") == 0)
         m_sliderSize = value.toInt(true);
     else if (name.compare_no_case("precision") == 0)

@@ -3,6 +3,7 @@
 #include "uicontrol/CTableViewUI.h"
 
 #include "foundation/StringBuffer.h"
+#include "framework/FrameworkHooks.h"
 #include "function/DebugLoger.h"
 
 #include <algorithm>
@@ -78,6 +79,9 @@ void CTableViewUI::parseRow(XMLItemA* item)
                 .printA("more than %d rows from layout files: the rest are not read", kMaxParsedRows);
             return;
         }
+        // A row makes a cell for every column.
+        if (!SpendLayoutWork(1 + int64_t(ColumnCount())))
+            return;
         ++m_parsedRows;
         TableRow* row = AppendRow("");
         if (!row)
@@ -87,7 +91,7 @@ void CTableViewUI::parseRow(XMLItemA* item)
         for (XMLItemA* element = item->FirstChild(); element; element = element->NextSibling(), ++position) {
             const int col = element->FindAttributeInt("col", position);
             TableHeaderNodeCell* column = GetAbsColumn(col);
-            if (col < 0 || !column)
+            if (col < 0 || !column || !SpendLayoutWork(1))
                 return;
             TnStringA className;
             element->FindAttribute("class", className);

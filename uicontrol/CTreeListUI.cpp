@@ -2,6 +2,7 @@
 
 #include "foundation/Char16String.h"
 #include "foundation/UtilsRect.h"
+#include "framework/FrameworkHooks.h"
 #include "framework/UIMessage.h"
 #include "function/DebugLoger.h"
 #include "graphics/GFont.h"
@@ -38,13 +39,12 @@ void CTreeListUI::OnSelectItem(CTreeModelNode* previous)
 {
     int first = -1, count = 0;
     GetShowIndexRange(first, count);
-    const int r = GetRowHeight(1);
     if (count > 0 && IsNodeShown(m_selected)) {
         const int row = m_selected->RowNumber();
         if (row <= first)
-            SetScrollbarPos(2, row * r);
+            SetScrollbarPos(2, RowsExtent(row));
         else if (row >= first + count - 1)
-            SetScrollbarPos(2, (row + 1) * r - GetScrollbarPage(2));
+            SetScrollbarPos(2, RowsExtent(row + 1) - GetScrollbarPage(2));
     }
     RefreshTreeNode(previous, m_selected, m_rect.left, m_width);
     TriggerAction();
@@ -75,7 +75,7 @@ void CTreeListUI::OnReLayout()
     EnsureNumbering();
     // The range first: after rows went away it moves the position back onto them.
     const int r = GetRowHeight(1);
-    SetScrollbarRange(2, 0, r * int(m_rowCount));
+    SetScrollbarRange(2, 0, RowsExtent(m_rowCount));
     int first = -1, count = 0;
     GetShowIndexRange(first, count);
     if (count <= 0 || first < 0)
@@ -114,11 +114,11 @@ int CTreeListUI::CalcHorzScrollRangMax(GFont* font)
 RECT CTreeListUI::rowFillRect(int row) const
 {
     const int r = GetRowHeight(1);
-    const int y = r * row + m_rect.top - GetScrollbarPos(2);
+    const int y = RowsExtent(row) + m_rect.top - GetScrollbarPos(2);
     return RECT{m_rect.left, y, m_rect.right, y + r - 1};
 }
 
-int CTreeListUI::LayoutAdaptHeight(int) { return int(GetRowCount()) * GetRowHeight(1); }
+int CTreeListUI::LayoutAdaptHeight(int) { return RowsExtent(GetRowCount()); }
 
 int CTreeListUI::LayoutAdaptWidth(int) { return CalcHorzScrollRangMax(m_font); }
 
@@ -344,6 +344,8 @@ void CTreeListUI::parseTree(XMLItemA* item, CTreeModelNode* parent, int depth, i
             return;
         }
         --budget;
+        if (!SpendLayoutWork(1))
+            return;
         CTreeModelNode* node = InsertTreeNode(parent, parent->LastChild(),
                                               std::make_shared<CNodeSpanCell>(CreateItemNodeData(item, className, this)));
         if (!node)

@@ -1,7 +1,9 @@
 #include "uicontrol/CTreeTableViewUI.h"
 
 #include "foundation/Char16String.h"
+#include "foundation/UtilsMath.h"
 #include "foundation/UtilsRect.h"
+#include "framework/FrameworkHooks.h"
 #include "framework/UIMessage.h"
 #include "function/DebugLoger.h"
 #include "graphics/GFont.h"
@@ -54,13 +56,12 @@ void CTreeTableViewUI::OnSelectItem(CTreeModelNode* previous)
 {
     int first = -1, count = 0;
     GetShowIndexRange(first, count);
-    const int r = GetRowHeight(1);
     if (count > 0 && IsNodeShown(m_selected)) {
         const int row = m_selected->RowNumber();
         if (row <= first)
-            SetScrollbarPos(2, row * r);
+            SetScrollbarPos(2, RowsExtent(row));
         else if (row >= first + count - 1)
-            SetScrollbarPos(2, (row + 1) * r - GetScrollbarPage(2));
+            SetScrollbarPos(2, RowsExtent(row + 1) - GetScrollbarPage(2));
     }
     RefreshTreeNode(previous, m_selected, m_rect.left, m_width);
     TriggerAction();
@@ -124,7 +125,7 @@ void CTreeTableViewUI::OnReLayout()
     if (IsTreeEmpty())
         return;
     const int r = GetRowHeight(1);
-    SetScrollbarRange(2, 0, r * int(m_rowCount));
+    SetScrollbarRange(2, 0, RowsExtent(m_rowCount));
     int first = -1, count = 0;
     GetShowIndexRange(first, count);
     if (count <= 0 || first < 0)
@@ -700,7 +701,7 @@ void CTreeTableViewUI::ShellAttribute(const TnStringA& name, const TnStringA& va
     if (name.compare_no_case("shownumber") == 0)
         ShowNumText(TextIsTrue(value));
     else if (name.compare_no_case("start-num") == 0)
-        SetStartingOfSerialNumber(value.toInt(true));
+        SetStartingOfSerialNumber(UtilsMath::ClampCoord(value.toInt(true)));
 }
 
 void CTreeTableViewUI::OnParseItemData(XMLItemA* item)
@@ -745,6 +746,8 @@ void CTreeTableViewUI::parseTree(XMLItemA* item, CTreeModelNode* parent, int col
                 return;
             }
             --budget;
+            if (!SpendLayoutWork(1))
+                return;
             std::shared_ptr<CNodeData> data = first->CreateThisColNodeData(this);
             if (!data)
                 return;
@@ -765,7 +768,7 @@ void CTreeTableViewUI::parseTree(XMLItemA* item, CTreeModelNode* parent, int col
         return;
     const int col = item->FindAttributeInt("col", column);
     TableHeaderNodeCell* header = GetAbsColumn(col);
-    if (col <= 0 || !header)
+    if (col <= 0 || !header || !SpendLayoutWork(1))
         return;
     TnStringA className;
     item->FindAttribute("class", className);

@@ -3,6 +3,7 @@
 #include "foundation/AttributeTable.h"
 #include "foundation/Char16String.h"
 #include "foundation/StringBuffer.h"
+#include "foundation/UtilsMath.h"
 #include "foundation/UtilsRect.h"
 #include "foundation/UtilsStringSplit.h"
 #include "framework/UISwitches.h"
@@ -66,7 +67,8 @@ using ModelRow = AttributeRow<CTreeViewModel, const TnStringA&>;
 
 const ModelRow kModelRows[] = {
     {"treemodel-flags", [](CTreeViewModel& m, const TnStringA& v) { ApplyModelFlags(m, v); }},
-    {"sub-line-offset", [](CTreeViewModel& m, const TnStringA& v) { m.SetChildOffsetX(v.toInt(true)); }},
+    {"sub-line-offset",
+     [](CTreeViewModel& m, const TnStringA& v) { m.SetChildOffsetX(UtilsMath::ClampCoord(v.toInt(true))); }},
     {"icon-check", [](CTreeViewModel& m, const TnStringA& v) { m.SetCheckBoxImage(SelectState_Checked, IconByName(v)); }},
     {"icon-uncheck", [](CTreeViewModel& m, const TnStringA& v) { m.SetCheckBoxImage(SelectState_Unchecked, IconByName(v)); }},
     {"icon-unknowcheck", [](CTreeViewModel& m, const TnStringA& v) { m.SetCheckBoxImage(SelectState_Unknown, IconByName(v)); }},
@@ -399,6 +401,8 @@ bool CTreeViewModel::IsNodeShown(const CTreeModelNode* node) const
 
 int CTreeViewModel::GetRowHeight(int scaled) const { return scaled == 1 ? Scaled(m_rowHeight) : m_rowHeight; }
 
+int CTreeViewModel::RowsExtent(long long rows) const { return UtilsMath::ClampCoord(rows * GetRowHeight(1)); }
+
 // The hot row at once; else along the visible ring from the top row (either way), which keeps
 // lookups near the page cheap; else from the ring's start.
 CTreeModelNode* CTreeViewModel::GetRowNode(int row)
@@ -478,11 +482,12 @@ int CTreeViewModel::ScaledChildOffset() const { return Scaled(m_childOffset); }
 int CTreeViewModel::expandCentreX(const CTreeModelNode* node, int x0) const
 {
     const int s = ScaledSpacing(), e = ScaledExpand(), c = ScaledCheck(), o = ScaledChildOffset(), h = c >> 1;
-    const int d = std::max(0, node->m_depth);
-    int x = x0 + d * (h + s + o + e);
+    // The indent is held in the coordinate range however deep the node and wide the steps.
+    const long long d = std::max(0, node->m_depth);
+    long long x = x0 + d * (h + s + o + e);
     if (m_modelFlags & ShowCheckBox)
         x += d * (s + c);
-    return x;
+    return UtilsMath::ClampCoord(x);
 }
 
 void CTreeViewModel::PlaceTreeRow(CTreeModelNode* node, int x0, int left, int y, int width)
@@ -776,7 +781,7 @@ bool CTreeViewModel::ShellModelAttribute(const TnStringA& name, const TnStringA&
     if (ApplyAttribute(kModelRows, *this, name.c_str(), value))
         return true;
     if (name.compare_no_case("Interval") == 0) {  // stored as given
-        m_spacing = value.toInt(true);
+        m_spacing = UtilsMath::ClampCoord(value.toInt(true));
         return true;
     }
     return false;
@@ -791,7 +796,7 @@ void CTreeViewModel::storeSize(int& field, double value)
 void CTreeViewModel::SetRowHeight(int height)
 {
     if (height > 0) {
-        m_rowHeight = height;
+        m_rowHeight = UtilsMath::ClampCoord(height);
         m_numberingDirty = true;
     }
 }

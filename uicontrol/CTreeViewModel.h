@@ -189,6 +189,8 @@ public:
     // Shown after the last numbering.
     bool IsNodeShown(const CTreeModelNode* node) const;
     int GetRowHeight(int scaled) const;
+    // The height of that many rows in pixels, held in the coordinate range.
+    int RowsExtent(long long rows) const;
     // The node shown at row, or null.
     CTreeModelNode* GetRowNode(int row);
     // The node of the row under y (content coordinates), clamped to the rows; null when empty.

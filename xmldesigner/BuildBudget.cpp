@@ -103,7 +103,7 @@ bool Charge(long long& spent, long long units, long long limit, const char* what
 
 bool Spend(long long units)
 {
-    return Charge(t_state.work, units, t_state.limits.work, "units of work (elements, styles, KiB of files)");
+    return Charge(t_state.work, units, t_state.limits.work, "units of work (elements, items, styles, KiB of files)");
 }
 
 bool SpendMade() { return Charge(t_state.objects, 1, t_state.limits.made, "controls, layouts and node data"); }

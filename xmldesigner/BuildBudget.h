@@ -1,7 +1,8 @@
 // What one build may do, counted across everything it includes: the depth of nested elements
 // (through "include", "uifile", "popwindow" and node data), the objects made (controls, layouts,
-// node data) and the other work done (elements visited, styles applied, files read). Each level of a document has its own cap
-// ("repeat", styles naming styles, files in files), but caps multiply; this bounds the product.
+// node data) and the other work done (elements visited, what controls make from their items,
+// styles applied, files read). Each level of a document has its own cap ("repeat", styles naming
+// styles, files in files), but caps multiply; this bounds the product.
 // A build past either bound stops with one log line naming the file; the controls it had made
 // are deleted. Per thread, like the stack of files being built.
 #pragma once
@@ -19,8 +20,8 @@ namespace BuildBudget {
 constexpr int kMaxNesting = 2000;
 // Objects one build makes: controls, layouts and node data, each repeat counted.
 constexpr long long kMaxMade = 100000;
-// Other work of one build: each element visited, item handed to a control and style applied
-// costs 1, each file read 1 plus 1 per KiB.
+// Other work of one build: each element visited, item handed to a control, thing a control makes
+// from its items (SpendLayoutWork) and style applied costs 1, each file read 1 plus 1 per KiB.
 constexpr long long kMaxWork = 1000000;
 
 struct Limits {

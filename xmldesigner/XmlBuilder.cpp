@@ -102,6 +102,7 @@ void InstallBuilderSeams()
         builder.LoadBuffer(text, manager, parent, layout, nullptr, 1);
         return 1;
     });
+    InstallLayoutWorkHook(&BuildBudget::Spend);
 }
 
 XmlBuilder::XmlBuilder() = default;

@@ -1,6 +1,5 @@
 #include "uicontrol/CButtonImageUI.h"
 
-#include "foundation/UtilsMath.h"
 #include "uicontrol/ClickProbe.h"
 #include "uicontrol/ControlProbe.h"
 #include "uicontrol/FakeIcon.h"
@@ -36,7 +35,7 @@ TEST(CButtonImageUI, ScaleSetsTheAdaptSize)
     EXPECT_EQ(button.LayoutAdaptWidth(0), 10);
     EXPECT_EQ(button.LayoutAdaptHeight(0), 12);
     button.SetScale(1e300, 1);
-    EXPECT_EQ(button.LayoutAdaptWidth(0), UtilsMath::kCoordLimit) << "held to the coordinate range";
+    EXPECT_EQ(button.LayoutAdaptWidth(0), 10 * CButtonImageUI::kMaxScale) << "held at the largest scale";
     CButtonImageUI empty;
     EXPECT_EQ(empty.LayoutAdaptWidth(0), 0);
 }

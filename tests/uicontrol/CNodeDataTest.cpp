@@ -1,12 +1,11 @@
 #include "uicontrol/CNodeData.h"
 
+#include "foundation/UtilsMath.h"
 #include "support/DebugOutputCapture.h"
 #include "support/RecordingTextPainter.h"
 #include "surface/GSurface.h"
 
 #include <gtest/gtest.h>
-
-#include <climits>
 
 #include <string>
 #include <vector>
@@ -55,7 +54,7 @@ TEST(CNodeData, LayoutAttributeScanner)
         {"  ADAPT , -12.9 %", 0, 12, SizeMode_Adapt, SizeMode_Percent},
         // Only two entries are read; the third must not land anywhere.
         {"10, 20, 30", 10, 20, SizeMode_Fixed, SizeMode_Fixed},
-        {"99999999999999, 1", INT_MAX, 1, SizeMode_Fixed, SizeMode_Fixed},
+        {"99999999999999, 1", UtilsMath::kCoordLimit, 1, SizeMode_Fixed, SizeMode_Fixed},
         // A single entry changes nothing.
         {"120", 0, 0, SizeMode_Fill, SizeMode_Fill},
         {"fill", 0, 0, SizeMode_Fill, SizeMode_Fill},

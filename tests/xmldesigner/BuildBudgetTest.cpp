@@ -7,9 +7,14 @@
 
 #include "foundation/UtilsMath.h"
 #include "framework/CControlGC.h"
+#include "graphics/CResourceGraphics.h"
+#include "graphics/GImage.h"
+#include "graphics/GImageIconInfo.h"
+#include "xmldesigner/LayoutPicture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 using namespace TNC;
@@ -87,6 +92,23 @@ TEST(BuildBudget, WorkMultipliedAcrossLevelsStopsAndReleasesWhatWasBuilt)
         {"node data in repeats",
          {"<UI>" + box + "<VLayout repeat='10000'><VLayout repeat='10000'><NodeData Class='CNodeDataText'><a/></NodeData>"
                          "</VLayout></VLayout></Control></UI>"}},
+        // What controls make from their items counts too: no element alone passes the budget.
+        {"node-data lists in lists",
+         {"<UI>" + box +
+          "<Control Class='CButtonNodeUI'><element class='CNodeDataLists' repeat='1000'>"
+          "<element repeat='100'/></element></Control></Control></UI>"}},
+        {"tree nodes",
+         {"<UI>" + box +
+          "<Control Class='CTreeListUI'><tree repeat='150'><tree repeat='100'/></tree></Control>"
+          "<Control Class='CTreeTableViewUI'><Title text='a'/><tree repeat='150'><tree repeat='100'/>"
+          "</tree></Control></Control></UI>"}},
+        {"table rows",
+         {"<UI>" + box + "<Control Class='CTableViewUI'><Title text='a'/><Title text='b'/>" +
+          Repeat("<Row repeat='3000'><c/><c/></Row>", 2) + "</Control></Control></UI>"}},
+        {"list items and combo options",
+         {"<UI>" + box + "<Control Class='CListBoxUI'>" + Repeat("<element repeat='8000'/>", 2) +
+          "</Control><Control Class='CComboListUI'>" + Repeat("<element repeat='8000'/>", 2) +
+          "</Control></Control></UI>"}},
     };
     // Smaller limits reach the same paths quickly.
     const BuildBudget::Limits before = BuildBudget::InstallLimits({BuildBudget::kMaxNesting, 2000, 20000});
@@ -165,4 +187,122 @@ TEST(BuildBudget, PositionsAreClampedWhenStored)
     const RECT far = GCManager()->FindControl("far", &manager)->GetControlRect();
     EXPECT_LE(far.right, UtilsMath::kCoordLimit);
     EXPECT_GE(far.right, far.left);
+}
+
+// Integer words at the ends of the int range, and numbers as large as a double holds, are held in
+// the coordinate range (or a smaller one) as they are read: each layout below builds, lays out
+// and paints with no signed overflow (the tests run under the undefined-behaviour sanitizer).
+TEST(BuildBudget, WordsAtTheIntRangeAreClampedWhenRead)
+{
+    const std::string chart = "<Control Class='CChartViewUI' layout='fill,fill' chart-padding='36,16,16,32'><Data>"
+                              "<CChartCoordinate class='LinearAxis' name='x' range='0,100' head-size='%A'/>"
+                              "<CChartCoordinate class='LinearAxis' name='y' range='0,100' Vertical='true'/>"
+                              "<CChartCoordinate class='CCoordinateAffine' name='plane' axisx='x' axisy='y'>"
+                              "<CChartSeries class='CChartSeriesContain'>%E</CChartSeries>%S"
+                              "</CChartCoordinate></Data></Control>";
+    const std::string tree = "<tree text='a'><cell text='1'/><tree text='b'><tree text='c'/></tree></tree>"
+                             "<tree text='d' repeat='30'/>";
+    struct Case {
+        const char* name;
+        std::string layout;  // $ stands for the value
+        bool number;         // read as a number, so 1e308 is a value too
+    };
+    auto inChart = [&](const std::string& axis, const std::string& element, const std::string& series) {
+        std::string text = chart;
+        for (const auto& [mark, part] :
+             {std::pair<std::string, std::string>{"%A", axis}, {"%E", element}, {"%S", series}})
+            text.replace(text.find(mark), mark.size(), part);
+        return text;
+    };
+    const Case cases[] = {
+        {"label icon-interval",
+         "<Control Class='CLabelUI' text='Label' icon='dot' icon-interval='$' layout='fill,fill'/>", false},
+        {"image button scale", "<Control Class='CButtonImageUI' icon='dot' scale='$,$' layout='adapt,adapt'/>", true},
+        {"line series r",
+         inChart("10", "",
+                 "<CChartSeries class='CChartSeriesLine' line-mode='line' mark-type='rect' r='$'>"
+                 "<MathExpr value='50+20*sin(x)' linespace='0,100,25' Coord='plane'/></CChartSeries>"),
+         true},
+        {"legend r",
+         inChart("10",
+                 "<CChartElement class='CChartEleLegendBox' Coord='plane' v1='50' v2='50' layout='96,48'>"
+                 "<element class='CNodeDataLegendMark' mark-type='rect' r='$' layout='22,fill'/></CChartElement>",
+                 ""),
+         true},
+        {"legend layout",
+         inChart("10",
+                 "<CChartElement class='CChartEleLegendBox' Coord='plane' v1='50' v2='50' layout='$,$'>"
+                 "<element class='CNodeDataLists' layout='fill,22' interval='$'><element class='CNodeDataTextAlign' "
+                 "text='a' layout='$,fill'/><element class='CNodeDataTextAlign' text='b' layout='$,$'/></element>"
+                 "</CChartElement>",
+                 ""),
+         false},
+        {"path border-size",
+         inChart("10",
+                 "<CChartElement class='CChartElePath' Coord='plane' border-show='true' border-color='#1F3F80' "
+                 "border-size='$'><lineto x='8' y='10'/><lineto x='40' y='10'/><lineto x='20' y='55'/>"
+                 "</CChartElement><CChartElement class='CChartEleRect' Coord='plane' x1='5' y1='8' x2='90' y2='30' "
+                 "border-color='#1F3F80' border-size='$'/>",
+                 ""),
+         true},
+        {"axis head-size", inChart("$", "", ""), false},
+        // A small inner radius too: the bezel's brushes are fitted to the inner disc, so they are
+        // sampled far outside it.
+        {"attitude indicator r-inner",
+         "<Control Class='CChartViewUI' layout='fill,fill'><Data><CChartCoordinate class='CCoordinateAffineTrans' "
+         "name='frame' transmode-x='%' transmode-y='%'><CChartSeries class='CChartSeriesContain'><CChartElement "
+         "class='CChartEleAttitudeIndicator' Coord='frame' cx='0.5' cy='0.5' r-outer='104' r-inner='$'/>"
+         "<CChartElement class='CChartEleAttitudeIndicator' Coord='frame' cx='0.5' cy='0.5' r-outer='104' "
+         "r-inner='1'/></CChartSeries></CChartCoordinate></Data></Control>",
+         true},
+        {"list box width_item",
+         "<Control Class='CListBoxUI' width_item='$' colCount='30' layout='fill,fill'><element text='a' repeat='90'/>"
+         "</Control>",
+         false},
+        {"table title-height, width, size-min, size",
+         "<Control Class='CTableViewUI' title-height='$' size='$' layout='fill,fill'><Title text='a' width='$' "
+         "size-min='$'/><Title text='b' width='$'/><Row repeat='3'><c text='x'/><c text='y'/></Row></Control>",
+         false},
+        {"title and menu size",
+         "<Control Class='CContainTitleUI' size='$' layout='fill,100'/><Control Class='CContainMenuUI' size='$' "
+         "layout='fill,100'/>",
+         false},
+        {"slider sizes",
+         "<Control Class='CSliderUI' select-model='range' tickstyle='ts_cross' precision='5' major-counts='10' "
+         "minor-counts='2' fillsize='$' major-line-size='$' minor-line-size='$' value='60' layout='fill,40'/>"
+         "<Control Class='CSliderUI' tickstyle='ts_outside' precision='5' major-counts='10' fillsize='$' "
+         "major-line-size='$' layout='40,fill'/>",
+         false},
+        {"tree list",
+         "<Control Class='CTreeListUI' rowHeight='$' Interval='$' sub-line-offset='$' cursel='20' "
+         "treemodel-flags='ShowCheckBox,ShowTreeLine' layout='fill,fill'>" + tree + "</Control>",
+         false},
+        {"tree table",
+         "<Control Class='CTreeTableViewUI' rowHeight='$' Interval='$' sub-line-offset='$' start-num='$' "
+         "shownumber='true' treemodel-flags='ShowCheckBox,ShowTreeLine' layout='fill,fill'><Title text='Name' "
+         "width='fill'/><Title text='Size' width='$'/>" + tree + "</Control>",
+         false},
+    };
+    // The icon the labels and buttons name.
+    GImage picture;
+    picture.AllocImage(16, 16, PixelFormatRGBA32, 1);
+    CResourceGraphics resources;
+    auto* dot = new GImageIconMulti;
+    dot->SetImageAllSame(&picture);
+    resources.AddSGImageIconInfo(TnStringA("dot"), dot);
+    InstallResourceGraphics(&resources);
+    TempFolder folder;
+    for (const Case& c : cases) {
+        for (const char* value : {"2147483648", "-2147483648", "1e308", "-1e308"}) {
+            if (!c.number && std::strchr(value, 'e'))
+                continue;
+            SCOPED_TRACE(std::string(c.name) + " = " + value);
+            std::string layout = "<UI size='320,240'><VLayout>" + c.layout + "</VLayout></UI>";
+            for (size_t at = layout.find('$'); at != std::string::npos; at = layout.find('$', at))
+                layout.replace(at, 1, value);
+            WriteFile(folder.File("a.xml"), layout);
+            EXPECT_NE(RenderLayoutFile(folder.File("a.xml").c_str()), nullptr);
+        }
+    }
+    InstallResourceGraphics(nullptr);
 }
