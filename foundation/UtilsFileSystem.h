@@ -23,7 +23,8 @@ enum OpenFileModel {
     OpenFolder = 8,
 };
 
-enum DirectoryType {
+// A fixed type: a caller's value out of range is refused, not undefined.
+enum DirectoryType : int {
     DirectoryExecutable = 0,
     DirectoryDesktop = 1,
 };

@@ -610,7 +610,7 @@ private:
 
 // Hands a control to shared pointers and marks it, so the registry's shut-down leaves it to them.
 template <class T>
-std::shared_ptr<T> ShareControl(T* control)
+inline std::shared_ptr<T> ShareControl(T* control)
 {
     if (control)
         control->SetExternalOwner(true);

@@ -40,7 +40,8 @@ struct ParseSetting {
     IEventHandler* handler = nullptr;
 };
 
-enum DataTextFormat {
+// A fixed type: a caller's value out of range is refused, not undefined.
+enum DataTextFormat : int {
     Format_Auto = 0,
     Format_JSON = 1,
     Format_XML = 2,

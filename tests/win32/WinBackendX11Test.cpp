@@ -367,7 +367,8 @@ TEST_F(X11Desktop, AWindowManagerThatOffersItTakesOverTheMoveLoop)
                     PropModeReplace, reinterpret_cast<unsigned char*>(&check), 1);
     XSelectInput(probe_, root, SubstructureNotifyMask);
     XSync(probe_, False);
-    Win32Test::PumpMessages();  // the back end reads the root's new properties
+    // The back end reads the root's new properties when their change reaches it.
+    ASSERT_TRUE(PumpUntil([] { return Win32Test::DisplayHasWindowManager(); }));
 
     Log().clear();
     Click(probe_, 620, 305);
@@ -388,7 +389,7 @@ TEST_F(X11Desktop, AWindowManagerThatOffersItTakesOverTheMoveLoop)
     XDeleteProperty(probe_, root, XInternAtom(probe_, "_NET_SUPPORTING_WM_CHECK", False));
     XDestroyWindow(probe_, check);
     XSync(probe_, False);
-    Win32Test::PumpMessages();
+    EXPECT_TRUE(PumpUntil([] { return !Win32Test::DisplayHasWindowManager(); }));
 }
 
 namespace {
