@@ -7,6 +7,7 @@
 #include "graphics/GPathStorage.h"
 #include "graphics/ISurface.h"
 #include "graphics/SurfaceTypes.h"
+#include "uicontrol/ControlLinks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -32,7 +33,12 @@ CEditSpinBoxUI::CEditSpinBoxUI()
 
 // The timer is killed first: KillTimer waits for a tick in flight, and the base destructor then
 // drops the steps that tick handed over.
-CEditSpinBoxUI::~CEditSpinBoxUI() { m_repeat.KillTimer(); }
+CEditSpinBoxUI::~CEditSpinBoxUI()
+{
+    m_repeat.KillTimer();
+    if (m_manager)
+        m_manager->CancelUITasks(this);
+}
 
 int CEditSpinBoxUI::SetEditSpinBtnSide(EditSpinBtnSide side)
 {
@@ -160,12 +166,10 @@ int CEditSpinBoxUI::PressButton(POINT point, uint32_t firstDelay)
         m_heldMs = 0;
         m_ticks = 0;
         m_firstTickMs = firstDelay + kRepeatIntervalMs;
-        IManageHandler* manager = GetManagerUI();
         m_repeat.SetTimer(
-            [this, manager] {
+            [this] {
                 m_heldMs += m_ticks++ == 0 ? m_firstTickMs : kRepeatIntervalMs;
-                if (manager)
-                    manager->PostUITask(this, [this] { OnTimerNumberEvent(); });
+                PostTickFromTimer(m_manager, this, &m_repeat, [this] { OnTimerNumberEvent(); });
             },
             kRepeatIntervalMs, firstDelay, 0);
     }

@@ -4,10 +4,13 @@
 #include "platform/WindowHarness.h"
 #include "support/ScopedPointScale.h"
 #include "support/StubManageHandler.h"
+#include "uicontrol/CContainerUI.h"
+#include "uicontrol/CPopControlUI.h"
 #include "win32/WinMonitorTest.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -296,5 +299,68 @@ TEST(AdapterPlatformWin, AManagerDeletedInsideAUITaskIsNotTouchedAfter)
         manager->PostUITask(nullptr, [&] { ++later; });
         Win32Test::PumpMessages();
         EXPECT_EQ(later, whenIdle ? 1 : 0);
+    }
+}
+
+// The window's loop run by a pop control or a modal container (DoModal) and a message of the loop
+// that deletes the control or the window object (DeleteWhenIdle): the loop ends after that message
+// with 2. A control deleted goes when its DoModal returns and the window takes input again.
+TEST(AdapterPlatformWin, ALoopEndsWhenWhatItRunsForIsDeletedInsideIt)
+{
+    // Ends with 9 a loop that went on.
+    struct Stopper : CWidgetWnd {
+        bool armed = true;
+        int64_t OnKeyDown(WPARAM, LPARAM) override
+        {
+            if (armed)
+                PostQuitMessage(9);
+            return 1;
+        }
+    };
+    for (bool pop : {true, false}) {
+        for (bool windowGoes : {false, true}) {
+            SCOPED_TRACE(std::string(pop ? "pop control" : "container") + (windowGoes ? ", window" : ", control"));
+            Win32Test::ResetInput();
+            UISystemStartUp record;
+            InitializeUISystem(&record);
+            UIManager manager;
+            auto* window = new WindowPlatform;
+            window->CreatePlatform(nullptr, "modal", WIDGET_RESIZABLE, RECT{});
+            std::shared_ptr<IAdapterPlatform> adapter = window->CreateAapter(&manager, 1);
+            manager.InitPlatformAdapter(adapter);
+            manager.OnMessageHandler(UIMSG_WINDOW_RESIZE, 0, UIPackSize(200, 100));
+            adapter->OnPlatformHandler(UIMSG_WINDOW_RESIZE, 0, UIPackSize(200, 100));
+            adapter->ShowWindow(SW_SHOWNA);
+            auto* button = new ColourControl(0x00FF00);
+            button->Create(&manager, "button", "", 0, RECT{0, 0, 200, 100}, nullptr, 0);
+            CControlUI* modal = pop ? static_cast<CControlUI*>(new CPopControlUI) : new CContainerUI;
+            modal->Create(&manager, "modal", "", 0, RECT{20, 20, 120, 80}, nullptr, 0);
+            Win32Test::PumpMessages();
+
+            manager.PostUITask(nullptr, [&] {
+                if (windowGoes)
+                    DeleteWhenIdle(window);
+                else
+                    modal->DeleteWhenIdle();
+            });
+            Stopper stopper;
+            stopper.Create(nullptr, "stopper", WS_POPUP, 0, 0, 0, 10, 10);
+            stopper.PostMessageA(WM_KEYDOWN, 'A', 0);
+            const unsigned result = pop ? static_cast<CPopControlUI*>(modal)->DoModal(0)
+                                        : static_cast<CContainerUI*>(modal)->DoModal(0);
+            stopper.armed = false;
+            EXPECT_EQ(result, 2u);
+            if (windowGoes) {
+                EXPECT_TRUE(GCManager()->Contains(modal));
+            } else {
+                EXPECT_FALSE(GCManager()->Contains(modal));
+                EXPECT_EQ(manager.PopModalControl(), nullptr);
+                Win32Test::MouseClick(200 + 50, 200 + 50, VK_LBUTTON);
+                Win32Test::PumpMessages();
+                EXPECT_EQ(button->clicks, 1);
+                delete window;
+            }
+            EXPECT_FALSE(WindowHarness::DrainQueue());
+        }
     }
 }
