@@ -112,7 +112,7 @@ int CDateUI::SetDate(const char* text, int silent)
 
 void CDateUI::SetCurselDate(int year, int month, int day, int silent)
 {
-    UIRun run(static_cast<CControlUI*>(this));  // as in SetDate, for the line after it
+    UIRun run(static_cast<CControlUI*>(this));  // SetDate's action may delete this control
     if (SetDate(year, month, day, silent, 1))
         m_current = m_selected;
 }

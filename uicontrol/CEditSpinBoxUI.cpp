@@ -33,12 +33,7 @@ CEditSpinBoxUI::CEditSpinBoxUI()
 
 // The timer is killed first: KillTimer waits for a tick in flight, and the base destructor then
 // drops the steps that tick handed over.
-CEditSpinBoxUI::~CEditSpinBoxUI()
-{
-    m_repeat.KillTimer();
-    if (m_manager)
-        m_manager->CancelUITasks(this);
-}
+CEditSpinBoxUI::~CEditSpinBoxUI() { m_repeat.KillTimer(); }
 
 int CEditSpinBoxUI::SetEditSpinBtnSide(EditSpinBtnSide side)
 {
