@@ -307,16 +307,6 @@ TEST(AdapterPlatformWin, AManagerDeletedInsideAUITaskIsNotTouchedAfter)
 // with 2. A control deleted goes when its DoModal returns and the window takes input again.
 TEST(AdapterPlatformWin, ALoopEndsWhenWhatItRunsForIsDeletedInsideIt)
 {
-    // Ends with 9 a loop that went on.
-    struct Stopper : CWidgetWnd {
-        bool armed = true;
-        int64_t OnKeyDown(WPARAM, LPARAM) override
-        {
-            if (armed)
-                PostQuitMessage(9);
-            return 1;
-        }
-    };
     for (bool pop : {true, false}) {
         for (bool windowGoes : {false, true}) {
             SCOPED_TRACE(std::string(pop ? "pop control" : "container") + (windowGoes ? ", window" : ", control"));
@@ -343,9 +333,8 @@ TEST(AdapterPlatformWin, ALoopEndsWhenWhatItRunsForIsDeletedInsideIt)
                 else
                     modal->DeleteWhenIdle();
             });
-            Stopper stopper;
-            stopper.Create(nullptr, "stopper", WS_POPUP, 0, 0, 0, 10, 10);
-            stopper.PostMessageA(WM_KEYDOWN, 'A', 0);
+            LoopStopper stopper;
+            stopper.PostKey();
             const unsigned result = pop ? static_cast<CPopControlUI*>(modal)->DoModal(0)
                                         : static_cast<CContainerUI*>(modal)->DoModal(0);
             stopper.armed = false;

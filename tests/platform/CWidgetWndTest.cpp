@@ -114,16 +114,6 @@ TEST(CWidgetWnd, ALoopEndsWhenItsWindowObjectIsDeletedInsideIt)
             return 1;
         }
     };
-    // Ends with 9 a loop that went on.
-    struct Stopper : CWidgetWnd {
-        bool armed = true;
-        int64_t OnKeyDown(WPARAM, LPARAM) override
-        {
-            if (armed)
-                PostQuitMessage(9);
-            return 1;
-        }
-    };
     for (bool realTime : {false, true}) {
         SCOPED_TRACE(realTime);
         WindowPlatform owner;
@@ -132,10 +122,9 @@ TEST(CWidgetWnd, ALoopEndsWhenItsWindowObjectIsDeletedInsideIt)
         auto* dialog = new Dialog;
         dialog->deleted = &deleted;
         dialog->Create(owner.GetHWND(), "dialog", WS_POPUP, 0, 0, 0, 40, 40);
-        Stopper stopper;
-        stopper.Create(nullptr, "stopper", WS_POPUP, 0, 0, 0, 10, 10);
+        LoopStopper stopper;
         dialog->PostMessageA(WM_KEYDOWN, 'A', 0);
-        stopper.PostMessageA(WM_KEYDOWN, 'A', 0);
+        stopper.PostKey();
         const unsigned result = realTime ? dialog->DoModalRealTime(nullptr) : dialog->DoModal();
         EXPECT_EQ(result, 2u);
         EXPECT_EQ(deleted, 1);
