@@ -4,6 +4,7 @@
 #include "framework/EventInterfaces.h"
 
 #include <functional>
+#include <utility>
 
 namespace TNC {
 
@@ -47,6 +48,14 @@ public:
         (void)owner;
         (void)task;
         return 0;
+    }
+    // PostUITask for one repeating tick (tick names it, as a timer of the owner): while a task of
+    // that tick still waits, another is not queued (1 all the same), so a busy UI thread finds
+    // at most one task a tick however long it stays busy.
+    virtual int PostUITick(const void* owner, const void* tick, std::function<void()> task)
+    {
+        (void)tick;
+        return PostUITask(owner, std::move(task));
     }
     virtual void CancelUITasks(const void* owner) { (void)owner; }
 };

@@ -11,9 +11,11 @@
 #include "graphics/GImage.h"
 
 #include <atomic>
+#include <deque>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 namespace TNC {
@@ -114,9 +116,17 @@ public:
     unsigned GetManagerFlags() override { return m_managerFlags; }
     SIZE GetManagerWndSize() override;
     int PostUITask(const void* owner, std::function<void()> task) override;
+    int PostUITick(const void* owner, const void* tick, std::function<void()> task) override;
     void CancelUITasks(const void* owner) override;
 
 private:
+    // A task of another thread; tick is null for one that is not a repeating tick.
+    struct UITask {
+        const void* owner;
+        const void* tick;
+        std::function<void()> run;
+    };
+    int QueueUITask(UITask task);
     // Runs the tasks handed over before the call, one at a time (a task may cancel others).
     void RunUITasks();
     int PassOn(UINT message, WPARAM wparam, LPARAM lparam);
@@ -195,7 +205,8 @@ private:
 
     // Tasks of other threads for the UI thread, and whether their wake-up is queued.
     std::mutex m_taskLock;
-    std::vector<std::pair<const void*, std::function<void()>>> m_tasks;
+    std::deque<UITask> m_tasks;
+    std::unordered_set<const void*> m_waitingTicks;  // the ticks of m_tasks
     bool m_taskPosted = false;
     // Expires with the manager: a UI task that deleted it ends the run of tasks.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);

@@ -75,7 +75,7 @@ constexpr UINT UIMSG_SET_WINDOWFLAGS = 2181;  // wparam WIDGET_* bits
 constexpr UINT UIMSG_DPI_CHANGED = 2182;
 constexpr UINT UIMSG_GET_WORKAREA = 2183;     // wparam out RECT*
 constexpr UINT UIMSG_COMPARE_TITLE = 2184;    // wparam window, lparam text; 0 when equal
-constexpr UINT UIMSG_MODAL_LOOP = 2185;       // wparam the container or 0, lparam out int* result
+constexpr UINT UIMSG_MODAL_LOOP = 2185;       // wparam the control it runs for or 0, lparam out int* result
 
 // [SECTION] Requests to the manager
 constexpr UINT UIMSG_INVALIDATE_REALTIME = 2186; // wparam RECT*

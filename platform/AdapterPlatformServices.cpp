@@ -166,7 +166,7 @@ int AdapterPlatformWin::OnPlatformHandler(UINT message, WPARAM wparam, LPARAM lp
     }
     case UIMSG_MODAL_LOOP:
         if (lparam)
-            *reinterpret_cast<int*>(lparam) = int(MessageLoop());
+            *reinterpret_cast<int*>(lparam) = int(RunMessageLoop(reinterpret_cast<const void*>(wparam)));
         break;
     case UIMSG_ATTACH_WINDOW:
         AttachHwnd(window);

@@ -384,7 +384,12 @@ void AdapterPlatformWin::OnDpiChanged()
 
 // [SECTION] Window services
 
-unsigned AdapterPlatformWin::MessageLoop()
+unsigned AdapterPlatformWin::MessageLoop() { return RunMessageLoop(nullptr); }
+
+// Ends with the window's WM_CLOSE (its code) or a quit (posted again for the enclosing loops), and
+// with 2 once the window is gone (its object deleted inside the loop) or the control the loop runs
+// for waits to be deleted (it goes when its DoModal returns, the window takes input again).
+unsigned AdapterPlatformWin::RunMessageLoop(const void* runsFor)
 {
     HWND window = m_hwnd;
     HWND owner = UtilsWindow::BeginModal(window);
@@ -401,6 +406,10 @@ unsigned AdapterPlatformWin::MessageLoop()
         if (close) {
             quit = false;
             break;
+        }
+        if (!IsWindow(window) || (runsFor && IsDeletePending(runsFor))) {
+            UtilsWindow::EnableAndFocusOwner(owner);
+            return 2;
         }
     }
     UtilsWindow::EnableAndFocusOwner(owner);

@@ -88,6 +88,8 @@ private:
     static LRESULT AdapterWndProc(HWND adapter, UINT message, WPARAM wparam, LPARAM lparam);
     LRESULT OnWindowMessage(UINT message, WPARAM wparam, LPARAM lparam);
     bool OnNcCalcSize(WPARAM wparam, LPARAM lparam);
+    // The window's modal loop, run for owner (null: for the window itself); see MessageLoop.
+    unsigned RunMessageLoop(const void* owner);
     int DispatchMsg(UINT win32Message, UINT toolkitMessage, WPARAM wparam, LPARAM lparam);
     int OnImeChar(WPARAM unit);
     int OnCharUnit(WPARAM unit);

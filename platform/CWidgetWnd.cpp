@@ -320,9 +320,12 @@ bool CWidgetWnd::OnDrop(FORMATETC* format, STGMEDIUM&, DWORD*) { return format &
 
 // [SECTION] Loops
 
+// The window object runs while its loop does: deleted inside it (DeleteWhenIdle), it ends the loop
+// after that message and goes when the loop has ended.
 unsigned CWidgetWnd::DoModal()
 {
     HWND owner = UtilsWindow::BeginModal(m_hwnd);
+    TNC::UIRun run(this);
     TNC::UIModalLevel level;  // deletions asked for by a message happen when it returns
     MSG msg{};
     bool quit = true;
@@ -347,6 +350,10 @@ unsigned CWidgetWnd::DoModal()
         }
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
+        if (TNC::IsDeletePending(this)) {
+            quit = false;
+            break;
+        }
     }
     UtilsWindow::EnableAndFocusOwner(owner);
     if (quit)
@@ -357,9 +364,10 @@ unsigned CWidgetWnd::DoModal()
 unsigned CWidgetWnd::DoModalRealTime(void (*idle)())
 {
     HWND owner = UtilsWindow::BeginModal(m_hwnd);
+    TNC::UIRun run(this);
     TNC::UIModalLevel level;
     MSG msg{};
-    for (;;) {
+    while (!TNC::IsDeletePending(this)) {  // asked by a message or by the idle function
         if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (idle)
                 idle();

@@ -4,6 +4,10 @@
 
 namespace TNC {
 
+// The window object is all there is, at the same address: a facade deleted inside its loop
+// (DeleteWhenIdle) is the window object the loop keeps alive and ends for.
+static_assert(sizeof(WindowPlatform) == sizeof(CWidgetWnd), "WindowPlatform holds only its window object");
+
 void WindowPlatform::CreatePlatform(WindowPlatform* parent, const char* title, unsigned flags, RECT)
 {
     if (m_window.GetHWND())

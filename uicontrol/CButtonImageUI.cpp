@@ -2,6 +2,7 @@
 
 #include "foundation/UtilsMath.h"
 #include "foundation/UtilsStringNumeric.h"
+#include "framework/IdleDeletion.h"
 #include "graphics/CResourceGraphics.h"
 #include "graphics/GImageIconInfo.h"
 #include "uicontrol/PressBehavior.h"
@@ -99,6 +100,7 @@ int CButtonImageUI::LayoutAdaptHeight(int)
 
 void CButtonSwitchImageUI::SetCheck(int checked)
 {
+    UIRun run(this);  // the action may delete this control: that waits for the setter
     if (checked == m_checked)
         return;
     m_checked = checked;

@@ -3,6 +3,7 @@
 #include "foundation/AttributeTable.h"
 #include "foundation/UtilsRect.h"
 #include "framework/IManageHandler.h"
+#include "framework/IdleDeletion.h"
 #include "framework/PanelHooks.h"
 #include "framework/UIMessage.h"
 #include "graphics/GPathStorage.h"
@@ -134,6 +135,7 @@ void CComboBaseUI::GetDropBtnRect(RECT* rect)
 
 void CComboBaseUI::SelectChange()
 {
+    UIRun run(this);  // the action may delete this control: that waits for the setter
     SendToManager(UIMSG_COMBO_SELCHANGE, reinterpret_cast<WPARAM>(this), LPARAM(GetControlID()) << 16);
     TriggerAction();
     ModifyTextFlags(TextModified, 1);
@@ -143,6 +145,7 @@ void CComboBaseUI::SelectChange()
 
 void CComboBaseUI::OnSummitTarget(FourCode code, const char* text)
 {
+    UIRun run(this);  // the action may delete this control: that waits for the setter
     if (code == COMMIT_TEXT && text) {
         SetEditText(text, 0);
         SelectChange();

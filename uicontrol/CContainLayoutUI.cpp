@@ -12,6 +12,7 @@
 #include "graphics/ISurface.h"
 #include "graphics/ThemeColor.h"
 #include "surface/ClipBoxSurface.h"
+#include "uicontrol/ControlLinks.h"
 
 #include <utility>
 #include <vector>
@@ -129,13 +130,8 @@ CAutoMoveContainUI::~CAutoMoveContainUI() { stopTimer(); }
 
 void CAutoMoveContainUI::startTimer()
 {
-    IManageHandler* manager = m_manager;
-    m_timer.SetTimer(
-        [this, manager] {
-            if (manager)
-                manager->PostUITask(this, [this] { OnTimerMoveEvent(); });
-        },
-        uint32_t(m_timerSpace), 0, 0);
+    m_timer.SetTimer([this] { PostTickFromTimer(m_manager, this, &m_timer, [this] { OnTimerMoveEvent(); }); },
+                     uint32_t(m_timerSpace), 0, 0);
 }
 
 void CAutoMoveContainUI::stopTimer()

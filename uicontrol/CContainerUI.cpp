@@ -30,6 +30,7 @@
 #include "uicontrol/CNodeData.h"
 #include "uicontrol/CNodeDataLists.h"
 #include "uicontrol/CScrollBarUI.h"
+#include "uicontrol/ControlLinks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -292,13 +293,8 @@ void CContainerUI::UpdateHideDelayMs(int ms)
         m_manager->CancelUITasks(this);
     if (ms <= 0)
         return;
-    IManageHandler* manager = m_manager;
-    m_hideTimer.SetTimer(
-        [this, manager] {
-            if (manager)
-                manager->PostUITask(this, [this] { hideFromTimer(); });
-        },
-        uint32_t(std::max(ms, 100)), 100, 0);
+    m_hideTimer.SetTimer([this] { PostTickFromTimer(m_manager, this, &m_hideTimer, [this] { hideFromTimer(); }); },
+                         uint32_t(std::max(ms, 100)), 100, 0);
 }
 
 void CContainerUI::hideFromTimer() { ShowControl(false, true); }

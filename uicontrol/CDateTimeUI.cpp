@@ -5,6 +5,7 @@
 #include "foundation/UtilsStringSplit.h"
 #include "framework/FunctorAction.h"
 #include "framework/IManageHandler.h"
+#include "framework/IdleDeletion.h"
 #include "uicontrol/CEditTextUI.h"
 #include "uicontrol/CNodeDataControl.h"
 #include "uicontrol/CNodeDataText.h"
@@ -105,6 +106,8 @@ void CDateTimeUI::SetField(int index, double value)
 
 void CDateTimeUI::SetDateTime(int64_t time)
 {
+    // Each field's action may delete this control: that waits for all six fields.
+    UIRun run(static_cast<CControlUI*>(this));
     struct tm local {};
     if (_localtime64_s(&local, &time) != 0)
         return;
@@ -131,13 +134,8 @@ void CDateTimeUI::EnableSynchronizeSystemTime(int enable)
         m_manager->CancelUITasks(this);
     if (!enable)
         return;
-    m_sync.SetTimer(
-        [this] {
-            LinkReadScope links;
-            if (IManageHandler* manager = LoadLink(m_manager))
-                manager->PostUITask(this, [this] { OnSyncStep(); });
-        },
-        kSyncIntervalMs, kSyncDelayMs, 0);
+    m_sync.SetTimer([this] { PostTickFromTimer(m_manager, this, &m_sync, [this] { OnSyncStep(); }); },
+                    kSyncIntervalMs, kSyncDelayMs, 0);
 }
 
 void CDateTimeUI::OnSyncStep()

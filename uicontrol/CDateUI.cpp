@@ -4,6 +4,7 @@
 #include "foundation/UtilsMath.h"
 #include "foundation/UtilsStringNumeric.h"
 #include "framework/FunctorAction.h"
+#include "framework/IdleDeletion.h"
 #include "framework/UIMessage.h"
 #include "function/CLanguageTranslator.h"
 #include "function/DebugLoger.h"
@@ -78,6 +79,8 @@ void CDateUI::FormatDate(const DateInfo& date, BasicStringBufferA& out) const
 
 int CDateUI::SetDate(int year, int month, int day, int silent, int updateEdits)
 {
+    // The commit target or the action may delete this control: that waits for the setter.
+    UIRun run(static_cast<CControlUI*>(this));
     year = std::max(kMinYear, std::min(kMaxYear, year));
     month = std::max(1, std::min(12, month));
     day = std::max(1, std::min(DaysInMonth(year, month), day));
@@ -109,6 +112,7 @@ int CDateUI::SetDate(const char* text, int silent)
 
 void CDateUI::SetCurselDate(int year, int month, int day, int silent)
 {
+    UIRun run(static_cast<CControlUI*>(this));  // SetDate's action may delete this control
     if (SetDate(year, month, day, silent, 1))
         m_current = m_selected;
 }
@@ -145,6 +149,8 @@ void CDateUI::CommitText()
 
 void CDateUI::GoTodday()
 {
+    // The commit target or the action may delete this control: that waits for the setter.
+    UIRun run(static_cast<CControlUI*>(this));
     const DateInfo today = Today();
     if (m_current == today && m_selected == today)
         return;

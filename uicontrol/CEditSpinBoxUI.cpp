@@ -7,6 +7,7 @@
 #include "graphics/GPathStorage.h"
 #include "graphics/ISurface.h"
 #include "graphics/SurfaceTypes.h"
+#include "uicontrol/ControlLinks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -160,12 +161,10 @@ int CEditSpinBoxUI::PressButton(POINT point, uint32_t firstDelay)
         m_heldMs = 0;
         m_ticks = 0;
         m_firstTickMs = firstDelay + kRepeatIntervalMs;
-        IManageHandler* manager = GetManagerUI();
         m_repeat.SetTimer(
-            [this, manager] {
+            [this] {
                 m_heldMs += m_ticks++ == 0 ? m_firstTickMs : kRepeatIntervalMs;
-                if (manager)
-                    manager->PostUITask(this, [this] { OnTimerNumberEvent(); });
+                PostTickFromTimer(m_manager, this, &m_repeat, [this] { OnTimerNumberEvent(); });
             },
             kRepeatIntervalMs, firstDelay, 0);
     }

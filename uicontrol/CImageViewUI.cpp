@@ -39,16 +39,6 @@ bool Contains(const TnStringA& text, const char* word)
     return std::strstr(lower.c_str(), word) != nullptr;
 }
 
-// Hands a task to the UI thread from a timer thread. The manager link is followed under the read
-// scope, so a manager being destroyed meanwhile is not reached.
-template <class Task>
-void PostFromTimer(CControlUI* control, IManageHandler* const& managerLink, Task task)
-{
-    LinkReadScope links;
-    if (IManageHandler* manager = LoadLink(managerLink))
-        manager->PostUITask(control, std::move(task));
-}
-
 // Words of "ratio", tested as substrings in this order; anything else is the natural size.
 const WordValue<ImageViewRatio> kRatioWords[] = {
     {"meet", ImageViewRatio_Meet},
@@ -112,7 +102,7 @@ void CImageViewUI::SetAnimDelayTime(int ms)
         m_manager->CancelUITasks(this);
     if (ms <= 0)
         return;
-    m_animTask.SetTimer([this] { PostFromTimer(this, m_manager, [this] { AnimTick(); }); },
+    m_animTask.SetTimer([this] { PostTickFromTimer(m_manager, this, &m_animTask, [this] { AnimTick(); }); },
                         uint32_t(std::max(ms, kMinAnimIntervalMs)), kAnimDelayMs, 0);
 }
 
@@ -243,7 +233,7 @@ void CGIFViewUI::SetGifImage(GImageGIF* gif)
 
 void CGIFViewUI::OnUpdataUI()
 {
-    PostFromTimer(this, m_manager, [this] { FrameTick(); });
+    PostTickFromTimer(m_manager, this, &m_gif, [this] { FrameTick(); });
 }
 
 void CGIFViewUI::OnFreeObject()

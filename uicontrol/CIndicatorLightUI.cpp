@@ -97,13 +97,8 @@ void CIndicatorLightUI::EnableBlinkAnimation(int on)
     if (IsBlinking())
         return;
     m_blinkPhase = 0;
-    m_blinkTask.SetTimer(
-        [this] {
-            LinkReadScope links;
-            if (IManageHandler* manager = LoadLink(m_manager))
-                manager->PostUITask(this, [this] { BlinkTick(); });
-        },
-        kBlinkPeriodMs, kBlinkDelayMs, 0);
+    m_blinkTask.SetTimer([this] { PostTickFromTimer(m_manager, this, &m_blinkTask, [this] { BlinkTick(); }); },
+                         kBlinkPeriodMs, kBlinkDelayMs, 0);
 }
 
 void CIndicatorLightUI::BlinkTick()

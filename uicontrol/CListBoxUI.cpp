@@ -6,6 +6,7 @@
 #include "foundation/UtilsRect.h"
 #include "foundation/UtilsStringSplit.h"
 #include "framework/FrameworkHooks.h"
+#include "framework/IdleDeletion.h"
 #include "framework/UIMessage.h"
 #include "framework/UISwitches.h"
 #include "function/DebugLoger.h"
@@ -185,6 +186,7 @@ int CListBoxUI::IsInVisibleView(int index)
 
 void CListBoxUI::SelectedItem(int index, int silent)
 {
+    UIRun run(this);  // the target or the actions may delete this control: that waits for the setter
     if (index < 0 || index >= GetCounts())
         index = -1;
     if (index == m_selected)

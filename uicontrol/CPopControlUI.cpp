@@ -5,6 +5,7 @@
 #include "framework/IdleDeletion.h"
 #include "framework/UIMessage.h"
 #include "graphics/ISurface.h"
+#include "uicontrol/ControlLinks.h"
 
 namespace TNC {
 
@@ -34,12 +35,13 @@ unsigned CPopControlUI::DoModal(int ms)
     const unsigned number = ++m_runCounter ? m_runCounter : ++m_runCounter;
     const unsigned outer = m_modalRun;
     m_modalRun = number;
-    IManageHandler* manager = m_manager;
-    if (ms > kNoTimeOutUpTo && manager)
-        m_timeOut.SetTimer([this, manager, number] { manager->PostUITask(this, [this, number] { closeFromTimeOut(number); }); },
-                           0, uint32_t(ms), 1);
+    // Each loop's close is queued, even while an outer loop's waits (it names another run).
+    if (ms > kNoTimeOutUpTo && m_manager)
+        m_timeOut.SetTimer(
+            [this, number] { PostTickFromTimer(m_manager, this, nullptr, [this, number] { closeFromTimeOut(number); }); },
+            0, uint32_t(ms), 1);
     int result = 0;
-    NotifyManager(UIMSG_MODAL_LOOP, 0, AsLParam(&result));
+    NotifyManager(UIMSG_MODAL_LOOP, AsWParam(this), AsLParam(&result));
     // The time-out belongs to this loop only: cancelled (a running tick finishes first), and a
     // close it already handed over finds another run number.
     m_timeOut.KillTimer();

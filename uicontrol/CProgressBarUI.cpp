@@ -3,6 +3,7 @@
 #include "foundation/UtilsMath.h"
 #include "foundation/UtilsStringNumeric.h"
 #include "framework/IManageHandler.h"
+#include "framework/IdleDeletion.h"
 #include "framework/UIMessage.h"
 #include "framework/UISwitches.h"
 #include "graphics/CResourceGraphics.h"
@@ -12,6 +13,7 @@
 #include "graphics/SurfaceTypes.h"
 #include "graphics/ThemeColor.h"
 #include "surface/ClipBoxSurface.h"
+#include "uicontrol/ControlLinks.h"
 
 #include <cmath>
 #include <cstdio>
@@ -69,6 +71,7 @@ void CProgressBarUI::SetRangeMax(double maximum)
 
 void CProgressBarUI::SetValue(double value)
 {
+    UIRun run(this);  // the action may delete this control: that waits for the setter
     if (!std::isfinite(value) || value < m_min || value > m_max || value == m_value)
         return;
     m_value = value;
@@ -302,13 +305,8 @@ void CProgressBarUI::UpdateBusyTimer()
     }
     if (IsBusyTimerRunning())
         return;
-    IManageHandler* manager = m_manager;
-    m_busyTask.SetTimer(
-        [this, manager] {
-            if (manager)
-                manager->PostUITask(this, [this] { BusyTick(); });
-        },
-        kBusyIntervalMs, 0, 0);
+    m_busyTask.SetTimer([this] { PostTickFromTimer(m_manager, this, &m_busyTask, [this] { BusyTick(); }); },
+                        kBusyIntervalMs, 0, 0);
 }
 
 void CProgressBarUI::BusyTick()

@@ -4,6 +4,7 @@
 #include "foundation/StrtodC.h"
 #include "foundation/UtilsMath.h"
 #include "foundation/UtilsStringNumeric.h"
+#include "framework/IdleDeletion.h"
 #include "framework/UIMessage.h"
 #include "framework/UISwitches.h"
 #include "function/DebugLoger.h"
@@ -117,6 +118,7 @@ void CSliderUI::CommitValue(double& committed, double next, int refresh)
 
 void CSliderUI::SetValue(double value, int refresh)
 {
+    UIRun run(this);  // the action may delete this control: that waits for the setter
     if (!std::isfinite(value) || value < m_min || value > m_max)
         return;
     const double next = Snapped(m_value, value);
@@ -128,6 +130,7 @@ void CSliderUI::SetValue(double value, int refresh)
 
 void CSliderUI::SetValue2(double value, int refresh)
 {
+    UIRun run(this);  // the action may delete this control: that waits for the setter
     if (!std::isfinite(value) || value < m_min || value > m_max)
         return;
     const double next = Snapped(m_value2, value);

@@ -1,8 +1,11 @@
 // The gate between refreshes of other threads and the UI thread freeing what they lead to.
 #include "uicontrol/ControlLinks.h"
 
+#include "framework/IManageHandler.h"
+
 #include <mutex>
 #include <shared_mutex>
+#include <utility>
 
 namespace TNC {
 
@@ -38,6 +41,14 @@ void WaitForLinkReaders()
     if (t_readDepth)
         return;
     std::lock_guard<std::shared_mutex> wait(Gate());
+}
+
+void PostTickFromTimer(IManageHandler* const& managerLink, const void* owner, const void* tick,
+                       std::function<void()> task)
+{
+    LinkReadScope links;
+    if (IManageHandler* manager = LoadLink(managerLink))
+        manager->PostUITick(owner, tick, std::move(task));
 }
 
 void MarkUIThread() { t_uiThread = true; }

@@ -3,7 +3,11 @@
 // they pointed to (a manager being destroyed, a parent being deleted).
 #pragma once
 
+#include <functional>
+
 namespace TNC {
+
+class IManageHandler;
 
 // Link fields are written with StoreLink and read with LoadLink wherever another thread may read
 // them (release and acquire): a reader sees the old or the new pointer, and what it points to whole.
@@ -32,6 +36,13 @@ public:
 private:
     bool m_counted;
 };
+
+// The timer rule: a timer callback hands its tick to the UI thread of the manager the link leads
+// to now (followed under the read scope, so a manager being destroyed is not reached). tick names
+// the timer: a tick of it that still waits is not queued again (null: every one is queued).
+// owner names the tasks its owner cancels: it kills the timer, then cancels them, before it goes.
+void PostTickFromTimer(IManageHandler* const& managerLink, const void* owner, const void* tick,
+                       std::function<void()> task);
 
 // Called after every link to a manager or control has been cleared and before it is freed: returns
 // once no reader still holds it; readers that come later find the links cleared.

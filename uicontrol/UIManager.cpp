@@ -334,7 +334,8 @@ CControlUI* UIManager::PopModalControl()
 {
     for (auto it = m_roots.rbegin(); it != m_roots.rend(); ++it) {
         CControlUI* root = *it;
-        if (!root->IsVisible() || !root->IsEnabled())
+        // A root waiting to be deleted (inside its own modal loop, say) holds the input no more.
+        if (!root->IsVisible() || !root->IsEnabled() || root->IsDeletePending())
             continue;
         int modal = 0;
         root->OnMessageHandler(UIMSG_QUERY_MODAL, reinterpret_cast<WPARAM>(&modal), 0);
@@ -512,18 +513,31 @@ SIZE UIManager::GetManagerWndSize()
 
 int UIManager::PostUITask(const void* owner, std::function<void()> task)
 {
-    if (!task)
+    return QueueUITask(UITask{owner, nullptr, std::move(task)});
+}
+
+int UIManager::PostUITick(const void* owner, const void* tick, std::function<void()> task)
+{
+    return QueueUITask(UITask{owner, tick, std::move(task)});
+}
+
+int UIManager::QueueUITask(UITask task)
+{
+    if (!task.run)
         return 0;
     bool post = false;
     {
         std::lock_guard<std::mutex> lock(m_taskLock);
-        m_tasks.emplace_back(owner, std::move(task));
+        if (task.tick && !m_waitingTicks.insert(task.tick).second)
+            return 1;  // the tick that still waits does the same
+        m_tasks.push_back(std::move(task));
         post = !m_taskPosted;
         m_taskPosted = true;
     }
     if (post && !PostMsg(UIMSG_ASYNC_PAINT, UI_ASYNC_RUN_TASKS, 0)) {
         std::lock_guard<std::mutex> lock(m_taskLock);
         m_tasks.clear();
+        m_waitingTicks.clear();
         m_taskPosted = false;
         return 0;
     }
@@ -533,7 +547,10 @@ int UIManager::PostUITask(const void* owner, std::function<void()> task)
 void UIManager::CancelUITasks(const void* owner)
 {
     std::lock_guard<std::mutex> lock(m_taskLock);
-    m_tasks.erase(std::remove_if(m_tasks.begin(), m_tasks.end(), [owner](const auto& t) { return t.first == owner; }),
+    for (const UITask& task : m_tasks)
+        if (task.owner == owner && task.tick)
+            m_waitingTicks.erase(task.tick);
+    m_tasks.erase(std::remove_if(m_tasks.begin(), m_tasks.end(), [owner](const UITask& t) { return t.owner == owner; }),
                   m_tasks.end());
 }
 
@@ -553,8 +570,12 @@ void UIManager::RunUITasks()
             std::lock_guard<std::mutex> lock(m_taskLock);
             if (m_tasks.empty())
                 return;
-            task = std::move(m_tasks.front().second);
-            m_tasks.erase(m_tasks.begin());
+            UITask& front = m_tasks.front();
+            task = std::move(front.run);
+            // A tick that comes while this one runs is queued again.
+            if (front.tick)
+                m_waitingTicks.erase(front.tick);
+            m_tasks.pop_front();
         }
         task();
         if (alive.expired())

@@ -4,10 +4,13 @@
 #include "platform/WindowHarness.h"
 #include "support/ScopedPointScale.h"
 #include "support/StubManageHandler.h"
+#include "uicontrol/CContainerUI.h"
+#include "uicontrol/CPopControlUI.h"
 #include "win32/WinMonitorTest.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -296,5 +299,66 @@ TEST(AdapterPlatformWin, AManagerDeletedInsideAUITaskIsNotTouchedAfter)
         manager->PostUITask(nullptr, [&] { ++later; });
         Win32Test::PumpMessages();
         EXPECT_EQ(later, whenIdle ? 1 : 0);
+    }
+}
+
+// The window's loop run by a pop control, a modal container or the window itself (DoModal), and a
+// message of the loop that deletes the control or the window object (DeleteWhenIdle): the loop
+// ends after that message with 2. A control deleted goes when its DoModal returns and the window
+// takes input again.
+TEST(AdapterPlatformWin, ALoopEndsWhenWhatItRunsForIsDeletedInsideIt)
+{
+    enum Loop { Pop, Container, Window };
+    struct Case {
+        const char* name;
+        Loop loop;
+        bool windowGoes;
+    };
+    const Case cases[] = {
+        {"pop control deleted", Pop, false},       {"window deleted in a pop control's loop", Pop, true},
+        {"container deleted", Container, false},   {"window deleted in a container's loop", Container, true},
+        {"window deleted in its own loop", Window, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Win32Test::ResetInput();
+        UISystemStartUp record;
+        InitializeUISystem(&record);
+        UIManager manager;
+        auto* window = new WindowPlatform;
+        window->CreatePlatform(nullptr, "modal", WIDGET_RESIZABLE, RECT{});
+        std::shared_ptr<IAdapterPlatform> adapter = window->CreateAapter(&manager, 1);
+        manager.InitPlatformAdapter(adapter);
+        manager.OnMessageHandler(UIMSG_WINDOW_RESIZE, 0, UIPackSize(200, 100));
+        adapter->OnPlatformHandler(UIMSG_WINDOW_RESIZE, 0, UIPackSize(200, 100));
+        adapter->ShowWindow(SW_SHOWNA);
+        auto* button = new ColourControl(0x00FF00);
+        button->Create(&manager, "button", "", 0, RECT{0, 0, 200, 100}, nullptr, 0);
+        CControlUI* modal = c.loop == Pop ? static_cast<CControlUI*>(new CPopControlUI) : new CContainerUI;
+        modal->Create(&manager, "modal", "", 0, RECT{20, 20, 120, 80}, nullptr, 0);
+        Win32Test::PumpMessages();
+
+        manager.PostUITask(nullptr, [&] {
+            if (c.windowGoes)
+                DeleteWhenIdle(window);
+            else
+                modal->DeleteWhenIdle();
+        });
+        LoopStopper stopper;
+        stopper.PostKey();
+        const unsigned result = c.loop == Pop         ? static_cast<CPopControlUI*>(modal)->DoModal(0)
+                                : c.loop == Container ? static_cast<CContainerUI*>(modal)->DoModal(0)
+                                                      : window->DoModal();
+        stopper.armed = false;
+        EXPECT_EQ(result, 2u);
+        EXPECT_NE(GCManager()->Contains(modal), !c.windowGoes);
+        if (!c.windowGoes) {
+            EXPECT_EQ(manager.PopModalControl(), nullptr);
+            Win32Test::MouseClick(200 + 50, 200 + 50, VK_LBUTTON);
+            Win32Test::PumpMessages();
+            EXPECT_EQ(button->clicks, 1);
+            delete window;
+        }
+        EXPECT_FALSE(WindowHarness::DrainQueue());
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/CWidgetWnd.h"
 
+#include "framework/IdleDeletion.h"
 #include "platform/WindowPlatform.h"
 #include "platform/WindowHarness.h"
 
@@ -97,6 +98,39 @@ TEST(CWidgetWnd, DoModalReturnsTheCodeOfHowItEnded)
         EXPECT_TRUE(ownerDisabledInLoop);
         EXPECT_TRUE(Enabled(owner.GetHWND()));
         EXPECT_TRUE(WindowHarness::DrainQueue());
+    }
+}
+
+// A window object deleted (DeleteWhenIdle) by a message of its own loop: the loop ends after that
+// message with 2, the object goes when the loop has ended, and the owner takes input again.
+TEST(CWidgetWnd, ALoopEndsWhenItsWindowObjectIsDeletedInsideIt)
+{
+    struct Dialog : CWidgetWnd {
+        int* deleted = nullptr;
+        ~Dialog() override { ++*deleted; }
+        int64_t OnKeyDown(WPARAM, LPARAM) override
+        {
+            TNC::DeleteWhenIdle(this);
+            return 1;
+        }
+    };
+    for (bool realTime : {false, true}) {
+        SCOPED_TRACE(realTime);
+        WindowPlatform owner;
+        owner.CreatePlatform(nullptr, "owner", 0, RECT{});
+        int deleted = 0;
+        auto* dialog = new Dialog;
+        dialog->deleted = &deleted;
+        dialog->Create(owner.GetHWND(), "dialog", WS_POPUP, 0, 0, 0, 40, 40);
+        LoopStopper stopper;
+        dialog->PostMessageA(WM_KEYDOWN, 'A', 0);
+        stopper.PostKey();
+        const unsigned result = realTime ? dialog->DoModalRealTime(nullptr) : dialog->DoModal();
+        EXPECT_EQ(result, 2u);
+        EXPECT_EQ(deleted, 1);
+        EXPECT_TRUE(Enabled(owner.GetHWND()));
+        stopper.armed = false;
+        EXPECT_FALSE(WindowHarness::DrainQueue());
     }
 }
 

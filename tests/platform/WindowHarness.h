@@ -1,6 +1,6 @@
 // A headless window for end-to-end tests: an installed start-up record, a UI manager, a native
-// window at (200, 200) and its Win32 adapter; and a coloured control that changes its colour
-// and runs its actions when clicked.
+// window at (200, 200) and its Win32 adapter; a coloured control that changes its colour and
+// runs its actions when clicked; and a window that ends a modal loop that should have ended.
 #pragma once
 
 #include "framework/UIManager.h"
@@ -103,5 +103,19 @@ struct WindowHarness {
             DispatchMessageA(&msg);
         }
         return quit;
+    }
+};
+
+// Ends with 9 the modal loop that takes its key while it is armed. Its key posted behind the
+// message that should end a loop makes a loop that goes on fail instead of waiting for ever.
+struct LoopStopper : CWidgetWnd {
+    bool armed = true;
+    LoopStopper() { Create(nullptr, "stopper", WS_POPUP, 0, 0, 0, 10, 10); }
+    void PostKey() { PostMessageA(WM_KEYDOWN, 'A', 0); }
+    int64_t OnKeyDown(WPARAM, LPARAM) override
+    {
+        if (armed)
+            PostQuitMessage(9);
+        return 1;
     }
 };

@@ -1,5 +1,6 @@
-// Controls deleted while they run: from their own actions, while painting, during a layout pass
-// and inside a modal loop (DeleteWhenIdle); and trees built in code far deeper than the stack.
+// Controls deleted while they run: from their own actions (also run by a setter of host code),
+// while painting, during a layout pass and inside a modal loop (DeleteWhenIdle); and trees built
+// in code far deeper than the stack.
 #include "uicontrol/CControlUI.h"
 
 #include "framework/CLayoutBox.h"
@@ -9,7 +10,15 @@
 #include "support/DebugOutputCapture.h"
 #include "support/FakePlatformAdapter.h"
 #include "surface/GSurface.h"
+#include "uicontrol/CButtonImageUI.h"
+#include "uicontrol/CComboListUI.h"
 #include "uicontrol/CContainerUI.h"
+#include "uicontrol/CDateTimeUI.h"
+#include "uicontrol/CDateUI.h"
+#include "uicontrol/CListBoxUI.h"
+#include "uicontrol/CNodeDataText.h"
+#include "uicontrol/CSliderUI.h"
+#include "uicontrol/ComboHarness.h"
 #include "uicontrol/ControlProbe.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +77,64 @@ struct Scene {
 };
 
 }  // namespace
+
+// Host code sets a value and the action that runs deletes the control: the setter ends with the
+// control alive, and the control goes when the setter returns.
+TEST(CControlUIDeleteWhenIdle, SettersWhoseActionDeletesTheControl)
+{
+    struct Case {
+        const char* name;
+        CControlUI* (*make)(ComboHarness&);
+        void (*set)(CControlUI*);
+    };
+    const Case cases[] = {
+        {"slider", [](ComboHarness& h) -> CControlUI* { return h.Add<CSliderUI>(RECT{10, 10, 210, 40}); },
+         [](CControlUI* c) { static_cast<CSliderUI*>(c)->SetValue(70, 1); }},
+        {"progress bar", [](ComboHarness& h) -> CControlUI* { return h.Add<CProgressBarUI>(RECT{10, 10, 210, 40}); },
+         [](CControlUI* c) { static_cast<CProgressBarUI*>(c)->SetValue(70); }},
+        {"list combo",
+         [](ComboHarness& h) -> CControlUI* {
+             auto* combo = h.Add<CComboListUI>(RECT{10, 10, 210, 40});
+             combo->ShellAttribute("option-list", "First:one,Second:two");
+             return combo;
+         },
+         [](CControlUI* c) { static_cast<CComboListUI*>(c)->SetCurSel(1, 0); }},
+        {"list box",
+         [](ComboHarness& h) -> CControlUI* {
+             auto* list = h.Add<CListBoxUI>(RECT{10, 10, 210, 200});
+             list->AddItem(std::make_shared<CNodeDataText>(TnStringA("a")), "a");
+             list->AddItem(std::make_shared<CNodeDataText>(TnStringA("b")), "b");
+             return list;
+         },
+         [](CControlUI* c) { static_cast<CListBoxUI*>(c)->SelectedItem(1, 0); }},
+        {"calendar date", [](ComboHarness& h) -> CControlUI* { return h.Add<CDateUI>(RECT{10, 10, 260, 260}); },
+         [](CControlUI* c) { static_cast<CDateUI*>(c)->SetCurselDate(2001, 2, 3, 0); }},
+        {"calendar today", [](ComboHarness& h) -> CControlUI* { return h.Add<CDateUI>(RECT{10, 10, 260, 260}); },
+         [](CControlUI* c) {
+             static_cast<CDateUI*>(c)->SetCurselDate(2001, 2, 3, 1);
+             static_cast<CDateUI*>(c)->GoTodday();
+         }},
+        {"date-time edit", [](ComboHarness& h) -> CControlUI* { return h.Add<CDateTimeUI>(RECT{10, 10, 300, 40}); },
+         [](CControlUI* c) { static_cast<CDateTimeUI*>(c)->SetDateTime(981173106); }},  // 2001-02-03
+        {"switch image button",
+         [](ComboHarness& h) -> CControlUI* { return h.Add<CButtonSwitchImageUI>(RECT{10, 10, 60, 40}); },
+         [](CControlUI* c) { static_cast<CButtonSwitchImageUI*>(c)->SetCheck(1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComboHarness h;
+        CControlUI* control = c.make(h);
+        int actions = 0;
+        control->BindAction(std::make_shared<FunctorAction>([&] {
+            ++actions;
+            control->DeleteWhenIdle();
+            return 0;
+        }));
+        c.set(control);
+        EXPECT_EQ(actions, 1);
+        EXPECT_FALSE(GCManager()->Contains(control));
+    }
+}
 
 // An action that deletes its control, or the control's parent: the rest of the run is skipped
 // and the deletion comes when the run is over.
