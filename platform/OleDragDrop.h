@@ -101,7 +101,7 @@ public:
 
 private:
     ULONG m_references = 0;
-    CIDropSource* m_dropSource;
+    [[maybe_unused]] CIDropSource* m_dropSource;  // borrowed; not read here
     std::vector<FORMATETC> m_formats;
     std::vector<STGMEDIUM> m_media;  // parallel to m_formats, owned
     char m_dropString[256]{};

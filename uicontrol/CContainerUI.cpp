@@ -45,7 +45,6 @@ namespace {
 
 // Theme colour sets.
 constexpr int kThemeGrid = 2, kThemeMainBack = 18, kThemeMainText = 19, kThemeTitleBack = 26, kThemeTitleText = 27;
-constexpr int kThemeBack = 22, kThemeText = 23;
 
 bool HasArea(const RECT& r) { return r.right > r.left && r.bottom > r.top; }
 

@@ -279,7 +279,8 @@ TEST_F(WinWindow, WindowLongsAndTitles)
     EXPECT_EQ(SetWindowLongA(window, GWLP_USERDATA, -1), -7);
     EXPECT_EQ(GetWindowLongPtrA(window, GWLP_USERDATA), -1);
     // The style word is replaced whole, WS_VISIBLE included.
-    EXPECT_EQ(SetWindowLongA(window, GWL_STYLE, WS_THICKFRAME | WS_POPUP), static_cast<LONG>(WS_POPUP | WS_VISIBLE));
+    EXPECT_EQ(SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(WS_THICKFRAME | WS_POPUP)),
+              static_cast<LONG>(WS_POPUP | WS_VISIBLE));
     EXPECT_FALSE(IsWindowVisible(window));
     SetWindowLongA(window, GWL_EXSTYLE, WS_EX_TOOLWINDOW);
     EXPECT_EQ(GetWindowLongA(window, GWL_EXSTYLE), WS_EX_TOOLWINDOW);
