@@ -67,8 +67,8 @@ struct Output {
     size_t index;
 
     void Put(char16_t character) { function(character, target, index++, size); }
-    // count copies of a unit (padding). Past a buffer's end they are only counted: a width of
-    // 2^31 would otherwise be written into nowhere a unit at a time.
+    // Puts a unit `count` times (padding). Past a buffer's end the units are only counted: a
+    // width of 2^31 would otherwise be written into nowhere a unit at a time.
     void Repeat(char16_t character, size_t count)
     {
         size_t written = count;

@@ -1,4 +1,5 @@
 #include "graphics/GPathStorage.h"
+#include "graphics/PathConvert.h"
 
 #include <agg_arc.h>
 #include <agg_ellipse.h>
@@ -330,24 +331,16 @@ bool BoundArc(double rx, double ry, double& a1, double& a2, bool ccw, double& sc
 
 void GPathStorage::PathArcTo(double cx, double cy, double rx, double ry, double a1, double a2, bool ccw)
 {
-    double scale;
-    if (!BoundArc(rx, ry, a1, a2, ccw, scale))
-        return;
     agg::arc arc;
-    arc.approximation_scale(scale);
-    arc.init(cx, cy, rx, ry, a1, a2, ccw);
-    AppendSource(arc, false);
+    if (InitArc(arc, cx, cy, rx, ry, a1, a2, ccw))
+        AppendSource(arc, false);
 }
 
 void GPathStorage::PathJoinArcTo(double cx, double cy, double rx, double ry, double a1, double a2, bool ccw)
 {
-    double scale;
-    if (!BoundArc(rx, ry, a1, a2, ccw, scale))
-        return;
     agg::arc arc;
-    arc.approximation_scale(scale);
-    arc.init(cx, cy, rx, ry, a1, a2, ccw);
-    AppendSource(arc, true);
+    if (InitArc(arc, cx, cy, rx, ry, a1, a2, ccw))
+        AppendSource(arc, true);
 }
 
 void GPathStorage::PathEllipse(int cx, int cy, int rx, int ry)

@@ -1,9 +1,10 @@
-// Pre-converts a path as a PathConvType asks before a generator or the rasteriser reads it.
-// Internal: includes the rasteriser library's converters.
+// Pre-converts a path as a PathConvType asks before a generator or the rasteriser reads it, and
+// sets up arcs. Internal: includes the rasteriser library's converters.
 #pragma once
 
 #include "graphics/GPathStorage.h"
 
+#include <agg_arc.h>
 #include <agg_conv_bspline.h>
 #include <agg_conv_curve.h>
 
@@ -97,6 +98,18 @@ private:
     unsigned queued = 0, taken = 0;
     double lastX = 0, lastY = 0;
 };
+
+// An arc generator set up for the arguments as BoundArc bounds them; false, leaving it as it
+// was, when one is not finite.
+inline bool InitArc(agg::arc& arc, double cx, double cy, double rx, double ry, double a1, double a2, bool ccw)
+{
+    double scale;
+    if (!BoundArc(rx, ry, a1, a2, ccw, scale))
+        return false;
+    arc.approximation_scale(scale);
+    arc.init(cx, cy, rx, ry, a1, a2, ccw);
+    return true;
+}
 
 // Calls fn with a B-spline through the vertices, the curves flattened, or the stored vertices.
 // The converters (over `reached`) are the caller's, so that a surface can keep its own between

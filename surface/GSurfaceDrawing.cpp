@@ -434,14 +434,11 @@ void GSurface::Arc(double cx, double cy, double rx, double ry, double a1, double
                    LineStyle* style)
 {
     DrawTarget target;
-    double scale;
-    if (w <= 0 || !BoundArc(rx, ry, a1, a2, true, scale) || !BeginDraw(colour, target))
-        return;
+    agg::arc arc;
     cx += 0.5;
     cy += 0.5;
-    agg::arc arc;
-    arc.approximation_scale(scale);
-    arc.init(cx, cy, rx, ry, a1, a2, true);
+    if (w <= 0 || !InitArc(arc, cx, cy, rx, ry, a1, a2, true) || !BeginDraw(colour, target))
+        return;
     Transform2d device = DeviceTransform(0, 0);
     PlaceShadow(cx - rx, cy - ry, cx + rx, cy + ry, device);
     BoundRect box{cx - std::abs(rx), cy - std::abs(ry), cx + std::abs(rx), cy + std::abs(ry)};
