@@ -1,6 +1,8 @@
 #include "foundation/Char16Printf.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -65,6 +67,19 @@ struct Output {
     size_t index;
 
     void Put(char16_t character) { function(character, target, index++, size); }
+    // Puts a unit `count` times (padding). Past a buffer's end the units are only counted: a
+    // width of 2^31 would otherwise be written into nowhere a unit at a time.
+    void Repeat(char16_t character, size_t count)
+    {
+        size_t written = count;
+        if (function == BufferOutput)
+            written = index < size ? std::min(count, size - index) : 0;
+        else if (function == NullOutput)
+            written = 0;
+        for (size_t i = 0; i < written; ++i)
+            Put(character);
+        index += count - written;
+    }
 };
 
 // [SECTION] Numbers: integers, fixed point and exponent form
@@ -107,17 +122,12 @@ struct ReversedUnits {
 // after when left-aligned.
 void OutputReversed(Output& out, const char16_t* units, size_t length, unsigned width, unsigned flags)
 {
-    size_t start = out.index;
-    if (!(flags & (kLeft | kZeroPad))) {
-        for (size_t i = length; i < width; ++i)
-            out.Put(' ');
-    }
+    if (!(flags & (kLeft | kZeroPad)) && length < width)
+        out.Repeat(' ', width - length);
     for (size_t i = length; i > 0; --i)
         out.Put(units[i - 1]);
-    if (flags & kLeft) {
-        while (out.index - start < width)
-            out.Put(' ');
-    }
+    if ((flags & kLeft) && length < width)
+        out.Repeat(' ', width - length);
 }
 
 void OutputReversed(Output& out, const ReversedUnits& number, unsigned width, unsigned flags)
@@ -184,9 +194,11 @@ void OutputFixed(Output& out, double value, unsigned precision, unsigned width, 
         value = -value;
     if (!(flags & kPrecision))
         precision = kDefaultPrecision;
-    // Decimals past the ninth are printed as zeros.
-    for (; precision > kMaxDecimals; --precision)
-        number.Add('0');
+    // Decimals past the ninth are printed as zeros (as many as the number's room holds).
+    if (precision > kMaxDecimals) {
+        number.PadWith('0', std::min<size_t>(precision - kMaxDecimals, kNumberRoom));
+        precision = kMaxDecimals;
+    }
 
     // Pass 1: split into the whole part and the decimals, rounding half to even on the
     // decimals' last digit.
@@ -303,10 +315,8 @@ void OutputExponent(Output& out, double value, unsigned precision, unsigned widt
         out.Put((flags & kUpper) ? 'E' : 'e');
         unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
         OutputInteger(out, magnitude, exponent < 0, 10, 0, field - 1, kZeroPad | kPlus);
-        if (flags & kLeft) {
-            while (out.index - start < width)
-                out.Put(' ');
-        }
+        if ((flags & kLeft) && out.index - start < width)
+            out.Repeat(' ', width - (out.index - start));
     }
 }
 
@@ -401,16 +411,12 @@ void ConvertUnsigned(Output& out, va_list& args, char16_t conversion, unsigned p
 
 void ConvertCharacter(Output& out, char16_t character, unsigned width, unsigned flags)
 {
-    unsigned length = 1;
-    if (!(flags & kLeft)) {
-        for (; length < width; ++length)
-            out.Put(' ');
-    }
+    const size_t padding = width > 1 ? width - 1 : 0;
+    if (!(flags & kLeft))
+        out.Repeat(' ', padding);
     out.Put(character);
-    if (flags & kLeft) {
-        for (; length < width; ++length)
-            out.Put(' ');
-    }
+    if (flags & kLeft)
+        out.Repeat(' ', padding);
 }
 
 void ConvertString(Output& out, const char16_t* text, unsigned precision, unsigned width, unsigned flags)
@@ -422,16 +428,13 @@ void ConvertString(Output& out, const char16_t* text, unsigned precision, unsign
     size_t length = 0;
     while (length < limit && text[length] != 0)
         ++length;
-    if (!(flags & kLeft)) {
-        for (size_t i = length; i < width; ++i)
-            out.Put(' ');
-    }
+    const size_t padding = length < width ? width - length : 0;
+    if (!(flags & kLeft))
+        out.Repeat(' ', padding);
     for (size_t i = 0; i < length; ++i)
         out.Put(text[i]);
-    if (flags & kLeft) {
-        for (size_t i = length; i < width; ++i)
-            out.Put(' ');
-    }
+    if (flags & kLeft)
+        out.Repeat(' ', padding);
 }
 
 int Format(OutputFunction function, void* target, size_t size, const char16_t* format, va_list arguments)
@@ -521,7 +524,7 @@ int Format(OutputFunction function, void* target, size_t size, const char16_t* f
     }
     va_end(args);
     out.function(0, out.target, out.index < size - 1 ? out.index : size - 1, size);
-    return static_cast<int>(out.index);
+    return out.index <= INT_MAX ? static_cast<int>(out.index) : -1;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // printf for UTF-16 text in char16_t: the format, the inserted strings (%s takes a char16_t
 // string) and the output are 16-bit. It allocates nothing and needs no run-time formatter.
 // Each function returns the length of the complete output, terminator not counted, whether
-// or not it all fitted. %ld takes 32 bits, as long has on Windows; 64-bit values use %lld,
+// or not it all fitted (-1 when that is more than INT_MAX); units past a buffer's end are
+// counted, not produced. %ld takes 32 bits, as long has on Windows; 64-bit values use %lld,
 // %jd, %zd or %td. %b prints binary; a conversion cut off by the end of the format prints
 // nothing. A null format writes nothing and returns -1.
 #pragma once

@@ -1,4 +1,5 @@
 #include "graphics/GPathStorage.h"
+#include "graphics/PathConvert.h"
 
 #include <agg_arc.h>
 #include <agg_ellipse.h>
@@ -283,42 +284,63 @@ void GPathStorage::PathCurve3WithDouble(const VecFloat2* p) { AppendCurve(*this,
 void GPathStorage::PathCurve4(const POINT* p) { AppendCurve(*this, p, 4, PathCmdCurve4); }
 void GPathStorage::PathCurve4WithDouble(const VecFloat2* p) { AppendCurve(*this, p, 4, PathCmdCurve4); }
 
-bool BoundArcSweep(double& a1, double& a2, bool ccw)
+namespace {
+
+// Past this radius an arc keeps the vertex count of this one (its steps grow as the square root
+// of the radius): 2^20 pixels, beyond which a pie's sector is not drawn at all.
+constexpr double kArcStepRadius = 1 << 20;
+// Past this many radians a step of the generator would barely change the angle, and past about
+// 1e13 not at all: such angles are taken modulo a turn.
+constexpr double kFarAngle = 1e9;
+
+}  // namespace
+
+bool BoundArc(double rx, double ry, double& a1, double& a2, bool ccw, double& scale)
 {
-    if (!std::isfinite(a1) || !std::isfinite(a2))
+    if (!std::isfinite(a1) || !std::isfinite(a2) || !std::isfinite(rx) || !std::isfinite(ry))
         return false;
+    const double radius = (std::fabs(rx) + std::fabs(ry)) / 2;
+    scale = radius > kArcStepRadius ? kArcStepRadius / radius : 1.0;
     const double turn = 2.0 * agg::pi;
-    const double sweep = ccw ? a2 - a1 : a1 - a2;
-    if (sweep > turn) {
+    // The generator runs from a1 up to a2 counter-clockwise, from a1 down to a2 clockwise.
+    double sweep = ccw ? a2 - a1 : a1 - a2;
+    // The angle the generator starts from and keeps (the end follows from it); it keeps the end
+    // when it steps the start.
+    bool keepStart = true;
+    if (!(sweep <= turn)) {
         // Past a whole turn the arc only repeats itself.
-        a2 = ccw ? a1 + turn : a1 - turn;
+        sweep = turn;
     } else if (sweep < -turn) {
         // The generator steps the end (counter-clockwise) or the start (clockwise) a turn at a
         // time until the sweep runs its way: for ever at infinity. One step does the same.
-        double rest = std::fmod(-sweep, turn);
-        double step = rest == 0 ? 0 : turn - rest;
-        if (ccw)
-            a2 = a1 + step;
-        else
-            a1 = a2 + step;
+        const double rest = std::isfinite(sweep) ? std::fmod(-sweep, turn) : 0;
+        sweep = rest == 0 ? 0 : turn - rest;
+        keepStart = ccw;
+    } else if (std::fabs(a1) <= kFarAngle && std::fabs(a2) <= kFarAngle) {
+        return true;
     }
+    double& kept = keepStart ? a1 : a2;
+    if (std::fabs(kept) > kFarAngle)
+        kept = std::atan2(std::sin(kept), std::cos(kept));
+    if (!keepStart)
+        a1 = a2 + sweep;
+    else
+        a2 = ccw ? a1 + sweep : a1 - sweep;
     return true;
 }
 
 void GPathStorage::PathArcTo(double cx, double cy, double rx, double ry, double a1, double a2, bool ccw)
 {
-    if (!BoundArcSweep(a1, a2, ccw))
-        return;
-    agg::arc arc(cx, cy, rx, ry, a1, a2, ccw);
-    AppendSource(arc, false);
+    agg::arc arc;
+    if (InitArc(arc, cx, cy, rx, ry, a1, a2, ccw))
+        AppendSource(arc, false);
 }
 
 void GPathStorage::PathJoinArcTo(double cx, double cy, double rx, double ry, double a1, double a2, bool ccw)
 {
-    if (!BoundArcSweep(a1, a2, ccw))
-        return;
-    agg::arc arc(cx, cy, rx, ry, a1, a2, ccw);
-    AppendSource(arc, true);
+    agg::arc arc;
+    if (InitArc(arc, cx, cy, rx, ry, a1, a2, ccw))
+        AppendSource(arc, true);
 }
 
 void GPathStorage::PathEllipse(int cx, int cy, int rx, int ry)

@@ -29,10 +29,12 @@ enum PathCommand : uint32_t {
 // Commands 1..14 carry a point.
 inline bool IsVertexCommand(uint32_t cmd) { return cmd >= PathCmdMoveTo && cmd < PathCmdEndPoly; }
 
-// Arc angles (radians) an arc generator can take: false when either is not finite; a sweep of
-// more than one turn becomes one turn, or what the generator's own normalisation reaches within
-// one turn when it runs the other way.
-bool BoundArcSweep(double& a1, double& a2, bool ccw);
+// Arc arguments (radii, angles in radians) an arc generator can take: false when one is not
+// finite. A sweep of more than one turn becomes one turn, or what the generator's own
+// normalisation reaches within one turn when it runs the other way; angles past a billion
+// radians are taken modulo a turn. `scale` is the generator's approximation scale: 1, or less
+// past a radius of 2^20 pixels, so that no arc makes more vertices than one of that radius.
+bool BoundArc(double rx, double ry, double& a1, double& a2, bool ccw, double& scale);
 
 enum PathConvType : int32_t {
     PathConvNone = 0,
@@ -181,7 +183,8 @@ public:
     void PathCurve3WithDouble(const VecFloat2* p);
     void PathCurve4(const POINT* p);
     void PathCurve4WithDouble(const VecFloat2* p);
-    // Angles in radians; the arc starts a new sub-path. Angles that are not finite add nothing.
+    // Angles in radians; the arc starts a new sub-path. Angles or radii that are not finite add
+    // nothing; see BoundArc.
     void PathArcTo(double cx, double cy, double rx, double ry, double a1, double a2, bool ccw);
     // The arc continues the current sub-path.
     void PathJoinArcTo(double cx, double cy, double rx, double ry, double a1, double a2, bool ccw);

@@ -37,7 +37,9 @@ void ReadGuide(GPathStorage& guide, int conv, MoveTo moveTo, LineTo lineTo)
 template <class Map>
 void AppendMapped(GPathStorage& out, GPathStorage& source, Map map)
 {
-    agg::conv_curve<GPathStorage> curve(source);
+    ReachedPath reached(source);
+    agg::conv_curve<ReachedPath> curve(reached);
+    reached.steer(&curve);
     curve.approximation_method(agg::curve_div);
     double x, y;
     unsigned cmd;

@@ -2,6 +2,7 @@
 
 #include "foundation/UtilsMath.h"
 #include "foundation/UtilsRect.h"
+#include "function/DebugLoger.h"
 #include "graphics/ShadowInfo.h"
 #include "surface/GSurfacePainter.h"
 #include "surface/SurfaceRenderState.h"
@@ -84,8 +85,12 @@ void GSurface::clearShadowBuffer(int x, int y, int w, int h)
 {
     if (!shadowBuffer)
         return;
-    int x1 = std::max(x + viewportX, 0), x2 = std::min(x + viewportX + w, width - 1);
-    int y1 = std::max(y + viewportY, 0), y2 = std::min(y + viewportY + h, height - 1);
+    // In 64 bits, then within the buffer: a rectangle reaching to the end of the int range must
+    // not wrap round.
+    const long long left = (long long)x + viewportX, top = (long long)y + viewportY;
+    auto within = [](long long v, int size) { return int(std::clamp(v, -1LL, (long long)size)); };
+    const int x1 = within(std::max(left, 0LL), width), x2 = within(left + w, width - 1);
+    const int y1 = within(std::max(top, 0LL), height), y2 = within(top + h, height - 1);
     if (x1 > x2 || y1 > y2)
         return;
     agg::rendering_buffer view;
@@ -328,6 +333,15 @@ void GSurface::RenderRasterized(const DrawTarget& target, bool aliased)
         renderSolidAliased(target.format, buffer, render->ras, render->scanlineBin, target.colour, whole);
     else
         renderSolid(target.format, buffer, render->ras, render->scanline, target.colour, whole);
+}
+
+void GSurface::NoteCellsFull(const char* operation) const
+{
+    // Fills and strokes in one colour are summed band by band when the cells run out
+    // (RenderOutline); gradients, images, documents and shadows draw what the rasteriser holds.
+    if (rasterCellsFull(render->ras))
+        DebugLoger(__FILE__, __LINE__, operation, true)
+            .printA("an outline needs more cells than the rasteriser holds (4M); drawn in part");
 }
 
 void GSurface::StrokeStyle(const LineStyle* style, int* pen, int* cap, double* dashStart) const

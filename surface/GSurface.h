@@ -221,6 +221,14 @@ private:
     // false when it is not known cheaply (a spline, a path transform, a vertical clamp).
     static bool PathVertexBox(const PathTransInfo& info, BoundRect& box);
     void RenderRasterized(const DrawTarget& target, bool aliased);
+    // RenderRasterized, unless the rasteriser ran out of cells: then the outline, fed by
+    // feed(sum) again into any rasteriser-like sum (in buffer pixels), is summed and blended band
+    // by band, whole.
+    template <class Feed>
+    void RenderOutline(const DrawTarget& target, bool aliased, Feed&& feed);
+    // Logs that the rasteriser ran out of cells, when it did, for an operation that renders only
+    // what it holds.
+    void NoteCellsFull(const char* operation) const;
     // Pen, cap and dash start of a style; null is a solid pen with the surface's cap.
     void StrokeStyle(const LineStyle* style, int* pen, int* cap, double* dashStart) const;
     void PlacePathShadow(const PathTransInfo& info, Transform2d& device);
@@ -230,6 +238,10 @@ private:
     template <class Source>
     void RasterizeStroke(Source& source, int width, const LineStyle* style, const Transform2d* transform,
                          const BoundRect* box = nullptr);
+    // Adds the stroke outline of the source to ras, the rasteriser or any other with its vertex
+    // interface.
+    template <class Raster, class Source>
+    void StrokeInto(Raster& ras, Source& source, int width, const LineStyle* style, const Transform2d* transform);
     // The shadow buffer holds 4-byte pixels in rows of the surface's stride, or of width x 4 bytes
     // when those are too short (24-bit surfaces); rows run in the surface's direction.
     int ShadowStride() const;

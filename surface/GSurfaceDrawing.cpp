@@ -33,18 +33,72 @@ void GSurface::RasterizeStroke(Source& source, int w, const LineStyle* style, co
     } else {
         BeginRasterizer();
     }
+    StrokeInto(render->ras, source, w, style, transform);
+    // The outline reaches past the vertices that PlaceShadow saw (half the width, further at
+    // miter joins and caps): the pixels it covers are what the shadow must composite.
+    RECT covered;
+    if (shadow && rasterBoxValid(render->ras) && CoveredPixelBox(render->ras, render->scanline, covered))
+        TouchShadow(covered.left, covered.top, covered.right + 1, covered.bottom + 1);
+}
+
+template <class Raster, class Source>
+void GSurface::StrokeInto(Raster& ras, Source& source, int w, const LineStyle* style, const Transform2d* transform)
+{
     int pen, cap;
     double dashStart;
     StrokeStyle(style, &pen, &cap, &dashStart);
     float dashes[6];
     int count = dashPatternFor(pen, w, dashes);
     const BoundRect visible = RasterClipBox();
-    strokePath(*render, source, w, cap, dashes, count, dashStart, transform, VecFloat2(), &visible);
-    // The outline reaches past the vertices that PlaceShadow saw (half the width, further at
-    // miter joins and caps): the pixels it covers are what the shadow must composite.
-    RECT covered;
-    if (shadow && rasterBoxValid(render->ras) && CoveredPixelBox(render->ras, render->scanline, covered))
-        TouchShadow(covered.left, covered.top, covered.right + 1, covered.bottom + 1);
+    strokePath(*render, ras, source, w, cap, dashes, count, dashStart, transform, VecFloat2(), &visible);
+}
+
+namespace {
+
+// A coverage sum fed in buffer pixels, its box's top-left corner at (left, top).
+struct OffsetSum {
+    CoverageSum& sum;
+    double left, top;
+    void add_vertex(double x, double y, unsigned cmd) { sum.add_vertex(x - left, y - top, cmd); }
+    void close_polygon() { sum.close_polygon(); }
+};
+
+}  // namespace
+
+template <class Feed>
+void GSurface::RenderOutline(const DrawTarget& target, bool aliased, Feed&& feed)
+{
+    if (!rasterCellsFull(render->ras))
+        return RenderRasterized(target, aliased);
+    // Pass 2: the outline is fed again, for a band of rows of the clip box at a time, to a
+    // coverage sum that steps each edge into the band's cells as the rasteriser would (the same
+    // bytes) and keeps nothing else: its memory is the band's, however long the outline.
+    const RECT clip = DeviceClipBox();
+    const int left = std::max<int>(clip.left, 0), top = std::max<int>(clip.top, 0);
+    const int right = std::min<int>(clip.right, width), bottom = std::min<int>(clip.bottom, height);
+    agg::rendering_buffer buffer;
+    AttachBuffer(buffer, target.pixels, width, height, target.stride);
+    const RECT whole{0, 0, width - 1, height - 1};
+    CoverageSum sum;
+    std::vector<uint8_t> mask;
+    for (int x = left; x < right; x += CoverageSum::kMaxSide) {
+        const int columns = std::min(right - x, CoverageSum::kMaxSide);
+        const int bandRows = int(CoverageSum::kMaxDirectPixels / columns);
+        for (int y = top; y < bottom; y += bandRows) {
+            const int rows = std::min(bottom - y, bandRows);
+            sum.beginDirect(columns, rows);
+            OffsetSum band{sum, double(x), double(y)};
+            feed(band);
+            mask.resize(size_t(columns) * size_t(rows));
+            sum.resolve(mask.data(), false);
+            if (aliased)
+                for (uint8_t& cover : mask)
+                    cover = cover ? agg::cover_full : 0;
+            coverageMaskByFormat(target.format, x, y, mask.data(), columns, rows, buffer, target.colour, whole);
+            if (shadow)
+                TouchShadow(x, y, x + columns, y + rows);
+        }
+    }
 }
 
 template <class Source>
@@ -82,7 +136,7 @@ void GSurface::StrokeSource(Source& source, const DrawTarget& target, int w, con
     if (!aliased && StrokeAsBands(source, target, w, style, transform))
         return;
     RasterizeStroke(source, w, style, transform, box);
-    RenderRasterized(target, aliased);
+    RenderOutline(target, aliased, [&](auto& sum) { StrokeInto(sum, source, w, style, transform); });
 }
 
 template <class Source>
@@ -93,7 +147,7 @@ void GSurface::FillSource(Source& source, const DrawTarget& target, const Transf
         return;
     BeginRasterizer(box, transform);
     addPathClamped(render->ras, source, transform, yRange);
-    RenderRasterized(target, aliased);
+    RenderOutline(target, aliased, [&](auto& sum) { addPathClamped(sum, source, transform, yRange); });
 }
 
 // [SECTION] Filling and stroking paths
@@ -120,7 +174,7 @@ void GSurface::FillPath(const PathTransInfo& info, const GColor& colour, int ali
     PlacePathShadow(info, device);
     BoundRect box;
     const BoundRect* known = PathVertexBox(info, box) ? &box : nullptr;
-    ConvertPath(*info.path, info.conv, render->bspline, render->curve,
+    ConvertPath(*info.path, info.conv, render->reached, render->bspline, render->curve,
                 [&](auto& source) { FillSource(source, target, &device, info.yRange, aliased != 0, known); });
 }
 
@@ -179,7 +233,7 @@ void GSurface::DrawPath(const PathTransInfo& info, const GColor& colour, int w, 
     pathStyle.dashStart = 0;
     BoundRect box;
     const BoundRect* known = PathVertexBox(info, box) ? &box : nullptr;
-    ConvertPath(*info.path, info.conv, render->bspline, render->curve,
+    ConvertPath(*info.path, info.conv, render->reached, render->bspline, render->curve,
                 [&](auto& source) { StrokeSource(source, target, w, &pathStyle, &device, false, known); });
 }
 
@@ -308,7 +362,7 @@ void GSurface::PaintPathGradient(const PathTransInfo& info, GBrushGradient* brus
     pathStyle.dashStart = 0;
     BoundRect box;
     const BoundRect* known = PathVertexBox(info, box) ? &box : nullptr;
-    ConvertPath(*info.path, info.conv, render->bspline, render->curve, [&](auto& source) {
+    ConvertPath(*info.path, info.conv, render->reached, render->bspline, render->curve, [&](auto& source) {
         if (stroke) {
             RasterizeStroke(source, w, &pathStyle, &device, known);
         } else {
@@ -316,6 +370,7 @@ void GSurface::PaintPathGradient(const PathTransInfo& info, GBrushGradient* brus
             addPathClamped(render->ras, source, &device, info.yRange);
         }
     });
+    NoteCellsFull("TNC::GSurface::PaintPathGradient");
     const TransformGradient& gradient = brush->GradientTransMtx();
     Transform2d inverse = gradient.matrix * device;
     inverse.invert();
@@ -379,11 +434,11 @@ void GSurface::Arc(double cx, double cy, double rx, double ry, double a1, double
                    LineStyle* style)
 {
     DrawTarget target;
-    if (w <= 0 || !BoundArcSweep(a1, a2, true) || !BeginDraw(colour, target))
-        return;
+    agg::arc arc;
     cx += 0.5;
     cy += 0.5;
-    agg::arc arc(cx, cy, rx, ry, a1, a2, true);
+    if (w <= 0 || !InitArc(arc, cx, cy, rx, ry, a1, a2, true) || !BeginDraw(colour, target))
+        return;
     Transform2d device = DeviceTransform(0, 0);
     PlaceShadow(cx - rx, cy - ry, cx + rx, cy + ry, device);
     BoundRect box{cx - std::abs(rx), cy - std::abs(ry), cx + std::abs(rx), cy + std::abs(ry)};
@@ -433,7 +488,7 @@ void GSurface::StrokeCurve(Curve& curve, int w, const GColor& colour, LineStyle*
     if (StrokeDense(curve, target, w, style, device, box))
         return;
     RasterizeStroke(curve, w, style, &device, &box);
-    RenderRasterized(target, false);
+    RenderOutline(target, false, [&](auto& sum) { StrokeInto(sum, curve, w, style, &device); });
 }
 
 // A thin solid stroke (a graph's edges, a tree's links) is nearly all edge: its coverage is summed
@@ -494,7 +549,7 @@ double CurveStepScale(const POINT* p, int count, const Transform2d& device)
 {
     double length = 0, bend = 0;
     for (int i = 0; i + 1 < count; ++i) {
-        double dx = p[i + 1].x - p[i].x, dy = p[i + 1].y - p[i].y;
+        double dx = double(p[i + 1].x) - p[i].x, dy = double(p[i + 1].y) - p[i].y;
         device.transform_2x2(&dx, &dy);
         length += std::sqrt(dx * dx + dy * dy);
     }
@@ -691,8 +746,20 @@ void GSurface::DrawExpandTriButton(POINT c, int a, bool pointRight, const GColor
     FillPath(info, colour, 0);
 }
 
+namespace {
+
+// The first of the steps from, from + 4, from + 8 ... that is not below low.
+long long FirstCoil(long long from, long long low) { return from >= low ? from : from + (low - from + 3) / 4 * 4; }
+
+}  // namespace
+
 void GSurface::DrawSpring(RECT r, bool horizontal, bool coiled, const GColor& colour)
 {
+    // Far-off rectangles keep to the coordinate range, and only the coils with a stroke ending in
+    // the clip box are stepped through (the others draw nothing): a spring across the whole int
+    // range is a billion coils.
+    using UtilsMath::ClampCoord;
+    r = RECT{ClampCoord(r.left), ClampCoord(r.top), ClampCoord(r.right), ClampCoord(r.bottom)};
     UtilsRect::DeflateRect(&r, 3, 3, 3, 3);
     if (horizontal) {
         int yc = (r.top + r.bottom) / 2;
@@ -702,9 +769,10 @@ void GSurface::DrawSpring(RECT r, bool horizontal, bool coiled, const GColor& co
             FillRect(RECT{r.left, yc - 1, r.right, yc + 1}, colour);
             return;
         }
-        for (int x = r.left + 1; x < r.right - 1; x += 4) {
-            Line(x + 1, yc - 1, x + 1, yc - 4, 1, colour, nullptr);
-            Line(x, yc, x, yc + 3, 1, colour, nullptr);
+        const long long last = std::min<long long>(r.right - 2, (long long)clipX + clipWidth);
+        for (long long x = FirstCoil(r.left + 1, (long long)clipX - 1); x <= last; x += 4) {
+            Line(int(x) + 1, yc - 1, int(x) + 1, yc - 4, 1, colour, nullptr);
+            Line(int(x), yc, int(x), yc + 3, 1, colour, nullptr);
         }
     } else {
         int xc = (r.left + r.right) / 2;
@@ -714,9 +782,10 @@ void GSurface::DrawSpring(RECT r, bool horizontal, bool coiled, const GColor& co
             FillRect(RECT{xc - 1, r.top, xc + 1, r.bottom}, colour);
             return;
         }
-        for (int y = r.top + 1; y < r.bottom - 1; y += 4) {
-            Line(xc - 1, y + 1, xc - 4, y + 1, 1, colour, nullptr);
-            Line(xc, y, xc + 3, y, 1, colour, nullptr);
+        const long long last = std::min<long long>(r.bottom - 2, (long long)clipY + clipHeight);
+        for (long long y = FirstCoil(r.top + 1, (long long)clipY - 1); y <= last; y += 4) {
+            Line(xc - 1, int(y) + 1, xc - 4, int(y) + 1, 1, colour, nullptr);
+            Line(xc, int(y), xc + 3, int(y), 1, colour, nullptr);
         }
     }
 }

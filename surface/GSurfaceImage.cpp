@@ -68,6 +68,7 @@ void GSurface::RenderImageShape(Source& source, const Transform2d& shape, const 
     addPathClamped(render->ras, source, &shape, yRange);
     if (!rasterBoxValid(render->ras))
         return;
+    NoteCellsFull("TNC::GSurface::DrawImage");
     // The sampler steps through the image in 1/256 pixels held in ints: a shape whose pixels map
     // further than that reaches from the image (4 million pixels) is far off the image anyway.
     const double kReach = double(1 << 22);
@@ -118,7 +119,7 @@ void GSurface::DrawImage(const PathTransInfo& info, GImage* image, RECT* src, co
     if (style)
         m *= style->imageTransform;
     m *= shape;
-    ConvertPath(*info.path, info.conv, render->bspline, render->curve,
+    ConvertPath(*info.path, info.conv, render->reached, render->bspline, render->curve,
                 [&](auto& source) { RenderImageShape(source, shape, info.yRange, image, src, m, gray); });
 }
 
@@ -266,7 +267,7 @@ void GSurface::DrawPathPattern(const PathTransInfo& info, GImage* image, int, in
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, pixels, width, height, stride);
     Transform2d device = DeviceTransform(info.offsetX, info.offsetY);
-    ConvertPath(*info.path, info.conv, render->bspline, render->curve, [&](auto& source) {
+    ConvertPath(*info.path, info.conv, render->reached, render->bspline, render->curve, [&](auto& source) {
         TransformedSource<std::decay_t<decltype(source)>> mapped(source, device);
         render->source.set(mapped);
         renderPattern(pixelFormat, buffer, image->GetPixelFormat(), area, render->source, scale, clip);

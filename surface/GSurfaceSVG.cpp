@@ -254,6 +254,7 @@ void GSurface::PaintSVGStyle(GPathStorageSVG& svg, MetaPathStyle& style, const T
         agg::conv_curve<ReachSource<TransformedSource<SubPathSource>>> curve(reach);
         ReachSource<decltype(curve)> shape(curve, kPixelReach);
         addPathClamped(ras, shape, nullptr, VecFloat2());
+        NoteCellsFull("TNC::GSurface::PaintSVG");
         MetaGradient& gradient = style.gradient;
         if (gradient.stops && gradient.stops->ProfilePointSize() > 0)
             PaintGradient(pixelFormat, *render, buffer, gradient, style.fillOpacity, shape.box, gray, clip);
@@ -292,6 +293,7 @@ void GSurface::PaintSVGStyle(GPathStorageSVG& svg, MetaPathStyle& style, const T
             stroke.approximation_scale(scale);
             AddMapped(ras, stroke, t);
         }
+        NoteCellsFull("TNC::GSurface::PaintSVG");
         renderSolid(pixelFormat, buffer, ras, render->scanline, Grey(style.strokeColor, gray), clip);
     }
 }

@@ -175,8 +175,9 @@ void GSurface::EndShadow(const PathTransInfo* info)
         if (covered) {
             ClipRasterizer(render->ras, clip);
             Transform2d device = DeviceTransform(info->offsetX, info->offsetY);
-            ConvertPath(*info->path, info->conv, render->bspline, render->curve,
+            ConvertPath(*info->path, info->conv, render->reached, render->bspline, render->curve,
                         [&](auto& source) { addPathClamped(render->ras, source, &device, VecFloat2()); });
+            NoteCellsFull("TNC::GSurface::EndShadow");
         }
         ConsumeShadowArea(area, shadow->blurX, shadow->blurY, covered);
     }
@@ -201,8 +202,9 @@ void GSurface::FillShadow(ShadowInfo* s, const PathTransInfo& info)
     bool inset = s->inset != 0;
     RECT clip = DeviceClipBox();
     ClipRasterizer(render->ras, clip);
-    ConvertPath(*info.path, info.conv, render->bspline, render->curve,
+    ConvertPath(*info.path, info.conv, render->reached, render->bspline, render->curve,
                 [&](auto& source) { addPathClamped(render->ras, source, inset ? &shape : &placed, VecFloat2()); });
+    NoteCellsFull("TNC::GSurface::FillShadow");
     RECT covered;
     if (!rasterBoxValid(render->ras) || !CoveredPixelBox(render->ras, render->scanline, covered))
         return;
@@ -219,7 +221,7 @@ void GSurface::FillShadow(ShadowInfo* s, const PathTransInfo& info)
         // Only the rim where the shape and the placed shape differ keeps the colour.
         SurfaceRasterizer placedRas;
         ClipRasterizer(placedRas, clip);
-        ConvertPath(*info.path, info.conv, render->bspline, render->curve,
+        ConvertPath(*info.path, info.conv, render->reached, render->bspline, render->curve,
                     [&](auto& source) { addPathClamped(placedRas, source, &placed, VecFloat2()); });
         SurfacePixfmtBGRA32 pf(shadowView);
         agg::renderer_base<SurfacePixfmtBGRA32> ren(pf);

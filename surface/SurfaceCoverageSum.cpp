@@ -119,6 +119,7 @@ CoverageSum::Part::~Part() = default;
 
 void CoverageSum::Part::start(int width, int height, int rowsABand, size_t bandCount)
 {
+    direct = nullptr;
     rows = height;
     bandRows = rowsABand;
     if (bands.size() < bandCount)
@@ -153,6 +154,10 @@ void CoverageSum::Part::close_polygon()
 
 void CoverageSum::Part::line(int x1, int y1, int x2, int y2)
 {
+    if (direct) {
+        direct->step(x1, y1, x2, y2);
+        return;
+    }
     // The rows the edge's cells lie in (the stepping starts a cell in the row of either end).
     const int top = std::max(0, std::min(y1, y2) >> kShift);
     const int bottom = std::min(rows - 1, std::max(y1, y2) >> kShift);
@@ -160,11 +165,16 @@ void CoverageSum::Part::line(int x1, int y1, int x2, int y2)
         bands[size_t(band)].push_back(Edge{x1, y1, x2, y2});
 }
 
+CoverageSum::CoverageSum() = default;
+
+CoverageSum::~CoverageSum() = default;
+
 bool CoverageSum::begin(int width, int height, int partsWanted)
 {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || (long long)width * height > kMaxPixels ||
         partsWanted < 1)
         return false;
+    direct.reset();
     columns = width;
     rows = height;
     bandRows = int(std::clamp<size_t>(kBandBytes / (2 * sizeof(int) * size_t(width + 1)), 1, size_t(height)));
@@ -174,6 +184,23 @@ bool CoverageSum::begin(int width, int height, int partsWanted)
         parts.emplace_back(new Part);
     for (size_t i = 0; i < partCount; ++i)
         parts[i]->start(width, height, bandRows, bandCount);
+    return true;
+}
+
+bool CoverageSum::beginDirect(int width, int height)
+{
+    if (width <= 0 || height <= 0 || width > kMaxSide || (long long)width * height > kMaxDirectPixels)
+        return false;
+    columns = width;
+    rows = bandRows = height;
+    partCount = 1;
+    if (parts.empty())
+        parts.emplace_back(new Part);
+    parts[0]->start(width, height, height, 0);
+    if (!direct)
+        direct.reset(new Band);
+    direct->start(0, height, width);
+    parts[0]->direct = direct.get();
     return true;
 }
 
@@ -294,6 +321,11 @@ void CoverageSum::Resolve(CoverageSum* const* sums, uint8_t* const* masks, int c
     std::vector<std::pair<int, int>> bands;  // (sum, band), in the order given
     for (int s = 0; s < count; ++s) {
         CoverageSum& sum = *sums[s];
+        if (sum.direct) {
+            sum.parts[0]->close_polygon();
+            sum.direct->resolve(masks[s], evenOdd);
+            continue;
+        }
         for (size_t i = 0; i < sum.partCount; ++i) {
             sum.parts[i]->close_polygon();
             for (const std::vector<Part::Edge>& band : sum.parts[i]->bands)

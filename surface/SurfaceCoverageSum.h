@@ -14,6 +14,10 @@
 // Contours are clipped independently and cells are integer sums, so neither the order of the
 // edges nor the thread that steps them changes a byte: an outline may be fed in parts (whole
 // contours each, one feeder a part) and its bands resolved on the surface's workers.
+//
+// An outline of more edges than memory can keep (a stroke zigzagging across the box a million
+// times) is summed directly instead: every edge is stepped as it comes into cells for the whole
+// box, and nothing else is kept.
 #pragma once
 
 #include <agg_basics.h>
@@ -25,10 +29,17 @@
 namespace TNC {
 
 class CoverageSum {
+    class Band;  // cells of a band of rows, a thread's own (or the whole box's, summed directly)
+
 public:
     // Pixels a box may hold (width times height), and its longest side.
     static constexpr long long kMaxPixels = 1LL << 24;
     static constexpr int kMaxSide = 8192;
+    // Pixels a box summed directly may hold: its cells take eight bytes a pixel.
+    static constexpr long long kMaxDirectPixels = 1LL << 22;
+
+    CoverageSum();
+    ~CoverageSum();
 
     // Takes the edges of whole contours of the outline, clipped to the box, into its bands.
     class Part {
@@ -51,6 +62,7 @@ public:
         void start(int width, int height, int bandRows, size_t bandCount);
 
         std::unique_ptr<Clipping> clipping;
+        Band* direct = nullptr;                // the cells edges go to at once, when summed directly
         std::vector<std::vector<Edge>> bands;  // the edges reaching into each band
         int rows = 0, bandRows = 1;
     };
@@ -59,6 +71,10 @@ public:
     // (at least one); false, with nothing started, when that box is empty, holds more than
     // kMaxPixels pixels or a side is longer than kMaxSide.
     bool begin(int width, int height, int parts = 1);
+    // Starts an outline summed directly, in one part, into cells for the whole box; false, with
+    // nothing started, when the box is empty, holds more than kMaxDirectPixels pixels or is
+    // wider than kMaxSide.
+    bool beginDirect(int width, int height);
     // A feeder of whole contours. Parts may be fed at the same time, from different threads.
     Part& part(int index) { return *parts[size_t(index)]; }
     // The first part's vertex interface, for an outline fed in one.
@@ -72,11 +88,10 @@ public:
     static void Resolve(CoverageSum* const* sums, uint8_t* const* masks, int count, bool evenOdd);
 
 private:
-    class Band;  // one band's cells, a thread's own
-
     void resolveBand(int index, uint8_t* mask, bool evenOdd);
 
     std::vector<std::unique_ptr<Part>> parts;
+    std::unique_ptr<Band> direct;  // the box's cells while an outline is summed directly
     size_t partCount = 0;
     int columns = 0, rows = 0, bandRows = 0;
 };

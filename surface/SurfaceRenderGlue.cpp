@@ -33,6 +33,32 @@ constexpr int kGlyphSpan = 64;
 
 }  // namespace
 
+namespace {
+
+// The rasteriser keeps its cells to itself. An explicit instantiation may name a private member
+// (access is not checked there), and this one hands out a pointer to the rasteriser's cells.
+struct CellsOfRasterizer {
+    typedef agg::rasterizer_cells_aa<agg::cell_aa> SurfaceRasterizer::*type;
+    friend type CellsMember(CellsOfRasterizer);
+};
+
+template <class Tag, typename Tag::type Member>
+struct ExposeMember {
+    friend typename Tag::type CellsMember(Tag) { return Member; }
+};
+
+template struct ExposeMember<CellsOfRasterizer, &SurfaceRasterizer::m_outline>;
+
+// AGG's default: at most 1024 blocks of 4096 cells.
+constexpr unsigned kRasterCells = 1024u * 4096u;
+
+}  // namespace
+
+bool rasterCellsFull(const SurfaceRasterizer& ras)
+{
+    return (ras.*CellsMember(CellsOfRasterizer())).total_cells() >= kRasterCells;
+}
+
 // Pixels x1..x2 of row y at full coverage, cut to the renderer's clip box.
 template <class PixFmt>
 void SolidHline(agg::renderer_base<PixFmt>& ren, SolidRows<PixFmt>& rows, int x1, int x2, int y)

@@ -46,6 +46,10 @@ inline bool rasterBoxValid(const SurfaceRasterizer& ras)
     return double(ras.max_x()) - ras.min_x() >= 0 && double(ras.max_y()) - ras.min_y() >= 0;
 }
 
+// True when the rasteriser ran out of cells: AGG keeps at most 4M and drops every cell past them
+// without a word, so what it holds is only part of the outline.
+bool rasterCellsFull(const SurfaceRasterizer& ras);
+
 // Anti-aliased coverage of the rasteriser in one colour.
 void renderSolid(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
                  const GColor& colour, const RECT& clip);

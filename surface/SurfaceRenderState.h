@@ -77,9 +77,9 @@ struct SurfaceRenderState {
     agg::conv_stroke<AnySource> stroke{source};
     agg::conv_dash<AnySource> dash{source};
     agg::conv_stroke<agg::conv_dash<AnySource>> dashStroke{dash};
-    GPathStorage noPath;
-    agg::conv_curve<GPathStorage> curve{noPath};
-    agg::conv_bspline<GPathStorage> bspline{noPath};
+    ReachedPath reached;
+    agg::conv_curve<ReachedPath> curve{reached};
+    agg::conv_bspline<ReachedPath> bspline{reached};
 };
 
 // Feeds a source into the rasteriser: drawing vertices through the transform (when given) and,
@@ -190,11 +190,12 @@ agg::conv_stroke<AnySource>& solidStroke(SurfaceRenderState& rs, Source& source,
     return rs.stroke;
 }
 
-// Strokes a source: dashed when count > 0 (pairs of dash and gap; a single length is its own
-// gap). A dashed stroke is dashed only where it passes through visible (buffer pixels), when given.
-template <class Source>
-void strokePath(SurfaceRenderState& rs, Source& source, double width, int cap, const float* dashes, int count,
-                double dashStart, const Transform2d* transform, const VecFloat2& range,
+// Strokes a source into ras (the surface's rasteriser or any other with its vertex interface):
+// dashed when count > 0 (pairs of dash and gap; a single length is its own gap). A dashed stroke
+// is dashed only where it passes through visible (buffer pixels), when given.
+template <class Raster, class Source>
+void strokePath(SurfaceRenderState& rs, Raster& ras, Source& source, double width, int cap, const float* dashes,
+                int count, double dashStart, const Transform2d* transform, const VecFloat2& range,
                 const BoundRect* visible = nullptr)
 {
     if (count > 0) {
@@ -219,15 +220,15 @@ void strokePath(SurfaceRenderState& rs, Source& source, double width, int cap, c
             runs.ForEach(source, [&](VisibleRuns& run, double phase) {
                 rs.source.set(run);
                 rs.dash.dash_start(phase == 0 ? dashStart : std::fmod(dashStart + phase, period));
-                addPathClamped(rs.ras, rs.dashStroke, transform, range);
+                addPathClamped(ras, rs.dashStroke, transform, range);
             });
             return;
         }
         rs.source.set(source);
         rs.dash.dash_start(dashStart);
-        addPathClamped(rs.ras, rs.dashStroke, transform, range);
+        addPathClamped(ras, rs.dashStroke, transform, range);
     } else {
-        addPathClamped(rs.ras, solidStroke(rs, source, width, cap), transform, range);
+        addPathClamped(ras, solidStroke(rs, source, width, cap), transform, range);
     }
 }
 

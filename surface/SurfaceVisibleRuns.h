@@ -4,6 +4,7 @@
 
 #include "foundation/Transform2d.h"
 #include "graphics/GPathStorage.h"
+#include "graphics/PathConvert.h"
 
 #include <agg_basics.h>
 
@@ -12,14 +13,6 @@
 #include <vector>
 
 namespace TNC {
-
-// v kept within reach of the origin; NaN becomes 0.
-inline double Reach(double v, double reach) { return v > reach ? reach : (v >= -reach ? v : (v < 0 ? -reach : 0)); }
-
-// Vertices reach the stroke generators and the rasteriser within this distance of the origin,
-// where their arithmetic stays finite and a stroke's offsets keep sub-pixel precision; the
-// rasteriser's clipper keeps the slope of every edge it cuts.
-constexpr double kRasterReach = 1e12;
 
 // The box of path units that the transform maps over a box of buffer pixels, widened by pad;
 // false when the transform cannot be inverted.

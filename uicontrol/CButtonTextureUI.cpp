@@ -45,7 +45,8 @@ void CButtonTextureUI::SetPathScale(float sx, float sy)
 
 void CButtonTextureUI::SetPathAngle(float radians)
 {
-    if (radians == m_angle)
+    // An angle that is not finite would turn the whole outline into NaN.
+    if (radians == m_angle || !std::isfinite(radians))
         return;
     m_angle = radians;
     UpdateTransform();
@@ -139,9 +140,10 @@ void CButtonTextureUI::ShellAttribute(const TnStringA& name, const TnStringA& va
         return;
     }
     if (name.compare_no_case("angle") == 0) {
+        // Reduced to a turn first: 1e308 degrees in radians is past float's range.
         const double degrees = value.tofloat(false);
         if (std::isfinite(degrees))
-            m_angle = float(degrees * kPi / 180);
+            m_angle = float(std::fmod(degrees, 360.0) * kPi / 180);
         return;
     }
     // "text" goes on: the text change rebuilds the outline.

@@ -30,7 +30,7 @@ public:
     // above 0. Refits at once.
     void SetPathScale(float sx, float sy);
     VecFloat2 GetPathScale() const { return m_scale; }
-    // Radians; refits on a change.
+    // Radians; refits on a change. An angle that is not finite is ignored.
     void SetPathAngle(float radians);
     float GetPathAngle() const { return m_angle; }
     void SetPathSkew(float x, float y) { m_skew = VecFloat2(x, y); }
@@ -44,7 +44,7 @@ public:
     int HitTestPathPoint(POINT point, int radius);
 
     // "text" (also to the gradient button), "enable-edit", "scale" (applied at the next size
-    // change), "angle" (degrees); the rest to the gradient button.
+    // change), "angle" (degrees, taken modulo 360); the rest to the gradient button.
     void ShellAttribute(const TnStringA& name, const TnStringA& value) override;
     void OnControlSize() override { UpdateTransform(); }
     int OnMouseMove(WPARAM wparam, LPARAM lparam) override;

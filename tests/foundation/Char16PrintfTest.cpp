@@ -174,6 +174,42 @@ TEST(Char16Printf, OutputBeyondTheBufferIsCountedNotWritten)
     EXPECT_EQ(out[0], 0);
 }
 
+// Padding past the buffer used to be produced a unit at a time: a width of 2^31 took 15 s to
+// write four units. Units past the end are counted; a count past INT_MAX is -1.
+TEST(Char16Printf, HugeWidthsAndPrecisionsAreCountedNotProduced)
+{
+    const struct {
+        const char16_t* format;
+        Argument arg;
+        int count;
+        const char16_t* written;
+    } cases[] = {
+        {u"%2147483647d", 1, INT_MAX, u"   "},
+        {u"%-2147483647d", 1, INT_MAX, u"1  "},
+        {u"%2147483647c", int(u'x'), INT_MAX, u"   "},
+        {u"%-2147483647s", u"ab", INT_MAX, u"ab "},
+        {u"%-2147483647e", 1.0, INT_MAX, u"1.0"},
+        {u"%2147483647d%2147483647d", Argument(), -1, u"   "},
+        {u"%4294967295d", 1, -1, u"   "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Narrow(c.format));
+        char16_t out[4] = {u'#', u'#', u'#', u'#'};
+        int n = 0;
+        switch (c.arg.kind) {
+        case Argument::kInt: n = snprintf_char16(out, 4, c.format, int(c.arg.integer)); break;
+        case Argument::kDouble: n = snprintf_char16(out, 4, c.format, c.arg.real); break;
+        case Argument::kText: n = snprintf_char16(out, 4, c.format, c.arg.text); break;
+        default: n = snprintf_char16(out, 4, c.format, 1, 2); break;
+        }
+        EXPECT_EQ(n, c.count);
+        EXPECT_EQ(Narrow(out), Narrow(c.written));
+    }
+    // Decimals past the ninth are zeros only as far as a number's room reaches.
+    EXPECT_EQ(Print(u"%.2147483647f", 1.5), Print(u"%.41f", 1.5));
+    EXPECT_EQ(snprintf_char16(nullptr, 0, u"%2147483647s", u"a"), INT_MAX);
+}
+
 TEST(Char16Printf, ConversionCutOffByTheEndPrintsNothing)
 {
     char16_t out[16];

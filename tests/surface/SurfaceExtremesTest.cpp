@@ -78,6 +78,42 @@ TEST(SurfaceExtremes, FarVerticesKeepTheirEdges)
     }
 }
 
+// Subdividing a curve with a control point that is not a number never found a piece flat
+// enough: 2^32 pieces, a hang (a texture button turned by 1e308 degrees). Such a coordinate is 0
+// before curves are flattened, as it is after; a path transform that makes NaN is the same.
+TEST(SurfaceExtremes, CurvesThroughPointsThatAreNotNumbersEnd)
+{
+    struct NaNTransform : PathTransform {
+        void Transform(double* x, double* y) override { *x = *y = kNaN; }
+    } nanTransform;
+    for (int conv : {PathConvBSpline, PathConvCurveInc, PathConvCurveDiv}) {
+        SCOPED_TRACE(conv);
+        for (double bad : {kNaN, kInf, -kInf}) {
+            SCOPED_TRACE(bad);
+            auto curve = [](double cx) {
+                GPathStorage p;
+                p.PathMoveTo(5, 5);
+                p.Curve4(cx, 25, 35, 5);
+                p.add_vertex(30, 25, PathCmdCurve3);
+                p.add_vertex(5, 5, PathCmdCurve3);
+                return p;
+            };
+            GPathStorage odd = curve(bad), plain = curve(std::isnan(bad) ? 0 : (bad > 0 ? 1e12 : -1e12));
+            SurfaceCanvas got(PixelFormatBGRA32, false), want(PixelFormatBGRA32, false);
+            PathTransInfo a = Info(odd), b = Info(plain);
+            a.conv = b.conv = conv;
+            got.surface.FillPath(a, kRed, 0);
+            got.surface.DrawPath(a, kRed, 2, nullptr);
+            want.surface.FillPath(b, kRed, 0);
+            want.surface.DrawPath(b, kRed, 2, nullptr);
+            EXPECT_EQ(got.memory, want.memory);
+            odd.SetTransform(&nanTransform);
+            got.surface.FillPath(a, kRed, 0);
+            got.surface.DrawPath(a, kRed, 2, nullptr);
+        }
+    }
+}
+
 // The rasteriser's spans hold 16-bit positions: a wider buffer would put shapes at x - 65,536.
 TEST(SurfaceExtremes, BuffersWiderThanSpansReachAreRefused)
 {
@@ -140,6 +176,54 @@ TEST(SurfaceExtremes, ArcAnglesThatAreNotFiniteDrawNothingAndSweepsStopAtOneTurn
     bad.PathArcTo(10, 10, 5, 5, 0, kInf, true);
     bad.PathJoinArcTo(10, 10, 5, 5, kNaN, 1, false);
     EXPECT_EQ(bad.size(), 0u);
+}
+
+// A sweep to 1e308 radians once left the generator's angle where its steps no longer changed
+// it, and an arc of radius 1e15 took billions of vertices: angles that far are taken modulo a
+// turn, and past 2^20 pixels an arc keeps the vertex count of that radius.
+TEST(SurfaceExtremes, ArcsOfFarAnglesAndHugeRadiiEnd)
+{
+    GPathStorage full;
+    full.PathRing(10, 10, 8, 8, 0, 2 * M_PI, 3);
+    for (double far : {1e15, 1e308, -1e308}) {
+        SCOPED_TRACE(far);
+        GPathStorage ring, pie;
+        ring.PathRing(10, 10, 8, 8, 0, far, 3);
+        ring.PathRing(10, 10, 8, 8, far, 0, 3);
+        pie.PathPie(10, 10, 8, 8, far, -far);
+        EXPECT_LE(ring.size(), 2 * full.size() + 2);
+        EXPECT_LE(pie.size(), full.size());
+    }
+
+    // Modulo a turn, a far arc runs between the same points as the one it stands for.
+    const double from = 1e12, to = 1e12 + 1;
+    GPathStorage far, near;
+    far.PathArcTo(10, 10, 5, 5, from, to, true);
+    near.PathArcTo(10, 10, 5, 5, 0, 1, true);
+    ASSERT_EQ(far.size(), near.size());
+    EXPECT_NEAR(far[0].x, 10 + 5 * std::cos(from), 1e-4);
+    EXPECT_NEAR(far[0].y, 10 + 5 * std::sin(from), 1e-4);
+    EXPECT_NEAR(far[far.size() - 1].x, 10 + 5 * std::cos(to), 1e-4);
+    EXPECT_NEAR(far[far.size() - 1].y, 10 + 5 * std::sin(to), 1e-4);
+
+    GPathStorage bound;
+    bound.PathArcTo(0, 0, 1 << 20, 1 << 20, 0, 2 * M_PI, true);
+    for (double radius : {1e15, 1e26, 1e300}) {
+        SCOPED_TRACE(radius);
+        GPathStorage arc;
+        arc.PathArcTo(0, 0, radius, radius, 0, 2 * M_PI, true);
+        arc.PathJoinArcTo(0, 0, radius, 1, 2 * M_PI, 0, false);
+        EXPECT_LE(arc.size(), 2 * bound.size());
+        EXPECT_GT(arc.size(), bound.size() / 2);
+    }
+    GPathStorage none;
+    for (double bad : {kInf, kNaN})
+        none.PathArcTo(0, 0, bad, 5, 0, 1, false);
+    EXPECT_EQ(none.size(), 0u);
+
+    SurfaceCanvas c(PixelFormatBGRA32, false);
+    c.surface.Arc(20, 15, 1e15, 1e15, 0, 1e308, 1, kRed, nullptr);
+    c.surface.Arc(20, 15, 8, kNaN, 0, 1, 1, kRed, nullptr);
 }
 
 // Dashing used to walk the whole length of a stroke: a dashed 2e9-pixel line took seconds and a
@@ -240,6 +324,29 @@ TEST(SurfaceExtremes, AbsurdArgumentsAreClampedOrRefused)
         c.surface.DrawCheckBox(RECT{0, 0, 20, 20}, kRed, 1, 4);
         c.surface.SetPixelRatio(1);
     }
+    // Integer sums that wrapped round: a curve's legs, a shadow area to the end of the range.
+    const POINT far[4] = {{kMin, kMin}, {kMax, kMax}, {kMin, kMax}, {kMax, kMin}};
+    c.surface.BezierDiv(far, 1, kRed, nullptr);
+    c.surface.BezierDivCurve3(far, 1, kRed, nullptr);
+    ShadowInfo shadow;
+    c.surface.BeginShadow(&shadow);
+    c.surface.FillRect(RECT{5, 5, 20, 20}, kRed);
+    c.surface.SelectShadow(nullptr);
+    c.surface.clearShadowBuffer(kMax - 2, kMax - 2, kMax, kMax);
+    c.surface.clearShadowBuffer(kMin, kMin, kMax, kMax);
+    EXPECT_FALSE(GSurfaceTestAccess::ShadowBufferClear(c.surface));
+    c.surface.clearShadowBuffer(-10, -10, kMax, kMax);
+    EXPECT_TRUE(GSurfaceTestAccess::ShadowBufferClear(c.surface));
+    // A spring across the whole int range was a billion coils, stepped one by one; the ones in the
+    // clip box are drawn, a stroke every 4 pixels.
+    SurfaceCanvas springs(PixelFormatBGRA32, false);
+    springs.surface.DrawSpring(RECT{kMin, 0, kMax, 20}, true, true, kRed);
+    springs.surface.DrawSpring(RECT{0, kMin, 20, kMax}, false, true, kRed);
+    int strokes = 0;
+    for (int x = 0; x < springs.width; ++x)
+        strokes += !springs.IsBlank(x, 12);
+    EXPECT_GE(strokes, springs.width / 4);
+
     for (Transform2d bad : {Transform2d(0, 0, 0, 0, 0, 0), Transform2d(kNaN, 0, 0, 1, 0, 0),
                             Transform2d(1, 0, 0, 1, kInf, kNaN), Transform2d(1e300, 0, 0, 1e-300, 0, 0)}) {
         ImageStyle style;
@@ -247,5 +354,32 @@ TEST(SurfaceExtremes, AbsurdArgumentsAreClampedOrRefused)
         c.surface.DrawImage(Info(path), &image, nullptr, &style);
         c.surface.DrawImageRect(0, 0, 20, 20, nullptr, &image, nullptr, &style);
         c.surface.DrawImageEllipse(10, 10, 8, 8, &image, nullptr, &style);
+    }
+}
+
+// The rasteriser keeps a bounded number of cells and used to drop the rest without a word: a
+// stroke zigzagging across the buffer 100,000 times was drawn over its first few columns only.
+// Drawn whole, it gives what drawing it in pieces of 10,000 vertices gives (the turns lie outside
+// the buffer, where the pieces' ends differ from the whole path's joins).
+TEST(SurfaceExtremes, LongPathsAreDrawnWhole)
+{
+    const int kPiece = 10000;
+    for (int vertices : {100000, 1000000}) {
+        SCOPED_TRACE(vertices);
+        SurfaceCanvas whole(PixelFormatBGRA32, false, 200, 20), pieces(PixelFormatBGRA32, false, 200, 20);
+        auto zigzag = [&](int first, int last) {
+            GPathStorage path;
+            for (int i = first; i <= last; ++i)
+                path.PathLineTo(200.0 * i / (vertices - 1), i % 2 ? 30 : -10);
+            return path;
+        };
+        GPathStorage all = zigzag(0, vertices - 1);
+        whole.surface.DrawPath(Info(all), kRed, 1, nullptr);
+        for (int first = 0; first < vertices - 1; first += kPiece) {
+            GPathStorage piece = zigzag(first, std::min(first + kPiece, vertices - 1));
+            pieces.surface.DrawPath(Info(piece), kRed, 1, nullptr);
+        }
+        EXPECT_EQ(pieces.CountLit(), 200 * 20);
+        EXPECT_EQ(whole.memory, pieces.memory);
     }
 }

@@ -97,6 +97,27 @@ TEST_F(TextureFixture, ScaleFitsAndAngleIsDegrees)
     EXPECT_EQ(button.GetPathAngle(), float(3.141592653589793 / 2));
 }
 
+// 1e308 degrees used to become an infinite angle in radians: the outline's transform turned to
+// NaN and the paint hung in the curve flattening. Degrees are taken modulo a turn, and an angle
+// that is not finite is refused.
+TEST_F(TextureFixture, AngleStaysFiniteAndThePaintEnds)
+{
+    button.SetFont(&font);
+    button.ShellAttribute("text", "Tx");
+    button.ShellAttribute("angle", "450");
+    EXPECT_EQ(button.GetPathAngle(), float(3.141592653589793 / 2));
+    button.SetPathAngle(NAN);
+    button.SetPathAngle(INFINITY);
+    EXPECT_EQ(button.GetPathAngle(), float(3.141592653589793 / 2));
+    button.ShellAttribute("angle", "1e308");
+    EXPECT_EQ(button.GetPathAngle(), float(std::fmod(1e308, 360.0) * 3.141592653589793 / 180));
+    const BoundRect box = Fitted();
+    EXPECT_TRUE(std::isfinite(box.minX) && std::isfinite(box.maxY));
+    std::vector<unsigned char> bytes(size_t(200) * 100 * 4, 0);
+    GSurface surface(bytes.data(), 200, 100, 200 * 4, 32, nullptr);
+    EXPECT_EQ(button.DoPaint(&surface, nullptr), 1);
+}
+
 // Edit mode: a press on a point drags that point alone; a press inside drags the whole outline,
 // and a second drag continues from where the first ended; release and leave end a point drag.
 TEST_F(TextureFixture, EditDragsPointsAndTheWholeOutline)
