@@ -185,8 +185,10 @@ void CChartElePie::DoPaintElement(ISurface* surface, const GColor&, const RECT&,
     const double rim = std::max(std::fabs(inner), std::fabs(outer));
     const bool narrow = !(std::fabs(a2 - a1) * rim >= 1);
     if (narrow) {
+        if (!(rim > 0))
+            return;
         const double step = 1 / rim, first = std::ceil(std::min(a1, a2) / step) * step;
-        if (!(rim > 0) || !(first < std::max(a1, a2)))
+        if (!(first < std::max(a1, a2)))
             return;
         a1 = first;
         a2 = first + step;

@@ -138,8 +138,7 @@ int CDigitLcdUI::PaintCells(ISurface* surface, PathTransInfo* path)
     // million cells, nearly all out of sight. A cell's shapes lean up to a cell height sideways,
     // and its shadow reaches further.
     int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
-    if (surface)
-        surface->GetClipBox(&clipX, &clipY, &clipW, &clipH);
+    surface->GetClipBox(&clipX, &clipY, &clipW, &clipH);
     const RECT spread = m_shadows.GetShadowRect(RECT{0, 0, 0, 0});
     const long long reach = (long long)(m_rect.bottom - m_rect.top) +
                             std::max({std::llabs(spread.left), std::llabs(spread.top), std::llabs(spread.right),
