@@ -421,7 +421,8 @@ TNC_BENCH_RATIO(PointerMove, Direct);
 // system at 1920 x 1080 (under 30 ms) against the same outlines projected once and drawn as
 // pixels. A heat map of 10,000 points rebuilt at 1000 x 800 (under 50 ms) against the same
 // discs filled one by one as radial-gradient paths by the surface; a paint from its cache
-// (under 2 ms) against the surface's copy of a picture of that size.
+// (under 2 ms) against the surface's copy of a picture of that size. A path element read from
+// ten long arcs and 20,000 line-to children, against the same vertices appended straight.
 #include "chart/CChartEleHeatmap.h"
 #include "chart/CChartElePath.h"
 #include "chart/CCoordinateGeo.h"
@@ -673,7 +674,8 @@ TNC_BENCH_RATIO(PathFromChildren, PathFromChildrenStraight);
 // Graph and tree series. A frame of a ring graph of N nodes (N - 1 edges, a node joined to the
 // one halfway round and its neighbour) and of a tree of N text nodes (four children a node,
 // breadth first) in a 1920 x 1080 view: the series' layout and painting against the same
-// drawing calls replayed straight onto the surface (recorded once from the series' own paint).
+// drawing calls replayed straight onto the surface (recorded once from the series' own paint);
+// the same for a tree of one node over 3,000 and 30,000 children, whose links reach far out.
 // (Included here so this block stays apart from the rest of the file.)
 #include "chart/CChartSeriesGraph.h"
 #include "chart/CChartSeriesTree.h"
@@ -769,36 +771,6 @@ std::shared_ptr<CChartSeriesTree> MakeTree(int n)
     return tree;
 }
 
-void GraphFrame(benchmark::State& state)
-{
-    SeriesScene scene;
-    scene.Show(MakeGraph(int(state.range(0))));
-    for (auto _ : state)
-        scene.Frame();
-}
-
-void GraphFrameDirect(benchmark::State& state)
-{
-    SeriesScene scene;
-    scene.Show(MakeGraph(int(state.range(0))));
-    scene.Replay(state);
-}
-
-void TreeFrame(benchmark::State& state)
-{
-    SeriesScene scene;
-    scene.Show(MakeTree(int(state.range(0))));
-    for (auto _ : state)
-        scene.Frame();
-}
-
-void TreeFrameDirect(benchmark::State& state)
-{
-    SeriesScene scene;
-    scene.Show(MakeTree(int(state.range(0))));
-    scene.Replay(state);
-}
-
 // A tree whose one top node has N children: their level is N node widths wide, and the links
 // from the top reach all along it, nearly all of their length out of sight.
 std::shared_ptr<CChartSeriesTree> MakeWideTree(int n)
@@ -815,20 +787,26 @@ std::shared_ptr<CChartSeriesTree> MakeWideTree(int n)
     return tree;
 }
 
-void TreeWideFrame(benchmark::State& state)
+// The series make(N) gives, painted frame after frame, or its recorded calls replayed.
+template <class Make>
+void SeriesFrames(benchmark::State& state, Make make, bool direct)
 {
     SeriesScene scene;
-    scene.Show(MakeWideTree(int(state.range(0))));
+    scene.Show(make(int(state.range(0))));
+    if (direct) {
+        scene.Replay(state);
+        return;
+    }
     for (auto _ : state)
         scene.Frame();
 }
 
-void TreeWideFrameDirect(benchmark::State& state)
-{
-    SeriesScene scene;
-    scene.Show(MakeWideTree(int(state.range(0))));
-    scene.Replay(state);
-}
+void GraphFrame(benchmark::State& state) { SeriesFrames(state, MakeGraph, false); }
+void GraphFrameDirect(benchmark::State& state) { SeriesFrames(state, MakeGraph, true); }
+void TreeFrame(benchmark::State& state) { SeriesFrames(state, MakeTree, false); }
+void TreeFrameDirect(benchmark::State& state) { SeriesFrames(state, MakeTree, true); }
+void TreeWideFrame(benchmark::State& state) { SeriesFrames(state, MakeWideTree, false); }
+void TreeWideFrameDirect(benchmark::State& state) { SeriesFrames(state, MakeWideTree, true); }
 
 }  // namespace
 
@@ -850,7 +828,8 @@ TNC_BENCH_RATIO_MAIN()
 // filled one by one with the surface's FillEllipse. And a ring of 50 labelled sectors in an
 // 800 x 600 view: one pointer move onto the next sector (hit tests of every sector, the hover
 // change) and the repaint of the area the two changed sectors ask for, against the whole ring's
-// sector paths, leader lines and label texts drawn straight through the surface.
+// sector paths, leader lines and label texts drawn straight through the surface. And a ring of a
+// million sectors painted, against a ring of 1,000.
 #include "chart/CChartElePie.h"
 #include "chart/CChartEleScatter.h"
 
