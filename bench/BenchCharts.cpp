@@ -421,10 +421,12 @@ TNC_BENCH_RATIO(PointerMove, Direct);
 // system at 1920 x 1080 (under 30 ms) against the same outlines projected once and drawn as
 // pixels. A heat map of 10,000 points rebuilt at 1000 x 800 (under 50 ms) against the same
 // discs filled one by one as radial-gradient paths by the surface; a paint from its cache
-// (under 2 ms) against the surface's copy of a picture of that size.
+// (under 2 ms) against the surface's copy of a picture of that size. A path element read from
+// ten long arcs and 20,000 line-to children, against the same vertices appended straight.
 #include "chart/CChartEleHeatmap.h"
 #include "chart/CChartElePath.h"
 #include "chart/CCoordinateGeo.h"
+#include "function/XmlStorage.h"
 #include "surface/SurfaceWorkers.h"
 #include "graphics/GBrushGradient.h"
 #include "graphics/GradientColors.h"
@@ -606,6 +608,47 @@ void HeatmapImageCopy(benchmark::State& state)
         scene.surface.DrawImageRect(0, 0, 1000, 800, nullptr, &copy, nullptr, nullptr);
 }
 
+// A path element read from its layout children: ten polar arcs of 100,000 steps, then 20,000
+// line-tos, and its box; against the same vertices appended to a path straight, and its box.
+struct PathChildren {
+    PathChildren()
+    {
+        std::string xml = "<path>";
+        for (int i = 0; i < 10; ++i)
+            xml += "<arc IsPolar=\"true\" a1=\"0\" a2=\"100000\" r=\"" + std::to_string(i + 1) + "\"/>";
+        for (int i = 0; i < 20000; ++i)
+            xml += "<lineto x=\"" + std::to_string(i) + "\" y=\"" + std::to_string(i % 7) + "\"/>";
+        xml += "</path>";
+        document.LoadBuffer(xml.c_str(), -1, 1);
+    }
+    XmlStorageA document;
+    CChartCoordinate plain;
+};
+
+void PathFromChildren(benchmark::State& state)
+{
+    PathChildren scene;
+    for (auto _ : state) {
+        CChartElePath path(&scene.plain, PathConvNone);
+        for (XMLItemA* child = scene.document.Root()->FirstChild()->FirstChild(); child; child = child->NextSibling())
+            path.OnParseElementData(child, nullptr);
+        benchmark::DoNotOptimize(path.GetPathBox());
+    }
+}
+
+void PathFromChildrenStraight(benchmark::State& state)
+{
+    for (auto _ : state) {
+        GPathStorage path;
+        for (int i = 0; i < 10; ++i)
+            for (int step = 0; step <= 100001; ++step)
+                path.PathLineTo(std::min(step, 100000), i + 1);
+        for (int i = 0; i < 20000; ++i)
+            path.PathLineTo(i, i % 7);
+        benchmark::DoNotOptimize(path.PathBox(0, false));
+    }
+}
+
 }  // namespace
 
 BENCHMARK(GeoJsonLoad)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
@@ -625,10 +668,14 @@ TNC_BENCH_RATIO(HeatmapRebuild, HeatmapSurfaceDiscs);
 BENCHMARK(HeatmapCachedPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeatmapImageCopy)->Unit(benchmark::kMillisecond);
 TNC_BENCH_RATIO(HeatmapCachedPaint, HeatmapImageCopy);
+BENCHMARK(PathFromChildren)->Unit(benchmark::kMillisecond);
+BENCHMARK(PathFromChildrenStraight)->Unit(benchmark::kMillisecond);
+TNC_BENCH_RATIO(PathFromChildren, PathFromChildrenStraight);
 // Graph and tree series. A frame of a ring graph of N nodes (N - 1 edges, a node joined to the
 // one halfway round and its neighbour) and of a tree of N text nodes (four children a node,
 // breadth first) in a 1920 x 1080 view: the series' layout and painting against the same
-// drawing calls replayed straight onto the surface (recorded once from the series' own paint).
+// drawing calls replayed straight onto the surface (recorded once from the series' own paint);
+// the same for a tree of one node over 3,000 and 30,000 children, whose links reach far out.
 // (Included here so this block stays apart from the rest of the file.)
 #include "chart/CChartSeriesGraph.h"
 #include "chart/CChartSeriesTree.h"
@@ -724,35 +771,42 @@ std::shared_ptr<CChartSeriesTree> MakeTree(int n)
     return tree;
 }
 
-void GraphFrame(benchmark::State& state)
+// A tree whose one top node has N children: their level is N node widths wide, and the links
+// from the top reach all along it, nearly all of their length out of sight.
+std::shared_ptr<CChartSeriesTree> MakeWideTree(int n)
+{
+    auto tree = std::make_shared<CChartSeriesTree>();
+    std::shared_ptr<CNodeData> top = std::make_shared<CNodeDataText>("top");
+    CChartEleTree* root = tree->GetRootNode()->InsertChild(nullptr, top);
+    char text[16];
+    for (int i = 0; i < n; ++i) {
+        std::snprintf(text, sizeof(text), "n%d", i);
+        std::shared_ptr<CNodeData> content = std::make_shared<CNodeDataText>(text);
+        root->InsertChild(root->LastChild(), content);
+    }
+    return tree;
+}
+
+// The series make(N) gives, painted frame after frame, or its recorded calls replayed.
+template <class Make>
+void SeriesFrames(benchmark::State& state, Make make, bool direct)
 {
     SeriesScene scene;
-    scene.Show(MakeGraph(int(state.range(0))));
+    scene.Show(make(int(state.range(0))));
+    if (direct) {
+        scene.Replay(state);
+        return;
+    }
     for (auto _ : state)
         scene.Frame();
 }
 
-void GraphFrameDirect(benchmark::State& state)
-{
-    SeriesScene scene;
-    scene.Show(MakeGraph(int(state.range(0))));
-    scene.Replay(state);
-}
-
-void TreeFrame(benchmark::State& state)
-{
-    SeriesScene scene;
-    scene.Show(MakeTree(int(state.range(0))));
-    for (auto _ : state)
-        scene.Frame();
-}
-
-void TreeFrameDirect(benchmark::State& state)
-{
-    SeriesScene scene;
-    scene.Show(MakeTree(int(state.range(0))));
-    scene.Replay(state);
-}
+void GraphFrame(benchmark::State& state) { SeriesFrames(state, MakeGraph, false); }
+void GraphFrameDirect(benchmark::State& state) { SeriesFrames(state, MakeGraph, true); }
+void TreeFrame(benchmark::State& state) { SeriesFrames(state, MakeTree, false); }
+void TreeFrameDirect(benchmark::State& state) { SeriesFrames(state, MakeTree, true); }
+void TreeWideFrame(benchmark::State& state) { SeriesFrames(state, MakeWideTree, false); }
+void TreeWideFrameDirect(benchmark::State& state) { SeriesFrames(state, MakeWideTree, true); }
 
 }  // namespace
 
@@ -762,6 +816,9 @@ TNC_BENCH_RATIO(GraphFrame, GraphFrameDirect);
 BENCHMARK(TreeFrame)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TreeFrameDirect)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond);
 TNC_BENCH_RATIO(TreeFrame, TreeFrameDirect);
+BENCHMARK(TreeWideFrame)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(TreeWideFrameDirect)->Arg(3000)->Arg(30000)->Unit(benchmark::kMillisecond);
+TNC_BENCH_RATIO(TreeWideFrame, TreeWideFrameDirect);
 TNC_BENCH_RATIO_MAIN()
 
 // Scatter marks, pie rings (annotations and statistics elements).
@@ -771,7 +828,8 @@ TNC_BENCH_RATIO_MAIN()
 // filled one by one with the surface's FillEllipse. And a ring of 50 labelled sectors in an
 // 800 x 600 view: one pointer move onto the next sector (hit tests of every sector, the hover
 // change) and the repaint of the area the two changed sectors ask for, against the whole ring's
-// sector paths, leader lines and label texts drawn straight through the surface.
+// sector paths, leader lines and label texts drawn straight through the surface. And a ring of a
+// million sectors painted, against a ring of 1,000.
 #include "chart/CChartElePie.h"
 #include "chart/CChartEleScatter.h"
 
@@ -826,15 +884,15 @@ struct RingScene {
     std::shared_ptr<CCoordinateAffineTrans> ring = std::make_shared<CCoordinateAffineTrans>();
     std::shared_ptr<CChartSeriesContain> sectors = std::make_shared<CChartSeriesContain>();
     GMemorySurface surface{800, 600};
-    RingScene()
+    explicit RingScene(int count = 50)
     {
         view.Create(&manager, "chart", "", 0, RECT{0, 0, 10, 10}, nullptr, 0);
         ring->SetAxisValueTransModel(AxisValueTransPercent, AxisValueTransPercent);
         view.AddCoordinate(ring);
         sectors->ShowDataLabel(1);
-        for (int i = 0; i < 50; ++i) {
-            auto pie = std::make_shared<CChartElePie>(ring.get(), 0.5, 0.5, kTau * i / 50, kTau * (i + 1) / 50, 0.3f,
-                                                      0.6f, GColor(uint32_t(0x203040 + i * 0x030201), 255), 0);
+        for (int i = 0; i < count; ++i) {
+            auto pie = std::make_shared<CChartElePie>(ring.get(), 0.5, 0.5, kTau * i / count, kTau * (i + 1) / count,
+                                                      0.3f, 0.6f, GColor(uint32_t(0x203040 + i * 0x030201), 255), 0);
             pie->SetText(("part " + std::to_string(i)).c_str());
             sectors->Add(pie);
         }
@@ -895,6 +953,28 @@ void RingPointerMove(benchmark::State& state)
     }
 }
 
+// A ring of a million labelled sectors, each far narrower than a pixel at its rim (the rim is
+// about 1,100 pixels long), painted; against a ring of 1,000 sectors without labels, about one
+// sector a rim pixel, painted.
+void RingMillionSectors(benchmark::State& state)
+{
+    RingScene s(1000000);
+    for (auto _ : state) {
+        s.surface.Clear(GColor(255, 255, 255, 255));
+        s.view.DoPaint(&s.surface, nullptr);
+    }
+}
+
+void RingThousandSectors(benchmark::State& state)
+{
+    RingScene s(1000);
+    s.sectors->ShowDataLabel(0);
+    for (auto _ : state) {
+        s.surface.Clear(GColor(255, 255, 255, 255));
+        s.view.DoPaint(&s.surface, nullptr);
+    }
+}
+
 // The ring's paths, leader lines and texts, made once and drawn straight.
 void RingFrameDirect(benchmark::State& state)
 {
@@ -941,3 +1021,6 @@ TNC_BENCH_RATIO(ScatterMarks, ScatterFillEllipse);
 BENCHMARK(RingPointerMove)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RingFrameDirect)->Unit(benchmark::kMicrosecond);
 TNC_BENCH_RATIO(RingPointerMove, RingFrameDirect);
+BENCHMARK(RingMillionSectors)->Unit(benchmark::kMillisecond);
+BENCHMARK(RingThousandSectors)->Unit(benchmark::kMillisecond);
+TNC_BENCH_RATIO(RingMillionSectors, RingThousandSectors);

@@ -7,13 +7,16 @@
 // one drag step of a 600 x 60 slider over 0..100 with ticks and labels (snap, action, repaint),
 // beside a repaint of the same slider alone.
 // Targets: under 20 us and 1.5 KB a control to the first view; the hover repaint under 2 % of
-// a full frame; the drag step within 1.2 times the slider's repaint.
+// a full frame; the drag step within 1.2 times the slider's repaint. Also a digit display
+// showing a megabyte of digits, painted, beside the same display showing what fits.
 #include "framework/CControlGC.h"
 #include "framework/IAdapterPlatform.h"
 #include "framework/UIManager.h"
 #include "framework/UIMessage.h"
 #include "surface/GSurface.h"
+#include "surface/GMemorySurface.h"
 #include "uicontrol/CButtonUI.h"
+#include "uicontrol/CDigitLcdUI.h"
 #include "uicontrol/CSliderUI.h"
 #include "xmldesigner/XmlBuilder.h"
 
@@ -270,8 +273,41 @@ void SliderRepaint(benchmark::State& state)
         window.Paint(area);
 }
 
+// A 300 x 40 digit display painted as a window paints it (its outer shadow, then its cells,
+// clipped to the control) showing a megabyte of digits; against the same display showing the
+// eight digits that fit.
+void PaintDigitLcd(benchmark::State& state, size_t digits)
+{
+    CControlGC registry;
+    InstallGCManager(&registry);
+    {
+        std::string text;
+        for (size_t i = 0; i < digits; ++i)
+            text += char('0' + i % 10);
+        CDigitLcdUI lcd;
+        lcd.MoveControl(10, 10, 300, 40, 0);
+        lcd.SetControlText(text.c_str(), 0);
+        GMemorySurface surface(320, 60);
+        RECT area{10, 10, 310, 50};
+        for (auto _ : state) {
+            surface.Clear(GColor(255, 255, 255, 255));
+            lcd.DoPaintShadow(&surface, false, &area);
+            surface.SetClipBox(area.left, area.top, area.right - area.left, area.bottom - area.top, false);
+            lcd.DoPaint(&surface, &area);
+            surface.ResetClipBox();
+        }
+    }
+    InstallGCManager(nullptr);
+}
+
+void DigitLcdMegabyte(benchmark::State& state) { PaintDigitLcd(state, size_t(1) << 20); }
+void DigitLcdFits(benchmark::State& state) { PaintDigitLcd(state, 8); }
+
 }  // namespace
 
+BENCHMARK(DigitLcdMegabyte)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DigitLcdFits)->Unit(benchmark::kMicrosecond);
+TNC_BENCH_RATIO(DigitLcdMegabyte, DigitLcdFits);
 BENCHMARK(SliderDrag)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SliderRepaint)->Unit(benchmark::kMicrosecond);
 TNC_BENCH_RATIO(SliderDrag, SliderRepaint);

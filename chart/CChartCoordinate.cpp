@@ -1,6 +1,7 @@
 #include "chart/CChartCoordinate.h"
 
 #include "foundation/AttributeTable.h"
+#include "foundation/UtilsMath.h"
 #include "framework/UIMessage.h"
 #include "graphics/GBrushGradient.h"
 #include "graphics/ISurface.h"
@@ -153,10 +154,11 @@ void CChartCoordinate::DrawBarStyle(ISurface* surface, DrawBarInfo* bar)
     double xs[4], ys[4];
     BarCorners(*bar, xs, ys);
     GPathStorage path;
+    // In doubles and clamped: a value far off its axis still lies on its side of the bar.
     for (int i = 0; i < 4; ++i) {
-        float x = float(xs[i]), y = float(ys[i]);
-        TransformFloat(&x, &y);
-        const double px = double(int(x)), py = double(int(y));
+        double x = xs[i], y = ys[i];
+        Transform(&x, &y);
+        const double px = UtilsMath::ClampCoord(x), py = UtilsMath::ClampCoord(y);
         i == 0 ? path.PathMoveTo(px, py) : path.PathLineTo(px, py);
     }
     path.ClosePath();

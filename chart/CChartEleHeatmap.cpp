@@ -30,7 +30,9 @@ void CChartEleHeatmap::SetCoordinate(CChartCoordinate* coordinate)
 bool CChartEleHeatmap::LoadGeojsonText(const char* text, size_t length, const char* origin)
 {
     m_stale = true;
-    const GeoJsonResult result = ReadGeoJsonPoints(m_points, text, length);
+    size_t refused = 0;
+    const GeoJsonResult result = ReadGeoJsonPoints(m_points, text, length, kGeoJsonMaxPoints, &refused);
+    LogRefusedPositions(origin, refused);
     if (result == GeoJsonResult::Read)
         return true;
     DebugLoger(__FILE__, __LINE__, "TNC::CChartEleHeatmap::LoadGeojsonFile", true)
@@ -86,7 +88,17 @@ void CChartEleHeatmap::DoPaintElement(ISurface* surface, const GColor&, const RE
 void CChartEleHeatmap::Render(const RECT& area)
 {
     const int w = area.right - area.left, h = area.bottom - area.top;
+    const bool logged = !m_stale && m_refused.cx == w && m_refused.cy == h;
     m_stale = false;
+    if ((long long)w * h > kMaxPixels) {
+        m_image.Destory();
+        m_refused = SIZE{w, h};
+        if (!logged)
+            DebugLoger(__FILE__, __LINE__, "TNC::CChartEleHeatmap::Render", true)
+                .printA("a chart rectangle of %d x %d pixels is larger than a heat map's %lld; nothing is drawn", w, h,
+                        kMaxPixels);
+        return;
+    }
     m_image.AllocImage(w, h, PixelFormatBGRA32, 1);
     if (!m_image.Buffer())
         return;

@@ -22,6 +22,9 @@ public:
     // Pixels the discs of one rebuild may cover together; the points past it are left out, with
     // a log line, so no radius and count make a paint hang.
     static constexpr long long kMaxDiscPixels = 1LL << 27;
+    // Pixels of the largest picture (and field) made, the largest window store: a larger chart
+    // rectangle draws no heat map, with a log line.
+    static constexpr long long kMaxPixels = 1LL << 26;
 
     CChartEleHeatmap() = default;
     explicit CChartEleHeatmap(CChartCoordinate* coordinate) : m_coordinate(coordinate) {}
@@ -55,6 +58,7 @@ private:
     std::vector<GeoJsonPoint> m_points;
     GImage m_image;
     bool m_stale = true;
+    SIZE m_refused{0, 0};  // the last rectangle too large for a picture, so it is logged once
 };
 
 }  // namespace TNC

@@ -111,8 +111,17 @@ CChartElePath::CChartElePath(PathTransform* transform, PathConvType conv)
 
 void CChartElePath::UpdatePathBox()
 {
-    m_box = m_path.PathBox(0, false);
+    m_boxStale = true;
     m_projectedStale = true;
+}
+
+BoundRect CChartElePath::GetPathBox()
+{
+    if (m_boxStale) {
+        m_boxStale = false;
+        m_box = m_path.PathBox(0, false);
+    }
+    return m_box;
 }
 
 void CChartElePath::ProjectedToScreen::Transform(double* x, double* y)
@@ -184,7 +193,9 @@ bool CChartElePath::LoadGeoJsonText(const char* text, size_t length, const char*
 {
     m_projectedStale = true;
     m_path.clear();
-    const GeoJsonResult result = AppendGeoJsonText(&m_path, text, length);
+    size_t refused = 0;
+    const GeoJsonResult result = AppendGeoJsonText(&m_path, text, length, kGeoJsonMaxVertices, &refused);
+    LogRefusedPositions(origin, refused);
     if (result != GeoJsonResult::Read) {
         m_path.clear();
         DebugLoger(__FILE__, __LINE__, "TNC::CChartElePath::LoadGeoJson", true)
@@ -322,7 +333,8 @@ void CChartElePath::DoPaintElement(ISurface* surface, const GColor&, const RECT&
 int CChartElePath::OnNotifyMessage(IEventHandler* host, UINT message, WPARAM wparam, LPARAM lparam)
 {
     if (message == UIMSG_MOUSEMOVE && m_transform) {
-        double x1 = m_box.minX, y1 = m_box.minY, x2 = m_box.maxX, y2 = m_box.maxY;
+        const BoundRect box = GetPathBox();
+        double x1 = box.minX, y1 = box.minY, x2 = box.maxX, y2 = box.maxY;
         m_transform->Transform(&x1, &y1);
         m_transform->Transform(&x2, &y2);
         const POINT p = UIUnpackPoint(lparam);

@@ -43,10 +43,11 @@ public:
     // "lineto", "arc" and "MathExpr" children append to the path in document order.
     void OnParseElementData(XMLItemA* item, CControlUI* host) override;
 
-    // The caller may change the path: a geographic path projects it again on the next paint.
+    // The caller may change the path: a geographic path projects it again on the next paint,
+    // and the box is built again when next asked for.
     GPathStorage* GetPath()
     {
-        m_projectedStale = true;
+        UpdatePathBox();
         return &m_path;
     }
     // Replaces the path with the shapes of the GeoJSON file (found like every file a layout
@@ -55,8 +56,10 @@ public:
     void LoadGeoJson(const char* file);
     // The same from text; false when the document was refused (the path is then empty).
     bool LoadGeoJsonText(const char* text, size_t length, const char* origin);
+    // Marks the box and the projection stale; the box is built once, when next asked for (a path
+    // of many children would otherwise be walked again after each).
     void UpdatePathBox();
-    BoundRect GetPathBox() const { return m_box; }
+    BoundRect GetPathBox();
 
     void ShowBackGround(int show) { SetShowBit(0x1, show); }
     void ShowBorder(int show) { SetShowBit(0x2, show); }
@@ -94,6 +97,7 @@ private:
     PathTransform* m_transform = nullptr;
     PathConvType m_conv = PathConvNone;
     BoundRect m_box{0, 0, 0, 0};
+    bool m_boxStale = false;
     int m_show = 0x1;
     GColor m_fill{0x4A8211u, 200};
     GBrushGradient* m_fillGradient = nullptr;

@@ -24,6 +24,11 @@ const double kMaxRadius = 1 << 20;
 
 bool Finite(const VecFloat2& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+bool Meets(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 void ReadColour(const TnStringA& value, GColor& colour)
 {
     uint32_t packed = 0;
@@ -169,34 +174,66 @@ void CChartElePie::DoPaintElement(ISurface* surface, const GColor&, const RECT&,
         centre.x += float(int(m_offset * std::cos(mid)));
         centre.y += float(int(m_offset * std::sin(mid)));
     }
+    m_painted = SectorBox(centre, inner, outer, m_a1, m_a2);
+    int x = 0, y = 0, w = 0, h = 0;
+    surface->GetClipBox(&x, &y, &w, &h);
+    const RECT shown{x, y, x + w, y + h};
+    // A sector narrower than a pixel at its rim cannot be seen alone (a ring of a million of them
+    // is a million fills): the one holding a whole pixel's angle fills that pixel's angle, the
+    // others fill nothing, and none of them draws a label.
+    double a1 = m_a1, a2 = m_a2;
+    const double rim = std::max(std::fabs(inner), std::fabs(outer));
+    const bool narrow = !(std::fabs(a2 - a1) * rim >= 1);
+    if (narrow) {
+        if (!(rim > 0))
+            return;
+        const double step = 1 / rim, first = std::ceil(std::min(a1, a2) / step) * step;
+        if (!(first < std::max(a1, a2)))
+            return;
+        a1 = first;
+        a2 = first + step;
+    }
+    if (Meets(m_painted, shown))
+        fillSector(surface, centre, inner, outer, a1, a2);
+    if (!narrow && IsDrawDataLabel() && !m_text.is_empty()) {
+        const RECT label = paintLabel(surface, c, std::max(inner, outer), mid, shown);
+        UtilsRect::UnionRectangle(&m_painted, &m_painted, &label);
+    }
+}
+
+void CChartElePie::fillSector(ISurface* surface, const VecFloat2& centre, double inner, double outer, double a1,
+                              double a2)
+{
     GPathStorage::Vertex room[128];
     GPathBufferStorage path(room, 128);
     PathTransInfo info;
     info.path = &path;
     if (m_round) {
-        path.PathRingRound(centre.x, centre.y, outer, outer, m_a1, m_a2, outer - inner, kRoundCorner);
+        path.PathRingRound(centre.x, centre.y, outer, outer, a1, a2, outer - inner, kRoundCorner);
         info.conv = PathConvCurveInc;
     } else {
-        path.PathRing(centre.x, centre.y, outer, outer, m_a1, m_a2, outer - inner);
+        path.PathRing(centre.x, centre.y, outer, outer, a1, a2, outer - inner);
     }
     surface->FillPath(info, m_colour, 0);
-    m_painted = SectorBox(centre, inner, outer, m_a1, m_a2);
-    if (IsDrawDataLabel() && !m_text.is_empty()) {
-        const RECT label = paintLabel(surface, c, std::max(inner, outer), mid);
-        UtilsRect::UnionRectangle(&m_painted, &m_painted, &label);
-    }
 }
 
-RECT CChartElePie::paintLabel(ISurface* surface, const VecFloat2& c, double radius, double mid)
+RECT CChartElePie::paintLabel(ISurface* surface, const VecFloat2& c, double radius, double mid, const RECT& shown)
 {
     const int R = m_offset + UtilsMath::ClampCoord(radius);
     const int M = R + 50;
     const double cs = std::cos(mid), sn = std::sin(mid);
     const int cx = UtilsMath::ClampCoord(c.x), cy = UtilsMath::ClampCoord(c.y);
+    const SIZE size = surface->GetTextSize(m_text.c_str(), m_text.length());
+    // The text lies along the ray from the leader's start to past its end, a text height either side.
+    const double far = R + 54 + size.cx, side = size.cy + 2;
+    const double x1 = cx + R * cs, y1 = cy + R * sn, x2 = cx + far * cs, y2 = cy + far * sn;
+    const RECT box{UtilsMath::ClampCoord(std::min(x1, x2) - side), UtilsMath::ClampCoord(std::min(y1, y2) - side),
+                   UtilsMath::ClampCoord(std::max(x1, x2) + side), UtilsMath::ClampCoord(std::max(y1, y2) + side)};
+    if (!Meets(box, shown))
+        return box;
     const int px = cx + int(M * cs), py = cy + int(M * sn);
     surface->Line(cx + int(R * cs), cy + int(R * sn), px, py, 1, m_colour, nullptr);
     const unsigned long colour = GetDataLabelInfo()->GetDataLabelBgColor();
-    const SIZE size = surface->GetTextSize(m_text.c_str(), m_text.length());
     if (cs >= 0) {
         const double v = (size.cy >> 1) + 1;
         surface->PaintTextAngle(UtilsMath::ClampCoord(px + v * sn), UtilsMath::ClampCoord(py - v * cs), float(mid),
@@ -208,11 +245,7 @@ RECT CChartElePie::paintLabel(ISurface* surface, const VecFloat2& c, double radi
                                 UtilsMath::ClampCoord(cy + int(v * sn) + u * cs), float(mid - kPi), m_text.c_str(),
                                 m_text.length(), colour, 1, nullptr, VecFloat2(2, 2));
     }
-    // The text lies along the ray from the leader's start to past its end, a text height either side.
-    const double far = R + 54 + size.cx, side = size.cy + 2;
-    const double x1 = cx + R * cs, y1 = cy + R * sn, x2 = cx + far * cs, y2 = cy + far * sn;
-    return RECT{UtilsMath::ClampCoord(std::min(x1, x2) - side), UtilsMath::ClampCoord(std::min(y1, y2) - side),
-                UtilsMath::ClampCoord(std::max(x1, x2) + side), UtilsMath::ClampCoord(std::max(y1, y2) + side)};
+    return box;
 }
 
 bool CChartElePie::HitTest(POINT p)

@@ -72,8 +72,9 @@ public:
     VecFloat2 PixelCentre();
 
 private:
-    // Returns the box the label covers.
-    RECT paintLabel(ISurface* surface, const VecFloat2& c, double radius, double mid);
+    void fillSector(ISurface* surface, const VecFloat2& centre, double inner, double outer, double a1, double a2);
+    // Returns the box the label covers; draws it only where it meets the shown area.
+    RECT paintLabel(ISurface* surface, const VecFloat2& c, double radius, double mid, const RECT& shown);
 
     CChartCoordinate* m_coordinate = nullptr;
     TnStringA m_text;

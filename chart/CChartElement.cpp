@@ -1,5 +1,6 @@
 #include "chart/CChartElement.h"
 
+#include "foundation/UtilsMath.h"
 #include "framework/UIMessage.h"
 #include "graphics/ISurface.h"
 #include "uicontrol/CNodeData.h"
@@ -55,11 +56,11 @@ void CChartElement::DrawDataLabel(ISurface* surface, int x, int y, const char* t
     if (!surface || !text || !IsDrawDataLabel())
         return;
     // Pass 1: the box, centred at the label distance along the label angle (y grows down).
-    const int d = int(m_dataLabel->GetDatalabelTextDistance());
+    const int d = UtilsMath::ClampCoord(m_dataLabel->GetDatalabelTextDistance());
     const double a = m_dataLabel->GetDatalabelAngle();
     const SIZE size = surface->GetTextSize(text, int(std::strlen(text)));
-    const int cx = int(x + d * std::cos(a));
-    const int cy = int(y - d * std::sin(a));
+    const int cx = UtilsMath::ClampCoord(x + d * std::cos(a));
+    const int cy = UtilsMath::ClampCoord(y - d * std::sin(a));
     const int hw = int(size.cx * 0.5);
     const int hh = int(size.cy * 0.5);
     const RECT box{cx - hw - 2, cy - hh - 1, cx + hw + 2, cy + hh + 1};

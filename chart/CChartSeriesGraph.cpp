@@ -1,5 +1,6 @@
 #include "chart/CChartSeriesGraph.h"
 
+#include "foundation/UtilsMath.h"
 #include "framework/UIMessage.h"
 #include "graphics/ISurface.h"
 #include "graphics/UtilsColor.h"
@@ -192,14 +193,15 @@ void CChartSeriesGraph::layoutNodes(const RECT& clip, POINT& centre)
             m_nodes[size_t(b)]->SetDegree(m_nodes[size_t(b)]->GetDegree() + 1);
         }
     const int w = clip.right - clip.left, h = clip.bottom - clip.top;
-    centre = POINT{LONG(w * m_centreX + clip.left), LONG(h * m_centreY + clip.top)};
+    centre = POINT{UtilsMath::ClampCoord(w * m_centreX + clip.left), UtilsMath::ClampCoord(h * m_centreY + clip.top)};
     const int radius = m_radiusMode == SizeMode_Percent ? int((std::min(w, h) - 2) * 0.5 * m_radius / 100) : m_radius;
     double angle = m_startAngle;
     const double step = shown ? kTwoPi / shown : 0;
     for (const NodePtr& node : m_nodes) {
         if (!node->IsVisible())
             continue;  // keeps its old place and takes none on the circle
-        node->SetCenter(int(std::cos(angle) * radius + centre.x), int(centre.y - std::sin(angle) * radius));
+        node->SetCenter(UtilsMath::ClampCoord(std::cos(angle) * radius + centre.x),
+                        UtilsMath::ClampCoord(centre.y - std::sin(angle) * radius));
         node->SetRadius(node->GetDegree() < 2 ? 3 : 3 * node->GetDegree());
         angle += step;
     }

@@ -1,6 +1,7 @@
 #include "chart/CChartSeriesTree.h"
 
 #include "foundation/GlobalScale.h"
+#include "foundation/UtilsMath.h"
 #include "framework/UIMessage.h"
 #include "graphics/ISurface.h"
 #include "surface/ClipBoxSurface.h"
@@ -40,6 +41,76 @@ struct Axes {
     }
     void Move(CChartEleTree* n, int by) const { sideways ? n->MovePosition(0, by) : n->MovePosition(by, 0); }
 };
+
+// A link's cubic Bezier curve, in pixels.
+struct Cubic {
+    double x[4], y[4];
+    double Left() const { return std::min({x[0], x[1], x[2], x[3]}); }
+    double Right() const { return std::max({x[0], x[1], x[2], x[3]}); }
+    double Top() const { return std::min({y[0], y[1], y[2], y[3]}); }
+    double Bottom() const { return std::max({y[0], y[1], y[2], y[3]}); }
+};
+
+// The two pieces of c on either side of parameter t (de Casteljau).
+void Split(const Cubic& c, double t, Cubic& before, Cubic& after)
+{
+    auto split = [t](const double (&p)[4], double (&a)[4], double (&b)[4]) {
+        const double p01 = p[0] + (p[1] - p[0]) * t, p12 = p[1] + (p[2] - p[1]) * t, p23 = p[2] + (p[3] - p[2]) * t;
+        const double q0 = p01 + (p12 - p01) * t, q1 = p12 + (p23 - p12) * t, m = q0 + (q1 - q0) * t;
+        a[0] = p[0], a[1] = p01, a[2] = q0, a[3] = m;
+        b[0] = m, b[1] = q1, b[2] = p23, b[3] = p[3];
+    };
+    split(c.x, before.x, after.x);
+    split(c.y, before.y, after.y);
+}
+
+// Widens [lo, hi] by the parameters of c's pieces (c covering t0 .. t1 of the whole curve) that
+// may meet the area: a piece whose control points lie outside it is left out, one inside it or
+// smaller than a pixel is kept whole, any other is halved.
+void VisibleSpan(const Cubic& c, double t0, double t1, const RECT& area, int depth, double& lo, double& hi)
+{
+    const double left = c.Left(), right = c.Right(), top = c.Top(), bottom = c.Bottom();
+    if (right < area.left || left > area.right || bottom < area.top || top > area.bottom)
+        return;
+    const bool inside = left >= area.left && right <= area.right && top >= area.top && bottom <= area.bottom;
+    if (inside || depth == 0 || (right - left < 1 && bottom - top < 1)) {
+        lo = std::min(lo, t0);
+        hi = std::max(hi, t1);
+        return;
+    }
+    Cubic a, b;
+    Split(c, 0.5, a, b);
+    const double mid = (t0 + t1) / 2;
+    VisibleSpan(a, t0, mid, area, depth - 1, lo, hi);
+    VisibleSpan(b, mid, t1, area, depth - 1, lo, hi);
+}
+
+// The part of a link that may show in the area, as the surface takes it; false when none does.
+// A link much larger than the area is cut to that part: the surface flattens a curve along its
+// whole length, and a wide tree's links from the root reach hundreds of thousands of pixels out.
+bool VisibleLink(POINT (&points)[4], const RECT& area)
+{
+    Cubic c;
+    for (int i = 0; i < 4; ++i)
+        c.x[i] = points[i].x, c.y[i] = points[i].y;
+    const double left = c.Left(), right = c.Right(), top = c.Top(), bottom = c.Bottom();
+    if (right < area.left || left > area.right || bottom < area.top || top > area.bottom)
+        return false;
+    const double reach = std::max(area.right - area.left, area.bottom - area.top);
+    if (left >= area.left - reach && right <= area.right + reach && top >= area.top - reach &&
+        bottom <= area.bottom + reach)
+        return true;
+    double lo = 1, hi = 0;
+    VisibleSpan(c, 0, 1, area, 30, lo, hi);
+    if (lo > hi)
+        return false;
+    Cubic head, rest, before, shown;
+    Split(c, hi, head, rest);
+    Split(head, hi > 0 ? lo / hi : 0, before, shown);
+    for (int i = 0; i < 4; ++i)
+        points[i] = POINT{UtilsMath::ClampCoord(std::round(shown.x[i])), UtilsMath::ClampCoord(std::round(shown.y[i]))};
+    return true;
+}
 
 }  // namespace
 
@@ -426,8 +497,8 @@ void CChartSeriesTree::OnPaintSeries(ISurface* surface, const RECT& clip, RECT* 
         return;
     UpdateTreePosition(surface);
     ClipBoxSurface clipBox(surface, &clip, 1);
-    m_root.MovePosition(int((clip.right - clip.left) * m_centreX + clip.left),
-                        int((clip.bottom - clip.top) * m_centreY + clip.top));
+    m_root.MovePosition(UtilsMath::ClampCoord((clip.right - clip.left) * m_centreX + clip.left),
+                        UtilsMath::ClampCoord((clip.bottom - clip.top) * m_centreY + clip.top));
     paintLinks(surface, clip);
     // A wide tree lies mostly outside the chart: what cannot touch it is not drawn at all.
     const GColor black(0, 0, 0, 255);
@@ -467,17 +538,10 @@ void CChartSeriesTree::paintLinks(ISurface* surface, const RECT& clip)
             points[2] = POINT{c.x - vx, c.y - vy};
         }
         // The curve stays inside the box of its four points.
-        LONG left = points[0].x, right = left, top = points[0].y, bottom = top;
-        for (const POINT& q : points) {
-            left = std::min(left, q.x);
-            right = std::max(right, q.x);
-            top = std::min(top, q.y);
-            bottom = std::max(bottom, q.y);
-        }
-        if (right + m_lineWidth < clip.left || left - m_lineWidth > clip.right || bottom + m_lineWidth < clip.top ||
-            top - m_lineWidth > clip.bottom)
-            return;
-        surface->BezierDiv(points, m_lineWidth, colour, &style);
+        const RECT area{clip.left - m_lineWidth, clip.top - m_lineWidth, clip.right + m_lineWidth,
+                        clip.bottom + m_lineWidth};
+        if (VisibleLink(points, area))
+            surface->BezierDiv(points, m_lineWidth, colour, &style);
     });
 }
 

@@ -126,8 +126,8 @@ double CCoordinateAffine::GetCoordinateWeight(double w)
 
 RECT CCoordinateAffine::RectDiagram()
 {
-    const LONG h = m_x ? LONG(m_x->GetAxisHeadOffset()) : 0;
-    const LONG v = m_y ? LONG(m_y->GetAxisHeadOffset()) : 0;
+    const LONG h = m_x ? UtilsMath::ClampCoord(double(m_x->GetAxisHeadOffset())) : 0;
+    const LONG v = m_y ? UtilsMath::ClampCoord(double(m_y->GetAxisHeadOffset())) : 0;
     return RECT{m_diagram.left + h, m_diagram.top + v, m_diagram.right - h, m_diagram.bottom - v};
 }
 

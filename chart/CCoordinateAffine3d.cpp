@@ -1,5 +1,6 @@
 #include "chart/CCoordinateAffine3d.h"
 
+#include "foundation/UtilsMath.h"
 #include "graphics/ISurface.h"
 #include "surface/ClipBoxSurface.h"
 
@@ -89,7 +90,7 @@ void CCoordinateAffine3d::OnCalcAxisPosition(RECT rc)
     auto at = [&m](float x, float y, float z) {
         VecFloat4 v(x, y, z, 1);
         m.Transform(v);
-        return POINT{LONG(v.x), LONG(v.y)};
+        return POINT{UtilsMath::ClampCoord(double(v.x)), UtilsMath::ClampCoord(double(v.y))};
     };
     const POINT origin = at(0, 0, 0);
     m_axes[0]->SetAxisPosition(at(0, 1, 0), at(1, 1, 0));

@@ -1,10 +1,12 @@
 #include "chart/GeoJson.h"
 
+#include "function/DebugLoger.h"
 #include "graphics/GPathStorage.h"
 #include "win32/WinRuntime.h"
 
 #include <cJSON.h>
 
+#include <cfloat>
 #include <cmath>
 #include <memory>
 
@@ -38,20 +40,27 @@ Kind KindOf(const cJSON* object)
 
 double NumberOf(const cJSON* value) { return cJSON_IsNumber(value) ? value->valuedouble : NAN; }
 
-// A position is an array, or any container, with at least two children; both must be finite
-// numbers. The third, when it is a number, is the altitude (a heat point's weight).
-bool ReadPosition(const cJSON* value, double& x, double& y, double& z)
+// Path vertices and the projection hold coordinates as floats: a larger number would become
+// infinite there (and the projected path NaN).
+bool FitsFloat(double v) { return v >= -FLT_MAX && v <= FLT_MAX; }
+
+enum class Position { None, Read, Refused };
+
+// A position is an array, or any container, with at least two children; both must be numbers
+// a float can hold (a position with others is refused). The third, when it is a number, is the
+// altitude (a heat point's weight).
+Position ReadPosition(const cJSON* value, double& x, double& y, double& z)
 {
     if (!value || !(cJSON_IsArray(value) || cJSON_IsObject(value)))
-        return false;
+        return Position::None;
     const cJSON* first = value->child;
     const cJSON* second = first ? first->next : nullptr;
     if (!second)
-        return false;
+        return Position::None;
     x = NumberOf(first);
     y = NumberOf(second);
     z = second->next ? NumberOf(second->next) : NAN;
-    return std::isfinite(x) && std::isfinite(y);
+    return FitsFloat(x) && FitsFloat(y) ? Position::Read : Position::Refused;
 }
 
 // The walk over one document; Sink takes Point(x, y, z, featureWeight), Vertex(x, y, first)
@@ -66,9 +75,16 @@ public:
         Geometry(root, 0, NAN);
         return m_result;
     }
+    size_t Refused() const { return m_refused; }
 
 private:
     bool Stopped() const { return m_result != GeoJsonResult::Read; }
+    bool Read(const cJSON* value, double& x, double& y, double& z)
+    {
+        const Position position = ReadPosition(value, x, y, z);
+        m_refused += position == Position::Refused;
+        return position == Position::Read;
+    }
     void Stop(GeoJsonResult why) { m_result = why; }
 
     void Geometry(const cJSON* node, int depth, double featureWeight)
@@ -100,12 +116,12 @@ private:
         double x, y, z;
         switch (kind) {
         case Kind::Point:
-            if (ReadPosition(coordinates, x, y, z))
+            if (Read(coordinates, x, y, z))
                 Point(x, y, z, featureWeight);
             break;
         case Kind::MultiPoint:
             for (const cJSON* p = coordinates->child; p && !Stopped(); p = p->next)
-                if (ReadPosition(p, x, y, z))
+                if (Read(p, x, y, z))
                     Point(x, y, z, featureWeight);
             break;
         case Kind::LineString:
@@ -141,7 +157,7 @@ private:
         bool first = true;
         double x, y, z;
         for (const cJSON* p = list->child; p && !Stopped(); p = p->next) {
-            if (!ReadPosition(p, x, y, z))
+            if (!Read(p, x, y, z))
                 continue;
             if (!m_sink.Vertex(x, y, first))
                 return Stop(m_sink.Refusal());
@@ -153,6 +169,7 @@ private:
 
     Sink& m_sink;
     GeoJsonResult m_result = GeoJsonResult::Read;
+    size_t m_refused = 0;
 };
 
 class PathSink {
@@ -228,7 +245,16 @@ const char* GeoJsonResultText(GeoJsonResult result)
     return "";
 }
 
-GeoJsonResult AppendGeoJsonText(GPathStorage* path, const char* text, size_t length, size_t maxVertices)
+void LogRefusedPositions(const char* origin, size_t refused)
+{
+    if (refused)
+        DebugLoger(__FILE__, __LINE__, "TNC::GeoJson", true)
+            .printA("%s: %zu positions not within float range (or not numbers) left out", origin ? origin : "text",
+                    refused);
+}
+
+GeoJsonResult AppendGeoJsonText(GPathStorage* path, const char* text, size_t length, size_t maxVertices,
+                                size_t* refused)
 {
     JsonDocument document = Parse(text, length);
     if (!document)
@@ -236,19 +262,27 @@ GeoJsonResult AppendGeoJsonText(GPathStorage* path, const char* text, size_t len
     if (!path)
         return GeoJsonResult::Read;
     PathSink sink(*path, maxVertices);
-    return Walker<PathSink>(sink).Run(document.get());
+    Walker<PathSink> walker(sink);
+    const GeoJsonResult result = walker.Run(document.get());
+    if (refused)
+        *refused = walker.Refused();
+    return result;
 }
 
-GeoJsonResult ReadGeoJsonPoints(std::vector<GeoJsonPoint>& points, const char* text, size_t length, size_t maxPoints)
+GeoJsonResult ReadGeoJsonPoints(std::vector<GeoJsonPoint>& points, const char* text, size_t length, size_t maxPoints,
+                                size_t* refused)
 {
     points.clear();
     JsonDocument document = Parse(text, length);
     if (!document)
         return GeoJsonResult::NotJson;
     PointSink sink(points, maxPoints);
-    const GeoJsonResult result = Walker<PointSink>(sink).Run(document.get());
+    Walker<PointSink> walker(sink);
+    const GeoJsonResult result = walker.Run(document.get());
     if (result != GeoJsonResult::Read)
         points.clear();
+    if (refused)
+        *refused = walker.Refused();
     return result;
 }
 

@@ -30,7 +30,10 @@ constexpr double kEpsilon = 2.220446049250313e-16;
 constexpr double kFractionSlack = 1e-9;
 constexpr double kPi = 3.14159265358979323846;
 
-VecFloat2 Scaled(const VecFloat2& v, double k) { return v.ScaleAll(float(k)); }
+// Factors are held within +-1e9 (a value that many view lengths off the axis): past float range
+// a factor is inf, and inf times an axis's zero component NaN, where a far point should clamp.
+constexpr double kMaxFactor = 1e9;
+VecFloat2 Scaled(const VecFloat2& v, double k) { return v.ScaleAll(float(std::clamp(k, -kMaxFactor, kMaxFactor))); }
 
 float Dot(const VecFloat2& a, const VecFloat2& b) { return VecFloat2::MultiDot(a, b); }
 

@@ -1,5 +1,7 @@
 #include "foundation/VecMatrix.h"
 
+#include "foundation/UtilsMath.h"
+
 #include <cmath>
 
 namespace {
@@ -117,7 +119,8 @@ VecFloat2 VecFloat2::Normalization() const { return Unit<VecFloat2, 2>(*this); }
 
 POINT VecFloat2::ToPointInt() const
 {
-    return {static_cast<LONG>(x), static_cast<LONG>(y)};
+    // A point far off (a chart value past its axis, say) would not fit an integer.
+    return {UtilsMath::ClampCoord(double(x)), UtilsMath::ClampCoord(double(y))};
 }
 
 VecFloat2 VecFloat2::AxisymmetricPoint(const VecFloat2& a, const VecFloat2& b, const VecFloat2& c)

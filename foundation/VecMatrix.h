@@ -29,7 +29,8 @@ public:
     VecFloat2 Scale(float sx, float sy) const { return {x * sx, y * sy}; }
     VecFloat2 ScaleAll(float s) const { return {x * s, y * s}; }
     VecFloat2 VectorNormal() const { return {y, -x}; }
-    // Components truncated toward zero.
+    // Components truncated toward zero, within the coordinate limit (UtilsMath::ClampCoord; NaN
+    // gives 0).
     POINT ToPointInt() const;
 
     // Mirror image of c across the line through a and b (2a - c when a equals b).

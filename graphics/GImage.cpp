@@ -97,7 +97,10 @@ void GImage::AllocImage(int w, int h, PixelFormatType format, int zero)
     Destory();
     borrowed = 0;
     int bits = Is24Bit(format) ? 24 : 32;
-    int rowBytes = int((int64_t(bits) * w + 31) / 32 * 4);
+    const int64_t row = (int64_t(bits) * w + 31) / 32 * 4;
+    if (row > INT32_MAX)
+        return;  // the stride is an int
+    int rowBytes = int(row);
     size_t size = size_t(rowBytes) * size_t(h);
     pixels = static_cast<unsigned char*>(zero ? calloc(size, 1) : malloc(size));
     if (!pixels)

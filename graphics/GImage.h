@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -56,7 +57,8 @@ public:
     // leaves the image as it was.
     virtual bool LoadBufferImage(const uint8_t* bytes, int size);
 
-    // Rows are padded to 4 bytes; width or height <= 0 does nothing.
+    // Rows are padded to 4 bytes; width or height <= 0 does nothing; a row past 2^31 bytes, or
+    // memory that cannot be had, leaves the image empty.
     void AllocImage(int w, int h, PixelFormatType format, int zero);
     // Describes the caller's buffer without copying; the caller keeps it alive.
     void AttachOtherMemImage(unsigned char* bits, int w, int h, int stride, PixelFormatType format);
@@ -72,7 +74,11 @@ public:
     int Stride() const { return stride; }
     int StrideAbs() const { return stride < 0 ? -stride : stride; }
     PixelFormatType GetPixelFormat() const { return pixelFormat; }
-    unsigned char* RowPtr(int x, int y) const { return pixels + x * (bitsPerPixel / 8) + y * stride; }
+    // Offsets in a wide type: a picture may hold more than 2^31 bytes.
+    unsigned char* RowPtr(int x, int y) const
+    {
+        return pixels + std::ptrdiff_t(x) * (bitsPerPixel / 8) + std::ptrdiff_t(y) * stride;
+    }
     // The pixel size when raw is non-zero, else scaled by the pixel-buffer scale.
     SIZE ImageSize(int raw) const;
     // Byte offsets of red, green, blue and alpha inside a pixel of the format.

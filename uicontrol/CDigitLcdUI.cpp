@@ -7,7 +7,9 @@
 #include "graphics/SurfaceTypes.h"
 #include "surface/ClipBoxSurface.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace TNC {
 
@@ -125,14 +127,25 @@ int CDigitLcdUI::PaintCells(ISurface* surface, PathTransInfo* path)
         return 0;
     const int s = int(m_thickness * get_system_point_dpi_scale());
     const int w = int((m_height - 4 * s) * 0.5 + 4 * s);
-    const int run = s * (3 * k + 2) + n * w;
-    int x = m_rect.left;
+    // A long text runs far past the control: positions are counted in a wide type.
+    const long long run = s * (3LL * k + 2) + (long long)n * w;
+    long long x = m_rect.left;
     if (m_format & 0x2)
         x = m_rect.right - run;
     else if (m_format & 0x1)
-        x = int((m_rect.left + m_rect.right - run) * 0.5);
+        x = (m_rect.left + m_rect.right - run) / 2;
+    // Only the cells that can reach the surface's clip box are drawn: a megabyte of digits is a
+    // million cells, nearly all out of sight. A cell's shapes lean up to a cell height sideways,
+    // and its shadow reaches further.
+    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+    surface->GetClipBox(&clipX, &clipY, &clipW, &clipH);
+    const RECT spread = m_shadows.GetShadowRect(RECT{0, 0, 0, 0});
+    const long long reach = (long long)(m_rect.bottom - m_rect.top) +
+                            std::max({std::llabs(spread.left), std::llabs(spread.top), std::llabs(spread.right),
+                                      std::llabs(spread.bottom)});
+    const long long from = clipX - reach, to = (long long)clipX + clipW + reach;
     const GColor colour(m_textColors.normal);
-    for (const char* p = shown.text; *p; ++p) {
+    for (const char* p = shown.text; *p && x <= to; ++p) {
         unsigned mask = DigitMask(*p);
         int width = w;
         if (!mask) {
@@ -141,7 +154,8 @@ int CDigitLcdUI::PaintCells(ISurface* surface, PathTransInfo* path)
             mask = *p == '.' ? SegPoint : SegColon;
             width = 3 * s;
         }
-        DrawDigitLCD(surface, RECT{x, m_rect.top, x + width, m_rect.bottom}, s, colour, mask, path);
+        if (x + width >= from)
+            DrawDigitLCD(surface, RECT{LONG(x), m_rect.top, LONG(x + width), m_rect.bottom}, s, colour, mask, path);
         x += width;
     }
     return n;

@@ -4,11 +4,13 @@
 #include "graphics/CResourceGraphics.h"
 #include "graphics/GradientColors.h"
 #include "support/ChartProbes.h"
+#include "support/DebugOutputCapture.h"
 #include "support/LargestAllocation.h"
 #include "support/RecordingSurface.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace TNC;
@@ -35,6 +37,28 @@ struct Heat {
 const unsigned char* PixelAt(const GImage& image, int x, int y) { return image.RowPtr(x, y); }
 
 }  // namespace
+
+// A chart rectangle past the largest picture (3.2 GB at four bytes a pixel) draws nothing and
+// allocates nothing of that size; one log line says so, however often it is painted.
+TEST(CChartEleHeatmap, ARectangleTooLargeForAPictureDrawsNothing)
+{
+    Heat heat;
+    DebugOutputCapture log;
+    LargestAllocation largest;
+    for (int i = 0; i < 2; ++i) {
+        RecordingSurface surface(200, 100);
+        heat.map.DoPaintElement(&surface, GColor(), RECT{0, 0, 40000, 20000}, nullptr);
+        EXPECT_TRUE(surface.calls.empty());
+    }
+    EXPECT_LT(largest.Bytes(), size_t(1) << 20);
+    EXPECT_EQ(std::count_if(log.Calls().begin(), log.Calls().end(),
+                            [](const std::string& line) { return line.find("40000 x 20000") != std::string::npos; }),
+              1);
+    // A rectangle it can hold draws again.
+    RecordingSurface surface(200, 100);
+    heat.map.DoPaintElement(&surface, GColor(), RECT{0, 0, 200, 100}, nullptr);
+    EXPECT_EQ(surface.Of("DrawImageRect").size(), 1u);
+}
 
 TEST(CChartEleHeatmap, DrawsNothingWithoutGradientCoordinateOrArea)
 {

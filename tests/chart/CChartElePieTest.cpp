@@ -128,6 +128,56 @@ TEST(CChartElePie, LabelsOnALeaderLineWhenTheSeriesShowsThem)
     EXPECT_GE(r.bottom, s.Of("PaintTextAngle")[0].points[0].y + 4);  // the label
 }
 
+// A ring about pixel (100, 100), radii 20 .. 50, of `count` labelled sectors painted by a series.
+struct Ring {
+    explicit Ring(int count)
+    {
+        series.ShowDataLabel(1);
+        for (int i = 0; i < count; ++i) {
+            auto pie = std::make_shared<CChartElePie>(&pixels, 100, 100, 2 * kPi * i / count, 2 * kPi * (i + 1) / count,
+                                                      40, 100, GColor(0x3366CCu, 255), 0);
+            pie->SetText("s");
+            series.Add(pie);
+        }
+    }
+    CChartCoordinate pixels;
+    CChartSeriesContain series;
+};
+
+// Sectors narrower than a pixel at their rim (20,000 round a rim of 314 pixels) cannot be seen
+// alone: the one holding each whole pixel's angle fills that angle, the rest fill nothing, and
+// none draws its label; the ring still shows whole. Sectors and labels out of the surface's clip
+// box are not drawn at all.
+TEST(CChartElePie, SectorsUnderAPixelOrOutOfSightAreNotDrawn)
+{
+    Ring fine(20000);
+    RecordingSurface calls(200, 200);
+    fine.series.OnPaintSeries(&calls, RECT{0, 0, 200, 200}, nullptr);
+    EXPECT_NEAR(double(calls.Of("FillPath").size()), 2 * kPi * 50, 2);
+    EXPECT_TRUE(calls.Of("PaintTextAngle").empty());
+    GMemorySurface ring(200, 200);
+    ring.FillRect(RECT{0, 0, 200, 200}, GColor(255, 255, 255, 255));
+    fine.series.OnPaintSeries(&ring, RECT{0, 0, 200, 200}, nullptr);
+    ImageDrawInfo info;
+    ring.GetImageDrawInfo(&info, nullptr);
+    for (int k = 0; k < 720; ++k) {
+        const int x = int(100 + 35 * std::cos(k * kPi / 360)), y = int(100 + 35 * std::sin(k * kPi / 360));
+        const unsigned char* px = info.pixels + y * info.stride + x * 4;
+        EXPECT_LT(std::min({px[0], px[1], px[2]}), 0xE0) << x << "," << y;  // no gap
+    }
+
+    // The clip box in the ring's hole: no sector, leader line or label reaches it.
+    Ring wide(8);
+    RecordingSurface hole(200, 200);
+    hole.SetClipBox(90, 90, 20, 20, false);
+    wide.series.OnPaintSeries(&hole, RECT{0, 0, 200, 200}, nullptr);
+    EXPECT_TRUE(hole.calls.empty());
+    RecordingSurface all(200, 200);
+    wide.series.OnPaintSeries(&all, RECT{0, 0, 200, 200}, nullptr);
+    EXPECT_EQ(all.Of("FillPath").size(), 8u);
+    EXPECT_EQ(all.Of("PaintTextAngle").size(), 8u);
+}
+
 TEST(CChartEleNotes, DrawsALineAndATurnedOrPlainText)
 {
     struct Case {

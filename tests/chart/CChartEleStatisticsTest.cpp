@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -199,4 +200,63 @@ TEST(CChartEleRangeBar, DrawsAndHitsThroughItsCoordinateSystem)
     EXPECT_EQ(v.host.refreshes, 2);
     bar->OnNotifyMessage(&v.host, UIMSG_MOUSELEAVE, 0, 0);
     EXPECT_EQ(v.host.tooltips, 1);
+}
+
+// A figure reaching a value far off the 0..100 axes (chart rectangle 40,20 .. 440,320) keeps
+// its side: up past the top for a large value, down past the bottom for a large negative one,
+// and its x span (20 .. 30, pixels 120 .. 160) stays where it was.
+TEST(CChartEleStatistics, FiguresReachingFarOffTheAxisKeepTheirSide)
+{
+    struct Case {
+        const char* name;
+        const char* up;    // the item with the far value above
+        const char* down;  // and below
+    };
+    const Case cases[] = {
+        {"range bar",
+         R"(<CChartElement class="CChartEleRangeBar" name="e" Coord="plane" x="20" weight="10" by="50" dy="V"/>)",
+         R"(<CChartElement class="CChartEleRangeBar" name="e" Coord="plane" x="20" weight="10" by="50" dy="-V"/>)"},
+        {"rectangle", R"(<CChartElement class="CChartEleRect" name="e" Coord="plane" x1="20" y1="50" x2="30" y2="V"/>)",
+         R"(<CChartElement class="CChartEleRect" name="e" Coord="plane" x1="20" y1="50" x2="30" y2="-V"/>)"},
+        {"box plot",
+         R"(<CChartElement class="CChartEleBoxPlot" name="e" Coord="plane" boxstyle="box" x="20" weight="10" min="40" q1="45" median="50" q3="55" max="V"/>)",
+         R"(<CChartElement class="CChartEleBoxPlot" name="e" Coord="plane" boxstyle="box" x="20" weight="10" min="-V" q1="45" median="50" q3="55" max="60"/>)"},
+        {"candle",
+         R"(<CChartElement class="CChartEleCandles" name="e" Coord="plane" kstyle="sticks" x="20" weight="10" low="40" high="V" open="45" close="55"/>)",
+         R"(<CChartElement class="CChartEleCandles" name="e" Coord="plane" kstyle="sticks" x="20" weight="10" low="-V" high="60" open="45" close="55"/>)"},
+    };
+    for (const Case& c : cases)
+        for (const char* far : {"1e9", "1e300"})
+            for (const bool up : {true, false}) {
+                std::string item = up ? c.up : c.down;
+                item.replace(item.find('V'), 1, far);
+                SCOPED_TRACE(item);
+                ChartElementView v;
+                AddStyles(v.registry.resources);
+                v.Load(Series(item));
+                const RecordingSurface s = Paint(v.Element<CChartElement>("e"));
+                ASSERT_FALSE(s.calls.empty());
+                double top = 1e300, bottom = -1e300, left = 1e300, right = -1e300;
+                auto take = [&](double x, double y) {
+                    top = std::min(top, y), bottom = std::max(bottom, y);
+                    left = std::min(left, x), right = std::max(right, x);
+                };
+                for (const auto& call : s.calls) {
+                    for (const auto& p : call.points)
+                        take(p.x, p.y);
+                    if (call.op == "FillRect" || call.op == "Rect") {
+                        take(call.rect.left, call.rect.top);
+                        take(call.rect.right, call.rect.bottom);
+                    }
+                }
+                EXPECT_GE(left, 119);
+                EXPECT_LE(right, 161);
+                if (up) {
+                    EXPECT_LT(top, 20);
+                    EXPECT_LE(bottom, 320);
+                } else {
+                    EXPECT_GE(top, 20);
+                    EXPECT_GT(bottom, 320);
+                }
+            }
 }

@@ -4,6 +4,7 @@
 #include "support/ChartProbes.h"
 #include "support/RecordingSurface.h"
 #include "support/ScopedPointScale.h"
+#include "surface/GMemorySurface.h"
 #include "uicontrol/CNodeDataText.h"
 
 #include <gtest/gtest.h>
@@ -291,4 +292,73 @@ TEST(CChartSeriesTree, AVeryDeepTreeLaysOutPaintsAndFreesWithoutRecursion)
     EXPECT_LE(s.Of("BezierDiv").size(), 3u);
     EXPECT_LE(s.Of("FillEllipse").size(), 2u);
     series.reset();
+}
+
+// A level far wider than the chart: a top node over 400 children (6,400 pixels) in a 200 x 150
+// rectangle. Its links reach all along the level, but only the part that can show goes to the
+// surface, which would flatten every curve along its whole length; the picture is that of the
+// whole links, within a pixel.
+TEST(CChartSeriesTree, LinksFarWiderThanTheChartAreDrawnOnlyWhereTheyShow)
+{
+    ScopedPointScale scale(1.0);
+    CChartSeriesTree series;
+    CChartEleTree* top = Add(series.GetRootNode());
+    for (int i = 0; i < 400; ++i)
+        Add(top);
+    constexpr int W = 200, H = 150;
+    const RECT clip{0, 0, W, H};
+    RecordingSurface calls(W, H);
+    series.OnPaintSeries(&calls, clip, nullptr);
+    const auto links = calls.Of("BezierDiv");
+    EXPECT_EQ(links.size(), 400u);  // every link leaves the top node, inside the rectangle
+    // A link is drawn whole while it reaches no further out than the rectangle is wide.
+    for (const auto& link : links)
+        for (const auto& p : link.points) {
+            EXPECT_LE(std::abs(p.x - W / 2), W / 2 + W + 4);
+            EXPECT_LE(std::abs(p.y - H / 2), H / 2 + W + 4);
+        }
+
+    GMemorySurface cut(W, H), whole(W, H);
+    for (GMemorySurface* s : {&cut, &whole})
+        s->FillRect(clip, GColor(255, 255, 255, 255));
+    series.OnPaintSeries(&cut, clip, nullptr);
+    LineStyle style{PenType(0), LineCapStyle(1), 1};
+    const POINT p{top->GetX(), top->GetY()};
+    for (CChartEleTree* child = top->FirstChild(); child; child = child->NextSibling()) {
+        const POINT c{child->GetX(), child->GetY()};
+        const LONG m = (p.y + c.y) / 2;
+        const POINT points[4] = {p, POINT{p.x, m}, POINT{c.x, m}, c};
+        whole.BezierDiv(points, 2, GColor(0x57950Eu), &style);
+    }
+    series.GetRootNode()->ForEachDescendant(
+        [&](CChartEleTree* node, int) { node->DoPaintElement(&whole, GColor(0, 0, 0, 255), clip, nullptr); });
+    ImageDrawInfo a, b;
+    cut.GetImageDrawInfo(&a, nullptr);
+    whole.GetImageDrawInfo(&b, nullptr);
+    // Ink: how far a pixel is from white. Every pixel at least half inked in one picture has an
+    // inked pixel within this many pixels in the other (Chebyshev distance, capped at 4).
+    auto ink = [](const ImageDrawInfo& image, int x, int y) {
+        const unsigned char* px = image.pixels + size_t(y) * size_t(image.stride) + size_t(x) * 4;
+        return 255 - std::min({px[0], px[1], px[2]});
+    };
+    auto farthest = [&](const ImageDrawInfo& from, const ImageDrawInfo& to) {
+        int worst = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                if (ink(from, x, y) < 128)
+                    continue;
+                int d = 0;
+                for (bool found = false; !found && d < 4;) {
+                    for (int dy = -d; dy <= d && !found; ++dy)
+                        for (int dx = -d; dx <= d && !found; ++dx)
+                            found = x + dx >= 0 && y + dy >= 0 && x + dx < W && y + dy < H &&
+                                    ink(to, x + dx, y + dy) > 8;
+                    d += !found;
+                }
+                worst = std::max(worst, d);
+            }
+        return worst;
+    };
+    EXPECT_LE(farthest(a, b), 1);
+    EXPECT_LE(farthest(b, a), 1);
 }

@@ -1,8 +1,11 @@
 // The geographic coordinate system and the GeoJSON reader: where places land, which objects
 // give vertices or heat points, and the bounds of a document.
+#include "chart/CChartEleHeatmap.h"
+#include "chart/CChartElePath.h"
 #include "chart/CCoordinateGeo.h"
 #include "chart/GeoJson.h"
 
+#include "support/DebugOutputCapture.h"
 #include "support/PathVertices.h"
 #include "support/ScopedCommaLocale.h"
 
@@ -125,6 +128,33 @@ TEST(GeoJson, ObjectsGiveTheirVerticesByType)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Read(c.text), c.vertices) << c.name;
+}
+
+// 3.4e38 still fits a float; the others would make a vertex infinite (or are no numbers).
+TEST(GeoJson, PositionsAFloatCannotHoldAreLeftOutWithALogLine)
+{
+    const std::string text =
+        R"({"type":"MultiPoint","coordinates":[[1e308,45],[3,-1e39],[1e999,0],["1",2],[3.4e38,4]]})";
+    GPathStorage path;
+    size_t refused = 0;
+    EXPECT_EQ(AppendGeoJsonText(&path, text.data(), text.size(), kGeoJsonMaxVertices, &refused), GeoJsonResult::Read);
+    EXPECT_EQ(refused, 4u);
+    EXPECT_EQ(StoredVertices(path), (std::vector<StoredVertex>{{3.4e38f, 4, kMove}, {0, 0, kClose}}));
+    std::vector<GeoJsonPoint> points;
+    refused = 0;
+    EXPECT_EQ(ReadGeoJsonPoints(points, text.data(), text.size(), kGeoJsonMaxPoints, &refused), GeoJsonResult::Read);
+    EXPECT_EQ(refused, 4u);
+    EXPECT_EQ(points.size(), 1u);
+
+    // The map path and the heat map name the file.
+    for (int heat = 0; heat < 2; ++heat) {
+        DebugOutputCapture log;
+        CChartElePath map;
+        CChartEleHeatmap heatmap;
+        EXPECT_TRUE(heat ? heatmap.LoadGeojsonText(text.data(), text.size(), "far.json")
+                         : map.LoadGeoJsonText(text.data(), text.size(), "far.json"));
+        EXPECT_NE(log.Text().find("far.json: 4 positions"), std::string::npos) << log.Text();
+    }
 }
 
 TEST(GeoJson, NumbersAreReadInTheCLocale)

@@ -1,5 +1,7 @@
 #include "foundation/VecMatrix.h"
 
+#include "foundation/UtilsMath.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -151,6 +153,9 @@ TEST(VecMatrix, VectorOperations)
     POINT p = VecFloat2(-1.7f, 2.9f).ToPointInt();  // toward zero
     EXPECT_EQ(p.x, -1);
     EXPECT_EQ(p.y, 2);
+    p = VecFloat2(3e9f, -std::numeric_limits<float>::infinity()).ToPointInt();  // within the coordinate limit
+    EXPECT_EQ(p.x, UtilsMath::kCoordLimit);
+    EXPECT_EQ(p.y, -UtilsMath::kCoordLimit);
 
     float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_NE(VecFloat2(nan, 0), VecFloat2(nan, 0));

@@ -8,6 +8,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 using namespace TNC;
@@ -43,6 +44,20 @@ TEST(GImage, AllocPadsRowsAndRefusesEmptySizes)
     RECT untouched{7, 7, 7, 7};
     strip.GetClientRectInFrames(&untouched, 1, 0, 0);
     EXPECT_EQ(untouched.left, 7);
+}
+
+// Pictures past 2^31 bytes: a row that long cannot have an int stride, and rows further in are
+// indexed in a wide type (the 16 GiB described here are never touched).
+TEST(GImage, LargePicturesAreRefusedOrIndexedWide)
+{
+    GImage wide;
+    wide.AllocImage(1 << 29, 1, PixelFormatRGBA32, 1);
+    EXPECT_EQ(wide.Buffer(), nullptr);
+
+    unsigned char byte = 0;
+    GImage big;
+    big.AttachOtherMemImage(&byte, 1 << 20, 1 << 12, 1 << 22, PixelFormatRGBA32);
+    EXPECT_EQ(big.RowPtr(3, 4095) - big.Buffer(), (std::ptrdiff_t(4095) << 22) + 12);
 }
 
 TEST(GImage, DecodesPngIntoRgbaAndRefusesBadFiles)

@@ -202,6 +202,46 @@ TEST(CDigitLcdUI, TheShadowOutlinesOnlyTheLitSegments)
     eight.lcd.SetParent(nullptr);
 }
 
+// A text far longer than the control draws only the cells that can reach the surface's clip
+// box (a cell height and the shadow's reach beyond it): left-aligned its first cells,
+// right-aligned its last, each as the short text of just those cells draws it; the shadow's
+// outline takes the same cells.
+TEST(CDigitLcdUI, ALongTextDrawsOnlyTheCellsInSight)
+{
+    RegistryScope registry;
+    ScopedPointScale scale(1.0);
+    std::string digits;
+    for (int i = 0; i < 2000; ++i)
+        digits += "1234567890";
+    auto shadowPoints = [](CDigitLcdUI& lcd) {
+        RecordingSurface surface(400, 60);
+        lcd.DoPaintShadow(&surface, false, nullptr);
+        const auto shadows = surface.Of("FillShadow");
+        return shadows.empty() ? size_t(0) : shadows[0].points.size();
+    };
+    for (const char* align : {"left", "right"}) {
+        SCOPED_TRACE(align);
+        Display all(digits.c_str(), align);
+        const auto fills = all.Fills();
+        const size_t cells = fills.size() / kSegmentsPerDigit;
+        ASSERT_GT(cells, 8u);  // the control is 300 wide, a cell 34
+        ASSERT_LT(cells, 16u);
+        const bool left = std::string(align) == "left";
+        const std::string seen = left ? digits.substr(0, cells) : digits.substr(digits.size() - cells);
+        Display some(seen.c_str(), align);
+        const auto expected = some.Fills();
+        ASSERT_EQ(fills.size(), expected.size());
+        for (size_t i = 0; i < fills.size(); ++i) {
+            ASSERT_EQ(fills[i].points.size(), expected[i].points.size());
+            for (size_t p = 0; p < fills[i].points.size(); ++p) {
+                EXPECT_DOUBLE_EQ(fills[i].points[p].x, expected[i].points[p].x);
+                EXPECT_DOUBLE_EQ(fills[i].points[p].y, expected[i].points[p].y);
+            }
+        }
+        EXPECT_EQ(shadowPoints(all.lcd), shadowPoints(some.lcd));
+    }
+}
+
 // A click is consumed and runs nothing; the display answers the manager's modal query.
 TEST(CDigitLcdUI, ClicksRunNoActionAndTheModalQueryIsAnswered)
 {
