@@ -21,7 +21,7 @@ size_t TakenLength(const C* text, int count)
 // Length of the character at p: UTF-8 bytes for narrow text, 1 or 2 units (a surrogate
 // pair) for UTF-16. A sequence cut short by the terminator ends before it.
 template <typename C>
-int CharLengthAt(const C* p)
+inline int CharLengthAt(const C* p)
 {
     int n;
     if constexpr (sizeof(C) == 1)

@@ -210,7 +210,9 @@ TEST(UtilsFileSystem, FileDialogsWriteTheChosenPathsOnly)
     UtilsFileSystem::GetOpenPath(static_cast<OpenFileModel>(5), nullptr, nullptr, nullptr, &out, &list);
     EXPECT_STREQ(out.c_str(), "/srv/new.txt");
     EXPECT_EQ(list.size(), 1u);
-    Win32Test::ScriptOpenFileName({});
+    // The unknown mode left its answer: a dialog takes it, so none of a later test gets it.
+    UtilsFileSystem::GetOpenPath(OpenFileOne, nullptr, nullptr, nullptr, &out, nullptr);
+    EXPECT_STREQ(out.c_str(), "/srv/unused.txt");
 }
 
 TEST(UtilsFileSystem, FolderDialogPreselectsTheLastChoice)

@@ -71,8 +71,10 @@ using namespace TNC;
 int RegionOf(HDC dc, RECT* box) { return GetClipBox(dc, box) == ERROR ? NULLREGION : SIMPLEREGION; }
 LogLevel Quiet() { return LogLevel::ERROR; }
 CODE
+# Only g++ can keep every inline function; the library is linked here, not compiled, so it may
+# come from another compiler (the sanitized builds use clang), and the host needs no sanitizer.
 # shellcheck disable=SC2046
-"$cxx" "${warnings[@]}" "${extra[@]}" -fkeep-inline-functions -shared -fPIC "$work/headers.cpp" \
+g++ "${warnings[@]}" -fkeep-inline-functions -shared -fPIC "$work/headers.cpp" \
   -o "$work/libheaders.so" -Wl,--no-undefined $(pkg-config --cflags --libs tarnic)
 
 # Each installed header compiles alone, so a host may include just the one it needs.
@@ -103,7 +105,12 @@ else
   [[ -n $module ]] || fail "pyTarnic is not installed under $prefix/$libdir/python3.*/dist-packages"
   preload=
   if [[ ${#extra[@]} -gt 0 ]]; then
-    preload="$("$cxx" -print-file-name=libasan.so) $("$cxx" -print-file-name=libstdc++.so)"
+    if "$cxx" --version | grep -q clang; then
+      preload="$("$cxx" -print-runtime-dir)/libclang_rt.asan-$(uname -m).so"
+    else
+      preload=$("$cxx" -print-file-name=libasan.so)
+    fi
+    preload="$preload $("$cxx" -print-file-name=libstdc++.so)"
   fi
   (cd "$work" && env -u DISPLAY LD_PRELOAD="$preload" ASAN_OPTIONS=detect_leaks=0 PYTHONPATH="$(dirname "$module")" \
     /usr/bin/python3 -c 'import pyTarnic; assert pyTarnic.WIDGET_FRAME_MAIN') || fail "the installed pyTarnic does not import"
