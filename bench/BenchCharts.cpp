@@ -892,7 +892,7 @@ struct RingScene {
         sectors->ShowDataLabel(1);
         for (int i = 0; i < count; ++i) {
             auto pie = std::make_shared<CChartElePie>(ring.get(), 0.5, 0.5, kTau * i / count, kTau * (i + 1) / count,
-                                                      0.3f, 0.6f, GColor(uint32_t(0x203040 + i * 0x030201), 255), 0);
+                                                      0.3f, 0.6f, GColor(0x203040u + uint32_t(i) * 0x030201u, 255), 0);
             pie->SetText(("part " + std::to_string(i)).c_str());
             sectors->Add(pie);
         }

@@ -19,6 +19,7 @@
 #include "surface/TextGlyphEffect.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace TNC {
@@ -148,20 +149,31 @@ GPathStorage* CChartElePath::ProjectedPath()
         m_projectedStale = false;
         m_screenStale = true;
         m_projected.clear();
-        bool first = true;
+        // The origin is the first vertex within a turn of longitude (else the first vertex): a
+        // far-off one would take the others' precision, or make them infinite. An offset past
+        // float range is held at its edge; such a vertex lies far off any map.
+        unsigned origin = m_path.size();
+        for (unsigned i = 0; i < m_path.size(); ++i) {
+            if (!IsVertexCommand(m_path[i].cmd))
+                continue;
+            if (origin == m_path.size() || std::fabs(m_path[i].x) <= 360)
+                origin = i;
+            if (std::fabs(m_path[i].x) <= 360)
+                break;
+        }
+        if (origin < m_path.size()) {
+            m_toScreen.originX = CCoordinateGeo::ProjectX(m_path[origin].x);
+            m_toScreen.originY = CCoordinateGeo::ProjectY(m_path[origin].y);
+        }
+        auto offset = [](double v) { return std::clamp(v, -double(FLT_MAX), double(FLT_MAX)); };
         for (unsigned i = 0; i < m_path.size(); ++i) {
             const GPathStorage::Vertex& v = m_path[i];
             if (!IsVertexCommand(v.cmd)) {
                 m_projected.add_vertex(v.x, v.y, v.cmd);
                 continue;
             }
-            const double x = CCoordinateGeo::ProjectX(v.x), y = CCoordinateGeo::ProjectY(v.y);
-            if (first) {
-                m_toScreen.originX = x;
-                m_toScreen.originY = y;
-                first = false;
-            }
-            m_projected.add_vertex(x - m_toScreen.originX, y - m_toScreen.originY, v.cmd);
+            m_projected.add_vertex(offset(CCoordinateGeo::ProjectX(v.x) - m_toScreen.originX),
+                                   offset(CCoordinateGeo::ProjectY(v.y) - m_toScreen.originY), v.cmd);
         }
     }
     m_toScreen.screen = &geo->ScreenTransform();

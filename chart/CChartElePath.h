@@ -107,8 +107,8 @@ private:
     int m_outlineSize = 1;
     GImage* m_pattern = nullptr;
     // Projecting costs a logarithm a vertex: a geographic path keeps its vertices in projected
-    // metres (floats about the first vertex, so they keep their precision) and is drawn through the
-    // system's affine screen map.
+    // metres (floats about the first vertex within a turn of longitude, so they keep their
+    // precision) and is drawn through the system's affine screen map.
     GPathStorage m_projected;
     ProjectedToScreen m_toScreen;
     bool m_projectedStale = true;

@@ -9,6 +9,7 @@
 #include "graphics/GradientColors.h"
 #include "surface/GMemorySurface.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -29,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const GeoJsonResult heat = ReadGeoJsonPoints(points, text, size);
     FUZZ_CHECK((read == GeoJsonResult::NotJson) == (heat == GeoJsonResult::NotJson));
     FUZZ_CHECK(heat == GeoJsonResult::Read || points.empty());
-    for (const GeoJsonPoint& p : points)
-        FUZZ_CHECK(std::isfinite(p.x) && std::isfinite(p.y));
+    for (const GeoJsonPoint& p : points)  // the projection holds them as floats
+        FUZZ_CHECK(std::fabs(p.x) <= FLT_MAX && std::fabs(p.y) <= FLT_MAX);
 
     // The first point, when there is one, picks the box, so odd boxes (degenerate ones too) are met.
     CCoordinateGeo geo(-180, 180, 85, -85);

@@ -116,6 +116,24 @@ TEST(CChartElePath, APolarArcOfEndlessStepsIsCut)
     EXPECT_EQ(path->GetPath()->size(), unsigned(CChartElePath::kMaxArcSteps + 2));
 }
 
+// The box is built when asked for: once after all the children, and again after the path is
+// changed through GetPath.
+TEST(CChartElePath, TheBoxIsBuiltWhenAskedFor)
+{
+    Chart chart(R"(<CChartElement class="CChartElePath" name="p" Coord="plain">
+                     <arc IsPolar="true" a1="10" a2="20" r="5"/><lineto x="90" y="95"/>
+                     <MathExpr value="x" linespace="-3,0,2"/></CChartElement>)");
+    auto* path = chart.Element<CChartElePath>("p");
+    ASSERT_NE(path, nullptr);
+    const BoundRect box = path->GetPathBox();
+    EXPECT_EQ(box.minX, -3);
+    EXPECT_EQ(box.minY, -3);
+    EXPECT_EQ(box.maxX, 90);
+    EXPECT_EQ(box.maxY, 95);
+    path->GetPath()->PathLineTo(120, 7);
+    EXPECT_EQ(path->GetPathBox().maxX, 120);
+}
+
 TEST(CChartElePath, ACartesianArcIsAnEllipticalArc)
 {
     Chart chart(R"(<CChartElement class="CChartElePath" name="p" Coord="plain">

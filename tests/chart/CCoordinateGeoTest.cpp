@@ -7,11 +7,13 @@
 
 #include "support/DebugOutputCapture.h"
 #include "support/PathVertices.h"
+#include "support/RecordingSurface.h"
 #include "support/ScopedCommaLocale.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 using namespace TNC;
@@ -154,6 +156,30 @@ TEST(GeoJson, PositionsAFloatCannotHoldAreLeftOutWithALogLine)
         EXPECT_TRUE(heat ? heatmap.LoadGeojsonText(text.data(), text.size(), "far.json")
                          : map.LoadGeoJsonText(text.data(), text.size(), "far.json"));
         EXPECT_NE(log.Text().find("far.json: 4 positions"), std::string::npos) << log.Text();
+    }
+}
+
+// A position a float holds may still project past float range (1e38 degrees is 1e43 metres): a
+// map drawn with one, first or not, keeps every other vertex where it was and nothing NaN.
+TEST(CCoordinateGeo, AFarOffVertexLeavesTheRestOfTheMapInPlace)
+{
+    for (const char* text : {R"({"type":"Polygon","coordinates":[[[0,0],[10,0],[1e38,45],[10,10]]]})",
+                             R"({"type":"Polygon","coordinates":[[[1e38,45],[0,0],[10,0],[10,10]]]})"}) {
+        SCOPED_TRACE(text);
+        CCoordinateGeo geo(-20, 20, 20, -20);
+        geo.OnCalcAxisPosition(RECT{0, 0, 100, 100});
+        CChartElePathGeo map(&geo, PathConvNone);
+        ASSERT_TRUE(map.LoadGeoJsonText(text, std::strlen(text), "far.json"));
+        RecordingSurface surface(100, 100);
+        map.DoPaintElement(&surface, GColor(), RECT{0, 0, 100, 100}, nullptr);
+        const auto fills = surface.Of("FillPath");
+        ASSERT_EQ(fills.size(), 1u);
+        bool corner = false;  // (10, 10) degrees lands at (75, 25.4)
+        for (const auto& p : fills[0].points) {
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+            corner = corner || (std::fabs(p.x - 75) < 0.01 && std::fabs(p.y - 25.39) < 0.01);
+        }
+        EXPECT_TRUE(corner);
     }
 }
 
