@@ -1,5 +1,6 @@
 #include "uicontrol/CButtonUI.h"
 
+#include "foundation/UtilsMath.h"
 #include "foundation/UtilsStringNumeric.h"
 #include "framework/UISwitches.h"
 #include "graphics/ThemeColor.h"
@@ -57,7 +58,7 @@ void CButtonUI::ShellAttribute(const TnStringA& name, const TnStringA& value)
     if (name.compare_no_case("offset-textdown") == 0) {
         NumericalValueList numbers;
         numbers.ParseText(value.c_str(), ",");
-        m_pressedOffset = POINT{LONG(numbers[0]), LONG(numbers[1])};
+        m_pressedOffset = POINT{UtilsMath::ClampCoord(numbers[0]), UtilsMath::ClampCoord(numbers[1])};
     } else if (name.compare_no_case("click") == 0) {
         TriggerAction();
     }

@@ -384,7 +384,11 @@ void CEditTextUI::ShellAttribute(const TnStringA& name, const TnStringA& value)
         return;
     }
     if (name.compare_no_case("back-progress") == 0) {
-        m_progress = float(StrtodC(value.c_str(), nullptr));
+        // The bar is full from 1 on and gone from 0 down, so -1 .. 1 holds every picture; a value
+        // that is not finite is refused and leaves the bar as it was.
+        const double progress = StrtodC(value.c_str(), nullptr);
+        if (std::isfinite(progress))
+            m_progress = float(std::max(-1.0, std::min(progress, 1.0)));
         return;
     }
     ShellLineAttribute(name, value);

@@ -18,7 +18,7 @@ int CEditTextUI::DoPaintBackGround(ISurface* surface, RECT* rect)
     if (!surface)
         return 0;
     CControlUI::DoPaintBackGround(surface, rect);
-    if (m_progress <= 0)
+    if (!(m_progress > 0))  // NaN too, from a caller's setter
         return 1;
     // The same shape again, cut to the part the progress covers.
     const RECT area = GetMarginAreaRect();

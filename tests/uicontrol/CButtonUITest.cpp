@@ -1,5 +1,6 @@
 #include "uicontrol/CButtonUI.h"
 
+#include "foundation/UtilsMath.h"
 #include "framework/UIManager.h"
 #include "support/FakePlatformAdapter.h"
 #include "uicontrol/CButtonGradientUI.h"
@@ -107,7 +108,13 @@ TEST_F(ButtonFixture, OffsetTextDownReadsTwoNumbers)
         const char* value;
         POINT offset;
     };
-    const Case cases[] = {{"5", {5, 0}}, {"", {0, 0}}, {"3,-4", {3, -4}}};
+    // Held in the coordinate range as other lengths from layout files are.
+    const int limit = UtilsMath::kCoordLimit;
+    const Case cases[] = {{"5", {5, 0}},
+                          {"", {0, 0}},
+                          {"3,-4", {3, -4}},
+                          {"-2147483649,1", {-limit, 1}},
+                          {"1e308,-1e308", {limit, -limit}}};
     EXPECT_EQ(button.GetTextOffsetWhenMouseDown().x, 2);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

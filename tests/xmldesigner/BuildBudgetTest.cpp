@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace TNC;
 
@@ -305,4 +306,32 @@ TEST(BuildBudget, WordsAtTheIntRangeAreClampedWhenRead)
         }
     }
     InstallResourceGraphics(nullptr);
+}
+
+// Numbers that are none and boxes of no size, each from a one-line layout: an edit's progress of
+// NaN (in every control built on the edit), a pressed-text offset past the int range, an attitude
+// indicator whose inner disc has no radius (its gradients fitted to nothing). Each builds and
+// paints with no undefined conversion.
+TEST(BuildBudget, NumbersThatAreNoneAndBoxesOfNoSizePaint)
+{
+    std::vector<std::string> lines;
+    for (const char* edit : {"CEditTextUI", "CEditSpinBoxUI", "CComboListUI", "CComboDateUI", "CComboColorPickerUI",
+                             "CComboDateRangeUI", "CCustomComboxUI"})
+        for (const char* value : {"nan", "-nan"})
+            lines.push_back(std::string("<Control Class='") + edit + "' text='12' back-progress='" + value +
+                            "' layout='fill,30'/>");
+    for (const char* button : {"CButtonUI", "CCheckBoxUI", "CButtonGradientUI"})
+        lines.push_back(std::string("<Control Class='") + button +
+                        "' text='a' offset-textdown='-2147483649,1' layout='fill,30'/>");
+    lines.push_back("<Control Class='CChartViewUI' layout='fill,fill'><Data><CChartCoordinate "
+                    "class='CCoordinateAffineTrans' name='frame' transmode-x='%' transmode-y='%'><CChartSeries "
+                    "class='CChartSeriesContain'><CChartElement class='CChartEleAttitudeIndicator' Coord='frame' "
+                    "cx='0.5' cy='0.5' r-outer='104' r-inner='0'/></CChartSeries></CChartCoordinate></Data>"
+                    "</Control>");
+    TempFolder folder;
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        WriteFile(folder.File("a.xml"), "<UI size='320,240'><VLayout>" + line + "</VLayout></UI>");
+        EXPECT_NE(RenderLayoutFile(folder.File("a.xml").c_str()), nullptr);
+    }
 }
