@@ -715,6 +715,10 @@ void GSurface::DrawCheckBox(RECT rect, const GColor& colour, unsigned state, int
 
 void GSurface::DrawExpandButton(POINT c, int a, bool plus, const GColor& colour)
 {
+    // Within the coordinate limit the box's sums below stay in int range.
+    using UtilsMath::ClampCoord;
+    c = POINT{ClampCoord(c.x), ClampCoord(c.y)};
+    a = ClampCoord(a);
     RECT box{c.x - a, c.y - a, c.x + a + 1, c.y + a + 1};
     Rect(box, 1, colour, nullptr);
     int x1 = (box.left + box.right - a) / 2, yc = (box.top + box.bottom) / 2;
@@ -727,6 +731,9 @@ void GSurface::DrawExpandButton(POINT c, int a, bool plus, const GColor& colour)
 
 void GSurface::DrawExpandTriButton(POINT c, int a, bool pointRight, const GColor& colour)
 {
+    using UtilsMath::ClampCoord;
+    c = POINT{ClampCoord(c.x), ClampCoord(c.y)};
+    a = ClampCoord(a);
     RECT box{c.x - a, c.y - a, c.x + a + 1, c.y + a + 1};
     GPathLinesStorage triangle;
     if (pointRight) {

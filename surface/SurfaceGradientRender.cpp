@@ -40,9 +40,9 @@ constexpr int kRepeatedRun = 16;
 
 // AGG's scanline loop for span generators, with the colours of a span made in one pass and runs
 // at full coverage blended a row at a time.
-template <class Function, class PixFmt>
+template <class Function, class Interpolator, class PixFmt>
 void RenderSpans(PixFmt& pf, SurfaceRasterizer& ras, agg::scanline_p8& sl, SurfaceSpanAllocator& spans,
-                 const GradientInterpolator& interpolator, const GColor* table, unsigned size, const RECT& clip)
+                 const Interpolator& interpolator, const GColor* table, unsigned size, const RECT& clip)
 {
     agg::renderer_base<PixFmt> ren(pf);
     if (!ren.clip_box(clip.left, clip.top, clip.right, clip.bottom))
@@ -82,24 +82,43 @@ void RenderSpans(PixFmt& pf, SurfaceRasterizer& ras, agg::scanline_p8& sl, Surfa
     });
 }
 
-template <class Function>
+template <class Function, class Interpolator>
 void RenderWith(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
-                SurfaceSpanAllocator& spans, const GradientInterpolator& interpolator, const GColor* table,
-                unsigned size, const RECT& clip)
+                SurfaceSpanAllocator& spans, const Interpolator& interpolator, const GColor* table, unsigned size,
+                const RECT& clip)
 {
     WithPixelFormat(format, target,
                     [&](auto& pf) { RenderSpans<Function>(pf, ras, sl, spans, interpolator, table, size, clip); });
 }
 
+template <class Interpolator>
+void RenderKind(int kind, int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
+                SurfaceSpanAllocator& spans, const Interpolator& interpolator, const GColor* table, unsigned size,
+                const RECT& clip)
+{
+    if (kind == 1)
+        RenderWith<agg::gradient_x>(format, target, ras, sl, spans, interpolator, table, size, clip);
+    else if (kind == 2)
+        RenderWith<GradientRadialBounded>(format, target, ras, sl, spans, interpolator, table, size, clip);
+    else
+        RenderWith<GradientConicSweep>(format, target, ras, sl, spans, interpolator, table, size, clip);
+}
+
 // Maps pixel centres into gradient space one pixel at a time, keeping the result within
 // kGradientReach units of the origin on each axis: far beyond the ramp's 0 to 100 every colour
-// function has settled, and the integer maths of AGG's functions stays within range.
+// function has settled, and the integer maths of AGG's functions stays within range. With
+// keepAngle a far point is drawn in along its line to the origin instead of each axis being cut
+// alone, so that its angle, all a conic gradient reads, stays.
 class ClampedGradientInterpolator {
 public:
     enum { subpixel_shift = 8, subpixel_scale = 1 << subpixel_shift };
     static constexpr double kGradientReach = 1000;
 
-    explicit ClampedGradientInterpolator(const agg::trans_affine& matrix) : matrix(matrix) {}
+    explicit ClampedGradientInterpolator(const agg::trans_affine& matrix, bool keepAngle = false)
+        : matrix(matrix), keepAngle(keepAngle)
+    {
+    }
+    const agg::trans_affine& transformer() const { return matrix; }
     void begin(double x, double y, unsigned)
     {
         px = x;
@@ -110,11 +129,17 @@ public:
     {
         double tx = px, ty = py;
         matrix.transform(&tx, &ty);
+        const double far = std::max(std::fabs(tx), std::fabs(ty));
+        if (keepAngle && far > kGradientReach) {
+            tx *= kGradientReach / far;
+            ty *= kGradientReach / far;
+        }
         *x = Subpixel(tx);
         *y = Subpixel(ty);
     }
 
 private:
+    // NaN (a far point's infinite parts summed) goes to the negative end.
     static int Subpixel(double v)
     {
         v = v > kGradientReach ? kGradientReach : (v >= -kGradientReach ? v : -kGradientReach);
@@ -122,9 +147,29 @@ private:
     }
 
     const agg::trans_affine& matrix;
+    bool keepAngle;
     double px = 0;
     double py = 0;
 };
+
+// AGG's linear interpolator rounds gradient coordinates to ints of 1/256 unit and steps across a
+// span by their differences: both stay in range while every pixel the spans can reach (the
+// rasterised box and its span ends, a pixel past it) maps within this many units.
+constexpr double kLinearInterpolatorReach = 1 << 20;
+
+bool WithinLinearInterpolatorReach(const SurfaceRasterizer& ras, const agg::trans_affine& m)
+{
+    const double xs[2] = {ras.min_x() - 2.0, ras.max_x() + 2.0}, ys[2] = {ras.min_y() - 2.0, ras.max_y() + 2.0};
+    for (double x : xs) {
+        for (double y : ys) {
+            double tx = x, ty = y;
+            m.transform(&tx, &ty);
+            if (!(std::fabs(tx) <= kLinearInterpolatorReach && std::fabs(ty) <= kLinearInterpolatorReach))
+                return false;
+        }
+    }
+    return true;
+}
 
 // The ramp as AGG's colour function.
 class RampColors {
@@ -188,16 +233,19 @@ void renderGradient(int format, agg::rendering_buffer& target, SurfaceRasterizer
     unsigned size = ramp.Size();
     if (!rasterBoxValid(ras) || size == 0 || kind < 1 || kind > 3)
         return;
-    const Transform2d& m = gradientInverse;
-    agg::trans_affine inverse(m.sx, m.shy, m.shx, m.sy, m.tx, m.ty);
-    GradientInterpolator interpolator(inverse);
     const GColor* table = RampTable(ramp, opacity, scratch);
-    if (kind == 1)
-        RenderWith<agg::gradient_x>(format, target, ras, sl, spans, interpolator, table, size, clip);
-    else if (kind == 2)
-        RenderWith<GradientRadialBounded>(format, target, ras, sl, spans, interpolator, table, size, clip);
+    const Transform2d& m = gradientInverse;
+    // The inverse of a gradient over a box of no size: every point lies past its end.
+    if (!IsFiniteTransform(m)) {
+        renderSolid(format, target, ras, sl, table[size - 1], clip);
+        return;
+    }
+    agg::trans_affine inverse(m.sx, m.shy, m.shx, m.sy, m.tx, m.ty);
+    if (WithinLinearInterpolatorReach(ras, inverse))
+        RenderKind(kind, format, target, ras, sl, spans, GradientInterpolator(inverse), table, size, clip);
     else
-        RenderWith<GradientConicSweep>(format, target, ras, sl, spans, interpolator, table, size, clip);
+        RenderKind(kind, format, target, ras, sl, spans, ClampedGradientInterpolator(inverse, kind == 3), table, size,
+                   clip);
 }
 
 }  // namespace TNC

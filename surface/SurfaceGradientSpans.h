@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace TNC {
 
@@ -56,27 +57,32 @@ inline unsigned rampIndex(int d, unsigned size)
 }
 
 // Colours of pixels x .. x + len - 1 of row y: the same interpolation as AGG's span gradient,
-// with the ramp read from a table of `size` colours.
-template <class Function>
-void gradientSpan(const GradientInterpolator& interpolator, int x, int y, unsigned len, const GColor* table,
-                  unsigned size, agg::rgba8* out)
+// with the ramp read from a table of `size` colours. The interpolator is AGG's linear one, or one
+// with the same sub-pixel scale that maps each pixel alone.
+template <class Function, class Interpolator>
+void gradientSpan(const Interpolator& interpolator, int x, int y, unsigned len, const GColor* table, unsigned size,
+                  agg::rgba8* out)
 {
+    static_assert(int(Interpolator::subpixel_shift) == int(GradientInterpolator::subpixel_shift),
+                  "gradient units are taken from the interpolator's sub-pixels by one shift");
     auto colourAt = [&](int gx, int gy) {
         const GColor& c = table[rampIndex(
             Function::calculate(gx >> kGradientDownscale, gy >> kGradientDownscale, kGradientEnd), size)];
         return agg::rgba8(c.r, c.g, c.b, c.a);
     };
-    if (len == 1) {
-        // The interpolator's first point is its start, rounded as begin() rounds it; the
-        // divisions that set up its steps are not needed for one pixel (an anti-aliased edge).
-        double tx = x + 0.5, ty = y + 0.5;
-        interpolator.transformer().transform(&tx, &ty);
-        *out = colourAt(agg::iround(tx * GradientInterpolator::subpixel_scale),
-                        agg::iround(ty * GradientInterpolator::subpixel_scale));
-        return;
+    if constexpr (std::is_same_v<Interpolator, GradientInterpolator>) {
+        if (len == 1) {
+            // The interpolator's first point is its start, rounded as begin() rounds it; the
+            // divisions that set up its steps are not needed for one pixel (an anti-aliased edge).
+            double tx = x + 0.5, ty = y + 0.5;
+            interpolator.transformer().transform(&tx, &ty);
+            *out = colourAt(agg::iround(tx * GradientInterpolator::subpixel_scale),
+                            agg::iround(ty * GradientInterpolator::subpixel_scale));
+            return;
+        }
     }
     // A local copy keeps the stepping in registers, and drops the y steps a linear gradient ignores.
-    GradientInterpolator in = interpolator;
+    Interpolator in = interpolator;
     in.begin(x + 0.5, y + 0.5, len);
     for (unsigned i = 0; i < len; ++i, ++in) {
         int gx, gy;

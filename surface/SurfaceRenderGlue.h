@@ -91,7 +91,9 @@ bool blitImage(int format, agg::rendering_buffer& target, int sourceFormat, agg:
 // gradient space, where the ramp runs from 0 to 100. Kind 1 linear (x), 2 radial (distance
 // from the origin), 3 conic (angle from the negative x axis); any other kind draws nothing.
 // Every colour's alpha is scaled by the opacity. `scratch` holds a copy of the ramp when one is
-// needed, kept by the caller so that its memory is reused.
+// needed, kept by the caller so that its memory is reused. An inverse that is not finite (that of
+// a gradient over a box of no size) fills with the ramp's last colour; one that takes the area
+// far from the ramp maps each pixel alone, within reach of it.
 void renderGradient(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
                     SurfaceSpanAllocator& spans, std::vector<GColor>& scratch, int kind, const GradientColors& ramp,
                     double opacity, const Transform2d& gradientInverse, const RECT& clip);
@@ -103,7 +105,8 @@ void renderGradientClamped(int format, agg::rendering_buffer& target, SurfaceRas
                            SurfaceSpanAllocator& spans, const GradientColors& ramp, int kind, double focusX,
                            double focusY, const Transform2d& gradientInverse, const RECT& clip);
 // A triangle with its colours interpolated between the corners, each edge moved out by the
-// dilation so that neighbouring triangles leave no seam.
+// dilation so that neighbouring triangles leave no seam. Corners are held within 2^24 pixels of
+// the origin; one that is not finite draws nothing.
 void renderGouraud(int format, agg::rendering_buffer& target, SurfaceRasterizer& ras, agg::scanline_p8& sl,
                    SurfaceSpanAllocator& spans, const double* xy, const GColor* colours, double dilation,
                    const RECT& clip);

@@ -10,6 +10,7 @@
 #include <agg_renderer_scanline.h>
 #include <agg_span_gouraud_rgba.h>
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
@@ -19,9 +20,19 @@ void renderGouraud(int format, agg::rendering_buffer& target, SurfaceRasterizer&
                    SurfaceSpanAllocator& spans, const double* xy, const GColor* c, double dilation,
                    const RECT& clip)
 {
+    // AGG's Gouraud span rounds edge positions to ints of 1/16 pixel and takes their differences:
+    // corners are held within 2^24 pixels, so both stay in range. A corner that far off moves a
+    // little; what the buffer shows of the triangle barely changes.
+    constexpr double kReach = 1 << 24;
+    double corners[6];
+    for (int i = 0; i < 6; ++i) {
+        if (!std::isfinite(xy[i]))
+            return;
+        corners[i] = std::max(-kReach, std::min(xy[i], kReach));
+    }
     auto rgba = [](const GColor& k) { return agg::rgba8(k.r, k.g, k.b, k.a); };
-    agg::span_gouraud_rgba<agg::rgba8> span(rgba(c[0]), rgba(c[1]), rgba(c[2]), xy[0], xy[1], xy[2], xy[3], xy[4],
-                                           xy[5], dilation);
+    agg::span_gouraud_rgba<agg::rgba8> span(rgba(c[0]), rgba(c[1]), rgba(c[2]), corners[0], corners[1], corners[2],
+                                           corners[3], corners[4], corners[5], dilation);
     ras.add_path(span);
     if (!rasterBoxValid(ras))
         return;

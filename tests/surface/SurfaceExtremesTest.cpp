@@ -2,6 +2,7 @@
 #include "surface/GSurface.h"
 
 #include "SurfaceCanvas.h"
+#include "graphics/GBrushGradient.h"
 #include "graphics/GImage.h"
 #include "graphics/ShadowInfo.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 using namespace TNC;
@@ -355,6 +357,131 @@ TEST(SurfaceExtremes, AbsurdArgumentsAreClampedOrRefused)
         c.surface.DrawImageRect(0, 0, 20, 20, nullptr, &image, nullptr, &style);
         c.surface.DrawImageEllipse(10, 10, 8, 8, &image, nullptr, &style);
     }
+}
+
+// A gradient fitted to a box of no size (a ring of inner radius 0, a button of one pixel) has no
+// inverse: its NaN reached AGG's integer rounding. Every point lies past such a gradient's end,
+// so the shape takes the ramp's last colour, whatever the kind.
+TEST(SurfaceExtremes, GradientsOverBoxesOfNoSizeFillWithTheirLastColour)
+{
+    GradientLinearColors ramp(GColor(200, 10, 20, 255), GColor(10, 40, 220, 255));
+    ramp.SetColorsSize(256);
+    const GColor last = ramp[ramp.Size() - 1];
+    GBrushGradientLinear linear;
+    GBrushGradientRadial radial(0.5, 0.5, 0.5, 0.5, 0.5, 0);
+    GBrushGradientConic conic(0.5, 0.5, 0);
+    GPathStorage path;
+    path.PathRect(5, 5, 30, 20, 0, 0, 0, 0, 0, 0, 0, 0);
+    struct Case {
+        const char* name;
+        GBrushGradient* brush;
+        Transform2d matrix;  // used unless the box sets it
+        bool fromBox;
+    } cases[] = {
+        {"linear, box of no size", &linear, {}, true},
+        {"radial, box of no size", &radial, {}, true},
+        {"conic, matrix of zeros", &conic, Transform2d(0, 0, 0, 0, 20, 15), false},
+        {"linear, NaN in the matrix", &linear, Transform2d(kNaN, 0, 0, 1, 0, 0), false},
+        {"radial, infinite move", &radial, Transform2d(1, 0, 0, 1, kInf, 0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.brush->SetGradientColors(&ramp);
+        c.brush->ApplyBrushRect(RECT{20, 15, 20, 15});
+        if (!c.fromBox)
+            c.brush->GradientTransMtx().matrix = c.matrix;
+        SurfaceCanvas canvas(PixelFormatBGRA32, false);
+        canvas.surface.FillPathGradient(Info(path), c.brush);
+        for (int y = 5; y < 25; ++y)
+            for (int x = 5; x < 35; ++x)
+                ASSERT_EQ(canvas.Pixel(x, y), last) << x << "," << y;
+        EXPECT_TRUE(canvas.IsBlank(2, 2));
+    }
+}
+
+// A gradient scaled to a billionth maps the shape's pixels a billion units from its ramp, past the
+// integer range AGG's span interpolator steps in. Such pixels are mapped one at a time within
+// reach of the ramp, where they take the colour they would have at any distance past it (a conic
+// gradient keeps their angle): the picture is that of a gradient scaled to a ten-thousandth,
+// which the stepping draws.
+TEST(SurfaceExtremes, GradientsScaledFarDownDrawWhatTheyDrawAtAnyScale)
+{
+    GradientLinearColors ramp(GColor(200, 10, 20, 255), GColor(10, 40, 220, 255));
+    ramp.SetColorsSize(256);
+    GBrushGradientLinear brush;
+    brush.SetGradientColors(&ramp);
+    GPathStorage path;
+    path.PathRect(3, 2, 34, 26, 0, 0, 0, 0, 0, 0, 0, 0);
+    auto paint = [&](int kind, double scale) {
+        TransformGradient& gradient = brush.GradientTransMtx();
+        gradient.kind = kind;
+        // Turned a little, so that the steps along a row move both gradient coordinates.
+        gradient.matrix = Transform2d();
+        gradient.matrix.rotate(0.3);
+        gradient.matrix.scale(scale);
+        gradient.matrix.translate(19.5, 14.5);
+        auto canvas = std::make_unique<SurfaceCanvas>(PixelFormatBGRA32, false);
+        canvas->surface.FillPathGradient(Info(path), &brush);
+        return canvas;
+    };
+    for (int kind : {BrushStyleLinear, BrushStyleRadial, BrushStyleConic}) {
+        SCOPED_TRACE(kind);
+        // Pixel centres lie a whole number of pixels from the centre, and at a ten-thousandth the
+        // ramp spans a hundredth of a pixel, which no centre but the centre's own pixel falls in:
+        // that scale shows as little of the ramp as a billionth. The centre's pixel, where no
+        // angle is defined, is left out.
+        auto near = paint(kind, 1e-4), far = paint(kind, 1e-9);
+        for (int y = 0; y < near->height; ++y)
+            for (int x = 0; x < near->width; ++x) {
+                if (x == 19 && y == 14)
+                    continue;
+                const GColor a = near->Pixel(x, y), b = far->Pixel(x, y);
+                ASSERT_NEAR(a.r, b.r, 2) << x << "," << y;
+                ASSERT_NEAR(a.b, b.b, 2) << x << "," << y;
+                ASSERT_EQ(a.a, b.a) << x << "," << y;
+            }
+        // Both ends of the ramp show in the linear and conic pictures.
+        if (kind != BrushStyleRadial)
+            EXPECT_NE(near->Pixel(5, 5), near->Pixel(32, 24));
+    }
+}
+
+// Public calls with corners and sizes at the ends of the int range: AGG's Gouraud span rounds
+// edge positions to ints of 1/16 pixel, the expand buttons summed centre and size in int. A
+// triangle that far off still covers the buffer it spans.
+TEST(SurfaceExtremes, ShadedTrianglesAndExpandButtonsAtTheIntRange)
+{
+    const int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    const GColor kBlue(10, 40, 220, 255), kGreen(20, 200, 40, 255);
+    struct Case {
+        const char* name;
+        POINT a, b, c;
+    } cases[] = {
+        {"int range", {kMin, kMin}, {kMax, kMin}, {0, kMax}},
+        {"one corner far", {-10, -10}, {kMax, 0}, {-10, kMax}},
+        {"one corner far below", {-10, -10}, {100, -10}, {0, kMax}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurfaceCanvas canvas(PixelFormatBGRA32, false);
+        canvas.surface.GouraudRender(c.a, c.b, c.c, kRed, kBlue, kGreen);
+        for (int y = 0; y < canvas.height; ++y)
+            for (int x = 0; x < canvas.width; ++x)
+                ASSERT_FALSE(canvas.IsBlank(x, y)) << x << "," << y;
+    }
+    SurfaceCanvas canvas(PixelFormatBGRA32, false);
+    for (int size : {kMax, kMin, kMax - 1, kMin + 1})
+        for (POINT centre : {POINT{5, 5}, POINT{kMax, kMax}, POINT{kMin, kMin}, POINT{kMax, kMin}})
+            for (bool flag : {true, false}) {
+                canvas.surface.DrawExpandButton(centre, size, flag, kRed);
+                canvas.surface.DrawExpandTriButton(centre, size, flag, kRed);
+            }
+    // Sizes within reason draw as before.
+    SurfaceCanvas button(PixelFormatBGRA32, false);
+    button.surface.DrawExpandButton(POINT{10, 10}, 4, true, kRed);
+    EXPECT_FALSE(button.IsBlank(6, 10));
+    EXPECT_FALSE(button.IsBlank(10, 8));
+    EXPECT_TRUE(button.IsBlank(20, 20));
 }
 
 // The rasteriser keeps a bounded number of cells and used to drop the rest without a word: a

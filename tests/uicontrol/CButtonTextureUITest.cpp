@@ -1,5 +1,6 @@
 #include "uicontrol/CButtonTextureUI.h"
 
+#include "graphics/GBrushGradient.h"
 #include "graphics/GFont.h"
 #include "surface/GSurface.h"
 #include "uicontrol/ClickProbe.h"
@@ -116,6 +117,28 @@ TEST_F(TextureFixture, AngleStaysFiniteAndThePaintEnds)
     std::vector<unsigned char> bytes(size_t(200) * 100 * 4, 0);
     GSurface surface(bytes.data(), 200, 100, 200 * 4, 32, nullptr);
     EXPECT_EQ(button.DoPaint(&surface, nullptr), 1);
+}
+
+// A button of one pixel fits its gradient to a box of no size: the fill takes the ramp's last
+// colour instead of converting the gradient's NaN.
+TEST_F(TextureFixture, GradientOfAOnePixelButtonPaints)
+{
+    GradientLinearColors ramp(GColor(200, 10, 20, 255), GColor(10, 40, 220, 255));
+    ramp.SetColorsSize(256);
+    GBrushGradientRadial brush(0.5, 0.5, 0.5, 0.5, 0.5, 0);
+    brush.SetGradientColors(&ramp);
+    CButtonTextureUI tiny;
+    tiny.Create(&manager, "tiny", "", 0, RECT{1, 1, 2, 2}, nullptr, 0);
+    tiny.SetFont(&font);
+    tiny.ShellAttribute("text", "W");
+    tiny.SetBrushGradient(ShowStatusNormal, &brush);
+    ASSERT_GT(tiny.GetOutline().size(), 0u);
+    std::vector<unsigned char> bytes(4 * 4 * 4, 0);
+    GSurface surface(bytes.data(), 4, 4, 4 * 4, 32, nullptr);
+    EXPECT_EQ(tiny.DoPaint(&surface, nullptr), 1);
+    // Whatever the outline covers of its pixel shows the last colour (the blue channel, BGRA).
+    EXPECT_GT(bytes[(1 * 4 + 1) * 4 + 3], 0);
+    EXPECT_GT(bytes[(1 * 4 + 1) * 4 + 0], bytes[(1 * 4 + 1) * 4 + 2]);
 }
 
 // Edit mode: a press on a point drags that point alone; a press inside drags the whole outline,
