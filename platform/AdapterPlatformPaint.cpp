@@ -1,9 +1,9 @@
 // Window painting: the persistent back buffer, the per-paint buffer and window printing.
 #include "platform/AdapterPlatformWin.h"
 
-#include "foundation/UtilsRect.h"
 #include "framework/IManageHandler.h"
 #include "framework/UIMessage.h"
+#include "platform/UtilsWindow.h"
 #include "surface/GSurfacePainterWin.h"
 
 namespace TNC {
@@ -13,13 +13,6 @@ namespace {
 // The largest back buffer a window keeps: as many pixels as the largest window store the display
 // layer keeps (256 MiB). A larger window paints through per-paint buffers of what shows.
 constexpr int64_t kMaxBackBufferPixels = int64_t(1) << 26;
-
-// The part of the area the target DC can show (its clip box); false when nothing of it shows.
-bool ShownPart(HDC target, const RECT& area, RECT* shown)
-{
-    RECT box{};
-    return GetClipBox(target, &box) != ERROR && UtilsRect::IntersectRectangle(shown, &area, &box);
-}
 
 int SendPaint(IManageHandler* manager, GSurface& surface, RECT& dirty)
 {
@@ -60,7 +53,7 @@ void AdapterPlatformWin::OnPaintWin(HDC target, RECT& dirty)
     // Only what the target can show is painted: a window far larger than the screen, or than
     // what the display keeps, costs what its shown part does.
     RECT shown;
-    if (!ShownPart(target, dirty, &shown))
+    if (!UtilsWindow::ShownPart(target, dirty, &shown))
         return;
     if (m_manageHandler->GetPaintOptions() & 1) {
         CheckSizeOfBufferDC();
@@ -108,7 +101,7 @@ void AdapterPlatformWin::PrintWindow(HDC target, LPARAM flags)
         return;
     RECT client{}, r{};
     ::GetClientRect(window, &client);
-    if (ShownPart(target, client, &r)) {
+    if (UtilsWindow::ShownPart(target, client, &r)) {
         MemDC buffer(target, r, 24, 255, 1, 1);
         if (buffer.Bits()) {
             EraseBackground(buffer, &r);

@@ -196,12 +196,16 @@ int CWidgetWnd::DefWndProc(UINT message, WPARAM wparam, LPARAM lparam)
     case WM_PAINT: {
         PAINTSTRUCT paint{};
         HDC dc = BeginPaint(m_hwnd, &paint);
-        RECT area = paint.rcPaint;
-        MemDC buffer(dc, area, 24, 255, 1, 1);
-        if (buffer.Bits()) {
-            OnPaint(buffer, &area);
-            BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, buffer, area.left,
-                   area.top, SRCCOPY);
+        // Only what the window DC can show is painted, as the adapter paints: a window far larger
+        // than the screen, or than what the display keeps, costs what its shown part does.
+        RECT area;
+        if (UtilsWindow::ShownPart(dc, paint.rcPaint, &area)) {
+            MemDC buffer(dc, area, 24, 255, 1, 1);
+            if (buffer.Bits()) {
+                OnPaint(buffer, &area);
+                BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, buffer, area.left,
+                       area.top, SRCCOPY);
+            }
         }
         EndPaint(m_hwnd, &paint);
         return 1;

@@ -1,6 +1,7 @@
 // Small window helpers the native window and the adapter share.
 #pragma once
 
+#include "foundation/UtilsRect.h"
 #include "win32/Win32.h"
 
 namespace UtilsWindow {
@@ -46,6 +47,14 @@ inline void EnableAndFocusOwner(HWND owner)
         EnableWindow(owner, TRUE);
         SetFocus(owner);
     }
+}
+
+// The part of the area the target DC can show (its clip box); false when nothing of it shows. A
+// paint buffer of that part is at most what the display keeps for the window, whatever its size.
+inline bool ShownPart(HDC target, const RECT& area, RECT* shown)
+{
+    RECT box{};
+    return GetClipBox(target, &box) != ERROR && UtilsRect::IntersectRectangle(shown, &area, &box);
 }
 
 // Fills the rectangle with the colour; the DC's background colour is put back.

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace TNC;
 
@@ -257,4 +259,45 @@ TEST(CWidgetWnd, CenterWindowCentresOnTheOwnerInsideTheWorkArea)
     r = WindowRectOf(dialog);
     EXPECT_EQ(r.left, 0);
     EXPECT_EQ(r.top, 0);
+}
+
+// A window with no UI manager paints itself, as a host's bare window or one whose adapter has
+// gone does. Only what the window DC can show is painted, as the adapter paints: a window larger
+// than what the display keeps for it made a buffer of its whole area (over a gigabyte at
+// 20000 x 20000) for pixels that go nowhere. Back at a size that shows, it paints again.
+TEST(CWidgetWnd, APaintWithoutAManagerCoversOnlyWhatShows)
+{
+    struct Recorded : CWidgetWnd {
+        std::vector<RECT> painted;
+        void OnPaint(HDC dc, RECT* rect) override
+        {
+            painted.push_back(*rect);
+            CWidgetWnd::OnPaint(dc, rect);
+        }
+    } window;
+    HWND handle = window.Create(nullptr, "bare", WS_POPUP, 0, 0, 0, 60, 40);
+    ASSERT_NE(handle, nullptr);
+    window.SendMessageA(UIMSG_SET_BKCOLOR, 0x00336699, 0);
+    ShowWindow(handle, SW_SHOWNA);
+    struct Case {
+        int width, height;
+        bool shows;
+    } cases[] = {{20000, 20000, false}, {100, 50, true}, {9000, 8000, false}, {60, 40, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        SetWindowPos(handle, nullptr, 0, 0, c.width, c.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        InvalidateRect(handle, nullptr, FALSE);
+        window.painted.clear();
+        Win32Test::PumpMessages();
+        if (!c.shows) {
+            EXPECT_TRUE(window.painted.empty());
+            continue;
+        }
+        ASSERT_FALSE(window.painted.empty());
+        const RECT& last = window.painted.back();
+        EXPECT_EQ(last.right - last.left, c.width);
+        EXPECT_EQ(last.bottom - last.top, c.height);
+        EXPECT_EQ(Win32Test::ShownPixel(handle, c.width - 1, c.height - 1), ShownColour(0x00336699));
+    }
+    DestroyWindow(handle);
 }
