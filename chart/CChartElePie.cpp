@@ -51,10 +51,11 @@ RECT SectorBox(const VecFloat2& c, double inner, double outer, double a1, double
     for (double a : {lo, hi})
         for (double r : {inner, outer})
             add(a, r);
-    // A full turn or more reaches every side.
-    const double quarter = kPi / 2;
-    for (double k = std::ceil(lo / quarter); k * quarter < hi && k - std::ceil(lo / quarter) < 5; ++k)
-        add(k * quarter, outer);
+    // A full turn or more reaches every side. Counted, not stepped by value: far from angle 0 a
+    // step of one would not change k.
+    const double quarter = kPi / 2, start = std::ceil(lo / quarter);
+    for (int i = 0; i < 5 && (start + i) * quarter < hi; ++i)
+        add((start + i) * quarter, outer);
     return RECT{UtilsMath::ClampCoord(x1) - 2, UtilsMath::ClampCoord(y1) - 2, UtilsMath::ClampCoord(x2) + 2,
                 UtilsMath::ClampCoord(y2) + 2};
 }
@@ -166,7 +167,12 @@ void CChartElePie::DoPaintElement(ISurface* surface, const GColor&, const RECT&,
     // A radius past a million pixels would make arcs of millions of vertices; nothing shows of it.
     if (!Finite(c) || !(std::fabs(inner) <= kMaxRadius) || !(std::fabs(outer) <= kMaxRadius))
         return;
-    const double mid = m_a1 + double(float((m_a2 - m_a1) * 0.5));
+    // The angles as the ring's arcs take them: a turn is a turn, so a sweep past one is one and an
+    // angle far from 0 is taken modulo a turn. The box, the label and the narrow test then work
+    // on angles near 0, where the difference of two is finite and stepping from one moves.
+    double a1 = m_a1, a2 = m_a2, scale = 1;
+    BoundArc(outer, outer, a1, a2, true, scale);
+    const double mid = a1 + double(float((a2 - a1) * 0.5));
     if (IsHot())
         outer += kHoverGrowth;
     VecFloat2 centre = c;
@@ -174,14 +180,13 @@ void CChartElePie::DoPaintElement(ISurface* surface, const GColor&, const RECT&,
         centre.x += float(int(m_offset * std::cos(mid)));
         centre.y += float(int(m_offset * std::sin(mid)));
     }
-    m_painted = SectorBox(centre, inner, outer, m_a1, m_a2);
+    m_painted = SectorBox(centre, inner, outer, a1, a2);
     int x = 0, y = 0, w = 0, h = 0;
     surface->GetClipBox(&x, &y, &w, &h);
     const RECT shown{x, y, x + w, y + h};
     // A sector narrower than a pixel at its rim cannot be seen alone (a ring of a million of them
     // is a million fills): the one holding a whole pixel's angle fills that pixel's angle, the
     // others fill nothing, and none of them draws a label.
-    double a1 = m_a1, a2 = m_a2;
     const double rim = std::max(std::fabs(inner), std::fabs(outer));
     const bool narrow = !(std::fabs(a2 - a1) * rim >= 1);
     if (narrow) {

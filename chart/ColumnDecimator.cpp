@@ -49,10 +49,13 @@ void ColumnDecimator::ToBars(double penWidth, int left, int right, std::vector<B
         const Vertex& a = c.last;
         const Vertex& b = m_columns[k + 1].first;
         // Columns between the two (x sorted or not), clamped to the clip so a jump across a
-        // far-off range costs nothing outside it.
+        // far-off range costs nothing outside it; counted in ints, which every step moves.
         const double x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
         const double from = std::max(std::floor(x0), double(left)), to = std::min(std::floor(x1), double(right - 1));
-        for (double px = from; px <= to; ++px) {
+        if (!(from <= to))
+            continue;
+        for (int column = int(from); column <= int(to); ++column) {
+            const double px = column;
             auto yAt = [&](double x) { return x1 > x0 ? a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x) : a.y; };
             take(px, yAt(std::max(px, x0)), yAt(std::min(px + 1, x1)));
         }

@@ -183,10 +183,9 @@ public:
         m_path.add_vertex(x, y, first ? PathCmdMoveTo : PathCmdLineTo);
         return true;
     }
+    // The bound is on positions: a close ends a run of them and is not one.
     bool Close()
     {
-        if (!Count())
-            return false;
         m_path.ClosePath();
         return true;
     }

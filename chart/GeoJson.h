@@ -14,7 +14,8 @@ class GPathStorage;
 // Collections (feature and geometry collections, a feature's geometry) nested deeper than this
 // refuse the document.
 constexpr int kGeoJsonMaxNesting = 32;
-// Vertices one document may give a path, and points it may give a heat map.
+// Positions one document may give a path (the closes ending its runs are not counted), and
+// points it may give a heat map.
 constexpr size_t kGeoJsonMaxVertices = 4000000;
 constexpr size_t kGeoJsonMaxPoints = 1000000;
 

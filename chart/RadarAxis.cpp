@@ -10,6 +10,7 @@
 #include "graphics/GPathStorage.h"
 #include "graphics/ISurface.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace TNC {
@@ -207,8 +208,19 @@ void RadarAxis::paintGrid(ISurface* surface)
     const int step = S / m_majors;
     if (step <= 0)
         return;
+    int x = 0, y = 0, w = 0, h = 0;
+    surface->GetClipBox(&x, &y, &w, &h);
+    const RECT shown{x, y, x + w, y + h};
+    // Only rings that can reach the clip box are stroked: about a view from a huge radius they are
+    // a thousand whole circles a paint, none of them seen. A polygon's edges come in to its
+    // radius times cos(half a division); the one-pixel pen, its joins and its coverage reach a
+    // few pixels either side.
+    const double inner = m_style == RadarStyleRadar ? std::max(std::cos(kPi / m_majorTheta), 0.0) : 1.0;
     GPathInlineStorage<128> path;
     for (int r = step; r < S; r += step) {
+        const double middle = r * (1 + inner) / 2, reach = r * (1 - inner) / 2 + 4;
+        if (!UtilsMath::EllipseBandMeetsBox(c.x, c.y, middle, middle, reach, shown))
+            continue;
         if (m_style == RadarStyleRadar) {
             path.clear();
             addPolygon(path, r);

@@ -202,6 +202,22 @@ void TrianglePoint(POINT out[3], RECT rect, int direction, int size)
     }
 }
 
+int EllipseBandMeetsBox(double cx, double cy, double rx, double ry, double reach, const RECT& box)
+{
+    const double a = std::fabs(rx), b = std::fabs(ry), shorter = std::min(a, b);
+    if (!(shorter > 0) || !std::isfinite(cx + cy + a + b + reach))
+        return 1;
+    // Scaled by 1 / rx across and 1 / ry down the curve is the unit circle, and no distance grows
+    // by more than 1 / the shorter radius: the band lies within e of that circle.
+    const double e = std::fabs(reach) / shorter;
+    const double u1 = (box.left - cx) / a, u2 = (box.right - cx) / a;
+    const double v1 = (box.top - cy) / b, v2 = (box.bottom - cy) / b;
+    // The box's nearest and farthest points from the centre, in the scaled plane.
+    const double nu = u1 > 0 ? u1 : u2 < 0 ? -u2 : 0, nv = v1 > 0 ? v1 : v2 < 0 ? -v2 : 0;
+    const double fu = std::max(std::fabs(u1), std::fabs(u2)), fv = std::max(std::fabs(v1), std::fabs(v2));
+    return std::hypot(nu, nv) <= 1 + e && std::hypot(fu, fv) >= 1 - e;
+}
+
 double VectorAngle(double x1, double y1, double x2, double y2)
 {
     return std::atan2(y2 - y1, x2 - x1);

@@ -51,6 +51,11 @@ void RectLayoutCalculator(LayoutPosition* items, int count, RECT rect, unsigned 
 // Corners of an arrow triangle centred in rect; direction 0 down, 1 up, 2 right, 3 left,
 // anything else writes nothing.
 void TrianglePoint(POINT out[3], RECT rect, int direction, int size);
+// 0 when every point within reach of the ellipse about (cx, cy) with radii rx, ry lies outside
+// the box, or the box lies wholly inside them (within the band's inner edge): a stroke of that
+// ellipse reaching no further cannot touch the box. 1 otherwise, and for a curve that is not
+// finite; it may be 1 for a band that misses the box by a little.
+int EllipseBandMeetsBox(double cx, double cy, double rx, double ry, double reach, const RECT& box);
 // atan2(y2 - y1, x2 - x1), radians.
 double VectorAngle(double x1, double y1, double x2, double y2);
 // 1 when (a > 0) equals (b > 0): zero counts with the negatives.

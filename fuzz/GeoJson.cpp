@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const char* text = reinterpret_cast<const char*>(data);
     GPathStorage path;
     const GeoJsonResult read = AppendGeoJsonText(&path, text, size);
-    FUZZ_CHECK(path.size() <= kGeoJsonMaxVertices);
+    FUZZ_CHECK(path.size() <= 2 * kGeoJsonMaxVertices);  // each position, and a close at most after each
     std::vector<GeoJsonPoint> points;
     const GeoJsonResult heat = ReadGeoJsonPoints(points, text, size);
     FUZZ_CHECK((read == GeoJsonResult::NotJson) == (heat == GeoJsonResult::NotJson));

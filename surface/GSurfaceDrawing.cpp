@@ -659,6 +659,13 @@ void GSurface::Ellipse(int cx, int cy, int rx, int ry, int w, const GColor& colo
     cx = UtilsMath::ClampCoord(cx), cy = UtilsMath::ClampCoord(cy);
     rx = UtilsMath::ClampCoord(rx), ry = UtilsMath::ClampCoord(ry);
     double x = cx + viewportX, y = cy + viewportY;
+    // A large ring is tens of thousands of vertices: one wholly beside the clip box or wholly
+    // round it (a grid circle about a view) is not stroked. No join reaches past twice the width,
+    // a pixel more for coverage; in device pixels, where the clip box is.
+    const double ratio = pixelRatio;
+    if (!shadow && !UtilsMath::EllipseBandMeetsBox(x * ratio, y * ratio, rx * ratio, ry * ratio,
+                                                   (2.0 * w + 1) * std::max(ratio, 1.0) + 1, DeviceClipBox()))
+        return;
     agg::ellipse shape(x, y, rx, ry, 0, false);
     Transform2d scale = RatioTransform();
     PlaceShadow(x - rx, y - ry, x + rx, y + ry, scale);

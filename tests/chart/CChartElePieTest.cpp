@@ -178,6 +178,43 @@ TEST(CChartElePie, SectorsUnderAPixelOrOutOfSightAreNotDrawn)
     EXPECT_EQ(all.Of("PaintTextAngle").size(), 8u);
 }
 
+// Angles far from 0 are taken modulo a turn and a sweep past a turn is one turn, as the ring's
+// arcs take them: the sector's box once stepped from its start a quarter turn at a time, which
+// past about 1e16 radians no longer moved, and its first paint never ended. Each far sector
+// paints what the sector of its reduced angles paints, its offset and label included.
+TEST(CChartElePie, FarAnglesPaintAsTheSameSectorNearZero)
+{
+    const double turn = 2 * kPi;
+    const double cases[][2] = {
+        {-1e308, 1}, {1e17, 2e17}, {-1e308, 1e308}, {-3e16, -3e16 + 4}, {1e12, 1e12 + 1}, {5e18, -5e18},
+    };
+    CChartDataLabel label;
+    label.ShowDataLabel(1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c[0]) + " .. " + std::to_string(c[1]));
+        const double near = std::atan2(std::sin(c[0]), std::cos(c[0]));
+        const double sweep = c[1] - c[0] > turn ? turn : c[1] - c[0];
+        CChartCoordinate pixels;
+        CChartElePie far(&pixels, 100, 100, c[0], c[1], 40, 100, GColor(0x3366CCu, 255), 10);
+        CChartElePie same(&pixels, 100, 100, near, near + sweep, 40, 100, GColor(0x3366CCu, 255), 10);
+        for (CChartElePie* pie : {&far, &same}) {
+            pie->SetText("far");
+            pie->SetDataLabelInfo(&label);
+        }
+        const RecordingSurface got = Paint(&far), want = Paint(&same);
+        ASSERT_EQ(got.Ops(), want.Ops());
+        ASSERT_EQ(got.Of("FillPath").size(), 1u);
+        for (size_t i = 0; i < got.calls.size(); ++i) {
+            const auto &a = got.calls[i], &b = want.calls[i];
+            ASSERT_EQ(a.points.size(), b.points.size()) << a.op;
+            for (size_t k = 0; k < a.points.size(); ++k) {
+                EXPECT_NEAR(a.points[k].x, b.points[k].x, 0.01) << a.op << " " << k;
+                EXPECT_NEAR(a.points[k].y, b.points[k].y, 0.01) << a.op << " " << k;
+            }
+        }
+    }
+}
+
 TEST(CChartEleNotes, DrawsALineAndATurnedOrPlainText)
 {
     struct Case {

@@ -199,11 +199,33 @@ TEST(GeoJson, DocumentsPastTheBoundsAreRefused)
     Read("{\"type\":", GeoJsonResult::NotJson);
     Read("", GeoJsonResult::NotJson);
 
-    const std::string line = R"({"type":"LineString","coordinates":[[0,0],[1,1],[2,2]]})";
-    GPathStorage path;
-    EXPECT_EQ(AppendGeoJsonText(&path, line.data(), line.size(), 4), GeoJsonResult::Read);
-    path.clear();
-    EXPECT_EQ(AppendGeoJsonText(&path, line.data(), line.size(), 3), GeoJsonResult::TooManyVertices);
+    // The vertex bound counts positions: a document of n of them is read whole at a bound of n,
+    // however many runs it closes, and refused at n - 1.
+    struct Case {
+        const char* text;
+        size_t positions;
+    };
+    const Case cases[] = {
+        {R"({"type":"Point","coordinates":[1,2]})", 1},
+        {R"({"type":"LineString","coordinates":[[0,0],[1,1],[2,2]]})", 3},
+        {R"({"type":"MultiPoint","coordinates":[[0,0],[1,1],[2,2]]})", 3},
+        {R"({"type":"Polygon","coordinates":[[[0,0],[4,0],[4,4],[0,0]],[[1,1],[2,1],[1,2]]]})", 7},
+        {R"({"type":"GeometryCollection","geometries":[{"type":"LineString","coordinates":[[0,0],[1,1]]},
+            {"type":"Point","coordinates":[5,5]}]})",
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = c.text;
+        GPathStorage path;
+        EXPECT_EQ(AppendGeoJsonText(&path, text.data(), text.size(), c.positions), GeoJsonResult::Read);
+        size_t read = 0;
+        for (const StoredVertex& v : StoredVertices(path))
+            read += IsVertexCommand(v.cmd);
+        EXPECT_EQ(read, c.positions);
+        path.clear();
+        EXPECT_EQ(AppendGeoJsonText(&path, text.data(), text.size(), c.positions - 1), GeoJsonResult::TooManyVertices);
+    }
 
     std::vector<GeoJsonPoint> points;
     const std::string many = R"({"type":"MultiPoint","coordinates":[[0,0],[1,1],[2,2]]})";

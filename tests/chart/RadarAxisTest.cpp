@@ -102,6 +102,49 @@ TEST(RadarAxis, RadarTypeDrawsPolygonsThroughTheSpokes)
     }
 }
 
+// Grid rings that cannot reach the clip box are not stroked. A radius of 2^31 pixels (held to
+// 2^27) with as many divisions (held to 1,000) about an 800 x 600 view once stroked 999 whole
+// circles of up to 2^27 pixels a paint, seconds of work with not one of them in sight.
+TEST(RadarAxis, OnlyGridRingsReachingTheClipBoxAreStroked)
+{
+    ScopedPointScale scale(1.0);
+    struct Case {
+        const char* type;
+        const char* op;
+        std::vector<int> radii;  // of the rings crossing a box 50 .. 90 pixels right of the centre
+    };
+    const Case cases[] = {{"Polar", "Ellipse", {64}}, {"Radar", "DrawPath", {64, 96}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        RadarAxis huge;
+        Apply(huge, "type", c.type);
+        Apply(huge, "major-theta", "6");
+        Apply(huge, "r", "2147483647");
+        Apply(huge, "range", "0,100");
+        Apply(huge, "major-tick", "2147483647");
+        Apply(huge, "cx", "0.5");
+        Apply(huge, "cy", "0.5");
+        huge.OnCalcAxisPosition(RECT{0, 0, 800, 600});
+        RecordingSurface view(800, 600);
+        huge.OnPaintChartBackground(&view, nullptr);
+        EXPECT_TRUE(view.Of(c.op).empty()) << view.Of(c.op).size();
+
+        // Centre (250, 200), rings every 32 pixels.
+        RadarAxis axis;
+        Apply(axis, "type", c.type);
+        Apply(axis, "major-theta", "6");
+        Layout(axis);
+        RecordingSurface part(500, 400);
+        part.SetClipBox(300, 195, 40, 10, false);
+        axis.OnPaintChartBackground(&part, nullptr);
+        std::vector<int> radii;
+        for (const auto& ring : part.Of(c.op))
+            radii.push_back(c.op == std::string("Ellipse") ? (ring.rect.right - ring.rect.left) / 2
+                                                           : int(std::lround(200 - ring.points[0].y)));
+        EXPECT_EQ(radii, c.radii);
+    }
+}
+
 TEST(RadarAxis, CrossLineFollowsThePointerInsideAndClearsOnceOutside)
 {
     ScopedPointScale scale(1.0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -177,6 +178,63 @@ TEST(UtilsMath, SignAndAngle)
     EXPECT_EQ(UtilsMath::IsSameSign(-3, 3), 0);
     EXPECT_DOUBLE_EQ(UtilsMath::VectorAngle(1, 1, 1, 5), M_PI / 2);
     EXPECT_DOUBLE_EQ(UtilsMath::VectorAngle(0, 0, -1, 0), M_PI);
+}
+
+// A ring far round the box (a radar's grid circle of 2^27 pixels about an 800 x 600 view) or
+// wholly beside it misses it, even where its bounding box covers the box; one crossing it, or
+// inside it, meets it. Whatever it answers 0 for, no point of the curve comes within reach.
+TEST(UtilsMath, EllipseBandMeetsBoxOnlyWhereTheBandMayTouch)
+{
+    const RECT view{0, 0, 800, 600};
+    const double kNaN = std::nan("");
+    struct Case {
+        double cx, cy, rx, ry, reach;
+        RECT box;
+        int meets;
+    };
+    const Case cases[] = {
+        {400, 300, 1 << 27, 1 << 27, 2, view, 0},  // round the box
+        {400, 300, 505, 505, 2, view, 0},          // the corners 500 away, inside the inner edge
+        {400, 300, 501, 501, 2, view, 1},          // within reach of the corners
+        {400, 300, 100, 100, 2, view, 1},          // inside the box
+        {400, 300, 1 << 27, 200, 2, view, 1},      // a flat one across it
+        {-1000, 300, 500, 500, 2, view, 0},        // beside it
+        {-1000, 300, 998, 998, 2, view, 1},
+        {0, 0, 100, 100, 2, RECT{80, 80, 100, 100}, 0},  // in the corner of its bounding square
+        {0, 0, 1000, 10, 2, RECT{0, 20, 10, 30}, 0},     // above a flat one
+        {0, 0, 1000, 10, 2, RECT{990, -1, 1001, 1}, 1},  // over its end
+        {kNaN, 0, 10, 10, 2, view, 1},
+        {0, 0, 0, 10, 2, view, 1},
+        {0, 0, 10, 10, HUGE_VAL, view, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UtilsMath::EllipseBandMeetsBox(c.cx, c.cy, c.rx, c.ry, c.reach, c.box), c.meets)
+            << c.cx << "," << c.cy << " r " << c.rx << "," << c.ry;
+
+    unsigned seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % unsigned(n));
+    };
+    int around = 0, beside = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const double cx = next(200) - 100, cy = next(200) - 100, rx = 1 + next(120), ry = 1 + next(120);
+        const double reach = next(4);
+        const int x = next(300) - 150, y = next(300) - 150;
+        const RECT box{x, y, x + 1 + next(60), y + 1 + next(60)};
+        if (UtilsMath::EllipseBandMeetsBox(cx, cy, rx, ry, reach, box))
+            continue;
+        const double u = (box.left + box.right) / 2.0 - cx, v = (box.top + box.bottom) / 2.0 - cy;
+        (std::hypot(u / rx, v / ry) < 1 ? around : beside) += 1;
+        for (int k = 0; k < 4000; ++k) {
+            const double t = 2 * M_PI * k / 4000, px = cx + rx * std::cos(t), py = cy + ry * std::sin(t);
+            const double dx = std::max({box.left - px, 0.0, px - box.right});
+            const double dy = std::max({box.top - py, 0.0, py - box.bottom});
+            ASSERT_GT(std::hypot(dx, dy), reach) << i << ": " << px << "," << py;
+        }
+    }
+    EXPECT_GT(around, 50);
+    EXPECT_GT(beside, 50);
 }
 
 TEST(UtilsMath, LagrangeInterpolation)

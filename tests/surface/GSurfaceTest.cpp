@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 using namespace TNC;
@@ -412,6 +413,55 @@ TEST(GSurface, FullTurnArcDrawsTheWholeEllipse)
     for (auto [x, y] : {std::pair{30, 15}, {10, 15}, {20, 25}, {20, 5}})
         EXPECT_FALSE(c.IsBlank(x, y)) << x << "," << y;
     EXPECT_TRUE(c.IsBlank(20, 15));
+}
+
+// An ellipse wholly beside the clip box or wholly round it is not stroked at all; what the clip
+// box shows of any other is what it shows of the whole ellipse (within two levels, the rounding
+// of the clipped edges and dash phases): rings only just reaching a corner or an edge, wide and dashed pens, flat
+// ones, at pixel ratios above and below 1.
+TEST(GSurface, EllipsesInAClipBoxShowWhatTheWholeEllipseShows)
+{
+    const RECT clip{10, 8, 26, 20};
+    LineStyle dashed{PenDash, LineCapButt, 0, 0};
+    auto close = [](GColor a, GColor b) {
+        return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2 &&
+               std::abs(a.a - b.a) <= 2;
+    };
+    int shown = 0, hidden = 0;
+    for (double ratio : {1.0, 2.0, 0.75}) {
+        // Device pixels wholly inside the clip box, and wholly outside it; the edge's are left out.
+        const int l1 = int(std::floor(clip.left * ratio)), l2 = int(std::ceil(clip.left * ratio));
+        const int t1 = int(std::floor(clip.top * ratio)), t2 = int(std::ceil(clip.top * ratio));
+        const int r1 = int(std::floor(clip.right * ratio)), r2 = int(std::ceil(clip.right * ratio));
+        const int b1 = int(std::floor(clip.bottom * ratio)), b2 = int(std::ceil(clip.bottom * ratio));
+        for (POINT c : {POINT{0, 0}, POINT{18, 14}, POINT{40, 30}})
+            for (int rx : {3, 9, 12, 13, 15, 17, 21, 26})
+                for (int ry : {rx, rx / 2 + 1})
+                    for (int w : {1, 3, 6})
+                        for (LineStyle* style : {static_cast<LineStyle*>(nullptr), &dashed}) {
+                            SurfaceCanvas whole(PixelFormatBGRA32, false, 80, 60);
+                            SurfaceCanvas part(PixelFormatBGRA32, false, 80, 60);
+                            whole.surface.SetPixelRatio(ratio);
+                            part.surface.SetPixelRatio(ratio);
+                            part.surface.SetClipBox(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top,
+                                                    false);
+                            whole.surface.Ellipse(c.x, c.y, rx, ry, w, kRed, style);
+                            part.surface.Ellipse(c.x, c.y, rx, ry, w, kRed, style);
+                            bool same = true;
+                            for (int y = 0; y < 60; ++y)
+                                for (int x = 0; x < 80; ++x) {
+                                    if (x >= l2 && x < r1 && y >= t2 && y < b1)
+                                        same = same && close(part.Pixel(x, y), whole.Pixel(x, y));
+                                    else if (x < l1 || x >= r2 || y < t1 || y >= b2)
+                                        same = same && part.IsBlank(x, y);
+                                }
+                            EXPECT_TRUE(same) << ratio << ": " << c.x << "," << c.y << " r " << rx << "," << ry << " w "
+                                              << w << (style ? " dashed" : "");
+                            (part.AllBlank() ? hidden : shown) += 1;
+                        }
+    }
+    EXPECT_GT(shown, 100);
+    EXPECT_GT(hidden, 100);
 }
 
 TEST(GSurface, CheckedBoxFillsWithItsOwnBlue)
