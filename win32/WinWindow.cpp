@@ -112,7 +112,7 @@ bool IsUnderCursorLocked(HWND window)
 }
 
 // Showing invalidates the whole window; hiding the active window activates another one, and
-// hiding the window under the cursor moves the cursor onto what it uncovered.
+// hiding the window under the cursor sends what it uncovers a move at the cursor.
 void SetVisible(HWND window, bool visible, bool announce)
 {
     if (announce)
