@@ -1,5 +1,6 @@
 // A control tree in a window on an X display (Xvfb in the test run): what the screen shows
 // and an XTest click that runs the control's bound action.
+#include "framework/FunctorAction.h"
 #include "graphics/GFont.h"
 #include "platform/CPopupMenuEx.h"
 #include "platform/UIManagerPopDropdown.h"
@@ -24,14 +25,8 @@ namespace {
 
 class CountAction : public IActionNotify {
 public:
-    int DoAction() override
-    {
-        if (then)
-            then();
-        return ++runs;
-    }
+    int DoAction() override { return ++runs; }
     int runs = 0;
-    std::function<void()> then;  // what each run also does
 };
 
 class X11Window : public X11Desktop {
@@ -331,9 +326,7 @@ TEST_F(X11Window, AClickAfterAPopUpClosesIsNeverLost)
         EXPECT_EQ(button->clicks, 1);
         EXPECT_EQ(root->clicks, 0);
 
-        auto open = std::make_shared<CountAction>();
-        open->then = [&] { menu.menu.TrackDropPop(0x28, placed.left + 320, placed.top); };
-        opener->BindAction(open);
+        opener->BindAction(std::make_shared<FunctorAction>([&] { return menu.menu.TrackDropPop(0x28, placed.left + 320, placed.top); }));
         const struct {
             const char* name;
             POINT at;  // where the click opens it, in the client area
