@@ -106,10 +106,7 @@ void Place(HWND window, RECT rect, UINT flags, bool forceSize)
 
 // With the mutex held, before the window hides: whether the cursor is over it (or one of its
 // children), so that the window it uncovers is to hear of the cursor.
-bool IsUnderCursorLocked(HWND window)
-{
-    return IsWithinLocked(WindowAtLocked(Reg().cursorPos), window);
-}
+bool IsUnderCursorLocked(HWND window) { return IsWithinLocked(WindowAtLocked(Reg().cursorPos), window); }
 
 // Showing invalidates the whole window; hiding the active window activates another one, and
 // hiding the window under the cursor sends what it uncovers a move at the cursor.

@@ -313,7 +313,8 @@ TEST_F(X11Window, AClickAfterAPopUpClosesIsNeverLost)
             return at.x == placed.left + 10 && at.y == placed.top + 100;
         }));
         auto command = std::make_shared<CountAction>();
-        dynamic_cast<CButtonMenuUI*>(menu.menu.GetPopMenuContainUI()->FindControlByName("open", 1))->BindAction(command);
+        dynamic_cast<CButtonMenuUI*>(menu.menu.GetPopMenuContainUI()->FindControlByName("open", 1))
+            ->BindAction(command);
         const POINT corner{placed.left + 100, placed.top + 70};
         menu.menu.TrackDropPop(0x28, corner.x, corner.y);
         ASSERT_TRUE(ShownHoldingThePointer(menu.Hwnd()));
@@ -326,7 +327,8 @@ TEST_F(X11Window, AClickAfterAPopUpClosesIsNeverLost)
         EXPECT_EQ(button->clicks, 1);
         EXPECT_EQ(root->clicks, 0);
 
-        opener->BindAction(std::make_shared<FunctorAction>([&] { return menu.menu.TrackDropPop(0x28, placed.left + 320, placed.top); }));
+        opener->BindAction(std::make_shared<FunctorAction>(
+            [&] { return menu.menu.TrackDropPop(0x28, placed.left + 320, placed.top); }));
         const struct {
             const char* name;
             POINT at;  // where the click opens it, in the client area
@@ -343,7 +345,8 @@ TEST_F(X11Window, AClickAfterAPopUpClosesIsNeverLost)
                     XTestFakeButtonEvent(probe_, 1, True, 0);
                     XFlush(probe_);
                     if (releaseLate)
-                        ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(popup.window) && !Viewable(popup.window); }));
+                        ASSERT_TRUE(
+                            PumpUntil([&] { return !IsWindowVisible(popup.window) && !Viewable(popup.window); }));
                     XTestFakeButtonEvent(probe_, 1, False, 0);
                     XFlush(probe_);
                     ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(popup.window) && !Viewable(popup.window); }));
