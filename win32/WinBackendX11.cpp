@@ -2348,6 +2348,21 @@ private:
         return it == x_->byXid.end() ? nullptr : it->second;
     }
 
+    // The buttons the display reports with a pointer event. A pop-up's grab ends with the press
+    // that closes it, so that press's release goes to whatever client is under the pointer; the
+    // layer, which saw the press, takes the button as released, or every later move would carry
+    // it as a drag.
+    static void FollowButtons(unsigned state)
+    {
+        const struct {
+            unsigned mask;
+            int key;
+        } buttons[] = {{Button1Mask, VK_LBUTTON}, {Button2Mask, VK_MBUTTON}, {Button3Mask, VK_RBUTTON}};
+        for (const auto& b : buttons)
+            if (!(state & b.mask) && (GetAsyncKeyState(b.key) & 0x8000))
+                WinState::InputMouseButtonReleasedElsewhere(b.key);
+    }
+
     void MovePointer(int x, int y)
     {
         POINT at{};
@@ -2465,6 +2480,7 @@ private:
         case ButtonPress:
         case ButtonRelease: {
             const XButtonEvent& e = event.xbutton;
+            FollowButtons(e.state);
             MovePointer(e.x_root, e.y_root);
             const bool down = event.type == ButtonPress;
             if (e.button == Button1 || e.button == Button2 || e.button == Button3)
@@ -2480,11 +2496,19 @@ private:
             XEvent later;
             while (XCheckTypedWindowEvent(d, event.xany.window, MotionNotify, &later))
                 event = later;
+            FollowButtons(event.xmotion.state);
             MovePointer(event.xmotion.x_root, event.xmotion.y_root);
             break;
         }
         case EnterNotify:
+            FollowButtons(event.xcrossing.state);
+            // The pointer may come over a window without moving: a window above it unmapped, or
+            // the grab of a pop-up that went ended (NotifyUngrab). The window it is now over
+            // hears of it all the same, so a press there reaches what is under the pointer.
+            WinState::InputMouseMove(event.xcrossing.x_root, event.xcrossing.y_root);
+            break;
         case LeaveNotify:
+            FollowButtons(event.xcrossing.state);
             if (event.xcrossing.mode == NotifyNormal)
                 MovePointer(event.xcrossing.x_root, event.xcrossing.y_root);
             break;

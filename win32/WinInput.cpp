@@ -126,14 +126,11 @@ void PostInputLocked(HWND target, UINT message, WPARAM wParam, bool captured)
         PostLocked(*w->queue, MSG{target, message, wParam, 0, NowLocked(), Reg().cursorPos}, true, captured);
 }
 
-}  // namespace
-
-void WinState::InputMouseMove(int x, int y)
+// A move at the cursor: windows tracking the leave that it is no longer over hear of it, and
+// the capture window, else the window under the cursor, gets WM_MOUSEMOVE.
+void PostMoveAtCursorLocked()
 {
-    std::lock_guard<std::mutex> lock(Mutex());
     Registry& reg = Reg();
-    reg.cursorPos = POINT{x, y};
-    reg.lastMoveTime = NowLocked();
     HWND under = WindowAtLocked(reg.cursorPos);
     for (auto& entry : reg.windows) {
         Window& w = *entry.second;
@@ -144,6 +141,24 @@ void WinState::InputMouseMove(int x, int y)
     }
     HWND target = reg.capture != nullptr ? reg.capture : under;
     PostInputLocked(target, WM_MOUSEMOVE, MouseKeyFlagsLocked(), reg.capture != nullptr);
+}
+
+}  // namespace
+
+void WinState::InputMouseMove(int x, int y)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    Registry& reg = Reg();
+    reg.cursorPos = POINT{x, y};
+    reg.lastMoveTime = NowLocked();
+    PostMoveAtCursorLocked();
+}
+
+// The cursor rests, so hovering goes on timing from the last real move.
+void WinState::InputPointerUncovered()
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    PostMoveAtCursorLocked();
 }
 
 void WinState::InputMouseButton(int button, bool down)
@@ -175,6 +190,12 @@ void WinState::InputMouseButton(int button, bool down)
         reg.lastClickPos = reg.cursorPos;
     }
     PostInputLocked(target, message, MouseKeyFlagsLocked(), captured);
+}
+
+void WinState::InputMouseButtonReleasedElsewhere(int button)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    Reg().asyncKeys[button & 0xFF] = 0;
 }
 
 void WinState::InputMouseWheel(int delta, bool horizontal)

@@ -104,11 +104,17 @@ void Place(HWND window, RECT rect, UINT flags, bool forceSize)
     NotifyPlaced(window);
 }
 
-// Showing invalidates the whole window; hiding the active window activates another one.
+// With the mutex held, before the window hides: whether the cursor is over it (or one of its
+// children), so that the window it uncovers is to hear of the cursor.
+bool IsUnderCursorLocked(HWND window) { return IsWithinLocked(WindowAtLocked(Reg().cursorPos), window); }
+
+// Showing invalidates the whole window; hiding the active window activates another one, and
+// hiding the window under the cursor sends what it uncovers a move at the cursor.
 void SetVisible(HWND window, bool visible, bool announce)
 {
     if (announce)
         SendMessageA(window, WM_SHOWWINDOW, visible, 0);
+    bool uncovers = false;
     {
         std::lock_guard<std::mutex> lock(Mutex());
         Window* w = Find(window);
@@ -119,12 +125,15 @@ void SetVisible(HWND window, bool visible, bool announce)
             w->ncPaintPending = true;
             InvalidateTreeLocked(*w);
         } else {
+            uncovers = IsUnderCursorLocked(window);
             InvalidateUncoveredLocked(*w, w->rect, nullptr);
             w->style &= ~WS_VISIBLE;
         }
     }
     if (!visible)
         HandOverInput(window);
+    if (uncovers)
+        InputPointerUncovered();
     NotifyPlaced(window);
 }
 
@@ -439,15 +448,19 @@ BOOL DestroyWindow(HWND window)
     // Owned windows go first, as on Windows.
     for (HWND h : owned)
         DestroyWindow(h);
+    bool uncovers = false;
     {
         std::lock_guard<std::mutex> lock(Mutex());
         if (Window* w = Find(window)) {
+            uncovers = IsUnderCursorLocked(window);
             InvalidateUncoveredLocked(*w, w->rect, nullptr);
             w->style &= ~WS_VISIBLE;
         }
     }
     HandOverInput(window);
     DestroyTree(window);
+    if (uncovers)
+        InputPointerUncovered();
     return TRUE;
 }
 

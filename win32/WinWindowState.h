@@ -198,7 +198,13 @@ HCURSOR ExchangeCursor(HCURSOR cursor);        // the shape SetCursor records
 // The input system (WinInput.cpp): back ends and the test API feed input through these, from
 // any thread; they queue it where Windows would (see win32/WinTestInput.h).
 void InputMouseMove(int x, int y);
+// The window under the cursor changed without a move (the one above it hid or went): the
+// window now under it, or the capture window, gets WM_MOUSEMOVE at the cursor, as on Windows.
+void InputPointerUncovered();
 void InputMouseButton(int button, bool down);
+// The display says the button is up while the layer holds it down: its release went to another
+// program. The state follows at once; no message carries it (none of ours received it).
+void InputMouseButtonReleasedElsewhere(int button);
 void InputMouseWheel(int delta, bool horizontal);
 // With textFollows the back end delivers the key's characters itself (an input method's text):
 // TranslateMessage then adds none for it.

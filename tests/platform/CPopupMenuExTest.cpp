@@ -191,3 +191,31 @@ TEST(CPopupMenuEx, HoveringOpensTheSubMenuAndAClickedCommandClosesTheChainAndAct
         EXPECT_FALSE(top.Shown());
     }
 }
+
+// A command chosen where the menu lay over a button: the menu goes, and a click at the same
+// spot, without a move, reaches the button the pointer is now over (not the control that was
+// hot before the menu opened).
+TEST(CPopupMenuEx, AClickWhereACommandWasChosenReachesTheControlBelowWithoutAMove)
+{
+    WindowHarness harness;
+    auto* root = harness.AddRoot(new ColourControl(RGB(0, 200, 0)), RECT{0, 0, 300, 200});
+    auto* button = new ColourControl(RGB(0, 0, 200));
+    button->Create(&harness.manager, "button", "", 0, RECT{100, 60, 260, 160}, root, 0);
+    harness.Show(300, 200);
+    Win32Test::MouseMove(200 + 20, 200 + 20);  // over the root alone
+    Win32Test::PumpMessages();
+    Menu m;
+    auto command = CountActions(*m.Item("open"));
+    m.menu.TrackDropPop(0x28, 300, 270);  // over the button
+    Win32Test::PumpMessages();
+    Win32Test::MouseClick(300 + 80, 270 + 10, VK_LBUTTON);  // "Open"
+    Win32Test::PumpMessages();
+    EXPECT_EQ(command->runs, 1);
+    ASSERT_FALSE(m.Shown());
+
+    Win32Test::MouseButton(VK_LBUTTON, true);
+    Win32Test::MouseButton(VK_LBUTTON, false);
+    Win32Test::PumpMessages();
+    EXPECT_EQ(button->clicks, 1);
+    EXPECT_EQ(root->clicks, 0);
+}

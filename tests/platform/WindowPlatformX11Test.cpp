@@ -1,5 +1,6 @@
 // A control tree in a window on an X display (Xvfb in the test run): what the screen shows
 // and an XTest click that runs the control's bound action.
+#include "framework/FunctorAction.h"
 #include "graphics/GFont.h"
 #include "platform/CPopupMenuEx.h"
 #include "platform/UIManagerPopDropdown.h"
@@ -44,6 +45,15 @@ protected:
         XTestFakeButtonEvent(probe_, 1, True, 0);
         XTestFakeButtonEvent(probe_, 1, False, 0);
         XFlush(probe_);
+    }
+    // Shows the harness's window, 300 x 200, until the server shows it; where it is.
+    RECT ShowOnScreen(WindowHarness& harness)
+    {
+        harness.Show(300, 200);
+        EXPECT_TRUE(PumpUntil([&] { return Viewable(harness.Hwnd()); }));
+        RECT placed{};
+        GetWindowRect(harness.Hwnd(), &placed);
+        return placed;
     }
     // Until the window shows and holds the pointer.
     bool ShownHoldingThePointer(HWND window)
@@ -265,4 +275,81 @@ TEST_F(X11Window, RealTimeModeShowsTheWindowOnTheScreen)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     });
     EXPECT_TRUE(shown);
+}
+
+// A click after a pop-up closes reaches what the pointer is over, with or without a window
+// manager. First a menu command chosen over a button: the menu goes without the pointer
+// moving, and a click at the same spot runs the button, not the control hot before the menu
+// opened. Then a menu and a combo's drop-down, taking turns, each opened, closed by a press
+// outside the program and opened again: no opening click is lost (it would go to the control
+// hot before), whether the outside press is released before the pop-up has gone or after (its
+// release then reaches another client).
+TEST_F(X11Window, AClickAfterAPopUpClosesIsNeverLost)
+{
+    const int kRounds = 10;
+    for (bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "with a window manager" : "without one");
+        std::unique_ptr<WindowManager> manager = ManagerFor(managed);
+        if (managed && !manager) {
+            GTEST_SKIP() << "openbox does not start";
+        }
+        WindowHarness harness;
+        auto* root = harness.AddRoot(new ColourControl(RGB(0, 200, 0)), RECT{0, 0, 300, 200});
+        auto* button = new ColourControl(RGB(0, 0, 200));
+        button->Create(&harness.manager, "button", "", 0, RECT{100, 60, 260, 160}, root, 0);
+        auto* opener = new ColourControl(RGB(0, 0, 200));
+        opener->Create(&harness.manager, "opener", "", 0, RECT{20, 165, 90, 195}, root, 0);
+        auto* combo = harness.AddRoot(new CComboListUI(), RECT{20, 20, 220, 50}, "combo");
+        combo->ShellAttribute("option-list", "Apple:a,Banana:b");
+        const RECT placed = ShowOnScreen(harness);
+        TestMenu menu;
+        HWND drop = dynamic_cast<UIManagerPopDropdown*>(combo->GetPopManager())->Window().GetHWND();
+
+        XTestFakeMotionEvent(probe_, -1, placed.left + 10, placed.top + 100, 0);  // the root is hot
+        XFlush(probe_);
+        ASSERT_TRUE(PumpUntil([&] {
+            POINT at{};
+            GetCursorPos(&at);
+            return at.x == placed.left + 10 && at.y == placed.top + 100;
+        }));
+        auto command = std::make_shared<CountAction>();
+        dynamic_cast<CButtonMenuUI*>(menu.menu.GetPopMenuContainUI()->FindControlByName("open", 1))
+            ->BindAction(command);
+        const POINT corner{placed.left + 100, placed.top + 70};
+        menu.menu.TrackDropPop(0x28, corner.x, corner.y);
+        ASSERT_TRUE(ShownHoldingThePointer(menu.Hwnd()));
+        ClickAt(corner.x + 80, corner.y + 10);  // "Open"
+        ASSERT_TRUE(PumpUntil([&] { return command->runs == 1 && !menu.Shown() && !Viewable(menu.Hwnd()); }));
+        XTestFakeButtonEvent(probe_, 1, True, 0);
+        XTestFakeButtonEvent(probe_, 1, False, 0);
+        XFlush(probe_);
+        EXPECT_TRUE(PumpUntil([&] { return button->clicks + root->clicks > 0; }));
+        EXPECT_EQ(button->clicks, 1);
+        EXPECT_EQ(root->clicks, 0);
+
+        opener->BindAction(std::make_shared<FunctorAction>(
+            [&] { return menu.menu.TrackDropPop(0x28, placed.left + 320, placed.top); }));
+        const struct {
+            const char* name;
+            POINT at;  // where the click opens it, in the client area
+            HWND window;
+        } popups[] = {{"menu", {55, 180}, menu.Hwnd()}, {"drop-down", {212, 35}, drop}};
+        for (bool releaseLate : {false, true})
+            for (int round = 0; round < kRounds; ++round)
+                for (const auto& popup : popups) {
+                    SCOPED_TRACE(std::string(popup.name) + (releaseLate ? ", released late" : "") + ", round " +
+                                 std::to_string(round));
+                    ClickAt(placed.left + popup.at.x, placed.top + popup.at.y);
+                    ASSERT_TRUE(ShownHoldingThePointer(popup.window));
+                    XTestFakeMotionEvent(probe_, -1, 1100, 100, 0);
+                    XTestFakeButtonEvent(probe_, 1, True, 0);
+                    XFlush(probe_);
+                    if (releaseLate)
+                        ASSERT_TRUE(
+                            PumpUntil([&] { return !IsWindowVisible(popup.window) && !Viewable(popup.window); }));
+                    XTestFakeButtonEvent(probe_, 1, False, 0);
+                    XFlush(probe_);
+                    ASSERT_TRUE(PumpUntil([&] { return !IsWindowVisible(popup.window) && !Viewable(popup.window); }));
+                }
+    }
 }

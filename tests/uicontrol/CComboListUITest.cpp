@@ -165,3 +165,25 @@ TEST(CComboListUI, WithCheckBoxesTheCheckedTextsAreTheTextAndTheDropDownStaysOpe
     EXPECT_FALSE(h.Shown(combo));
     EXPECT_EQ(*actions, 1) << "one change reported when the drop-down closes";
 }
+
+// An item chosen where the drop-down lay over a button: the drop-down goes, and a click at the
+// same spot, without a move, reaches the button the pointer is now over (not the combo, which
+// was hot before).
+TEST(CComboListUI, AClickWhereAnItemWasChosenReachesTheControlBelowWithoutAMove)
+{
+    ComboHarness h;
+    auto* combo = h.Add<CComboListUI>(RECT{20, 20, 220, 50});
+    combo->ShellAttribute("option-list", "Apple:a,Banana:b,Cherry:c");
+    auto* button = h.AddRoot(new ColourControl(RGB(0, 0, 200)), RECT{20, 60, 220, 200}, "button");
+    h.ClickButton(combo);
+    ASSERT_TRUE(h.Shown(combo));
+    ComboHarness::ClickDrop(combo, 50, 45);  // "Banana", over the button
+    ASSERT_FALSE(h.Shown(combo));
+    EXPECT_EQ(ComboText(combo), "Banana");
+
+    Win32Test::MouseButton(VK_LBUTTON, true);
+    Win32Test::MouseButton(VK_LBUTTON, false);
+    Win32Test::PumpMessages();
+    EXPECT_EQ(button->clicks, 1);
+    EXPECT_FALSE(h.Shown(combo));
+}

@@ -310,3 +310,49 @@ TEST_F(WinInput, HidingOrDestroyingAFocusedChildMovesTheFocusToItsParent)
         DestroyWindow(parent);
     }
 }
+
+// As on Windows, the window the cursor is left over when the one above it hides or goes gets a
+// move at the cursor (so what it shows as hot follows without the mouse moving); a capture
+// window gets it in its stead. Hiding a window the cursor is not over moves nothing.
+TEST_F(WinInput, HidingOrDestroyingTheWindowUnderTheCursorMovesItOntoWhatWasBelow)
+{
+    const struct {
+        const char* name;
+        bool destroy;
+        bool captureElsewhere;
+    } cases[] = {{"hide", false, false}, {"destroy", true, false}, {"hide, capture elsewhere", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND below = Make(0, 0, 200, 200);
+        HWND aside = Make(300, 0, 50, 50);
+        HWND capture = Make(400, 0, 50, 50);
+        HWND above = Make(50, 50, 100, 100);
+        Make(10, 10, 30, 30, WS_CHILD | WS_VISIBLE, above);
+        Win32Test::MouseMove(65, 70);  // over the child of the window above
+        SetCapture(above);
+        Win32Test::PumpMessages();
+        Log().clear();
+        ShowWindow(aside, SW_HIDE);
+        Win32Test::PumpMessages();
+        EXPECT_TRUE(Picked({WM_MOUSEMOVE}).empty());
+
+        if (c.captureElsewhere)
+            SetCapture(capture);
+        if (c.destroy)
+            DestroyWindow(above);
+        else
+            ShowWindow(above, SW_HIDE);
+        Win32Test::PumpMessages();
+        const HWND target = c.captureElsewhere ? capture : below;
+        const std::vector<std::pair<HWND, UINT>> expected = {{target, WM_MOUSEMOVE}};
+        EXPECT_EQ(Picked({WM_MOUSEMOVE}), expected);
+        if (const RecordedMessage* move = Last(WM_MOUSEMOVE)) {
+            EXPECT_EQ(move->lParam, c.captureElsewhere ? MAKELPARAM(65 - 400, 70) : MAKELPARAM(65, 70));
+            EXPECT_EQ(move->wParam, 0u);
+        }
+        ReleaseCapture();
+        for (HWND w : {below, aside, capture, above})
+            DestroyWindow(w);
+        Win32Test::PumpMessages();
+    }
+}
