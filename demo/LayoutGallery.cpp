@@ -264,13 +264,18 @@ void PreparePickersPage(UIManager& manager)
         calendar->SetCalendarhighlightRange(DateInfo(2024, 2, 10), DateInfo(2024, 2, 16));
 }
 
-// The graphs page: a layout file sets no rotation, so the cube is turned to show three faces.
+// The graphs page: a layout file sets no rotation, so the cube is turned to show three faces;
+// nor a tree's direction, so the tree runs from left to right, its links meeting the dots from
+// the side, below the texts that stand over the dots.
 void PrepareGraphsPage(UIManager& manager)
 {
     CControlGC* registry = GCManager();
     auto* view = registry ? dynamic_cast<CChartViewUI*>(registry->FindControl("cube", &manager)) : nullptr;
     if (auto* cube = view ? dynamic_cast<CCoordinateAffine3d*>(view->FindCChartCoordinate("cube")) : nullptr)
         cube->SetRotateXYZ(VecFloat3(0.45f, -0.6f, 0));
+    auto* treeView = registry ? dynamic_cast<CChartViewUI*>(registry->FindControl("tree", &manager)) : nullptr;
+    if (auto* tree = treeView ? dynamic_cast<CChartSeriesTree*>(treeView->FindCChartSeries("plan")) : nullptr)
+        tree->GetRootNode()->SetLayoutType(TreeLayoutLeftRight);
 }
 
 // The controls page: a notice over it, as an application shows one after saving; its icon is
