@@ -288,12 +288,18 @@ void PrepareControlsPage(UIManager& manager, CToastBox& toast)
         return;
     if (CImageViewUI* icon = toast.GetImageUI())
         icon->SetRoateAngle(15 * 3.141592653589793 / 180);
-    // A picture has no window to centre in: the page's controls stand for its client area.
+    // A picture has no window to centre in: the notice goes on the free place the page keeps for
+    // it, so it hides no sample; without one, the page's controls stand for its client area.
     RECT page{0, 0, 0, 0};
-    for (CControlUI* root : manager.Roots()) {
-        const RECT area = root->GetControlRect();
-        if (root != panel)
-            UtilsRect::UnionRectangle(&page, &page, &area);
+    CControlGC* registry = GCManager();
+    if (CControlUI* place = registry ? registry->FindControl("toast-place", &manager) : nullptr) {
+        page = place->GetControlRect();
+    } else {
+        for (CControlUI* root : manager.Roots()) {
+            const RECT area = root->GetControlRect();
+            if (root != panel)
+                UtilsRect::UnionRectangle(&page, &page, &area);
+        }
     }
     panel->MoveCenterByPercent(&page, 0.5f, 0.5f, 0, 0, 0);
     panel->ResetLayoutChilds(0);

@@ -3,6 +3,7 @@
 // laid out at its own size, a small and a large one, painted headless and destroyed. Each
 // visible control that draws paints something, and only inside its own rectangle.
 #include "demo/LayoutGallery.h"
+#include "foundation/UtilsRect.h"
 #include "framework/CControlGC.h"
 #include "framework/UIManager.h"
 #include "framework/UIMessage.h"
@@ -10,6 +11,7 @@
 #include "graphics/GFont.h"
 #include "support/ScopedPointScale.h"
 #include "surface/GMemorySurface.h"
+#include "uicontrol/CContainLayoutUI.h"
 #include "uicontrol/CControlUI.h"
 #include "uicontrol/CLabelUI.h"
 #include "uicontrol/CScrollBarUI.h"
@@ -248,3 +250,37 @@ INSTANTIATE_TEST_SUITE_P(Demo, GalleryPages, testing::ValuesIn(Pages()),
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
+
+// The controls page as the demo leaves it: the notice stands on the free place the page keeps for
+// it and hides no sample.
+TEST(GalleryControlsPage, TheNoticeHidesNoSample)
+{
+    ScopedPointScale scale(1.0);
+    Registries registries;
+    ASSERT_GT(XmlBuilder::ApplyResourceWithFile((kGallery / "theme.xml").string().c_str(), Format_Auto), 0);
+    CToastBox toast;
+    UIManager manager;
+    XmlBuilder builder;
+    ASSERT_EQ(builder.ParseUiFile((kGallery / "controls.xml").string().c_str(), &manager, nullptr, nullptr, nullptr),
+              1);
+    manager.LayoutBox()->Layout(0, 0, builder.UIWidth(), builder.UIHeight(), 0);
+    PrepareGalleryPage("controls", manager, toast, false);
+    CControlUI* panel = toast.GetContainLayoutUI();
+    ASSERT_NE(panel, nullptr);
+    const RECT notice = panel->GetControlRect();
+    int samples = 0;
+    for (CControlUI* control : AllControls(manager)) {
+        const RECT rect = control->GetControlRect();
+        bool inNotice = false;
+        for (CControlUI* c = control; c && !inNotice; c = c->GetParent())
+            inNotice = c == panel;
+        if (inNotice || !Shown(control) || WhyItMayPaintNothing(control) || rect.right <= rect.left ||
+            rect.bottom <= rect.top)
+            continue;
+        ++samples;
+        EXPECT_FALSE(UtilsRect::IsRectIntersect(&notice, &rect))
+            << ClassOf(control) << " \"" << control->GetVarName().c_str() << "\" at " << rect.left << "," << rect.top;
+    }
+    EXPECT_GT(samples, 100);
+    manager.DestoryManger();
+}
