@@ -586,7 +586,8 @@ int CSliderUI::DoPaint(ISurface* surface, RECT*)
     GradientColors* colours = m_gradients[GetPaintStatus(true)];
     const int style = m_tickStyle;
 
-    // Ticks and track; the value marks' labels first placed, for the tick labels to give way.
+    // Ticks and track; the value marks' labels are placed first, for the tick labels to give way
+    // (indexed by side: 1 below or right of the track, 2 above or left).
     const TickLabels marks[3] = {{}, MarkLabels(surface, g, 1), MarkLabels(surface, g, 2)};
     if (style == TickMark_Inside) {
         DrawTickLine(surface, g, TickOrigin(g, 1), 1, minor, major, marks[1]);
