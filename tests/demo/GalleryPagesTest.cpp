@@ -328,9 +328,10 @@ TEST_F(GalleryControlsPage, ShowsTheNetworkGraphsNodesAndEdges)
     const double scale = std::hypot(dots[far].x - dots[0].x, dots[far].y - dots[0].y) /
                          std::hypot(node(far).x - node(0).x, node(far).y - node(0).y);
     EXPECT_GT(scale, 0.2);
+    // Dots stand on whole pixels, and the scale is measured between two of them.
     for (int i = 1; i < NetGraphUI::kNodeCount; ++i) {
-        EXPECT_NEAR(dots[i].x - dots[0].x, (node(i).x - node(0).x) * scale, 2.0) << "node " << i;
-        EXPECT_NEAR(dots[i].y - dots[0].y, (node(i).y - node(0).y) * scale, 2.0) << "node " << i;
+        EXPECT_NEAR(dots[i].x - dots[0].x, (node(i).x - node(0).x) * scale, 3.0) << "node " << i;
+        EXPECT_NEAR(dots[i].y - dots[0].y, (node(i).y - node(0).y) * scale, 3.0) << "node " << i;
     }
     for (int i = 0; i < NetGraphUI::kEdgeCount; ++i) {
         const NetGraphUI::Edge edge = graph->GetEdge(i);
