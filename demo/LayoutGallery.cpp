@@ -264,31 +264,102 @@ void PreparePickersPage(UIManager& manager)
         calendar->SetCalendarhighlightRange(DateInfo(2024, 2, 10), DateInfo(2024, 2, 16));
 }
 
-// The graphs page: a layout file sets no rotation, so the cube is turned to show three faces.
+// The graphs page: a layout file sets no rotation, so the cube is turned to show three faces;
+// nor a tree's direction, so the tree runs from left to right, its links meeting the dots from
+// the side, below the texts that stand over the dots.
 void PrepareGraphsPage(UIManager& manager)
 {
     CControlGC* registry = GCManager();
     auto* view = registry ? dynamic_cast<CChartViewUI*>(registry->FindControl("cube", &manager)) : nullptr;
     if (auto* cube = view ? dynamic_cast<CCoordinateAffine3d*>(view->FindCChartCoordinate("cube")) : nullptr)
         cube->SetRotateXYZ(VecFloat3(0.45f, -0.6f, 0));
+    auto* treeView = registry ? dynamic_cast<CChartViewUI*>(registry->FindControl("tree", &manager)) : nullptr;
+    if (auto* tree = treeView ? dynamic_cast<CChartSeriesTree*>(treeView->FindCChartSeries("plan")) : nullptr)
+        tree->GetRootNode()->SetLayoutType(TreeLayoutLeftRight);
+}
+
+// The network graph computes where its nodes go but draws only its frame: the page draws that
+// graph over it, the nodes' box scaled evenly to fit inside, a dot per node joined by a line per
+// edge. The lines come first so that the dots cover their ends.
+void DrawNetGraph(UIManager& manager, NetGraphUI& graph)
+{
+    constexpr int kDot = 6;           // dot radius
+    constexpr int kInset = kDot + 8;  // from the frame to a dot's centre
+    constexpr int kLinePad = 3;       // around a line's end points, for its width
+    double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+    for (int i = 0; i < NetGraphUI::kNodeCount; ++i) {
+        const NetGraphUI::Node& node = graph.GetNode(i);
+        if (!std::isfinite(node.x) || !std::isfinite(node.y))
+            return;
+        left = std::min(left, node.x);
+        right = std::max(right, node.x);
+        top = std::min(top, node.y);
+        bottom = std::max(bottom, node.y);
+    }
+    const int roomX = graph.Width() - 2 * kInset, roomY = graph.Height() - 2 * kInset;
+    if (roomX <= 0 || roomY <= 0)
+        return;
+    double scale =
+        std::min(right > left ? roomX / (right - left) : HUGE_VAL, bottom > top ? roomY / (bottom - top) : HUGE_VAL);
+    if (!std::isfinite(scale))
+        scale = 0;  // every node on one point: one dot in the middle
+    POINT at[NetGraphUI::kNodeCount];
+    for (int i = 0; i < NetGraphUI::kNodeCount; ++i) {
+        const NetGraphUI::Node& node = graph.GetNode(i);
+        at[i] = POINT{LONG(std::lround(graph.Width() / 2.0 + (node.x - (left + right) / 2) * scale)),
+                      LONG(std::lround(graph.Height() / 2.0 + (node.y - (top + bottom) / 2) * scale))};
+    }
+    for (int i = 0; i < NetGraphUI::kEdgeCount; ++i) {
+        const NetGraphUI::Edge& edge = graph.GetEdge(i);
+        if (edge.a == edge.b || edge.a < 0 || edge.b < 0 || edge.a >= NetGraphUI::kNodeCount ||
+            edge.b >= NetGraphUI::kNodeCount)
+            continue;
+        const POINT a = at[edge.a], b = at[edge.b];
+        const RECT box{std::min(a.x, b.x) - kLinePad, std::min(a.y, b.y) - kLinePad, std::max(a.x, b.x) + kLinePad,
+                       std::max(a.y, b.y) + kLinePad};
+        const float width = float(box.right - box.left), height = float(box.bottom - box.top);
+        auto* line = new CLineUI;
+        line->Create(&manager, ("netgraph-edge-" + std::to_string(i)).c_str(), nullptr, 0, box, &graph, 0);
+        line->ShellAttribute("line-type", "solid");
+        line->ShellAttribute("line-size", "2");
+        line->ShellAttribute("border-colors", "all:#8A93A6");
+        line->SetLinePoints(VecFloat2((a.x - box.left) / width, (a.y - box.top) / height),
+                            VecFloat2((b.x - box.left) / width, (b.y - box.top) / height));
+    }
+    for (int i = 0; i < NetGraphUI::kNodeCount; ++i) {
+        auto* dot = new CStaticMarkUI;
+        dot->Create(&manager, ("netgraph-node-" + std::to_string(i)).c_str(), nullptr, 0,
+                    RECT{at[i].x - kDot - 1, at[i].y - kDot - 1, at[i].x + kDot + 1, at[i].y + kDot + 1}, &graph, 0);
+        dot->ShellAttribute("mark-type", "circle");
+        dot->ShellAttribute("r", std::to_string(kDot).c_str());
+        dot->ShellAttribute("mark-color", "#3A6FD8");
+    }
 }
 
 // The controls page: a notice over it, as an application shows one after saving; its icon is
-// caught a quarter turn into its spin.
+// caught a quarter turn into its spin. The network graph's computed layout is drawn over it.
 void PrepareControlsPage(UIManager& manager, CToastBox& toast)
 {
+    CControlGC* registry = GCManager();
+    if (auto* graph = registry ? dynamic_cast<NetGraphUI*>(registry->FindControl("netgraph", &manager)) : nullptr)
+        DrawNetGraph(manager, *graph);
     toast.PopupTextA(&manager, "ok", "Settings saved", 0, 0, 0, 0);
     CContainLayoutUI* panel = toast.GetContainLayoutUI();
     if (!panel)
         return;
     if (CImageViewUI* icon = toast.GetImageUI())
         icon->SetRoateAngle(15 * 3.141592653589793 / 180);
-    // A picture has no window to centre in: the page's controls stand for its client area.
+    // A picture has no window to centre in: the notice goes on the free place the page keeps for
+    // it, so it hides no sample; without one, the page's controls stand for its client area.
     RECT page{0, 0, 0, 0};
-    for (CControlUI* root : manager.Roots()) {
-        const RECT area = root->GetControlRect();
-        if (root != panel)
-            UtilsRect::UnionRectangle(&page, &page, &area);
+    if (CControlUI* place = registry ? registry->FindControl("toast-place", &manager) : nullptr) {
+        page = place->GetControlRect();
+    } else {
+        for (CControlUI* root : manager.Roots()) {
+            const RECT area = root->GetControlRect();
+            if (root != panel)
+                UtilsRect::UnionRectangle(&page, &page, &area);
+        }
     }
     panel->MoveCenterByPercent(&page, 0.5f, 0.5f, 0, 0, 0);
     panel->ResetLayoutChilds(0);

@@ -30,6 +30,15 @@ constexpr int kThemeMajorTicks = 8, kThemeMinorTicks = 9;
 
 int Coord(double value) { return UtilsMath::ClampCoord(value); }
 
+// Labels closer than this, in pixels, read as one.
+constexpr int kLabelGap = 2;
+
+bool Crowded(const RECT& a, const RECT& b)
+{
+    return a.left < b.right + kLabelGap && b.left < a.right + kLabelGap && a.top < b.bottom + kLabelGap &&
+           b.top < a.bottom + kLabelGap;
+}
+
 const WordValue<TickMarkPositon> kTickStyleWords[] = {
     {"ts_outside", TickMark_Outside},
     {"ts_inside", TickMark_Inside},
@@ -431,35 +440,101 @@ int CSliderUI::OnKeyDown(WPARAM wparam, LPARAM)
 
 // [SECTION] Painting
 
-void CSliderUI::DrawTick(ISurface* surface, const Geometry& g, double value, POINT origin, int position, bool major,
-                         uint32_t colour, unsigned long textColour)
+void CSliderUI::TickLine(const Geometry& g, double value, POINT origin, int position, bool major, POINT& foot,
+                         POINT& end) const
 {
     const double along = g.length * Ratio(value);
-    const int sign = position == 2 ? -1 : 1;
-    const int size = sign * (major ? m_majorLineSize : m_minorLineSize);
-    POINT p = origin, end = origin;
+    const int size = (position == 2 ? -1 : 1) * (major ? m_majorLineSize : m_minorLineSize);
+    foot = end = origin;
     if (g.horizontal) {
-        p.x = end.x = Coord(origin.x + along);
+        foot.x = end.x = Coord(origin.x + along);
         end.y = origin.y + size;
     } else {
-        p.y = end.y = Coord(origin.y - along);
+        foot.y = end.y = Coord(origin.y - along);
         end.x = origin.x + size;
     }
+}
+
+bool CSliderUI::PlaceLabel(ISurface* surface, const Geometry& g, double value, POINT origin, int position,
+                           TickLabel& out) const
+{
+    out.shown = false;
+    if (std::snprintf(out.text, sizeof out.text, m_labelFormat.c_str(), value) < 0)
+        return false;
+    out.length = int(std::strlen(out.text));
+    POINT foot, end;
+    TickLine(g, value, origin, position, true, foot, end);
+    const int gap = position == 2 ? -3 : 3;
+    out.format = g.horizontal ? (position == 1 ? 1 : 9) : (position == 1 ? 4 : 6);
+    out.anchor = g.horizontal ? POINT{end.x, end.y + gap} : POINT{end.x + gap, end.y};
+    // The box as PaintTextOut places the text about its anchor.
+    const SIZE size = surface->GetTextSize(out.text, out.length);
+    const int left = (out.format & 2) ? out.anchor.x - size.cx
+                     : (out.format & 1) ? out.anchor.x - size.cx / 2
+                                        : out.anchor.x;
+    const int top = (out.format & 8) ? out.anchor.y - size.cy
+                    : (out.format & 4) ? out.anchor.y - size.cy / 2
+                                       : out.anchor.y;
+    out.box = RECT{left, top, left + size.cx, top + size.cy};
+    out.shown = true;
+    return true;
+}
+
+CSliderUI::TickLabels CSliderUI::MarkLabels(ISurface* surface, const Geometry& g, int position) const
+{
+    const int style = m_tickStyle;
+    const bool crossed = style == 3 || style == TickMark_Cross;
+    const bool marked = position == 1 ? style == TickMark_Inside || crossed : style == TickMark_Outside || crossed;
+    TickLabels labels;
+    if (!m_rangeMode || !marked)
+        return labels;
+    labels.resize(2);
+    const POINT origin = TickOrigin(g, position);
+    PlaceLabel(surface, g, m_position1, origin, position, labels[0]);
+    PlaceLabel(surface, g, m_position2, origin, position, labels[1]);
+    TickLabel &upper = labels[0], &lower = labels[1];
+    if (!upper.shown || !lower.shown || !Crowded(upper.box, lower.box))
+        return labels;
+    if (std::strcmp(upper.text, lower.text) == 0) {
+        lower.shown = false;
+        return labels;
+    }
+    // Thumb 1 holds the upper end: to the right on a horizontal slider, above on a vertical one.
+    // Each label moves half the way, so both stay next to their thumbs.
+    const int overlap = g.horizontal ? lower.box.right + kLabelGap - upper.box.left
+                                     : upper.box.bottom + kLabelGap - lower.box.top;
+    if (overlap <= 0)
+        return labels;
+    const int half = overlap / 2, rest = overlap - half;
+    auto shift = [&g](TickLabel& label, int by) {
+        if (g.horizontal) {
+            label.anchor.x += by;
+            label.box.left += by;
+            label.box.right += by;
+        } else {
+            label.anchor.y += by;
+            label.box.top += by;
+            label.box.bottom += by;
+        }
+    };
+    shift(upper, g.horizontal ? rest : -half);
+    shift(lower, g.horizontal ? -half : rest);
+    return labels;
+}
+
+void CSliderUI::DrawTick(ISurface* surface, const Geometry& g, double value, POINT origin, int position, bool major,
+                         uint32_t colour, const TickLabel* label, unsigned long textColour)
+{
+    POINT foot, end;
+    TickLine(g, value, origin, position, major, foot, end);
     LineStyle style{PenSolid, LineCapRound, 1, 0};
-    surface->Line(p.x, p.y, end.x, end.y, 1, GColor(colour), &style);
-    if (!major)
-        return;
-    char label[128];
-    if (std::snprintf(label, sizeof label, m_labelFormat.c_str(), value) < 0)
-        return;
-    const int gap = sign * 3;
-    const unsigned format = g.horizontal ? (position == 1 ? 1 : 9) : (position == 1 ? 4 : 6);
-    const int x = g.horizontal ? end.x : end.x + gap, y = g.horizontal ? end.y + gap : end.y;
-    surface->PaintTextOut(x, y, label, int(std::strlen(label)), textColour, format);
+    surface->Line(foot.x, foot.y, end.x, end.y, 1, GColor(colour), &style);
+    if (label && label->shown)
+        surface->PaintTextOut(label->anchor.x, label->anchor.y, label->text, label->length, textColour, label->format);
 }
 
 void CSliderUI::DrawTickLine(ISurface* surface, const Geometry& g, POINT origin, int position, uint32_t minor,
-                             uint32_t major)
+                             uint32_t major, const TickLabels& marks)
 {
     if (m_precision == 0 || position == 0 || !TicksDrawable(g))
         return;
@@ -469,15 +544,19 @@ void CSliderUI::DrawTickLine(ISurface* surface, const Geometry& g, POINT origin,
     int k = 0;
     for (double v = m_min; v - m_max <= kEpsilon; v = m_min + (++k) * step) {
         const bool isMajor = k % every == 0;
-        DrawTick(surface, g, v, origin, position, isMajor, isMajor ? major : minor, text);
+        TickLabel label;
+        if (isMajor && PlaceLabel(surface, g, v, origin, position, label))
+            for (const TickLabel& mark : marks)
+                label.shown = label.shown && !(mark.shown && Crowded(mark.box, label.box));
+        DrawTick(surface, g, v, origin, position, isMajor, isMajor ? major : minor, isMajor ? &label : nullptr, text);
     }
 }
 
-void CSliderUI::DrawTickLineMark(ISurface* surface, const Geometry& g, double value, POINT origin, int position,
-                                 uint32_t major)
+void CSliderUI::DrawTickLineMark(ISurface* surface, const Geometry& g, double value, const TickLabel* label,
+                                 POINT origin, int position, uint32_t major)
 {
     const unsigned long text = IsEnabled() ? m_textColors.highlight : m_textColors.disable;
-    DrawTick(surface, g, value, origin, position, true, major, text);
+    DrawTick(surface, g, value, origin, position, true, major, label, text);
 }
 
 void CSliderUI::DrawThumb(ISurface* surface, POINT centre, int radius, bool active, uint32_t fill)
@@ -507,14 +586,16 @@ int CSliderUI::DoPaint(ISurface* surface, RECT*)
     GradientColors* colours = m_gradients[GetPaintStatus(true)];
     const int style = m_tickStyle;
 
-    // Ticks and track.
+    // Ticks and track; the value marks' labels are placed first, for the tick labels to give way
+    // (indexed by side: 1 below or right of the track, 2 above or left).
+    const TickLabels marks[3] = {{}, MarkLabels(surface, g, 1), MarkLabels(surface, g, 2)};
     if (style == TickMark_Inside) {
-        DrawTickLine(surface, g, TickOrigin(g, 1), 1, minor, major);
+        DrawTickLine(surface, g, TickOrigin(g, 1), 1, minor, major, marks[1]);
     } else if (style == TickMark_Outside) {
-        DrawTickLine(surface, g, TickOrigin(g, 2), 2, minor, major);
+        DrawTickLine(surface, g, TickOrigin(g, 2), 2, minor, major, marks[2]);
     } else if (style == 3 || style == TickMark_Cross) {
-        DrawTickLine(surface, g, TickOrigin(g, 2), 2, minor, major);
-        DrawTickLine(surface, g, TickOrigin(g, 1), 1, minor, major);
+        DrawTickLine(surface, g, TickOrigin(g, 2), 2, minor, major, marks[2]);
+        DrawTickLine(surface, g, TickOrigin(g, 1), 1, minor, major, marks[1]);
     }
     surface->FillRect(g.track, GColor(track));
 
@@ -530,11 +611,11 @@ int CSliderUI::DoPaint(ISurface* surface, RECT*)
         return 1;
     }
     // Range mode: value marks, the part between the thumbs, both thumbs.
-    for (double position : {m_position1, m_position2}) {
-        if (style == TickMark_Inside || style == 3 || style == TickMark_Cross)
-            DrawTickLineMark(surface, g, position, TickOrigin(g, 1), 1, major);
-        if (style == TickMark_Outside || style == 3 || style == TickMark_Cross)
-            DrawTickLineMark(surface, g, position, TickOrigin(g, 2), 2, major);
+    for (int thumb = 0; thumb < 2; ++thumb) {
+        const double position = thumb == 0 ? m_position1 : m_position2;
+        for (int side : {1, 2})
+            if (!marks[side].empty())
+                DrawTickLineMark(surface, g, position, &marks[side][thumb], TickOrigin(g, side), side, major);
     }
     const POINT thumb2 = ThumbCentre(g, m_position2);
     RECT part = g.track;

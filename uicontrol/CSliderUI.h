@@ -9,6 +9,8 @@
 
 #include "uicontrol/CProgressBarUI.h"
 
+#include <vector>
+
 namespace TNC {
 
 enum TickMarkID : int {
@@ -90,15 +92,39 @@ public:
     int RangeDecimals() const;
 
 private:
+    // A major tick's label: its text, the point and format it is drawn with, and the box it covers.
+    struct TickLabel {
+        char text[128];
+        int length = 0;
+        POINT anchor{0, 0};
+        unsigned format = 0;
+        RECT box{0, 0, 0, 0};
+        bool shown = false;
+    };
+    using TickLabels = std::vector<TickLabel>;
+
     // Committed value of thumb 1 or 2 moved by whole steps towards x.
     double Snapped(double committed, double x) const;
     void CommitValue(double& committed, double next, int refresh);
+    // Tick labels give way to the value marks' labels they would overlap.
     void DrawTickLine(ISurface* surface, const Geometry& g, POINT origin, int position, uint32_t minor,
-                      uint32_t major);
-    void DrawTickLineMark(ISurface* surface, const Geometry& g, double value, POINT origin, int position,
-                          uint32_t major);
+                      uint32_t major, const TickLabels& marks);
+    void DrawTickLineMark(ISurface* surface, const Geometry& g, double value, const TickLabel* label, POINT origin,
+                          int position, uint32_t major);
+    // A tick's foot on the tick origin's line and its end, beside the track.
+    void TickLine(const Geometry& g, double value, POINT origin, int position, bool major, POINT& foot,
+                  POINT& end) const;
+    // The tick line; its label when label is given.
     void DrawTick(ISurface* surface, const Geometry& g, double value, POINT origin, int position, bool major,
-                  uint32_t colour, unsigned long textColour);
+                  uint32_t colour, const TickLabel* label, unsigned long textColour);
+    // Where a major tick's label goes: 3 pixels beyond the tick's end. False when the value does
+    // not format.
+    bool PlaceLabel(ISurface* surface, const Geometry& g, double value, POINT origin, int position,
+                    TickLabel& out) const;
+    // The labels of the value marks on one side (range mode), thumb 1's then thumb 2's: moved
+    // apart along the slider when they would overlap, thumb 2's not shown when both read the same.
+    // Empty without marks on that side.
+    TickLabels MarkLabels(ISurface* surface, const Geometry& g, int position) const;
     void DrawThumb(ISurface* surface, POINT centre, int radius, bool active, uint32_t fill);
     // Tick origins beside the track: position 1 (below or right) and 2 (above or left).
     POINT TickOrigin(const Geometry& g, int position) const;

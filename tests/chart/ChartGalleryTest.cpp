@@ -30,7 +30,7 @@ struct Pixels {
 
 }  // namespace
 
-TEST(ChartGallery, TheChartsPageDrawsTheFramedViewAndNothingOutsideIt)
+TEST(ChartGallery, TheChartsPageDrawsItsFormulaMarksInTheFramedViewAndNothingOutsideIt)
 {
     ScopedPointScale scale(1.0);
     CControlGC registry;
@@ -50,11 +50,13 @@ TEST(ChartGallery, TheChartsPageDrawsTheFramedViewAndNothingOutsideIt)
         EXPECT_EQ(r.top, 16);
         EXPECT_EQ(r.right, 464);
         EXPECT_EQ(r.bottom, 284);
-        // The page's items: one plain system, one series of 11 formula elements and one more.
+        // The page's items: one plain system and two series of formula elements.
         ASSERT_EQ(view->GetCoordinates().size(), 1u);
-        auto* series = dynamic_cast<CChartSeriesContain*>(view->FindCChartSeries("squares"));
-        ASSERT_NE(series, nullptr);
-        EXPECT_EQ(series->Size(), 12);
+        auto* wave = dynamic_cast<CChartSeriesContain*>(view->FindCChartSeries("wave"));
+        auto* squares = dynamic_cast<CChartSeriesContain*>(view->FindCChartSeries("squares"));
+        ASSERT_TRUE(wave && squares);
+        EXPECT_EQ(wave->Size(), 33);
+        EXPECT_EQ(squares->Size(), 17);
         const RECT chart = view->GetChartRect();
         EXPECT_EQ(chart.left, 16 + 24);
         EXPECT_EQ(chart.bottom, 284 - 24);
@@ -74,8 +76,24 @@ TEST(ChartGallery, TheChartsPageDrawsTheFramedViewAndNothingOutsideIt)
         EXPECT_EQ(pixels.At(r.left, (r.top + r.bottom) / 2), 0xC8CCD8u);  // the frame
         EXPECT_EQ(pixels.At((r.left + r.right) / 2, r.top), 0xC8CCD8u);
         EXPECT_EQ(pixels.At(r.right - 1, r.bottom - 1), 0xC8CCD8u);
-        EXPECT_EQ(pixels.At((r.left + r.right) / 2, (r.top + r.bottom) / 2), 0xFFFFFFu);  // the back
+        EXPECT_EQ(pixels.At(chart.left + 4, chart.top + 4), 0xFFFFFFu);  // the back
         EXPECT_EQ(pixels.At(chart.left - 2, chart.top - 2), 0xFFFFFFu);  // the padding
+        // Every formula element shows as its mark, inside the chart rectangle (a plain system takes
+        // the values as pixels), in its colour at the marks' alpha of 200 over the white back.
+        struct Marks {
+            CChartSeriesContain* series;
+            uint32_t colour;
+        };
+        for (const Marks& m : {Marks{wave, 0x3A6FD8}, Marks{squares, 0xD08A1E}}) {
+            for (int i = 0; i < m.series->Size(); ++i) {
+                const VecFloat2 p = m.series->At(i, 0)->GetPoint();
+                SCOPED_TRACE(testing::Message() << m.series->SeriesName() << " " << i << " at " << p.x << "," << p.y);
+                EXPECT_TRUE(p.x > chart.left && p.x < chart.right && p.y > chart.top && p.y < chart.bottom);
+                const uint32_t c = pixels.At(int(p.x), int(p.y));
+                for (int shift : {0, 8, 16})
+                    EXPECT_NEAR(int((c >> shift) & 0xFF), (int((m.colour >> shift) & 0xFF) * 200 + 255 * 55) / 255, 4);
+            }
+        }
         manager.DestoryManger();
     }
     InstallGCManager(nullptr);

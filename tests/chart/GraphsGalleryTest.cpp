@@ -29,6 +29,18 @@ bool Exactly(uint32_t c, uint32_t colour, int tolerance = 3)
     return true;
 }
 
+// Pixels of the black node texts (grey or darker; the links are green, the markers red).
+int TextPixels(const Pixels& pixels, const RECT& r)
+{
+    int count = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const uint32_t c = pixels.At(x, y);
+            count += ((c >> 16) & 0xFF) < 0x90 && ((c >> 8) & 0xFF) < 0x90 && (c & 0xFF) < 0x90;
+        }
+    return count;
+}
+
 // The tree measures its node texts in the view's font, which exists only with a font cache, as
 // in the gallery program.
 struct FontPage {
@@ -58,6 +70,7 @@ TEST(GraphsGallery, TheGraphTreeAndCubeShowTheirNodesLinksAndFaces)
     ASSERT_EQ(graph->Size(), 10);
     EXPECT_EQ(graph->Edges().size(), 9u);
     cube->SetRotateXYZ(VecFloat3(0.45f, -0.6f, 0));  // as the gallery turns it
+    tree->GetRootNode()->SetLayoutType(TreeLayoutLeftRight);  // and lays the tree out
 
     GMemorySurface surface(page.width, page.height);
     page.Paint(surface, "TNC_GRAPHS_PNG");
@@ -75,7 +88,8 @@ TEST(GraphsGallery, TheGraphTreeAndCubeShowTheirNodesLinksAndFaces)
     EXPECT_EQ(graph->Nodes()[5]->GetRadius(), 12);
 
     // Tree: each link passes the middle between its parent and child in the link colour; the
-    // nodes lie inside the chart rectangle, with the marker ring around their centre.
+    // nodes lie inside the chart rectangle, with the marker ring around their centre and no text
+    // round the ring: each node's text stands clear above its dot.
     const RECT treeRect = treeView->GetChartRect();
     int links = 0;
     tree->GetRootNode()->ForEachDescendant([&](CChartEleTree* node, int depth) {
@@ -83,6 +97,11 @@ TEST(GraphsGallery, TheGraphTreeAndCubeShowTheirNodesLinksAndFaces)
         EXPECT_TRUE(node->GetX() > treeRect.left && node->GetX() < treeRect.right && node->GetY() > treeRect.top &&
                     node->GetY() < treeRect.bottom);
         EXPECT_TRUE(pixels.Near(node->GetX() + 3, node->GetY(), 0xEC1313));
+        const int x = node->GetX(), y = node->GetY();
+        for (const RECT& beside : {RECT{x - 14, y - 4, x - 5, y + 8}, RECT{x + 5, y - 4, x + 14, y + 8},
+                                   RECT{x - 6, y + 5, x + 6, y + 10}})
+            EXPECT_EQ(TextPixels(pixels, beside), 0) << "text at " << beside.left << "," << beside.top;
+        EXPECT_GT(TextPixels(pixels, RECT{x - 20, y - 20, x + 20, y - 5}), 0) << "no text above the dot";
         if (depth == 0)
             return;
         const CChartEleTree* parent = node->Parent();
@@ -91,16 +110,16 @@ TEST(GraphsGallery, TheGraphTreeAndCubeShowTheirNodesLinksAndFaces)
         ++links;
     });
     EXPECT_EQ(links, 9);
-    // Parents over their children, the levels going down.
+    // Parents beside their children, the levels going right.
     auto* build = dynamic_cast<CChartEleTree*>(tree->FindChartElement("build"));
     ASSERT_NE(build, nullptr);
-    EXPECT_EQ(build->GetX(), (build->FirstChild()->GetX() + build->LastChild()->GetX()) >> 1);
-    EXPECT_LT(build->GetY(), build->FirstChild()->GetY());
-    // Measured texts: the leaves under "Build" do not overlap.
+    EXPECT_EQ(build->GetY(), (build->FirstChild()->GetY() + build->LastChild()->GetY()) >> 1);
+    EXPECT_LT(build->GetX(), build->FirstChild()->GetX());
+    // The node boxes of the page's texts: the leaves under "Build" do not overlap.
     for (CChartEleTree* leaf = build->FirstChild(); leaf && leaf->NextSibling(); leaf = leaf->NextSibling())
-        EXPECT_LE(leaf->GetX() + leaf->GetWidth() / 2,
-                  leaf->NextSibling()->GetX() - leaf->NextSibling()->GetWidth() / 2);
-    EXPECT_GT(build->FirstChild()->GetWidth(), 10);
+        EXPECT_LE(leaf->GetY() + leaf->GetHeight() / 2,
+                  leaf->NextSibling()->GetY() - leaf->NextSibling()->GetHeight() / 2);
+    EXPECT_EQ(build->FirstChild()->GetHeight(), 40);
 
     // Cube: the three back faces between their grid lines, and the red x axis.
     const LinearAxis *x = cube->GetAxis(0), *y = cube->GetAxis(1), *z = cube->GetAxis(2);

@@ -3,6 +3,7 @@
 // laid out at its own size, a small and a large one, painted headless and destroyed. Each
 // visible control that draws paints something, and only inside its own rectangle.
 #include "demo/LayoutGallery.h"
+#include "foundation/UtilsRect.h"
 #include "framework/CControlGC.h"
 #include "framework/UIManager.h"
 #include "framework/UIMessage.h"
@@ -10,10 +11,14 @@
 #include "graphics/GFont.h"
 #include "support/ScopedPointScale.h"
 #include "surface/GMemorySurface.h"
+#include "uicontrol/CContainLayoutUI.h"
 #include "uicontrol/CControlUI.h"
 #include "uicontrol/CLabelUI.h"
+#include "uicontrol/CLineUI.h"
 #include "uicontrol/CScrollBarUI.h"
+#include "uicontrol/CStaticMarkUI.h"
 #include "uicontrol/CToastBox.h"
+#include "uicontrol/NetGraphUI.h"
 #include "xmldesigner/XmlBuilder.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +27,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -248,3 +254,97 @@ INSTANTIATE_TEST_SUITE_P(Demo, GalleryPages, testing::ValuesIn(Pages()),
                              std::replace(name.begin(), name.end(), '-', '_');
                              return name;
                          });
+
+// The controls page as the demo leaves it, at its own size.
+class GalleryControlsPage : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_GT(XmlBuilder::ApplyResourceWithFile((kGallery / "theme.xml").string().c_str(), Format_Auto), 0);
+        ASSERT_EQ(
+            builder.ParseUiFile((kGallery / "controls.xml").string().c_str(), &manager, nullptr, nullptr, nullptr), 1);
+        manager.LayoutBox()->Layout(0, 0, builder.UIWidth(), builder.UIHeight(), 0);
+        PrepareGalleryPage("controls", manager, toast, false);
+    }
+    void TearDown() override { manager.DestoryManger(); }
+
+    ScopedPointScale scale{1.0};
+    Registries registries;
+    CToastBox toast;
+    UIManager manager;
+    XmlBuilder builder;
+};
+
+// The notice stands on the free place the page keeps for it and hides no sample.
+TEST_F(GalleryControlsPage, TheNoticeHidesNoSample)
+{
+    CControlUI* panel = toast.GetContainLayoutUI();
+    ASSERT_NE(panel, nullptr);
+    const RECT notice = panel->GetControlRect();
+    int samples = 0;
+    for (CControlUI* control : AllControls(manager)) {
+        const RECT rect = control->GetControlRect();
+        bool inNotice = false;
+        for (CControlUI* c = control; c && !inNotice; c = c->GetParent())
+            inNotice = c == panel;
+        if (inNotice || !Shown(control) || WhyItMayPaintNothing(control) || rect.right <= rect.left ||
+            rect.bottom <= rect.top)
+            continue;
+        ++samples;
+        EXPECT_FALSE(UtilsRect::IsRectIntersect(&notice, &rect))
+            << ClassOf(control) << " \"" << control->GetVarName().c_str() << "\" at " << rect.left << "," << rect.top;
+    }
+    EXPECT_GT(samples, 100);
+}
+
+// The network graph draws only its frame; the page shows the graph it computed over it: a dot
+// inside the frame for each node, placed as the node is up to one even scale, and a line for each
+// edge running from the dot of one of its nodes to the other's.
+TEST_F(GalleryControlsPage, ShowsTheNetworkGraphsNodesAndEdges)
+{
+    CControlGC* registry = GCManager();
+    auto* graph = dynamic_cast<NetGraphUI*>(registry->FindControl("netgraph", &manager));
+    ASSERT_NE(graph, nullptr);
+    const RECT frame = graph->GetControlRect();
+    std::vector<POINT> dots;
+    for (int i = 0; i < NetGraphUI::kNodeCount; ++i) {
+        const std::string name = "netgraph-node-" + std::to_string(i);
+        auto* dot = dynamic_cast<CStaticMarkUI*>(graph->FindControlByName(name.c_str(), 1));
+        ASSERT_NE(dot, nullptr) << name;
+        const RECT rect = dot->GetControlRect();
+        EXPECT_TRUE(Shown(dot)) << name;
+        EXPECT_TRUE(rect.left >= frame.left && rect.top >= frame.top && rect.right <= frame.right &&
+                    rect.bottom <= frame.bottom)
+            << name;
+        dots.push_back(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+    }
+    // The scale from the pair of nodes farthest apart; every other pair keeps it.
+    auto node = [graph](int i) { return graph->GetNode(i); };
+    int far = 1;
+    for (int i = 2; i < NetGraphUI::kNodeCount; ++i)
+        if (std::hypot(node(i).x - node(0).x, node(i).y - node(0).y) >
+            std::hypot(node(far).x - node(0).x, node(far).y - node(0).y))
+            far = i;
+    const double scale = std::hypot(dots[far].x - dots[0].x, dots[far].y - dots[0].y) /
+                         std::hypot(node(far).x - node(0).x, node(far).y - node(0).y);
+    EXPECT_GT(scale, 0.2);
+    // Dots stand on whole pixels, and the scale is measured between two of them.
+    for (int i = 1; i < NetGraphUI::kNodeCount; ++i) {
+        EXPECT_NEAR(dots[i].x - dots[0].x, (node(i).x - node(0).x) * scale, 3.0) << "node " << i;
+        EXPECT_NEAR(dots[i].y - dots[0].y, (node(i).y - node(0).y) * scale, 3.0) << "node " << i;
+    }
+    for (int i = 0; i < NetGraphUI::kEdgeCount; ++i) {
+        const NetGraphUI::Edge edge = graph->GetEdge(i);
+        const std::string name = "netgraph-edge-" + std::to_string(i);
+        auto* line = dynamic_cast<CLineUI*>(graph->FindControlByName(name.c_str(), 1));
+        ASSERT_NE(line, nullptr) << name;
+        const RECT rect = line->GetControlRect();
+        auto end = [&rect](VecFloat2 at) {
+            return POINT{LONG(rect.left + (rect.right - rect.left) * at.x),
+                         LONG(rect.top + (rect.bottom - rect.top) * at.y)};
+        };
+        const POINT from = end(line->GetStartPoint()), to = end(line->GetEndPoint());
+        EXPECT_LE(std::abs(from.x - dots[edge.a].x) + std::abs(from.y - dots[edge.a].y), 2) << name;
+        EXPECT_LE(std::abs(to.x - dots[edge.b].x) + std::abs(to.y - dots[edge.b].y), 2) << name;
+    }
+}

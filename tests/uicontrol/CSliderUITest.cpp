@@ -219,3 +219,54 @@ TEST_F(SliderFixture, SetTextAndValueTexts)
         EXPECT_STREQ(out.c_str(), c.text);
     }
 }
+
+// Range mode: no two labels overprint. A tick label gives way to a value mark's label it would
+// overlap, two marks crowding each other move apart, and two that read the same show once.
+TEST_F(SliderFixture, RangeLabelsNeverOverprint)
+{
+    struct Case {
+        const char* name;
+        RECT rect;
+        const char* precision;
+        const char* majorCounts;
+        double value1, value2;
+        std::vector<std::string> texts;  // the ticks' labels, then thumb 1's and thumb 2's marks
+    };
+    const Case cases[] = {
+        {"mark beside a tick", {0, 0, 220, 60}, "5", "10", 55, 0, {"100", "55", "0"}},
+        {"marks crowding each other", {0, 0, 220, 60}, "1", "50", 52, 48, {"0", "100", "52", "48"}},
+        {"marks reading the same", {0, 0, 220, 60}, "5", "10", 70, 70, {"0", "50", "100", "70"}},
+        {"vertical", {0, 0, 60, 220}, "5", "10", 55, 0, {"100", "55", "0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSliderUI range;
+        range.Create(&manager, "range", "", 0, c.rect, nullptr, 0);
+        range.OnControlSize();
+        range.ShellAttribute("tickstyle", "ts_inside");
+        range.ShellAttribute("precision", c.precision);
+        range.ShellAttribute("major-counts", c.majorCounts);
+        range.SetValue(c.value1, 0);
+        range.SetValue2(c.value2, 0);
+        ASSERT_EQ(range.Value(), c.value1);
+        ASSERT_EQ(range.Value2(), c.value2);
+        unsigned char pixels[4 * 4 * 4] = {};
+        RecordingTextPainter painter;
+        GSurface surface{pixels, 4, 4, 16, 32, &painter};
+        range.DoPaint(&surface, nullptr);
+        EXPECT_EQ(painter.DrawnTexts(), c.texts);
+        // Each label's box as its format places it about its point (8 x 16 a character).
+        std::vector<RECT> boxes;
+        for (const auto& call : painter.calls) {
+            const int w = painter.cellWidth * int(call.text.size()), h = painter.cellHeight;
+            const int left = call.format & 2 ? call.x - w : call.format & 1 ? call.x - w / 2 : call.x;
+            const int top = call.format & 8 ? call.y - h : call.format & 4 ? call.y - h / 2 : call.y;
+            boxes.push_back(RECT{left, top, left + w, top + h});
+        }
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].left < boxes[j].right && boxes[j].left < boxes[i].right &&
+                             boxes[i].top < boxes[j].bottom && boxes[j].top < boxes[i].bottom)
+                    << painter.calls[i].text << " and " << painter.calls[j].text;
+    }
+}
