@@ -289,7 +289,7 @@ void CEditRichUI::UpdateScrollRanges(bool relayout)
         SetScrollbarRange(2, 0, GetScrollRangeY(int(m_lines.size())));
         SetScrollbarRange(1, 0, wrap ? 0 : m_widest);
         placeBars();
-        if (!wrap)
+        if (!wrap || m_lines.empty())
             break;
         GetRectTextView(view);
         if (view.right <= view.left || int(view.right - view.left) == GetLastWrapWidth())
