@@ -693,7 +693,8 @@ TEST_F(RichFixture, ResizedWrapMatchesAFreshLayout)
     load(fresh, probe);
     ASSERT_FALSE(fresh->IsScrollVaild(2));
     fresh->GetRectTextView(view);
-    const int columns = int(view.right - view.left) / fresh->GetEditLine(0)->GetPixelWidth(1);
+    const int cw = fresh->GetEditLine(0)->GetPixelWidth(1), columns = int(view.right - view.left) / cw;
+    ASSERT_GT(columns * cw, int(view.right - view.left) - fresh->GetScrollBarUISize());  // two rows beside a bar
     std::string varied, filling;
     for (int i = 0; i < 12; ++i)
         varied += std::string(size_t(1 + i * 7), char('a' + i)) + "\n";
