@@ -1,8 +1,8 @@
 // The multi-line editor through a headless window: loading text, Enter, Backspace and selection
 // deletes, console mode, the clipboard, the gutter's pixels, line lookup with and without wrap,
 // natural height, zoom, auto-scroll, Unicode input, the caret's column and scrolling in left,
-// right and centred text, the gutter widening under a paste, the layout after a large paste and
-// after resizing, and "text-file" from a layout file.
+// right and centred text, pastes into the middle of a document, the gutter widening under a
+// paste, the layout after a large paste and after resizing, and "text-file" from a layout file.
 #include "uicontrol/CEditRichUI.h"
 
 #include "graphics/GFont.h"
@@ -341,6 +341,71 @@ TEST_F(RichFixture, ClipboardSelectAllCopyCutAndPaste)
     Key('V', {kCtrl});
     EXPECT_EQ(Lines(), (std::vector<std::string>{"heX", "Y", "Ztail", "llo"}));
     EXPECT_EQ(Caret(), std::make_pair(3, 0));
+}
+
+// Pastes into the middle of a document, with and without wrap: the lines, the caret (the only
+// line with one, no selection left), bottoms that are running sums of the heights straight after
+// the paste, and after a repaint the layout of an editor given the same text.
+TEST_F(RichFixture, PasteIntoTheMiddleOfADocument)
+{
+    harness.Show(700, 300);
+    CEditRichUI* fresh = Make(RECT{360, 10, 660, 210}, "fresh");
+    const std::string w(100, 'w'), v(90, 'v');  // several rows each when wrapped
+    const std::string doc = "alpha\nbravo\ncharlie\ndelta\n" + v + "\necho";
+    using Lines_ = std::vector<std::string>;
+    using Place = std::pair<int, int>;
+    struct Case {
+        const char* name;
+        Place caret, selEnd;  // the selection's end at the caret: none
+        std::string pasted;
+        Lines_ lines;
+        Place after;
+    } cases[] = {
+        {"CRLF lines", {2, 3}, {2, 3}, "X\r\nY\r\n\r\n" + w + "\r\nZ",
+         {"alpha", "bravo", "chaX", "Y", "", w, "Zrlie", "delta", v, "echo"}, {6, 1}},
+        {"ending in a line break", {1, 0}, {1, 0}, "one\r\ntwo\n",
+         {"alpha", "one", "two", "bravo", "charlie", "delta", v, "echo"}, {3, 0}},
+        {"over a selection", {1, 2}, {3, 1}, "P\n" + w + "\nQ", {"alpha", "brP", w, "Qelta", v, "echo"}, {3, 1}},
+        {"within a line", {3, 2}, {3, 2}, "--", {"alpha", "bravo", "charlie", "de--lta", v, "echo"}, {3, 4}},
+    };
+    for (bool wrap : {false, true}) {
+        const char* type =
+            wrap ? "Multiline|wordwarp|ShowLineNumber|ShowLineMark" : "Multiline|ShowLineNumber|ShowLineMark";
+        rich->ShellAttribute("input-type", type);
+        fresh->ShellAttribute("input-type", type);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (wrap ? ", wrapped" : ""));
+            Load(doc.c_str());
+            if (c.selEnd == c.caret)
+                rich->SetCaretPosition(c.caret.first, c.caret.second);
+            else
+                rich->SelectText(c.caret.first, c.caret.second, c.selEnd.first, c.selEnd.second);
+            SetClipboard(c.pasted.c_str());
+            const int changes = rich->GetChangeCount();
+            rich->PasteString();
+            EXPECT_EQ(Lines(), c.lines);
+            EXPECT_EQ(Caret(), c.after);
+            EXPECT_GT(rich->GetChangeCount(), changes);
+            EXPECT_EQ(rich->GetSelectEndLine(), -1);
+            EXPECT_EQ(rich->GetSelectRowCount(), 0);
+            int bottom = 0;
+            for (int i = 0; i < rich->GetlineCounts(); ++i) {
+                const CEditLine* line = rich->GetEditLine(i);
+                if (i != c.after.first)
+                    EXPECT_EQ(line->CharCursorPos(), -1) << i;
+                bottom += wrap ? line->GetLineHeight(0) : rich->GetDefaultLineHeight();
+                EXPECT_EQ(line->LineBottomPos(), bottom) << i;
+            }
+            Win32Test::PumpMessages();
+            TnStringA all;
+            rich->GetEditText(all);
+            fresh->ShellAttribute("text", all.c_str());
+            fresh->OnControlSize();
+            fresh->Refresh(0);
+            Win32Test::PumpMessages();
+            EXPECT_TRUE(LayoutOf(rich) == LayoutOf(fresh));
+        }
+    }
 }
 
 TEST_F(RichFixture, GutterNumbersCaretArrowAndMarks)
