@@ -4,15 +4,18 @@
 // end, select-all with copy, deleting 100,000 selected lines and re-wrapping after a resize.
 // Baseline: the same edits on a std::vector<std::string> of lines with a std::vector<int> of
 // bottoms. Arguments: document (0 10 KB, 1 1 MB, 2 10 MB), then wrap (0 or 1).
+// A paste of N lines into the middle of a document of N lines, with its paint, against the same
+// paste at the end of the document (N 1,000, 4,000 and 16,000, then wrap).
 #include "framework/UIMessage.h"
 #include "graphics/GFont.h"
 #include "surface/GSurface.h"
 #include "surface/GSurfacePainter.h"
-#include "tests/support/StubManageHandler.h"
+#include "tests/support/ClipboardManager.h"
 #include "uicontrol/CEditRichUI.h"
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,19 +69,21 @@ struct Editor {
     StubManageHandler manager;
     CEditRichUI rich;
     Canvas canvas;
-    Editor(int64_t kind, bool wrap)
+    // answering: a manager to use instead of the stub (a clipboard for pastes).
+    Editor(int64_t kind, bool wrap, StubManageHandler* answering = nullptr)
     {
         rich.SetExternalOwner(true);
-        rich.Create(&manager, "rich", "", 0, RECT{0, 0, kWidth, kHeight}, nullptr, 0);
+        rich.Create(answering ? answering : &manager, "rich", "", 0, RECT{0, 0, kWidth, kHeight}, nullptr, 0);
         rich.SetFont(&Font());
         if (wrap)
             rich.ShellAttribute("input-type", "Multiline,wordwarp");
         Load(kind);
     }
-    void Load(int64_t kind)
+    void Load(int64_t kind) { Load(Document(kind)); }
+    void Load(const std::string& text)
     {
         rich.Clear(0);
-        rich.AppendEditText(Document(kind).c_str(), 0xFFFFFFFFu, 0);
+        rich.AppendEditText(text.c_str(), 0xFFFFFFFFu, 0);
         rich.OnControlSize();
         Paint();
     }
@@ -350,6 +355,53 @@ void DeleteLinesPlain(benchmark::State& state)
     }
 }
 
+// [SECTION] Pasting many lines: arguments N (lines pasted into a document of N lines), wrap
+
+// The first n lines of the 10 MB document (about 50 bytes each), each ended by "\n".
+const std::string& LinesOf(int64_t n)
+{
+    static std::map<int64_t, std::string> texts;
+    std::string& text = texts[n];
+    if (text.empty()) {
+        const std::string& doc = Document(2);
+        size_t end = 0;
+        for (int64_t i = 0; i < n; ++i)
+            end = doc.find('\n', end) + 1;
+        text = doc.substr(0, end);
+    }
+    return text;
+}
+
+// The caret at column 10 of the middle line, or at the end of the last line.
+void Paste(benchmark::State& state, bool middle)
+{
+    ClipboardManager clipboard;
+    Editor e(0, state.range(1) != 0, &clipboard);
+    const std::string& text = LinesOf(state.range(0));
+    clipboard.clipboard.assign(text, 0, text.size() - 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.Load(text);
+        const int line = middle ? e.rich.GetlineCounts() / 2 : e.rich.GetlineCounts() - 1;
+        e.rich.SetCaretPosition(line, middle ? 10 : e.rich.GetEditLine(line)->CharCount());
+        state.ResumeTiming();
+        e.rich.PasteString();
+        e.Paint();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+}
+
+void PasteMiddle(benchmark::State& state) { Paste(state, true); }
+void PasteEnd(benchmark::State& state) { Paste(state, false); }
+
+void PastedLines(benchmark::internal::Benchmark* b)
+{
+    for (int64_t wrap : {0, 1})
+        for (int64_t n : {1000, 4000, 16000})
+            b->Args({n, wrap});
+    b->Unit(benchmark::kMillisecond);
+}
+
 void Documents(benchmark::internal::Benchmark* b)
 {
     for (int64_t wrap : {0, 1})
@@ -400,6 +452,8 @@ BENCHMARK(SelectAllCopy)->Apply(Documents)->Iterations(5);
 BENCHMARK(SelectAllCopyPlain)->Apply(Documents)->Iterations(5);
 BENCHMARK(DeleteLines)->Apply(Big);
 BENCHMARK(DeleteLinesPlain)->Apply(Big);
+BENCHMARK(PasteMiddle)->Apply(PastedLines);
+BENCHMARK(PasteEnd)->Apply(PastedLines);
 
 TNC_BENCH_RATIO(Load, LoadPlain);
 TNC_BENCH_RATIO(TypeMiddle, TypeMiddlePlain);
@@ -407,4 +461,5 @@ TNC_BENCH_RATIO(EnterBackspace, EnterBackspacePlain);
 TNC_BENCH_RATIO(PaintAt, PaintAt10K);
 TNC_BENCH_RATIO(SelectAllCopy, SelectAllCopyPlain);
 TNC_BENCH_RATIO(DeleteLines, DeleteLinesPlain);
+TNC_BENCH_RATIO(PasteMiddle, PasteEnd);
 TNC_BENCH_RATIO_MAIN();

@@ -5,7 +5,7 @@
 #include "framework/UIMessage.h"
 #include "fuzz/FuzzCheck.h"
 #include "graphics/GFont.h"
-#include "tests/support/StubManageHandler.h"
+#include "tests/support/ClipboardManager.h"
 #include "uicontrol/CEditRichUI.h"
 #include "uicontrol/EditText.h"
 #include "xmldesigner/XmlBuilder.h"
@@ -21,23 +21,6 @@ using namespace TNC;
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace {
-
-// Answers clipboard questions with the text the script put there.
-struct ClipboardManager : StubManageHandler {
-    std::string clipboard;
-    int OnMessageHandler(UINT message, WPARAM wparam, LPARAM lparam) override
-    {
-        if (message == UIMSG_CLIPBOARD_SET && wparam) {
-            clipboard.assign(reinterpret_cast<const char*>(wparam), size_t(lparam));
-            return 1;
-        }
-        if (message == UIMSG_CLIPBOARD_GET && lparam) {
-            *reinterpret_cast<TnStringA*>(lparam) = TnStringA(clipboard.c_str());
-            return 1;
-        }
-        return 0;
-    }
-};
 
 // The lines a text loads as: cut at "\n", a "\r" before it dropped, none after a last "\n";
 // the text up to a zero byte, made well-formed.

@@ -39,6 +39,19 @@ public:
 
 RichLine* Raw(CEditLine* line) { return static_cast<RichLine*>(line); }
 
+// A new line holding bytes of text, through the input checks. The line's own copy: the text may
+// run on far past them (a whole document being cut into lines), and the insertion would measure
+// it to its end.
+RichLine* MakeLine(CEditLineStyle* style, const char* text, size_t bytes)
+{
+    auto* line = new RichLine(style);
+    if (bytes > 0) {
+        const std::string copy(text, bytes);
+        line->InsertChars(0, copy.c_str(), int(copy.size()), nullptr, nullptr);
+    }
+    return line;
+}
+
 }  // namespace
 
 CEditRichUI::CEditRichUI()
@@ -74,13 +87,9 @@ CEditLine* CEditRichUI::InsertLine(int index, const char* text, int length, int 
         SpinLockGuard lock(TextLock());
         if (index < 0 || index > int(m_lines.size()))
             return nullptr;
-        line = new RichLine(this);
-        if (text && length != 0 && *text) {
-            // The line's own copy: the text may run on far past it (a whole document being cut
-            // into lines), and the insertion would measure it to its end.
-            const std::string copy(text, length < 0 ? std::strlen(text) : strnlen(text, size_t(length)));
-            line->InsertChars(0, copy.c_str(), int(copy.size()), nullptr, nullptr);
-        }
+        const size_t bytes =
+            !text || length == 0 ? 0 : length < 0 ? std::strlen(text) : strnlen(text, size_t(length));
+        line = MakeLine(this, text, bytes);
         m_lines.insert(m_lines.begin() + index, line);
         m_unwrapped = m_unwrapped || line->CharCount() > 0;
         UpdateBottoms(index, true);
@@ -399,7 +408,10 @@ void CEditRichUI::PasteString()
     line->DeleteChars(caret, line->CharCount() - caret);
     const char* p = pasted.c_str();
     const char* end = p + std::strlen(p);
-    int index = m_caretLine;
+    // The further lines are made apart and go into the list in one insertion, so a paste costs
+    // the lines it adds and not those times the lines after the caret.
+    std::vector<std::unique_ptr<CEditLine>> added;
+    bool filled = false;  // an added line has text, so it waits for wrapping
     bool firstPart = true;
     while (p <= end) {
         const char* feed = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
@@ -413,22 +425,31 @@ void CEditRichUI::PasteString()
                 line->InsertChars(caret, p, int(bytes), nullptr, nullptr);
             firstPart = false;
         } else {
-            ++index;
-            if (CEditLine* fresh = InsertLine(index, p, int(bytes), 0)) {
-                line->SetCharCursorPos(-1);
-                line = fresh;
-            }
+            added.emplace_back(MakeLine(this, p, bytes));
+            filled = filled || added.back()->CharCount() > 0;
         }
         if (!feed)
             break;
         p = feed + 1;
     }
-    m_caretLine = index;
-    caret = line->CharCount();
-    Raw(line)->InsertRaw(caret, tail.data(), tail.size());
-    line->SetCharCursorPos(caret);
+    CEditLine* last = line;
+    if (!added.empty()) {
+        line->SetCharCursorPos(-1);
+        last = added.back().get();
+    }
+    caret = last->CharCount();
+    Raw(last)->InsertRaw(caret, tail.data(), tail.size());
+    last->SetCharCursorPos(caret);
+    {
+        SpinLockGuard lock(TextLock());
+        m_lines.insert(m_lines.begin() + firstLine + 1, added.size(), nullptr);
+        for (size_t i = 0; i < added.size(); ++i)
+            m_lines[size_t(firstLine) + 1 + i] = added[i].release();
+        m_unwrapped = m_unwrapped || filled;
+        UpdateBottoms(firstLine);
+    }
+    m_caretLine = firstLine + int(added.size());
     m_anchorChar = caret;
-    UpdateBottoms(firstLine);
     AddChangeCount(1);
     FollowCaret();
     Refresh(0);

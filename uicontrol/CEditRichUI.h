@@ -147,7 +147,9 @@ private:
     // After the caret moved or text went in at it: its line measured, the caret scrolled into
     // view and its column remembered.
     void FollowCaret();
-    void UpdateScrollRanges();
+    // The ranges of the bars, the lines wrapped first where the view's width changed. With
+    // relayout (a new size or gutter), laid out as a fresh editor of the same text would be.
+    void UpdateScrollRanges(bool relayout = false);
     void ApplyZoom();
     void PlaceCaretAt(POINT point, int& line, int& pos);
     void RefreshLines(int a, int b);

@@ -5,6 +5,7 @@
 
 #include "foundation/GlobalScale.h"
 #include "foundation/SpinLock.h"
+#include "foundation/UtilsMath.h"
 #include "foundation/UtilsRect.h"
 #include "framework/IManageHandler.h"
 #include "framework/UIMessage.h"
@@ -246,22 +247,56 @@ void CEditRichUI::SetMarkLeadSize(int size, int reset)
         ResetChangeCount();
 }
 
-void CEditRichUI::UpdateScrollRanges()
+void CEditRichUI::UpdateScrollRanges(bool relayout)
 {
     const bool wrap = IsTetxFlags(EditMultiline | EditWordWarp) != 0;
     RECT view{};
     GetRectTextView(view);
     const int room = int(view.right - view.left);
     const int position = GetScrollbarPos(1), before = std::max(GetScrollbarRange(1), room);
-    SetScrollbarRange(2, 0, GetScrollRangeY(int(m_lines.size())));
-    SetScrollbarRange(1, 0, wrap ? 0 : m_widest);
     const PaddingInfo padding = GetTextPadding();
-    RECT client = GetControlClientRect();
-    client.left += padding.left + m_numberWidth + GetMarkWidth();
-    client.top += padding.top;
-    client.right -= padding.right;
-    client.bottom -= padding.bottom;
-    UpdateScrollBarPostion(&client);
+    auto placeBars = [&] {
+        RECT client = GetControlClientRect();
+        client.left += padding.left + m_numberWidth + GetMarkWidth();
+        client.top += padding.top;
+        client.right -= padding.right;
+        client.bottom -= padding.bottom;
+        UpdateScrollBarPostion(&client);
+    };
+    // With wrap the vertical bar takes its width from the lines, so it is settled before they
+    // are wrapped where that is known without wrapping: every line takes a row at least, so
+    // more lines than the view holds need the bar. Otherwise the lines are wrapped as a fresh
+    // layout does, first without the bar: a bar that an old size or gutter needed does not
+    // stay for text that now fits.
+    const int top = GetScrollbarPos(2);
+    bool restart = false;
+    if (wrap) {
+        const int64_t least = int64_t(m_lines.size()) * GetDefaultLineHeight();
+        if (least > view.bottom - view.top) {
+            if (!IsScrollVaild(2)) {
+                SetScrollbarRange(2, 0, int(std::min<int64_t>(least, UtilsMath::kCoordLimit)));
+                placeBars();
+            }
+        } else if (relayout && IsScrollVaild(2)) {
+            SetScrollbarRange(2, 0, 0);
+            restart = true;
+        }
+    }
+    // The bar's coming or going changes the view's width and so the rows: the lines are wrapped
+    // again until the two agree. The bar comes only when the wider rows overflow, which the
+    // narrower rows do too, and goes only when the narrower rows fit, so the second pass settles.
+    for (int pass = 0; pass < 3; ++pass) {
+        SetScrollbarRange(2, 0, GetScrollRangeY(int(m_lines.size())));
+        SetScrollbarRange(1, 0, wrap ? 0 : m_widest);
+        placeBars();
+        if (!wrap || m_lines.empty())
+            break;
+        GetRectTextView(view);
+        if (view.right <= view.left || int(view.right - view.left) == GetLastWrapWidth())
+            break;
+    }
+    if (restart)
+        SetScrollbarPos(2, top);
     // When the widest line changes, lines stay where they are on screen: the position moves with
     // their right ends or centres when they are aligned so. It is set again in every case, as a
     // range that emptied leaves the bar's old position behind.
@@ -295,7 +330,7 @@ void CEditRichUI::OnControlSize()
     GetRectTextView(view);
     if (IsTetxFlags(EditMultiline | EditWordWarp) && int(view.right - view.left) != GetLastWrapWidth())
         SetLastWrapWidth(0);
-    UpdateScrollRanges();
+    UpdateScrollRanges(true);
     const unsigned align = GetTextAlign();
     if (align & 0x2)
         SetScrollbarPosEnd(1);
@@ -377,8 +412,7 @@ void CEditRichUI::ScrollCaretIntoView()
         return;
     // A new line count can widen the gutter, which narrows the view and re-wraps the lines: the
     // caret's place is taken after that, not at the next paint.
-    UpdateNumberWidth();
-    UpdateScrollRanges();
+    UpdateScrollRanges(UpdateNumberWidth());
     const int caret = std::max(0, line->CharCursorPos());
     ScrollVertToPos(m_caretLine, caret);
     ScrollHorzToPos(m_caretLine, caret);
@@ -800,7 +834,8 @@ int CEditRichUI::DoPaint(ISurface* surface, RECT* rect)
     POINT caretPoint{0, 0};
     {
         SpinLockGuard lock(TextLock());
-        if (UpdateNumberWidth())
+        const bool gutter = UpdateNumberWidth();
+        if (gutter)
             AddChangeCount(1);
         RECT view{};
         GetRectTextView(view);
@@ -818,7 +853,7 @@ int CEditRichUI::DoPaint(ISurface* surface, RECT* rect)
             return 0;
         }
         if (GetChangeCount() != 0) {
-            UpdateScrollRanges();
+            UpdateScrollRanges(gutter);
             if (IsHasControlFlags(AutoScrollVerEnd))
                 SetScrollbarPosEnd(2);
             if (IsHasControlFlags(AutoScrollHorEnd))

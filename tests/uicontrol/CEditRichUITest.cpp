@@ -1,7 +1,8 @@
 // The multi-line editor through a headless window: loading text, Enter, Backspace and selection
 // deletes, console mode, the clipboard, the gutter's pixels, line lookup with and without wrap,
 // natural height, zoom, auto-scroll, Unicode input, the caret's column and scrolling in left,
-// right and centred text, the gutter widening under a paste, and "text-file" from a layout file.
+// right and centred text, pastes into the middle of a document, the gutter widening under a
+// paste, the layout after a large paste and after resizing, and "text-file" from a layout file.
 #include "uicontrol/CEditRichUI.h"
 
 #include "graphics/GFont.h"
@@ -136,6 +137,43 @@ struct RichFixture : ::testing::Test {
         RECT view{};
         rich->GetRectTextView(view);
         return caret.x >= view.left && caret.x <= view.right && caret.y > view.top && caret.y <= view.bottom;
+    }
+    // What a layout decides: every line's bottom (so its rows), the width the lines wrap at and
+    // whether the vertical bar is shown.
+    struct Layout {
+        std::vector<int> bottoms;
+        int wrapWidth = 0;
+        bool bar = false;
+        bool operator==(const Layout& o) const { return bottoms == o.bottoms && wrapWidth == o.wrapWidth && bar == o.bar; }
+    };
+    static Layout LayoutOf(CEditRichUI* edit)
+    {
+        Layout out;
+        for (int i = 0; i < edit->GetlineCounts(); ++i)
+            out.bottoms.push_back(edit->GetEditLine(i)->LineBottomPos());
+        out.wrapWidth = edit->GetLastWrapWidth();
+        out.bar = edit->IsScrollVaild(2) != 0;
+        return out;
+    }
+    // The pixels that differ between what two editors of one size show.
+    int DifferingPixels(CEditRichUI* a, CEditRichUI* b)
+    {
+        InvalidateRect(harness.Hwnd(), nullptr, FALSE);
+        Win32Test::PumpMessages();
+        Win32Test::WindowImage image;
+        if (!Win32Test::ReadShownImage(harness.Hwnd(), &image))
+            return -1;
+        RECT frame{};
+        POINT origin{0, 0};
+        GetWindowRect(harness.Hwnd(), &frame);
+        ClientToScreen(harness.Hwnd(), &origin);
+        const RECT ra = a->GetControlRect(), rb = b->GetControlRect();
+        const int dx = int(origin.x - frame.left), dy = int(origin.y - frame.top);
+        int differ = 0;
+        for (int y = 0; y < ra.bottom - ra.top; ++y)
+            for (int x = 0; x < ra.right - ra.left; ++x)
+                differ += image.At(dx + ra.left + x, dy + ra.top + y) != image.At(dx + rb.left + x, dy + rb.top + y);
+        return differ;
     }
 };
 
@@ -303,6 +341,71 @@ TEST_F(RichFixture, ClipboardSelectAllCopyCutAndPaste)
     Key('V', {kCtrl});
     EXPECT_EQ(Lines(), (std::vector<std::string>{"heX", "Y", "Ztail", "llo"}));
     EXPECT_EQ(Caret(), std::make_pair(3, 0));
+}
+
+// Pastes into the middle of a document, with and without wrap: the lines, the caret (the only
+// line with one, no selection left), bottoms that are running sums of the heights straight after
+// the paste, and after a repaint the layout of an editor given the same text.
+TEST_F(RichFixture, PasteIntoTheMiddleOfADocument)
+{
+    harness.Show(700, 300);
+    CEditRichUI* fresh = Make(RECT{360, 10, 660, 210}, "fresh");
+    const std::string w(100, 'w'), v(90, 'v');  // several rows each when wrapped
+    const std::string doc = "alpha\nbravo\ncharlie\ndelta\n" + v + "\necho";
+    using Lines_ = std::vector<std::string>;
+    using Place = std::pair<int, int>;
+    struct Case {
+        const char* name;
+        Place caret, selEnd;  // the selection's end at the caret: none
+        std::string pasted;
+        Lines_ lines;
+        Place after;
+    } cases[] = {
+        {"CRLF lines", {2, 3}, {2, 3}, "X\r\nY\r\n\r\n" + w + "\r\nZ",
+         {"alpha", "bravo", "chaX", "Y", "", w, "Zrlie", "delta", v, "echo"}, {6, 1}},
+        {"ending in a line break", {1, 0}, {1, 0}, "one\r\ntwo\n",
+         {"alpha", "one", "two", "bravo", "charlie", "delta", v, "echo"}, {3, 0}},
+        {"over a selection", {1, 2}, {3, 1}, "P\n" + w + "\nQ", {"alpha", "brP", w, "Qelta", v, "echo"}, {3, 1}},
+        {"within a line", {3, 2}, {3, 2}, "--", {"alpha", "bravo", "charlie", "de--lta", v, "echo"}, {3, 4}},
+    };
+    for (bool wrap : {false, true}) {
+        const char* type =
+            wrap ? "Multiline|wordwarp|ShowLineNumber|ShowLineMark" : "Multiline|ShowLineNumber|ShowLineMark";
+        rich->ShellAttribute("input-type", type);
+        fresh->ShellAttribute("input-type", type);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (wrap ? ", wrapped" : ""));
+            Load(doc.c_str());
+            if (c.selEnd == c.caret)
+                rich->SetCaretPosition(c.caret.first, c.caret.second);
+            else
+                rich->SelectText(c.caret.first, c.caret.second, c.selEnd.first, c.selEnd.second);
+            SetClipboard(c.pasted.c_str());
+            const int changes = rich->GetChangeCount();
+            rich->PasteString();
+            EXPECT_EQ(Lines(), c.lines);
+            EXPECT_EQ(Caret(), c.after);
+            EXPECT_GT(rich->GetChangeCount(), changes);
+            EXPECT_EQ(rich->GetSelectEndLine(), -1);
+            EXPECT_EQ(rich->GetSelectRowCount(), 0);
+            int bottom = 0;
+            for (int i = 0; i < rich->GetlineCounts(); ++i) {
+                const CEditLine* line = rich->GetEditLine(i);
+                if (i != c.after.first)
+                    EXPECT_EQ(line->CharCursorPos(), -1) << i;
+                bottom += wrap ? line->GetLineHeight(0) : rich->GetDefaultLineHeight();
+                EXPECT_EQ(line->LineBottomPos(), bottom) << i;
+            }
+            Win32Test::PumpMessages();
+            TnStringA all;
+            rich->GetEditText(all);
+            fresh->ShellAttribute("text", all.c_str());
+            fresh->OnControlSize();
+            fresh->Refresh(0);
+            Win32Test::PumpMessages();
+            EXPECT_TRUE(LayoutOf(rich) == LayoutOf(fresh));
+        }
+    }
 }
 
 TEST_F(RichFixture, GutterNumbersCaretArrowAndMarks)
@@ -580,5 +683,114 @@ TEST_F(RichFixture, TextFileIsFoundBesideTheLayoutFile)
         auto* built = dynamic_cast<CEditRichUI*>(harness.manager.FindContrlByClassName(name.c_str()));
         ASSERT_NE(built, nullptr);
         EXPECT_EQ(Lines(built), c.lines);
+    }
+}
+
+// A paste into a wrapped editor that takes it past 10,000 lines: the gutter widens and the
+// vertical bar comes, both narrowing the view. The lines' rows and bottoms are those of an editor
+// given the whole text at once, the view ends at the caret, and a typed letter leaves it there.
+TEST_F(RichFixture, LargePasteLaysOutAsAFreshEditorWould)
+{
+    rich->ShellAttribute("input-type", "Multiline|wordwarp|ShowLineNumber|ShowLineMark");
+    Load("x");
+    ASSERT_FALSE(rich->IsScrollVaild(2));
+    // Lines of every length from one to three view widths, so any narrowing changes the rows of
+    // some of them; the last line is short, so the typed letter takes no new row.
+    RECT view{};
+    rich->GetRectTextView(view);
+    const int columns = int(view.right - view.left) / rich->GetEditLine(0)->GetPixelWidth(1);
+    std::string pasted;
+    for (int i = 0; i < 10000; ++i)
+        pasted += "\n" + std::string(size_t(1 + i % (3 * columns)), char('a' + i % 26));
+    pasted += "\nend";
+    Click(At(0, 1));
+    SetClipboard(pasted.c_str());
+    Key('V', {kCtrl});
+    ASSERT_EQ(rich->GetlineCounts(), 10002);
+    EXPECT_EQ(Caret(), std::make_pair(10001, 3));
+
+    harness.Show(700, 300);
+    CEditRichUI* fresh = Make(RECT{360, 10, 660, 210}, "fresh");
+    fresh->ShellAttribute("input-type", "Multiline|wordwarp|ShowLineNumber|ShowLineMark");
+    TnStringA all;
+    rich->GetEditText(all);
+    fresh->ShellAttribute("text", all.c_str());
+    fresh->OnControlSize();
+    fresh->Refresh(0);
+    Win32Test::PumpMessages();
+    EXPECT_TRUE(LayoutOf(rich) == LayoutOf(fresh));
+    EXPECT_EQ(rich->GetLineNumberWidth(), fresh->GetLineNumberWidth());
+    EXPECT_EQ(rich->GetScrollbarPos(2), rich->GetScrollDistance(2));
+    EXPECT_TRUE(CaretInView());
+    const int shown = rich->GetScrollbarPos(2);
+    Type(u"z");
+    EXPECT_EQ(Lines().back(), "endz");
+    EXPECT_EQ(rich->GetScrollbarPos(2), shown);
+    EXPECT_TRUE(CaretInView());
+}
+
+// A wrapped editor resized through a wide and a narrow size shows its text as one made at the
+// final size: the same rows, bottoms, bar and pixels. The wide size needs no vertical bar and the
+// narrow one does; at the final size, the text of short lines needs the bar, while the lines of
+// the filling text fill the view's width and height exactly, so they need none, though beside a
+// bar they would take two rows each.
+TEST_F(RichFixture, ResizedWrapMatchesAFreshLayout)
+{
+    harness.Show(900, 600);
+    const char* wrap = "Multiline|wordwarp|ShowLineNumber|ShowLineMark";
+    const RECT final{450, 10, 850, 260}, start{10, 10, 310, 210}, wide{10, 10, 440, 590}, narrow{10, 10, 180, 300};
+    CEditRichUI* fresh = Make(final, "fresh");
+    fresh->ShellAttribute("input-type", wrap);
+    auto load = [](CEditRichUI* edit, const std::string& text) {
+        edit->ShellAttribute("text", text.c_str());
+        edit->OnControlSize();
+        edit->Refresh(0);
+        Win32Test::PumpMessages();
+    };
+    // The view's room with as many one-letter lines as fill its height (the line count sets the
+    // gutter's width).
+    RECT view{};
+    fresh->GetRectTextView(view);
+    const int rows = int(view.bottom - view.top) / fresh->GetDefaultLineHeight();
+    std::string probe;
+    for (int i = 0; i < rows; ++i)
+        probe += "x\n";
+    load(fresh, probe);
+    ASSERT_FALSE(fresh->IsScrollVaild(2));
+    fresh->GetRectTextView(view);
+    const int cw = fresh->GetEditLine(0)->GetPixelWidth(1), columns = int(view.right - view.left) / cw;
+    ASSERT_GT(columns * cw, int(view.right - view.left) - fresh->GetScrollBarUISize());  // two rows beside a bar
+    std::string varied, filling;
+    for (int i = 0; i < 12; ++i)
+        varied += std::string(size_t(1 + i * 7), char('a' + i)) + "\n";
+    for (int i = 0; i < rows; ++i)
+        filling += std::string(size_t(columns), char('a' + i % 26)) + "\n";
+    struct Case {
+        const char* name;
+        const std::string& text;
+        std::vector<RECT> sizes;
+        bool bar;  // at the final size
+    } cases[] = {
+        {"varied, wide then narrow", varied, {wide, narrow}, true},
+        {"varied, narrow then wide", varied, {narrow, wide}, true},
+        {"filling, wide then narrow", filling, {wide, narrow}, false},
+        {"filling, narrow then wide", filling, {narrow, wide}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rich->MoveControl(start, 0);
+        rich->ShellAttribute("input-type", wrap);
+        load(rich, c.text);
+        for (const RECT& size : c.sizes) {
+            rich->MoveControl(size, 0);
+            Win32Test::PumpMessages();
+            EXPECT_EQ(rich->IsScrollVaild(2) != 0, size.right == narrow.right);
+        }
+        rich->MoveControl(RECT{10, 10, 10 + final.right - final.left, 10 + final.bottom - final.top}, 0);
+        Win32Test::PumpMessages();
+        load(fresh, c.text);
+        EXPECT_EQ(fresh->IsScrollVaild(2) != 0, c.bar);
+        EXPECT_TRUE(LayoutOf(rich) == LayoutOf(fresh));
+        EXPECT_EQ(DifferingPixels(rich, fresh), 0);
     }
 }
