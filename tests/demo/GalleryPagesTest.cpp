@@ -28,9 +28,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -40,6 +42,18 @@ using namespace TNC;
 namespace {
 
 const std::filesystem::path kGallery = std::filesystem::path(TNC_TEST_DATA_DIR) / ".." / ".." / "demo" / "gallery";
+const std::filesystem::path kLayoutFuzz = std::filesystem::path(TNC_TEST_DATA_DIR) / ".." / ".." / "fuzz";
+
+// The layout-file fuzz target's input length (-max_len in its options); 0 when it sets none.
+uintmax_t LayoutFuzzMaxLength()
+{
+    std::ifstream options(kLayoutFuzz / "LayoutFile.options");
+    const std::string flag = "-max_len=";
+    for (std::string line; std::getline(options, line);)
+        if (line.rfind(flag, 0) == 0)
+            return std::strtoull(line.c_str() + flag.size(), nullptr, 10);
+    return 0;
+}
 
 // Every layout file of the folder is a page; the theme is not.
 std::vector<std::string> Pages()
@@ -246,6 +260,18 @@ TEST_P(GalleryPages, BuildsLaysOutAndPaintsAtEverySizeEachControlInsideItsRectan
     }
     EXPECT_GT(drawn, 0);
     manager.DestoryManger();
+}
+
+// Every page is a seed of the layout-file fuzz target, whole within the target's input length,
+// so each control a page shows starts the fuzzer off.
+TEST_P(GalleryPages, IsASeedOfTheLayoutFileFuzzTarget)
+{
+    const std::filesystem::path seed = kLayoutFuzz / "corpus" / "LayoutFile" / ("gallery-" + GetParam());
+    ASSERT_TRUE(std::filesystem::is_regular_file(seed)) << "no seed " << seed;
+    const uintmax_t maxLength = LayoutFuzzMaxLength();
+    ASSERT_GT(maxLength, 0u) << "LayoutFile.options sets no -max_len";
+    EXPECT_GT(std::filesystem::file_size(seed), 0u);
+    EXPECT_LE(std::filesystem::file_size(seed), maxLength) << seed << " is cut at -max_len";
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, GalleryPages, testing::ValuesIn(Pages()),

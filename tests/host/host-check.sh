@@ -19,8 +19,16 @@ library=$prefix/$libdir/libtarnic.so
 readelf -d "$library" | grep -q 'SONAME.*libtarnic\.so\.[0-9]' || fail "libtarnic.so has no versioned SONAME"
 
 # Only the interface is exported: no AGG, no XML parser, no platform-layer internals, no
-# instances of the C++ library's templates of their own.
-nm -D --defined-only -C "$library" >"$work/exports.txt"
+# instances of the C++ library's templates of their own. Clang's function-type check (in the
+# sanitized builds) gives each function a type record (typeinfo of a function type, _ZTIF...,
+# and its name, _ZTSF...), exported as the function is; the check compares them by name across
+# modules, and they name nothing a host includes, so they are left out here.
+nm -D --defined-only "$library" >"$work/exports-mangled.txt"
+grep -v -E ' _ZT[IS](Do)?F' "$work/exports-mangled.txt" | c++filt >"$work/exports.txt"
+if [[ ${#extra[@]} -gt 0 ]] && "$cxx" --version | grep -q clang; then
+  grep -q -E ' _ZT[IS](Do)?F' "$work/exports-mangled.txt" ||
+    fail "the sanitized library was built without clang's function-type check (-fsanitize=function)"
+fi
 grep -E 'agg::|rapidxml::|WinGdi::|WinState::|Win32Internal::|WinBackend| [A-Za-z] ([^(<]* )?std::' \
   "$work/exports.txt" >"$work/leaked.txt" || true
 if [[ -s $work/leaked.txt ]]; then

@@ -103,7 +103,8 @@ TEST_F(AdapterFixture, AttachNeedsAControlRegistry)
     InstallGCManager(record.Registry());
 }
 
-// The Part's packings: shift + left press, control + right double click, alt on a key press.
+// The adapter packs modifier keys and buttons into the UI messages: shift + left press, control +
+// right double click, alt on a key press.
 TEST_F(AdapterFixture, InputArrivesPacked)
 {
     Win32Test::MouseMove(250, 250);  // client (50, 50)

@@ -84,7 +84,7 @@ TEST_F(X11Window, MenusAndDropDownsCloseOnAPressOutsideTheProgram)
         SCOPED_TRACE(managed ? "with a window manager" : "without one");
         std::unique_ptr<WindowManager> manager = ManagerFor(managed);
         if (managed && !manager) {
-            GTEST_SKIP() << "openbox does not start";
+            X11_SKIP_UNLESS_REQUIRED("the window manager (openbox) did not start");
         }
         Window root = DefaultRootWindow(probe_);
         Window other = XCreateSimpleWindow(probe_, root, 900, 600, 120, 120, 0, 0, 0xFFFFFF);
@@ -129,7 +129,7 @@ TEST_F(X11Window, LeavingASubMenuForASiblingItemKeepsTheTopMenuOpen)
         SCOPED_TRACE(managed ? "with a window manager" : "without one");
         std::unique_ptr<WindowManager> manager = ManagerFor(managed);
         if (managed && !manager) {
-            GTEST_SKIP() << "openbox does not start";
+            X11_SKIP_UNLESS_REQUIRED("the window manager (openbox) did not start");
         }
         WindowHarness harness;
         harness.AddRoot(new ColourControl(RGB(0, 200, 0)), RECT{0, 0, 300, 200});
@@ -291,7 +291,7 @@ TEST_F(X11Window, AClickAfterAPopUpClosesIsNeverLost)
         SCOPED_TRACE(managed ? "with a window manager" : "without one");
         std::unique_ptr<WindowManager> manager = ManagerFor(managed);
         if (managed && !manager) {
-            GTEST_SKIP() << "openbox does not start";
+            X11_SKIP_UNLESS_REQUIRED("the window manager (openbox) did not start");
         }
         WindowHarness harness;
         auto* root = harness.AddRoot(new ColourControl(RGB(0, 200, 0)), RECT{0, 0, 300, 200});

@@ -472,6 +472,11 @@ TEST(CTableViewUI, EscapeInTheEditorLeavesTheCellAsItWas)
         if (c.doubleClick) {
             f.Mouse(UIMSG_BUTTONDBLCLK, 0, f.CellPoint(2, 1));
             f.manager.ToFocusHandler(UIMSG_CHAR, 'q', 0);
+            // The letter went through the focus: only if the editor holds it is there an edit
+            // for Escape to withdraw.
+            TnStringA typed;
+            editor->GetEditText(typed);
+            ASSERT_STREQ(typed.c_str(), "q");
         } else {
             f.Click(f.CellPoint(2, 1));
             f.table.OnMessageHandler(UIMSG_CHAR, 'q', 0);

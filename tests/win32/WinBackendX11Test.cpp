@@ -434,7 +434,7 @@ TEST_F(X11Desktop, MaximiseAndRestoreReturnToTheOldRectangle)
         if (managed) {
             manager = std::make_unique<WindowManager>(probe_);
             if (!manager->Started()) {
-                GTEST_SKIP() << "openbox does not start";
+                X11_SKIP_UNLESS_REQUIRED("the window manager (openbox) did not start");
             }
         }
         HWND window = MakePainter(normal.left, normal.top, 300, 200, 0x0000FF);

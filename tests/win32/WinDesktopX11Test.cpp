@@ -40,6 +40,17 @@ TEST(X11Headless, WindowsStayInMemoryWithoutADisplay)
     DestroyWindow(window);
 }
 
+// With DISPLAY set the X11 back end is in use: one that fell back to headless would leave every
+// test of the display skipped.
+TEST(X11Display, TheBackEndInUseIsTheX11OneWhenDisplayIsSet)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0') {
+        X11_SKIP_UNLESS_REQUIRED(WhyNoX11());
+    }
+    EXPECT_STREQ(Win32Test::DisplayBackendName(), "x11") << WhyNoX11();
+}
+
 namespace {
 
 std::vector<unsigned long> CursorImage(Display* display)
@@ -397,8 +408,9 @@ TEST_F(X11Desktop, ErrorsOfTheServerAreLoggedAndSurvived)
 // Runs in a process of its own: the connection does not come back.
 TEST(X11ConnectionLoss, EndsTheMessageLoopWithQuitAndWindowsGoOnHeadless)
 {
-    if (std::string(Win32Test::DisplayBackendName()) != "x11")
-        GTEST_SKIP() << "no X display";
+    if (std::string(Win32Test::DisplayBackendName()) != "x11") {
+        X11_SKIP_UNLESS_REQUIRED(WhyNoX11());
+    }
     HWND window = ShowRedPainter();
     DebugOutputCapture log;
     Display* killer = XOpenDisplay(nullptr);

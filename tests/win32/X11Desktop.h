@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -24,6 +25,31 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// The CMake runs set TNC_REQUIRE_X11: they start Xvfb and have openbox, so a display that does
+// not open or a window manager that does not start is a fault of the run. By hand, without
+// them, the tests that need them skip.
+inline bool X11Required()
+{
+    const char* required = std::getenv("TNC_REQUIRE_X11");
+    return required != nullptr && *required != '\0' && std::string(required) != "0";
+}
+
+// Skips the test, or fails it where the run requires the display and the window manager.
+#define X11_SKIP_UNLESS_REQUIRED(what)                        \
+    if (X11Required())                                        \
+        GTEST_FAIL() << (what) << " (TNC_REQUIRE_X11 is set)"; \
+    else                                                      \
+        GTEST_SKIP() << (what)
+
+// Why the back end is not the X11 one.
+inline std::string WhyNoX11()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        return "no X display: DISPLAY is not set";
+    return std::string("the X display \"") + display + "\" did not open: the back end runs headless";
+}
 
 // Another program running beside the test; its standard output is read as it comes.
 class HelperProgram {
@@ -184,8 +210,9 @@ protected:
     {
         WindowRecorder::SetUp();
         Win32Test::UseRealClock();  // the display's input is timed by the real clock
-        if (std::string(Win32Test::DisplayBackendName()) != "x11")
-            GTEST_SKIP() << "no X display";
+        if (std::string(Win32Test::DisplayBackendName()) != "x11") {
+            X11_SKIP_UNLESS_REQUIRED(WhyNoX11());
+        }
         probe_ = XOpenDisplay(nullptr);
         ASSERT_NE(probe_, nullptr);
         RegisterClass("X11Painter", &X11Desktop::Painter);
