@@ -407,9 +407,12 @@ void GSurface::Line(int x1, int y1, int x2, int y2, int w, const GColor& colour,
 {
     if (w <= 0 || (x1 == x2 && y1 == y2))
         return;
-    // Only a segment with an end inside the clip box is drawn, even when it crosses the box.
-    RECT clip{clipX, clipY, clipX + clipWidth, clipY + clipHeight};
-    if (!UtilsRect::PointInRect(&clip, x1, y1) && !UtilsRect::PointInRect(&clip, x2, y2))
+    // A segment is drawn wherever it crosses the clip box, ends inside or not: a repaint of part
+    // of a window shows there what a paint of the whole shows. One whose box, widened by the pen
+    // and its caps, misses the clip box is skipped (unless a shadow may move it into the box).
+    const double reach = double(w) + 1;
+    if (!shadow && (std::max(x1, x2) + reach < double(clipX) || std::min(x1, x2) - reach > double(clipX) + clipWidth ||
+                    std::max(y1, y2) + reach < double(clipY) || std::min(y1, y2) - reach > double(clipY) + clipHeight))
         return;
     DrawTarget target;
     if (!BeginDraw(colour, target))

@@ -316,7 +316,7 @@ TEST(GSurface, NullStyleStrokesWithTheSurfaceCap)
     EXPECT_EQ(Runs(square, 10), std::vector<int>{12});  // half a pixel more at each end
 }
 
-TEST(GSurface, LineRunsAlongPixelCentresAndNeedsAnEndInsideTheClip)
+TEST(GSurface, LineRunsAlongPixelCentres)
 {
     SurfaceCanvas c(PixelFormatBGRA32, false);
     c.surface.Line(0, 5, 10, 5, 1, kRed, nullptr);
@@ -330,14 +330,65 @@ TEST(GSurface, LineRunsAlongPixelCentresAndNeedsAnEndInsideTheClip)
     EXPECT_EQ(wide.Pixel(3, 5), kRed);
     EXPECT_TRUE(wide.IsBlank(3, 6));
     EXPECT_TRUE(wide.IsBlank(3, 3));
+}
 
-    SurfaceCanvas clipped(PixelFormatBGRA32, false);
-    clipped.surface.SetClipBox(10, 10, 10, 10, true);
-    clipped.surface.Line(5, 5, 25, 25, 1, kRed, nullptr);  // crosses the box, both ends outside
-    EXPECT_TRUE(clipped.AllBlank());
-    clipped.surface.Line(15, 15, 25, 25, 1, kRed, nullptr);
-    EXPECT_GT(clipped.CountLit(), 0);
-    clipped.surface.Line(15, 15, 15, 15, 1, kRed, nullptr);
+// A window repaints part of itself with the clip box (or the buffer, moved by the viewport origin)
+// on the dirty rectangle: a line shows there what a paint of the whole window shows, wherever its
+// ends are, with its dashes where they were.
+TEST(GSurface, LineInsideAClipBoxDrawsWhatTheWholeLineDrawsThere)
+{
+    struct Case {
+        const char* name;
+        int x1, y1, x2, y2, width;
+        PenType pen;
+        LineCapStyle cap;
+        int dashStart;
+    };
+    const Case cases[] = {
+        {"across, both ends outside", 10, 50, 190, 50, 1, PenSolid, LineCapButt, 0},
+        {"down, both ends outside", 97, 3, 97, 97, 1, PenSolid, LineCapButt, 0},
+        {"slanted, both ends outside", 5, 10, 195, 90, 1, PenSolid, LineCapButt, 0},
+        {"slanted the other way, wide", 190, 5, 15, 95, 3, PenSolid, LineCapRound, 0},
+        {"dashed across", 3, 40, 197, 40, 1, PenDash, LineCapButt, 0},
+        {"dashed with a start offset", 197, 61, 4, 61, 2, PenDashDot, LineCapButt, 5},
+        {"dotted slanted", 2, 95, 180, 2, 1, PenDot, LineCapButt, 0},
+        {"ending short of the box, its square cap inside", 20, 30, 47, 30, 8, PenSolid, LineCapSquare, 0},
+        {"one end inside", 60, 30, 199, 99, 1, PenSolid, LineCapButt, 0},
+    };
+    const RECT box{50, 20, 150, 80};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        LineStyle style{k.pen, k.cap, 1, k.dashStart};
+        SurfaceCanvas whole(PixelFormatBGRA32, false, 200, 100);
+        whole.surface.Line(k.x1, k.y1, k.x2, k.y2, k.width, kRed, &style);
+        ASSERT_GT(whole.CountLit(), 0);
+
+        SurfaceCanvas clipped(PixelFormatBGRA32, false, 200, 100);
+        clipped.surface.SetClipBox(box.left, box.top, box.right - box.left, box.bottom - box.top, true);
+        clipped.surface.Line(k.x1, k.y1, k.x2, k.y2, k.width, kRed, &style);
+
+        // The per-paint buffer of the dirty rectangle alone, drawn in window coordinates.
+        SurfaceCanvas part(PixelFormatBGRA32, false, box.right - box.left, box.bottom - box.top);
+        part.surface.SetViewportOrg(-box.left, -box.top);
+        part.surface.Line(k.x1, k.y1, k.x2, k.y2, k.width, kRed, &style);
+
+        int lit = 0, differ = 0, outside = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const bool in = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+                if (!in) {
+                    outside += !clipped.IsBlank(x, y);
+                    continue;
+                }
+                const GColor want = whole.Pixel(x, y), a = clipped.Pixel(x, y);
+                const GColor b = part.Pixel(x - box.left, y - box.top);
+                lit += !whole.IsBlank(x, y);
+                differ += a.r != want.r || a.a != want.a || b.r != want.r || b.a != want.a;
+            }
+        EXPECT_GT(lit, 0);
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(outside, 0);
+    }
 }
 
 TEST(GSurface, RectanglesFillWholePixelsAndOutlineInside)
