@@ -11,7 +11,9 @@
 #include "surface/ClipBoxSurface.h"
 #include "uicontrol/NestingLevel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace TNC {
@@ -221,9 +223,21 @@ int CControlUI::DoPaintBorder(ISurface* surface, RECT* rect)
     RECT border = GetMarginAreaRect();
     if (m_borderSize > 1)
         UtilsRect::DeflateRect(&border, LONG(m_borderSize - 1), LONG(m_borderSize - 1), 0);
-    // The repainted area lies wholly inside the border: nothing of it to draw.
-    if (rect && StrictlyContains(border, *rect))
-        return 0;
+    RoundRectRadius radius;
+    GetRoundRadiusWithRect(GetMarginAreaRect(), radius);
+    // The repainted area lies wholly inside the border, clear of its stroke and of its rounded
+    // corners (which reach in as far as their radii): nothing of it to draw.
+    if (rect) {
+        const LONG rx = std::max({std::abs(radius.leftTopX), std::abs(radius.rightTopX), std::abs(radius.rightBottomX),
+                                  std::abs(radius.leftBottomX)});
+        const LONG ry = std::max({std::abs(radius.leftTopY), std::abs(radius.rightTopY), std::abs(radius.rightBottomY),
+                                  std::abs(radius.leftBottomY)});
+        RECT inner = border;
+        const LONG reach = LONG(m_borderSize) + 1;
+        UtilsRect::DeflateRect(&inner, rx + reach, ry + reach, 0);
+        if (StrictlyContains(inner, *rect))
+            return 0;
+    }
     const uint32_t packed = !IsEnabled() ? m_borderColors.disable
                             : IsFocused()  ? m_borderColors.highlight
                                            : m_borderColors.normal;
@@ -236,8 +250,6 @@ int CControlUI::DoPaintBorder(ISurface* surface, RECT* rect)
         surface->DrawPath(info, colour, int(m_borderSize), nullptr);
         return 1;
     }
-    RoundRectRadius radius;
-    GetRoundRadiusWithRect(GetMarginAreaRect(), radius);
     surface->RoundRect(border, radius, int(m_borderSize), colour, nullptr);
     return 1;
 }
