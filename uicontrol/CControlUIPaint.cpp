@@ -62,7 +62,8 @@ CControlUI* NextVisibleSibling(CControlUI* control)
 bool ChildHidden(CControlUI* child, const RECT& area)
 {
     const RECT rect = child->GetControlRect();
-    if (!Overlaps(area, rect))
+    // Outer shadows reach past the child: a repaint beside it still shows them.
+    if (!Overlaps(area, child->GetShadowContain()->GetShadowRect(rect)))
         return true;
     CControlUI* next = NextVisibleSibling(child);
     return next && StrictlyContains(next->GetControlRect(), rect);
