@@ -285,7 +285,15 @@ BoundRect GSurface::RasterClipBox() const
 {
     double x1 = clipX + viewportX, y1 = clipY + viewportY;
     double x2 = x1 + clipWidth, y2 = y1 + clipHeight;
-    return BoundRect{x1 * pixelRatio, y1 * pixelRatio, x2 * pixelRatio, y2 * pixelRatio};
+    const BoundRect clip{x1 * pixelRatio, y1 * pixelRatio, x2 * pixelRatio, y2 * pixelRatio};
+    if (!shadow)
+        return clip;
+    // Shadow mode draws into the shadow buffer as far as the blur reaches past the clip box (within
+    // the buffer): the blur of a pixel inside the clip box reads that far, so a repaint of part of
+    // a window blurs what a paint of the whole blurs. (Radii above 254 act as 254.)
+    const double rx = std::min(shadowBlurReach(shadow->blurX), 254), ry = std::min(shadowBlurReach(shadow->blurY), 254);
+    return BoundRect{std::max(0.0, clip.minX - rx), std::max(0.0, clip.minY - ry), std::min(double(width), clip.maxX + rx),
+                     std::min(double(height), clip.maxY + ry)};
 }
 
 void GSurface::BeginRasterizer(const BoundRect* box, const Transform2d* transform)

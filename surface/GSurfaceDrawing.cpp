@@ -678,7 +678,14 @@ void GSurface::FillRoundRect(RECT rect, const RoundRectRadius& radius, const GCo
     RECT box{UtilsMath::ClampCoord(l), UtilsMath::ClampCoord(t), UtilsMath::ClampCoord(r), UtilsMath::ClampCoord(b)};
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, target.pixels, width, height, target.stride);
-    fillSolidBox(target.format, buffer, box, target.colour, GetClipRect());
+    RECT clip = GetClipRect();
+    if (shadow) {
+        // As far as the shadow's blur reaches (see RasterClipBox).
+        const BoundRect reach = RasterClipBox();
+        clip = RECT{LONG(std::floor(reach.minX)), LONG(std::floor(reach.minY)), LONG(std::ceil(reach.maxX)),
+                    LONG(std::ceil(reach.maxY))};
+    }
+    fillSolidBox(target.format, buffer, box, target.colour, clip);
 }
 
 void GSurface::Ellipse(int cx, int cy, int rx, int ry, int w, const GColor& colour, LineStyle* style)

@@ -129,20 +129,25 @@ RECT GSurface::DeviceClipBox() const
     return RECT{ClampCoord(x1), ClampCoord(y1), ClampCoord(x2), ClampCoord(y2)};
 }
 
-void GSurface::ConsumeShadowArea(RECT area, int blurX, int blurY, bool covered)
+void GSurface::ConsumeShadowArea(RECT blurred, RECT area, int blurX, int blurY, bool covered)
 {
-    area.left = std::max<LONG>(area.left, 0);
-    area.top = std::max<LONG>(area.top, 0);
-    area.right = std::min<LONG>(area.right, width - 1);
-    area.bottom = std::min<LONG>(area.bottom, height - 1);
-    if (area.left > area.right || area.top > area.bottom)
+    auto inBuffer = [this](RECT& r) {
+        r = RECT{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, width - 1),
+                 std::min<LONG>(r.bottom, height - 1)};
+        return r.left <= r.right && r.top <= r.bottom;
+    };
+    if (!inBuffer(blurred))
         return;
     agg::rendering_buffer shadowView, target;
     AttachBuffer(shadowView, shadowBuffer, width, height, ShadowStride());
     AttachBuffer(target, pixels, width, height, stride);
-    blurByFormat(PixelFormatBGRA32, shadowView, blurX, blurY, area.left, area.top, area.right, area.bottom);
+    blurByFormat(PixelFormatBGRA32, shadowView, blurX, blurY, blurred.left, blurred.top, blurred.right,
+                 blurred.bottom);
+    const bool shown = inBuffer(area);
     WithPixelFormat(pixelFormat, target, [&](auto& pf) {
         typedef std::decay_t<decltype(pf)> PixFmt;
+        if (!shown)
+            return;
         if (covered) {
             ShadowCoverageRenderer<PixFmt> composite(pf, shadowView, area);
             agg::render_scanlines(render->ras, render->scanline, composite);
@@ -155,7 +160,8 @@ void GSurface::ConsumeShadowArea(RECT area, int blurX, int blurY, bool covered)
         }
     });
     // The buffer is all zeros between uses.
-    clearShadowBuffer(area.left - viewportX, area.top - viewportY, area.right - area.left, area.bottom - area.top);
+    clearShadowBuffer(blurred.left - viewportX, blurred.top - viewportY, blurred.right - blurred.left,
+                      blurred.bottom - blurred.top);
 }
 
 void GSurface::BeginShadow(ShadowInfo* s)
@@ -175,6 +181,12 @@ void GSurface::EndShadow(const PathTransInfo* info)
         RECT clip = DeviceClipBox();
         RECT area{std::max(dirty.left, clip.left), std::max(dirty.top, clip.top), std::min(clip.right, dirty.right) - 1,
                   std::min(clip.bottom, dirty.bottom) - 1};
+        // Blurred as far as the drawing went (RasterClipBox), composited inside the clip box.
+        const BoundRect reach = RasterClipBox();
+        RECT blurred{std::max<LONG>(dirty.left, LONG(std::floor(reach.minX))),
+                     std::max<LONG>(dirty.top, LONG(std::floor(reach.minY))),
+                     std::min<LONG>(dirty.right, LONG(std::ceil(reach.maxX))) - 1,
+                     std::min<LONG>(dirty.bottom, LONG(std::ceil(reach.maxY))) - 1};
         bool covered = info && info->path;
         if (covered) {
             ClipRasterizer(render->ras, clip);
@@ -183,7 +195,7 @@ void GSurface::EndShadow(const PathTransInfo* info)
                         [&](auto& source) { addPathClamped(render->ras, source, &device, VecFloat2()); });
             NoteCellsFull("TNC::GSurface::EndShadow");
         }
-        ConsumeShadowArea(area, shadow->blurX, shadow->blurY, covered);
+        ConsumeShadowArea(blurred, area, shadow->blurX, shadow->blurY, covered);
     }
     SelectShadow(nullptr);
 }

@@ -240,6 +240,46 @@ TEST(GSurfaceShadow, FillShadowInsideAClipBoxIsTheWholeShadowThere)
     }
 }
 
+// Shadow mode under a clip box (a repaint on a window's back buffer): the shapes drawn meanwhile
+// cast, inside the clip box, the shadow a paint of the whole window shows there.
+TEST(GSurfaceShadow, DrawingModeInsideAClipBoxIsTheWholeShadowThere)
+{
+    const RECT boxes[] = {{40, 30, 70, 55}, {64, 8, 80, 66}, {0, 51, 100, 52}};
+    for (const RECT& box : boxes) {
+        SCOPED_TRACE(testing::Message() << box.left << "," << box.top);
+        ShadowInfo s = Shadow(3, 0, 7, 7);
+        auto paint = [&s](GSurface& surface) {
+            surface.BeginShadow(&s);
+            surface.FillRect(RECT{25, 18, 66, 50}, kBlack);
+            RoundRectRadius radius{6, 6, 6, 6, 6, 6, 6, 6};
+            surface.FillRoundRect(RECT{50, 35, 75, 60}, radius, kBlack);
+            surface.EndShadow(nullptr);
+        };
+        SurfaceCanvas whole(PixelFormatBGRA32, false, 100, 70);
+        Paint(whole, kWhite);
+        paint(whole.surface);
+        SurfaceCanvas clipped(PixelFormatBGRA32, false, 100, 70);
+        Paint(clipped, kWhite);
+        clipped.surface.SetClipBox(box.left, box.top, box.right - box.left, box.bottom - box.top, true);
+        paint(clipped.surface);
+
+        int shaded = 0, differ = 0, outside = 0;
+        for (int y = 0; y < 70; ++y)
+            for (int x = 0; x < 100; ++x) {
+                if (x < box.left || x >= box.right || y < box.top || y >= box.bottom) {
+                    outside += clipped.Pixel(x, y) != kWhite;
+                    continue;
+                }
+                shaded += whole.Pixel(x, y) != kWhite;
+                differ += clipped.Pixel(x, y) != whole.Pixel(x, y);
+            }
+        EXPECT_GT(shaded, 0);
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(outside, 0);
+        EXPECT_TRUE(GSurfaceTestAccess::ShadowBufferClear(clipped.surface));
+    }
+}
+
 TEST(GSurfaceShadow, InsetShadowDarkensABandInsideTheEdgeOnly)
 {
     for (const Layout& l : kLayouts) {
