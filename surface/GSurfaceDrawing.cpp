@@ -403,8 +403,8 @@ void GSurface::GouraudRender(POINT p1, POINT p2, POINT p3, const GColor& c1, con
 {
     if (!pixels)
         return;
-    BeginRasterizer();
     double xy[6] = {double(p1.x), double(p1.y), double(p2.x), double(p2.y), double(p3.x), double(p3.y)};
+    BoundRect box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     for (int i = 0; i < 6; i += 2) {
         xy[i] += viewportX;
         xy[i + 1] += viewportY;
@@ -412,12 +412,15 @@ void GSurface::GouraudRender(POINT p1, POINT p2, POINT p3, const GColor& c1, con
             activeRatioTransform->transform(&xy[i], &xy[i + 1]);
         xy[i] = std::trunc(xy[i]);
         xy[i + 1] = std::trunc(xy[i + 1]);
+        box = BoundRect{std::min(box.minX, xy[i] - 1), std::min(box.minY, xy[i + 1] - 1), std::max(box.maxX, xy[i] + 1),
+                        std::max(box.maxY, xy[i + 1] + 1)};
     }
+    // The triangle's box (a pixel wider for its dilated edges) lets a repaint rasterise it whole.
+    BeginRasterizer(&box);
     const GColor colours[3] = {c1, c2, c3};
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, pixels, width, height, stride);
-    renderGouraud(pixelFormat, buffer, render->ras, render->scanline, render->spans, xy, colours, 1.0,
-                  RECT{0, 0, width - 1, height - 1});
+    renderGouraud(pixelFormat, buffer, render->ras, render->scanline, render->spans, xy, colours, 1.0, render->clip);
 }
 
 // [SECTION] Lines and curves

@@ -434,6 +434,10 @@ TEST(GSurface, ShapesInsideAClipBoxDrawWhatTheWholeShapesDrawThere)
              s.PaintSVG(&svg, &view, GrayConvNone);
          }},
         {"a slanted fill", [&](GSurface& s) { s.FillPath(Info(slanted), kRed, 0); }},
+        {"a shaded triangle", [&](GSurface& s) {
+             s.GouraudRender(POINT{7, 88}, POINT{121, 2}, POINT{196, 71}, kRed, GColor(20, 200, 40, 255),
+                             GColor(30, 60, 220, 255));
+         }},
         {"a thin curve", [&](GSurface& s) {
              const POINT points[4] = {{6, 70}, {60, -30}, {140, 140}, {195, 22}};
              s.BezierDiv(points, 1, kRed, nullptr);
