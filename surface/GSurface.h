@@ -248,9 +248,10 @@ private:
     // The clip box in buffer pixels, widened to whole pixels: inclusive left and top, exclusive
     // right and bottom.
     RECT DeviceClipBox() const;
-    // Blurs, composites and zeroes the inclusive area of the shadow buffer; composites through the
-    // rasteriser's coverage when `covered`, else every pixel of the area.
-    void ConsumeShadowArea(RECT area, int blurX, int blurY, bool covered);
+    // Blurs the inclusive `blurred` area of the shadow buffer, composites its inclusive `area` (the
+    // part inside the clip box) and zeroes `blurred`; composites through the rasteriser's coverage
+    // when `covered`, else every pixel of the area.
+    void ConsumeShadowArea(RECT blurred, RECT area, int blurX, int blurY, bool covered);
     // An outline whose edges all run along the axes, filled in bands with the rasteriser's
     // coverage (non-zero rule); false, with nothing drawn, for any other outline.
     template <class Source>

@@ -152,6 +152,22 @@ void GSurface::FillSource(Source& source, const DrawTarget& target, const Transf
 
 // [SECTION] Filling and stroking paths
 
+namespace {
+
+// The box of a path's vertices as the rasteriser reads them: the stored box when it holds (see
+// PathVertexBox), else measured over the converted source (a B-spline, a transformed path), so
+// that the rasteriser need not cut a shape that crosses the clip box. None under a vertical
+// clamp, which moves vertices after the box is taken.
+template <class Source>
+const BoundRect* MeasuredBox(const PathTransInfo& info, Source& source, const BoundRect* known, BoundRect& box)
+{
+    if (known || info.yRange.y > info.yRange.x)
+        return known;
+    return SourceVertexBox(source, box) ? &box : nullptr;
+}
+
+}  // namespace
+
 void GSurface::PlacePathShadow(const PathTransInfo& info, Transform2d& device)
 {
     if (!shadow)
@@ -174,8 +190,9 @@ void GSurface::FillPath(const PathTransInfo& info, const GColor& colour, int ali
     PlacePathShadow(info, device);
     BoundRect box;
     const BoundRect* known = PathVertexBox(info, box) ? &box : nullptr;
-    ConvertPath(*info.path, info.conv, render->reached, render->bspline, render->curve,
-                [&](auto& source) { FillSource(source, target, &device, info.yRange, aliased != 0, known); });
+    ConvertPath(*info.path, info.conv, render->reached, render->bspline, render->curve, [&](auto& source) {
+        FillSource(source, target, &device, info.yRange, aliased != 0, MeasuredBox(info, source, known, box));
+    });
 }
 
 bool GSurface::FillColumnBars(const ColumnBar* bars, size_t count, const GColor& colour)
@@ -233,8 +250,9 @@ void GSurface::DrawPath(const PathTransInfo& info, const GColor& colour, int w, 
     pathStyle.dashStart = 0;
     BoundRect box;
     const BoundRect* known = PathVertexBox(info, box) ? &box : nullptr;
-    ConvertPath(*info.path, info.conv, render->reached, render->bspline, render->curve,
-                [&](auto& source) { StrokeSource(source, target, w, &pathStyle, &device, false, known); });
+    ConvertPath(*info.path, info.conv, render->reached, render->bspline, render->curve, [&](auto& source) {
+        StrokeSource(source, target, w, &pathStyle, &device, false, MeasuredBox(info, source, known, box));
+    });
 }
 
 namespace {
@@ -363,6 +381,7 @@ void GSurface::PaintPathGradient(const PathTransInfo& info, GBrushGradient* brus
     BoundRect box;
     const BoundRect* known = PathVertexBox(info, box) ? &box : nullptr;
     ConvertPath(*info.path, info.conv, render->reached, render->bspline, render->curve, [&](auto& source) {
+        known = MeasuredBox(info, source, known, box);
         if (stroke) {
             RasterizeStroke(source, w, &pathStyle, &device, known);
         } else {
@@ -377,15 +396,15 @@ void GSurface::PaintPathGradient(const PathTransInfo& info, GBrushGradient* brus
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, target.pixels, width, height, stride);
     renderGradient(target.format, buffer, render->ras, render->scanline, render->spans, render->rampTable,
-                   gradient.kind, *ramp, opacity, inverse, RECT{0, 0, width - 1, height - 1});
+                   gradient.kind, *ramp, opacity, inverse, render->clip);
 }
 
 void GSurface::GouraudRender(POINT p1, POINT p2, POINT p3, const GColor& c1, const GColor& c2, const GColor& c3)
 {
     if (!pixels)
         return;
-    BeginRasterizer();
     double xy[6] = {double(p1.x), double(p1.y), double(p2.x), double(p2.y), double(p3.x), double(p3.y)};
+    BoundRect box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     for (int i = 0; i < 6; i += 2) {
         xy[i] += viewportX;
         xy[i + 1] += viewportY;
@@ -393,12 +412,15 @@ void GSurface::GouraudRender(POINT p1, POINT p2, POINT p3, const GColor& c1, con
             activeRatioTransform->transform(&xy[i], &xy[i + 1]);
         xy[i] = std::trunc(xy[i]);
         xy[i + 1] = std::trunc(xy[i + 1]);
+        box = BoundRect{std::min(box.minX, xy[i] - 1), std::min(box.minY, xy[i + 1] - 1), std::max(box.maxX, xy[i] + 1),
+                        std::max(box.maxY, xy[i + 1] + 1)};
     }
+    // The triangle's box (a pixel wider for its dilated edges) lets a repaint rasterise it whole.
+    BeginRasterizer(&box);
     const GColor colours[3] = {c1, c2, c3};
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, pixels, width, height, stride);
-    renderGouraud(pixelFormat, buffer, render->ras, render->scanline, render->spans, xy, colours, 1.0,
-                  RECT{0, 0, width - 1, height - 1});
+    renderGouraud(pixelFormat, buffer, render->ras, render->scanline, render->spans, xy, colours, 1.0, render->clip);
 }
 
 // [SECTION] Lines and curves
@@ -407,9 +429,12 @@ void GSurface::Line(int x1, int y1, int x2, int y2, int w, const GColor& colour,
 {
     if (w <= 0 || (x1 == x2 && y1 == y2))
         return;
-    // Only a segment with an end inside the clip box is drawn, even when it crosses the box.
-    RECT clip{clipX, clipY, clipX + clipWidth, clipY + clipHeight};
-    if (!UtilsRect::PointInRect(&clip, x1, y1) && !UtilsRect::PointInRect(&clip, x2, y2))
+    // A segment is drawn wherever it crosses the clip box, ends inside or not: a repaint of part
+    // of a window shows there what a paint of the whole shows. One whose box, widened by the pen
+    // and its caps, misses the clip box is skipped (unless a shadow may move it into the box).
+    const double reach = double(w) + 1;
+    if (!shadow && (std::max(x1, x2) + reach < double(clipX) || std::min(x1, x2) - reach > double(clipX) + clipWidth ||
+                    std::max(y1, y2) + reach < double(clipY) || std::min(y1, y2) - reach > double(clipY) + clipHeight))
         return;
     DrawTarget target;
     if (!BeginDraw(colour, target))
@@ -518,16 +543,21 @@ bool GSurface::StrokeDense(Source& source, const DrawTarget& target, int w, cons
         outline.maxX = std::max(outline.maxX, x);
         outline.maxY = std::max(outline.maxY, y);
     }
-    const BoundRect clip = RasterClipBox();
-    if (!(outline.minX >= std::max(0.0, clip.minX) && outline.minY >= std::max(0.0, clip.minY) &&
-          outline.maxX <= std::min(double(width), clip.maxX) && outline.maxY <= std::min(double(height), clip.maxY)))
+    // The whole outline is summed wherever the clip box lies, and only what lies inside the clip
+    // box is blended: a repaint of part of a window sums the stroke as a paint of the whole does
+    // (the rasteriser's alpha can differ by a level).
+    const RECT shown = DeviceClipBox();
+    const RECT clip{std::max<LONG>(shown.left, 0), std::max<LONG>(shown.top, 0),
+                    std::min<LONG>(shown.right, width) - 1, std::min<LONG>(shown.bottom, height) - 1};
+    if (clip.left > clip.right || clip.top > clip.bottom || outline.maxX < clip.left || outline.minX > clip.right + 1 ||
+        outline.maxY < clip.top || outline.minY > clip.bottom + 1)
         return false;
     if (!render->dense.begin(outline.minX, outline.minY, outline.maxX, outline.maxY))
         return false;
     addPathClamped(render->dense, solidStroke(*render, source, w, cap), &device, VecFloat2());
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, target.pixels, width, height, target.stride);
-    render->dense.render(target.format, buffer, target.colour);
+    render->dense.render(target.format, buffer, target.colour, &clip);
     return true;
 }
 
@@ -600,8 +630,8 @@ void GSurface::RoundRect(RECT rect, const RoundRectRadius& radius, int w, const 
     DrawTarget target;
     if (w <= 0 || rect.left == rect.right || rect.top == rect.bottom || !BeginDraw(colour, target))
         return;
-    double l = rect.left + viewportX, t = rect.top + viewportY;
-    double r = rect.right + viewportX, b = rect.bottom + viewportY;
+    double l = rect.left, t = rect.top;
+    double r = rect.right, b = rect.bottom;
     // An odd width is centred on the outermost pixels, inside the rectangle.
     if (w & 1) {
         l += 0.5;
@@ -611,7 +641,10 @@ void GSurface::RoundRect(RECT rect, const RoundRectRadius& radius, int w, const 
     }
     agg::rounded_rect shape(l, t, r, b, 0);
     SetRoundRectRadii(shape, radius);
-    Transform2d scale = RatioTransform();
+    // Laid out in logical coordinates and moved by the origin in the transform, exactly: a buffer
+    // of the dirty area alone (its origin minus the area's corner) gets the sub-pixel positions a
+    // buffer of the whole window gets.
+    Transform2d scale = DeviceTransform(0, 0);
     BoundRect box{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
     PlaceShadow(box.minX, box.minY, box.maxX, box.maxY, scale);
     StrokeSource(shape, target, w, style, &scale, false, &box);
@@ -628,9 +661,9 @@ void GSurface::FillRoundRect(RECT rect, const RoundRectRadius& radius, const GCo
     DrawTarget target;
     if (rect.left == rect.right || rect.top == rect.bottom || !BeginDraw(colour, target))
         return;
-    double l = rect.left + viewportX, t = rect.top + viewportY;
-    double r = rect.right + viewportX, b = rect.bottom + viewportY;
-    Transform2d scale = RatioTransform();
+    double l = rect.left, t = rect.top;
+    double r = rect.right, b = rect.bottom;
+    Transform2d scale = DeviceTransform(0, 0);
     PlaceShadow(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b), scale);
     bool rounded = (radius.leftTopX || radius.rightTopX || radius.rightBottomX || radius.leftBottomX) &&
                    (radius.leftTopY || radius.rightTopY || radius.rightBottomY || radius.leftBottomY);
@@ -648,7 +681,14 @@ void GSurface::FillRoundRect(RECT rect, const RoundRectRadius& radius, const GCo
     RECT box{UtilsMath::ClampCoord(l), UtilsMath::ClampCoord(t), UtilsMath::ClampCoord(r), UtilsMath::ClampCoord(b)};
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, target.pixels, width, height, target.stride);
-    fillSolidBox(target.format, buffer, box, target.colour, GetClipRect());
+    RECT clip = GetClipRect();
+    if (shadow) {
+        // As far as the shadow's blur reaches (see RasterClipBox).
+        const BoundRect reach = RasterClipBox();
+        clip = RECT{LONG(std::floor(reach.minX)), LONG(std::floor(reach.minY)), LONG(std::ceil(reach.maxX)),
+                    LONG(std::ceil(reach.maxY))};
+    }
+    fillSolidBox(target.format, buffer, box, target.colour, clip);
 }
 
 void GSurface::Ellipse(int cx, int cy, int rx, int ry, int w, const GColor& colour, LineStyle* style)
@@ -658,16 +698,17 @@ void GSurface::Ellipse(int cx, int cy, int rx, int ry, int w, const GColor& colo
         return;
     cx = UtilsMath::ClampCoord(cx), cy = UtilsMath::ClampCoord(cy);
     rx = UtilsMath::ClampCoord(rx), ry = UtilsMath::ClampCoord(ry);
-    double x = cx + viewportX, y = cy + viewportY;
+    double x = cx, y = cy;
     // A large ring is tens of thousands of vertices: one wholly beside the clip box or wholly
     // round it (a grid circle about a view) is not stroked. No join reaches past twice the width,
     // a pixel more for coverage; in device pixels, where the clip box is.
     const double ratio = pixelRatio;
-    if (!shadow && !UtilsMath::EllipseBandMeetsBox(x * ratio, y * ratio, rx * ratio, ry * ratio,
-                                                   (2.0 * w + 1) * std::max(ratio, 1.0) + 1, DeviceClipBox()))
+    if (!shadow && !UtilsMath::EllipseBandMeetsBox((x + viewportX) * ratio, (y + viewportY) * ratio, rx * ratio,
+                                                   ry * ratio, (2.0 * w + 1) * std::max(ratio, 1.0) + 1,
+                                                   DeviceClipBox()))
         return;
     agg::ellipse shape(x, y, rx, ry, 0, false);
-    Transform2d scale = RatioTransform();
+    Transform2d scale = DeviceTransform(0, 0);
     PlaceShadow(x - rx, y - ry, x + rx, y + ry, scale);
     BoundRect box{x - std::abs(rx), y - std::abs(ry), x + std::abs(rx), y + std::abs(ry)};
     StrokeSource(shape, target, w, style, &scale, false, &box);
@@ -680,9 +721,9 @@ void GSurface::FillEllipse(int cx, int cy, int rx, int ry, const GColor& colour)
         return;
     cx = UtilsMath::ClampCoord(cx), cy = UtilsMath::ClampCoord(cy);
     rx = UtilsMath::ClampCoord(rx), ry = UtilsMath::ClampCoord(ry);
-    double x = cx + viewportX, y = cy + viewportY;
+    double x = cx, y = cy;
     agg::ellipse shape(x, y, rx, ry, 0, false);
-    Transform2d scale = RatioTransform();
+    Transform2d scale = DeviceTransform(0, 0);
     PlaceShadow(x - rx, y - ry, x + rx, y + ry, scale);
     BoundRect box{x - rx, y - ry, x + rx, y + ry};
     FillSource(shape, target, &scale, VecFloat2(), false, &box);

@@ -7,6 +7,7 @@
 #include "graphics/GImageIconInfo.h"
 #include "graphics/ISurface.h"
 #include "graphics/SurfaceTypes.h"
+#include "surface/ClipBoxSurface.h"
 
 #include <algorithm>
 #include <cmath>
@@ -196,10 +197,15 @@ int CButtonTextureUI::OnLButtonUp(WPARAM wparam, LPARAM lparam)
     return CButtonGradientUI::OnLButtonUp(wparam, lparam);
 }
 
-int CButtonTextureUI::DoPaintShadow(ISurface* surface, bool inset, RECT*)
+int CButtonTextureUI::DoPaintShadow(ISurface* surface, bool inset, RECT* rect)
 {
     if (!surface || m_outline.size() == 0 || !m_shadows.IsShadowCount(inset))
         return 0;
+    // Outer shadows reach beyond the control: the given area (or everything) is their clip, the
+    // same whether the control itself is repainted or only its shadow.
+    ClipBoxSurface clipBox;
+    if (!inset)
+        clipBox.GenerateClip(surface, rect, 0);
     PathTransInfo info;
     info.path = &m_outline;
     info.conv = PathConvCurveDiv;

@@ -11,7 +11,9 @@
 #include "surface/ClipBoxSurface.h"
 #include "uicontrol/NestingLevel.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace TNC {
@@ -60,7 +62,8 @@ CControlUI* NextVisibleSibling(CControlUI* control)
 bool ChildHidden(CControlUI* child, const RECT& area)
 {
     const RECT rect = child->GetControlRect();
-    if (!Overlaps(area, rect))
+    // Outer shadows reach past the child: a repaint beside it still shows them.
+    if (!Overlaps(area, child->GetShadowContain()->GetShadowRect(rect)))
         return true;
     CControlUI* next = NextVisibleSibling(child);
     return next && StrictlyContains(next->GetControlRect(), rect);
@@ -100,8 +103,9 @@ int CControlUI::OnPaintControl(ISurface* surface, RECT* dirty, RECT* clip)
         OnMessageHandler(UIMSG_DPI_CHANGED, 0, 0);
         m_flags &= ~uint64_t(DpiPending);
     }
-    // Outside the repainted area only outer shadows may still reach into it.
-    if (!Overlaps(m_rect, dirty ? *dirty : m_rect)) {
+    // Outside the repainted area only outer shadows may still reach into it. (A control that
+    // paints unclipped, as an arrow between two others does, may reach anywhere.)
+    if (!(m_flags & PaintUnclipped) && !Overlaps(m_rect, dirty ? *dirty : m_rect)) {
         DoPaintShadow(surface, false, clip);
         return 0;
     }
@@ -221,9 +225,21 @@ int CControlUI::DoPaintBorder(ISurface* surface, RECT* rect)
     RECT border = GetMarginAreaRect();
     if (m_borderSize > 1)
         UtilsRect::DeflateRect(&border, LONG(m_borderSize - 1), LONG(m_borderSize - 1), 0);
-    // The repainted area lies wholly inside the border: nothing of it to draw.
-    if (rect && StrictlyContains(border, *rect))
-        return 0;
+    RoundRectRadius radius;
+    GetRoundRadiusWithRect(GetMarginAreaRect(), radius);
+    // The repainted area lies wholly inside the border, clear of its stroke and of its rounded
+    // corners (which reach in as far as their radii): nothing of it to draw.
+    if (rect) {
+        const LONG rx = std::max({std::abs(radius.leftTopX), std::abs(radius.rightTopX), std::abs(radius.rightBottomX),
+                                  std::abs(radius.leftBottomX)});
+        const LONG ry = std::max({std::abs(radius.leftTopY), std::abs(radius.rightTopY), std::abs(radius.rightBottomY),
+                                  std::abs(radius.leftBottomY)});
+        RECT inner = border;
+        const LONG reach = LONG(m_borderSize) + 1;
+        UtilsRect::DeflateRect(&inner, rx + reach, ry + reach, 0);
+        if (StrictlyContains(inner, *rect))
+            return 0;
+    }
     const uint32_t packed = !IsEnabled() ? m_borderColors.disable
                             : IsFocused()  ? m_borderColors.highlight
                                            : m_borderColors.normal;
@@ -236,8 +252,6 @@ int CControlUI::DoPaintBorder(ISurface* surface, RECT* rect)
         surface->DrawPath(info, colour, int(m_borderSize), nullptr);
         return 1;
     }
-    RoundRectRadius radius;
-    GetRoundRadiusWithRect(GetMarginAreaRect(), radius);
     surface->RoundRect(border, radius, int(m_borderSize), colour, nullptr);
     return 1;
 }

@@ -168,7 +168,8 @@ int UIManager::OnDrawControls(ISurface* surface, RECT* dirty)
     for (CControlUI* root : m_roots) {
         if (!root->IsVisible())
             continue;
-        const RECT rect = root->GetControlRect();
+        // Outer shadows reach past the root: a repaint beside it still shows them.
+        const RECT rect = root->GetShadowContain()->GetShadowRect(root->GetControlRect());
         if (!UtilsRect::IsRectIntersect(&rect, dirty))
             continue;
         if (!covered.empty() && std::binary_search(covered.begin(), covered.end(), root))

@@ -3,6 +3,7 @@
 // laid out at its own size, a small and a large one, painted headless and destroyed. Each
 // visible control that draws paints something, and only inside its own rectangle.
 #include "demo/LayoutGallery.h"
+#include "GalleryFixture.h"
 #include "foundation/UtilsRect.h"
 #include "framework/CControlGC.h"
 #include "framework/UIManager.h"
@@ -23,8 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -34,14 +33,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 using namespace TNC;
 
 namespace {
 
-const std::filesystem::path kGallery = std::filesystem::path(TNC_TEST_DATA_DIR) / ".." / ".." / "demo" / "gallery";
 const std::filesystem::path kLayoutFuzz = std::filesystem::path(TNC_TEST_DATA_DIR) / ".." / ".." / "fuzz";
 
 // The layout-file fuzz target's input length (-max_len in its options); 0 when it sets none.
@@ -53,45 +50,6 @@ uintmax_t LayoutFuzzMaxLength()
         if (line.rfind(flag, 0) == 0)
             return std::strtoull(line.c_str() + flag.size(), nullptr, 10);
     return 0;
-}
-
-// Every layout file of the folder is a page; the theme is not.
-std::vector<std::string> Pages()
-{
-    std::vector<std::string> pages;
-    for (const auto& entry : std::filesystem::directory_iterator(kGallery))
-        if (entry.is_regular_file() && entry.path().extension() == ".xml" && entry.path().stem() != "theme")
-            pages.push_back(entry.path().stem().string());
-    std::sort(pages.begin(), pages.end());
-    return pages;
-}
-
-std::string ClassOf(const CControlUI* control)
-{
-    int status = 0;
-    char* name = abi::__cxa_demangle(typeid(*control).name(), nullptr, nullptr, &status);
-    std::string out = status == 0 && name ? name : typeid(*control).name();
-    std::free(name);
-    return out.rfind("TNC::", 0) == 0 ? out.substr(5) : out;
-}
-
-// Shown on the page: the control and every control above it.
-bool Shown(const CControlUI* control)
-{
-    for (; control; control = control->GetParent())
-        if (!control->IsVisible())
-            return false;
-    return true;
-}
-
-std::vector<CControlUI*> AllControls(UIManager& manager)
-{
-    std::vector<CControlUI*> all;
-    for (CControlUI* root : manager.Roots()) {
-        all.push_back(root);
-        root->FindAllControl(all, 1);
-    }
-    return all;
 }
 
 constexpr uint32_t kKey = 0x00FF00FF;  // a colour no page uses, under each control painted alone
@@ -178,24 +136,6 @@ void PaintPage(UIManager& manager, GMemorySurface& surface)
                              reinterpret_cast<LPARAM>(&all));
 }
 
-struct Registries {
-    Registries()
-    {
-        InstallResourceGraphics(&resources);
-        InstallResourceFont(&fonts);
-        InstallGCManager(&controls);
-    }
-    ~Registries()
-    {
-        InstallGCManager(nullptr);
-        InstallResourceFont(nullptr);
-        InstallResourceGraphics(nullptr);
-    }
-    CResourceGraphics resources;
-    CResourceFont fonts;
-    CControlGC controls;
-};
-
 class GalleryPages : public testing::TestWithParam<std::string> {};
 
 }  // namespace
@@ -204,12 +144,12 @@ TEST_P(GalleryPages, BuildsLaysOutAndPaintsAtEverySizeEachControlInsideItsRectan
 {
     const std::string name = GetParam();
     ScopedPointScale scale(1.0);
-    Registries registries;
-    ASSERT_GT(XmlBuilder::ApplyResourceWithFile((kGallery / "theme.xml").string().c_str(), Format_Auto), 0);
+    GalleryRegistries registries;
+    ASSERT_GT(XmlBuilder::ApplyResourceWithFile((GalleryFolder() / "theme.xml").string().c_str(), Format_Auto), 0);
     CToastBox toast;  // outlives the page's manager, as a process's notice box does
     UIManager manager;
     XmlBuilder builder;
-    ASSERT_EQ(builder.ParseUiFile((kGallery / (name + ".xml")).string().c_str(), &manager, nullptr, nullptr, nullptr), 1);
+    ASSERT_EQ(builder.ParseUiFile((GalleryFolder() / (name + ".xml")).string().c_str(), &manager, nullptr, nullptr, nullptr), 1);
     const int width = builder.UIWidth() > 0 ? builder.UIWidth() : 640;
     const int height = builder.UIHeight() > 0 ? builder.UIHeight() : 480;
 
@@ -274,28 +214,23 @@ TEST_P(GalleryPages, IsASeedOfTheLayoutFileFuzzTarget)
     EXPECT_LE(std::filesystem::file_size(seed), maxLength) << seed << " is cut at -max_len";
 }
 
-INSTANTIATE_TEST_SUITE_P(Demo, GalleryPages, testing::ValuesIn(Pages()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Demo, GalleryPages, testing::ValuesIn(GalleryPageNames()), GalleryTestName);
 
 // The controls page as the demo leaves it, at its own size.
 class GalleryControlsPage : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_GT(XmlBuilder::ApplyResourceWithFile((kGallery / "theme.xml").string().c_str(), Format_Auto), 0);
+        ASSERT_GT(XmlBuilder::ApplyResourceWithFile((GalleryFolder() / "theme.xml").string().c_str(), Format_Auto), 0);
         ASSERT_EQ(
-            builder.ParseUiFile((kGallery / "controls.xml").string().c_str(), &manager, nullptr, nullptr, nullptr), 1);
+            builder.ParseUiFile((GalleryFolder() / "controls.xml").string().c_str(), &manager, nullptr, nullptr, nullptr), 1);
         manager.LayoutBox()->Layout(0, 0, builder.UIWidth(), builder.UIHeight(), 0);
         PrepareGalleryPage("controls", manager, toast, false);
     }
     void TearDown() override { manager.DestoryManger(); }
 
     ScopedPointScale scale{1.0};
-    Registries registries;
+    GalleryRegistries registries;
     CToastBox toast;
     UIManager manager;
     XmlBuilder builder;

@@ -1,5 +1,7 @@
 #include "surface/GSurface.h"
 
+#include "graphics/GImage.h"
+#include "graphics/GPathStorageSVG.h"
 #include "graphics/ShadowInfo.h"
 #include "surface/ClipBoxSurface.h"
 #include "surface/GSurfacePainter.h"
@@ -9,6 +11,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <string>
 #include <vector>
 
 using namespace TNC;
@@ -317,7 +321,7 @@ TEST(GSurface, NullStyleStrokesWithTheSurfaceCap)
     EXPECT_EQ(Runs(square, 10), std::vector<int>{12});  // half a pixel more at each end
 }
 
-TEST(GSurface, LineRunsAlongPixelCentresAndNeedsAnEndInsideTheClip)
+TEST(GSurface, LineRunsAlongPixelCentres)
 {
     SurfaceCanvas c(PixelFormatBGRA32, false);
     c.surface.Line(0, 5, 10, 5, 1, kRed, nullptr);
@@ -331,14 +335,170 @@ TEST(GSurface, LineRunsAlongPixelCentresAndNeedsAnEndInsideTheClip)
     EXPECT_EQ(wide.Pixel(3, 5), kRed);
     EXPECT_TRUE(wide.IsBlank(3, 6));
     EXPECT_TRUE(wide.IsBlank(3, 3));
+}
 
-    SurfaceCanvas clipped(PixelFormatBGRA32, false);
-    clipped.surface.SetClipBox(10, 10, 10, 10, true);
-    clipped.surface.Line(5, 5, 25, 25, 1, kRed, nullptr);  // crosses the box, both ends outside
-    EXPECT_TRUE(clipped.AllBlank());
-    clipped.surface.Line(15, 15, 25, 25, 1, kRed, nullptr);
-    EXPECT_GT(clipped.CountLit(), 0);
-    clipped.surface.Line(15, 15, 15, 15, 1, kRed, nullptr);
+// A window repaints part of itself with the clip box (or the buffer, moved by the viewport origin)
+// on the dirty rectangle: a line shows there what a paint of the whole window shows, wherever its
+// ends are, with its dashes where they were.
+TEST(GSurface, LineInsideAClipBoxDrawsWhatTheWholeLineDrawsThere)
+{
+    struct Case {
+        const char* name;
+        int x1, y1, x2, y2, width;
+        PenType pen;
+        LineCapStyle cap;
+        int dashStart;
+    };
+    const Case cases[] = {
+        {"across, both ends outside", 10, 50, 190, 50, 1, PenSolid, LineCapButt, 0},
+        {"down, both ends outside", 97, 3, 97, 97, 1, PenSolid, LineCapButt, 0},
+        {"slanted, both ends outside", 5, 10, 195, 90, 1, PenSolid, LineCapButt, 0},
+        {"slanted the other way, wide", 190, 5, 15, 95, 3, PenSolid, LineCapRound, 0},
+        {"dashed across", 3, 40, 197, 40, 1, PenDash, LineCapButt, 0},
+        {"dashed with a start offset", 197, 61, 4, 61, 2, PenDashDot, LineCapButt, 5},
+        {"dotted slanted", 2, 95, 180, 2, 1, PenDot, LineCapButt, 0},
+        {"ending short of the box, its square cap inside", 20, 30, 47, 30, 8, PenSolid, LineCapSquare, 0},
+        {"one end inside", 60, 30, 199, 99, 1, PenSolid, LineCapButt, 0},
+    };
+    const RECT box{50, 20, 150, 80};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        LineStyle style{k.pen, k.cap, 1, k.dashStart};
+        SurfaceCanvas whole(PixelFormatBGRA32, false, 200, 100);
+        whole.surface.Line(k.x1, k.y1, k.x2, k.y2, k.width, kRed, &style);
+        ASSERT_GT(whole.CountLit(), 0);
+
+        SurfaceCanvas clipped(PixelFormatBGRA32, false, 200, 100);
+        clipped.surface.SetClipBox(box.left, box.top, box.right - box.left, box.bottom - box.top, true);
+        clipped.surface.Line(k.x1, k.y1, k.x2, k.y2, k.width, kRed, &style);
+
+        // The per-paint buffer of the dirty rectangle alone, drawn in window coordinates.
+        SurfaceCanvas part(PixelFormatBGRA32, false, box.right - box.left, box.bottom - box.top);
+        part.surface.SetViewportOrg(-box.left, -box.top);
+        part.surface.Line(k.x1, k.y1, k.x2, k.y2, k.width, kRed, &style);
+
+        int lit = 0, differ = 0, outside = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const bool in = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+                if (!in) {
+                    outside += !clipped.IsBlank(x, y);
+                    continue;
+                }
+                const GColor want = whole.Pixel(x, y), a = clipped.Pixel(x, y);
+                const GColor b = part.Pixel(x - box.left, y - box.top);
+                lit += !whole.IsBlank(x, y);
+                differ += a.r != want.r || a.a != want.a || b.r != want.r || b.a != want.a;
+            }
+        EXPECT_GT(lit, 0);
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(outside, 0);
+    }
+}
+
+// Beyond lines: every shape that crosses the clip box (its edges slanted, its outline a B-spline,
+// an image turned) shows there the pixels of the whole shape, to the level.
+TEST(GSurface, ShapesInsideAClipBoxDrawWhatTheWholeShapesDrawThere)
+{
+    std::vector<uint8_t> memory(16 * 16 * 4);
+    for (size_t i = 0; i < memory.size(); i += 4)
+        memory[i] = uint8_t(i), memory[i + 1] = uint8_t(255 - i), memory[i + 2] = 90, memory[i + 3] = 255;
+    GImage image;
+    image.AttachOtherMemImage(memory.data(), 16, 16, 64, PixelFormatRGBA32);
+    GPathStorage slanted;
+    slanted.PathMoveTo(12.3, 8.1);
+    slanted.PathLineTo(187.6, 31.7);
+    slanted.PathLineTo(96.2, 93.4);
+    slanted.ClosePath();
+    GPathStorage spline;
+    spline.PathMoveTo(8, 90);
+    spline.PathLineTo(70, 4);
+    spline.PathLineTo(130, 96);
+    spline.PathLineTo(193, 12);
+    GPathStorage quad;
+    quad.PathMoveTo(40, 10);
+    quad.PathLineTo(170, 35);
+    quad.PathLineTo(150, 95);
+    quad.PathLineTo(20, 70);
+    quad.ClosePath();
+    std::string text = R"~(<svg width="20" height="10"><path d="M1 1 L19 3 L9 9 Z" fill="#C80A14"/>
+        <path d="M1 8 C6 0 12 12 19 2" stroke="#1464C8" stroke-width="0.7" fill="none"/></svg>)~";
+    GPathStorageSVG svg;
+    svg.LoadData(&text[0], int(text.size()));
+    struct Case {
+        const char* name;
+        std::function<void(GSurface&)> draw;
+    };
+    const Case cases[] = {
+        {"an SVG document", [&](GSurface& s) {
+             VIEW_BOX view{0, 0, 200, 100};
+             s.PaintSVG(&svg, &view, GrayConvNone);
+         }},
+        {"a slanted fill", [&](GSurface& s) { s.FillPath(Info(slanted), kRed, 0); }},
+        {"a shaded triangle", [&](GSurface& s) {
+             s.GouraudRender(POINT{7, 88}, POINT{121, 2}, POINT{196, 71}, kRed, GColor(20, 200, 40, 255),
+                             GColor(30, 60, 220, 255));
+         }},
+        {"a thin curve", [&](GSurface& s) {
+             const POINT points[4] = {{6, 70}, {60, -30}, {140, 140}, {195, 22}};
+             s.BezierDiv(points, 1, kRed, nullptr);
+         }},
+        {"a B-spline stroke", [&](GSurface& s) {
+             PathTransInfo info = Info(spline);
+             info.conv = PathConvBSpline;
+             s.DrawPath(info, kRed, 3, nullptr);
+         }},
+        {"a rounded ring", [&](GSurface& s) {
+             RoundRectRadius radius{30, 30, 30, 30, 30, 30, 30, 30};
+             s.RoundRect(RECT{60, 25, 140, 110}, radius, 2, kRed, nullptr);
+         }},
+        {"an image turned", [&](GSurface& s) {
+             ImageStyle style;
+             style.imageTransform = Transform2dScaling(8, 5);
+             style.imageTransform.multiply(Transform2dRotation(0.3));
+             style.imageTransform.multiply(Transform2dTranslation(45, 3));
+             s.DrawImage(Info(quad), &image, nullptr, &style);
+         }},
+    };
+    const RECT box{50, 20, 150, 80};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SurfaceCanvas whole(PixelFormatBGRA32, false, 200, 100);
+        k.draw(whole.surface);
+        SurfaceCanvas clipped(PixelFormatBGRA32, false, 200, 100);
+        clipped.surface.SetClipBox(box.left, box.top, box.right - box.left, box.bottom - box.top, true);
+        k.draw(clipped.surface);
+        SurfaceCanvas part(PixelFormatBGRA32, false, box.right - box.left, box.bottom - box.top);
+        part.surface.SetViewportOrg(-box.left, -box.top);
+        k.draw(part.surface);
+        int lit = 0, differ = 0, outside = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                if (x < box.left || x >= box.right || y < box.top || y >= box.bottom) {
+                    outside += !clipped.IsBlank(x, y);
+                    continue;
+                }
+                lit += !whole.IsBlank(x, y);
+                differ += clipped.Pixel(x, y) != whole.Pixel(x, y);
+                differ += part.Pixel(x - box.left, y - box.top) != whole.Pixel(x, y);
+            }
+        EXPECT_GT(lit, 0);
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(outside, 0);
+    }
+}
+
+// A clip box beside the buffer (a bar clipped to the part of a control left of the area a per-paint
+// buffer holds) lets nothing through, whatever crosses both.
+TEST(GSurface, AClipBoxOutsideTheBufferDrawsNothing)
+{
+    SurfaceCanvas c(PixelFormatBGRA32, false);
+    c.surface.SetViewportOrg(-100, -50);
+    c.surface.SetClipBox(20, 52, 30, 20, true);
+    RoundRectRadius radius{5, 5, 5, 5, 5, 5, 5, 5};
+    c.surface.FillRoundRect(RECT{10, 52, 130, 70}, radius, kRed);
+    c.surface.Line(10, 51, 139, 79, 3, kRed, nullptr);
+    EXPECT_TRUE(c.AllBlank());
 }
 
 TEST(GSurface, RectanglesFillWholePixelsAndOutlineInside)
