@@ -15,6 +15,7 @@
 
 namespace TNC {
 
+
 static PixelFormatType FormatForBits(int bpp) { return bpp <= 24 ? PixelFormatBGR24 : PixelFormatBGRA32; }
 
 // [SECTION] Construction and buffer
@@ -292,20 +293,31 @@ void GSurface::BeginRasterizer(const BoundRect* box, const Transform2d* transfor
     const BoundRect clip = RasterClipBox();
     const double x1 = clip.minX, y1 = clip.minY, x2 = clip.maxX, y2 = clip.maxY;
     render->ras.reset();
+    render->clip = RECT{0, 0, width - 1, height - 1};
     if (box) {
         // The corners of the box through the transform bound every transformed vertex. Clipping
         // changes no edge that lies inside the clip box, so the rasteriser can skip it.
         const double xs[4] = {box->minX, box->maxX, box->minX, box->maxX};
         const double ys[4] = {box->minY, box->minY, box->maxY, box->maxY};
-        bool inside = true;
-        for (int i = 0; i < 4 && inside; ++i) {
+        BoundRect shape{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+        for (int i = 0; i < 4; ++i) {
             double x = xs[i], y = ys[i];
             if (transform)
                 transform->transform(&x, &y);
-            inside = x >= x1 && x <= x2 && y >= y1 && y <= y2;
+            shape = BoundRect{std::min(shape.minX, x), std::min(shape.minY, y), std::max(shape.maxX, x),
+                              std::max(shape.maxY, y)};
         }
-        if (inside) {
+        if (shape.minX >= x1 && shape.maxX <= x2 && shape.minY >= y1 && shape.maxY <= y2) {
             render->ras.reset_clipping();
+            return;
+        }
+        // Cut to the clip box as it renders, so a repaint shows what a whole paint shows (not in
+        // shadow mode, whose silhouette is placed and composited apart, nor under a pixel ratio,
+        // which leaves the clip box between pixels).
+        if (!shadow && pixelRatio == 1.0 && RasterizeWhole(shape, clip)) {
+            render->ras.reset_clipping();
+            render->clip = RECT{std::max(0, int(x1)), std::max(0, int(y1)), std::min(width, int(x2)) - 1,
+                                std::min(height, int(y2)) - 1};
             return;
         }
     }
@@ -328,11 +340,10 @@ void GSurface::RenderRasterized(const DrawTarget& target, bool aliased)
         return;
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, target.pixels, width, height, target.stride);
-    RECT whole{0, 0, width - 1, height - 1};
     if (aliased)
-        renderSolidAliased(target.format, buffer, render->ras, render->scanlineBin, target.colour, whole);
+        renderSolidAliased(target.format, buffer, render->ras, render->scanlineBin, target.colour, render->clip);
     else
-        renderSolid(target.format, buffer, render->ras, render->scanline, target.colour, whole);
+        renderSolid(target.format, buffer, render->ras, render->scanline, target.colour, render->clip);
 }
 
 void GSurface::NoteCellsFull(const char* operation) const

@@ -377,7 +377,7 @@ void GSurface::PaintPathGradient(const PathTransInfo& info, GBrushGradient* brus
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, target.pixels, width, height, stride);
     renderGradient(target.format, buffer, render->ras, render->scanline, render->spans, render->rampTable,
-                   gradient.kind, *ramp, opacity, inverse, RECT{0, 0, width - 1, height - 1});
+                   gradient.kind, *ramp, opacity, inverse, render->clip);
 }
 
 void GSurface::GouraudRender(POINT p1, POINT p2, POINT p3, const GColor& c1, const GColor& c2, const GColor& c3)

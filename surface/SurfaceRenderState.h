@@ -80,6 +80,11 @@ struct SurfaceRenderState {
     ReachedPath reached;
     agg::conv_curve<ReachedPath> curve{reached};
     agg::conv_bspline<ReachedPath> bspline{reached};
+    // What the renderers may touch of the buffer, right and bottom included: the whole buffer, or
+    // the clip box when the rasteriser was left unclipped (GSurface::BeginRasterizer).
+    RECT clip{0, 0, -1, -1};
+    // The frame a one-call shadow is laid out and blurred in (GSurface::FillShadow).
+    std::vector<agg::int8u> shadowFrame;
 };
 
 // Feeds a source into the rasteriser: drawing vertices through the transform (when given) and,
@@ -109,6 +114,18 @@ void addPathClamped(Raster& ras, Source& source, const Transform2d* transform, c
         }
         ras.add_vertex(x, y, cmd);
     }
+}
+
+// Whether a shape whose vertices' box (buffer pixels) crosses the clip box is rasterised whole
+// and cut to the clip box as it renders, rather than clipped: a clipped edge ends on the box's
+// edge rounded to sub-pixels, which changes the coverage all along it by a level, so that a
+// repaint of part of a window would not show the pixels of a paint of the whole. Up to a modest
+// size: the cells cost the outline's length, however little of it shows.
+inline bool RasterizeWhole(const BoundRect& shape, const BoundRect& clip)
+{
+    constexpr double kWholeShapeSide = 4096;
+    return shape.maxX - shape.minX <= kWholeShapeSide && shape.maxY - shape.minY <= kWholeShapeSide &&
+           shape.maxX > clip.minX && shape.minX < clip.maxX && shape.maxY > clip.minY && shape.minY < clip.maxY;
 }
 
 // The box of the pixels the rasteriser covers, inclusive; false when it covers none. Its cell box
