@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <type_traits>
+#include <vector>
 
 namespace TNC {
 
@@ -50,8 +52,9 @@ private:
 template <class PixFmt>
 class ShadowCoverageRenderer {
 public:
-    ShadowCoverageRenderer(PixFmt& target, agg::rendering_buffer& shadow, const RECT& area)
-        : target(target), shadow(shadow), area(area)
+    // The shadow's pixel (x, y) lies under the target's (x + dx, y + dy); the area is the shadow's.
+    ShadowCoverageRenderer(PixFmt& target, agg::rendering_buffer& shadow, const RECT& area, int dx = 0, int dy = 0)
+        : target(target), shadow(shadow), area(area), dx(dx), dy(dy)
     {
     }
     void prepare() {}
@@ -70,7 +73,7 @@ public:
             for (int px = std::max(x, int(area.left)); px <= std::min(x + len - 1, int(area.right)); ++px) {
                 unsigned cv = run ? span->covers[0] : span->covers[px - x];
                 if (cv)
-                    ShadowCompositor<PixFmt>::Covered(target.pix_ptr(px, y), shadowRow + px * 4, cv);
+                    ShadowCompositor<PixFmt>::Covered(target.pix_ptr(px + dx, y + dy), shadowRow + px * 4, cv);
             }
         }
     }
@@ -79,6 +82,7 @@ private:
     PixFmt& target;
     agg::rendering_buffer& shadow;
     RECT area;
+    int dx, dy;
 };
 
 // A scanline renderer that writes one colour, unblended, into every pixel of each span whatever
@@ -188,9 +192,6 @@ void GSurface::FillShadow(ShadowInfo* s, const PathTransInfo& info)
 {
     if (!pixels || !info.path || !s)
         return;
-    allocShadowBuffer();
-    if (!shadowBuffer)
-        return;
     // The shape S, and the shape placed by the shadow F: the placement about the path's box first.
     Transform2d shape = DeviceTransform(info.offsetX, info.offsetY), placed;
     BoundRect box = info.path->PathBox(0, true);
@@ -199,36 +200,110 @@ void GSurface::FillShadow(ShadowInfo* s, const PathTransInfo& info)
     // A box of zero width or height casts no shadow.
     if (!IsFiniteTransform(placed))
         return;
-    bool inset = s->inset != 0;
+    const bool inset = s->inset != 0;
     RECT clip = DeviceClipBox();
-    ClipRasterizer(render->ras, clip);
+    clip = RECT{std::max<LONG>(clip.left, 0), std::max<LONG>(clip.top, 0), std::min<LONG>(clip.right, width),
+                std::min<LONG>(clip.bottom, height)};
+    if (clip.left >= clip.right || clip.top >= clip.bottom)
+        return;
+    // The silhouette is laid out and blurred in a frame of its own: the clip box widened by the
+    // blur's reach, however far the buffer goes. Every pixel composited inside the clip box then
+    // sees all of the silhouette within reach, as a paint of the whole window does, and not a
+    // silhouette cut at the clip box or at the edge of a buffer that holds the dirty area alone.
+    // (Blur radii above 254 act as 254.)
+    const int rx = std::min(shadowBlurReach(s->blurX), 254), ry = std::min(shadowBlurReach(s->blurY), 254);
+    const int frameX = clip.left - rx, frameY = clip.top - ry;
+    const int frameW = clip.right - clip.left + 2 * rx, frameH = clip.bottom - clip.top + 2 * ry;
+    shape.tx -= frameX;
+    shape.ty -= frameY;
+    placed.tx -= frameX;
+    placed.ty -= frameY;
+    Transform2d& silhouette = inset ? shape : placed;
+    // Edges are cut at the frame only for a large shape: cutting moves their ends (see
+    // RasterizeWhole).
+    const RECT frame{0, 0, frameW, frameH};
+    auto begin = [&](SurfaceRasterizer& ras, const Transform2d& transform) {
+        BoundRect outline{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+        const double xs[4] = {box.minX, box.maxX, box.minX, box.maxX};
+        const double ys[4] = {box.minY, box.minY, box.maxY, box.maxY};
+        for (int i = 0; i < 4; ++i) {
+            double x = xs[i], y = ys[i];
+            transform.transform(&x, &y);
+            outline = BoundRect{std::min(outline.minX, x), std::min(outline.minY, y), std::max(outline.maxX, x),
+                                std::max(outline.maxY, y)};
+        }
+        ras.reset();
+        if (info.conv != PathConvBSpline && !info.path->GetTransform() &&
+            RasterizeWhole(outline, BoundRect{0, 0, double(frameW), double(frameH)}))
+            ras.reset_clipping();
+        else
+            ras.clip_box(frame.left, frame.top, frame.right, frame.bottom);
+    };
+    begin(render->ras, silhouette);
     ConvertPath(*info.path, info.conv, render->reached, render->bspline, render->curve,
-                [&](auto& source) { addPathClamped(render->ras, source, inset ? &shape : &placed, VecFloat2()); });
+                [&](auto& source) { addPathClamped(render->ras, source, &silhouette, VecFloat2()); });
     NoteCellsFull("TNC::GSurface::FillShadow");
     RECT covered;
     if (!rasterBoxValid(render->ras) || !CoveredPixelBox(render->ras, render->scanline, covered))
         return;
-    // The covered pixels grown by the blur radii on every side, so that the whole blurred shadow
-    // is composited and cleared, and nothing beside it.
-    const LONG bx = shadowBlurReach(s->blurX), by = shadowBlurReach(s->blurY);
-    RECT area{std::max<LONG>(clip.left, covered.left - bx), std::max<LONG>(clip.top, covered.top - by),
-              std::min<LONG>(clip.right - 1, covered.right + bx), std::min<LONG>(clip.bottom - 1, covered.bottom + by)};
-    agg::rendering_buffer shadowView;
-    AttachBuffer(shadowView, shadowBuffer, width, height, ShadowStride());
-    RECT whole{0, 0, width - 1, height - 1};
-    renderSolid(PixelFormatBGRA32, shadowView, render->ras, render->scanline, s->colour, whole);
+    // The covered pixels grown by the blur radii, inside the frame: the whole blurred shadow that
+    // can reach the clip box.
+    const RECT area{std::max<LONG>(0, covered.left - rx), std::max<LONG>(0, covered.top - ry),
+                    std::min<LONG>(frameW - 1, covered.right + rx), std::min<LONG>(frameH - 1, covered.bottom + ry)};
+    std::vector<agg::int8u>& scratch = render->shadowFrame;
+    const size_t frameStride = size_t(frameW) * 4;
+    try {
+        if (scratch.size() < frameStride * size_t(frameH))
+            scratch.resize(frameStride * size_t(frameH));
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    for (int y = area.top; y <= area.bottom; ++y)
+        std::fill_n(&scratch[size_t(y) * frameStride + size_t(area.left) * 4], size_t(area.right - area.left + 1) * 4, 0);
+    agg::rendering_buffer shadowView(scratch.data(), unsigned(frameW), unsigned(frameH), int(frameStride));
+    renderSolid(PixelFormatBGRA32, shadowView, render->ras, render->scanline, s->colour, area);
     if (inset) {
         // Only the rim where the shape and the placed shape differ keeps the colour.
         SurfaceRasterizer placedRas;
-        ClipRasterizer(placedRas, clip);
+        begin(placedRas, placed);
         ConvertPath(*info.path, info.conv, render->reached, render->bspline, render->curve,
                     [&](auto& source) { addPathClamped(placedRas, source, &placed, VecFloat2()); });
         SurfacePixfmtBGRA32 pf(shadowView);
         agg::renderer_base<SurfacePixfmtBGRA32> ren(pf);
+        ren.clip_box(area.left, area.top, area.right, area.bottom);
         SpanColourCopier<agg::renderer_base<SurfacePixfmtBGRA32>> clear(ren, agg::rgba8(0, 0, 0, 0));
         agg::render_scanlines(placedRas, render->scanline, clear);
     }
-    ConsumeShadowArea(area, s->blurX, s->blurY, inset);
+    blurByFormat(PixelFormatBGRA32, shadowView, s->blurX, s->blurY, area.left, area.top, area.right, area.bottom);
+    // Composited inside the clip box, over the covered pixels grown by the whole reach of the
+    // blur (every pixel of that box is composited, the empty ones too).
+    const LONG reachX = shadowBlurReach(s->blurX), reachY = shadowBlurReach(s->blurY);
+    const RECT shown{std::max<LONG>(clip.left, covered.left + frameX - reachX),
+                     std::max<LONG>(clip.top, covered.top + frameY - reachY),
+                     std::min<LONG>(clip.right - 1, covered.right + frameX + reachX),
+                     std::min<LONG>(clip.bottom - 1, covered.bottom + frameY + reachY)};
+    if (shown.left > shown.right || shown.top > shown.bottom)
+        return;
+    agg::rendering_buffer target;
+    AttachBuffer(target, pixels, width, height, stride);
+    static const agg::int8u kNone[4] = {0, 0, 0, 0};
+    WithPixelFormat(pixelFormat, target, [&](auto& pf) {
+        typedef std::decay_t<decltype(pf)> PixFmt;
+        if (inset) {
+            const RECT inFrame{shown.left - frameX, shown.top - frameY, shown.right - frameX, shown.bottom - frameY};
+            ShadowCoverageRenderer<PixFmt> composite(pf, shadowView, inFrame, frameX, frameY);
+            agg::render_scanlines(render->ras, render->scanline, composite);
+            return;
+        }
+        for (int y = shown.top; y <= shown.bottom; ++y) {
+            const int fy = y - frameY;
+            for (int x = shown.left; x <= shown.right; ++x) {
+                const int fx = x - frameX;
+                const bool held = fx >= area.left && fx <= area.right && fy >= area.top && fy <= area.bottom;
+                ShadowCompositor<PixFmt>::Full(pf.pix_ptr(x, y), held ? shadowView.row_ptr(fy) + fx * 4 : kNone);
+            }
+        }
+    });
 }
 
 }  // namespace TNC

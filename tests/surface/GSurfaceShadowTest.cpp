@@ -184,6 +184,62 @@ TEST(GSurfaceShadow, FillShadowBlursAroundTheShapesCells)
     }
 }
 
+// A window repaints part of itself with the clip box on the dirty rectangle, or into a buffer of
+// that rectangle alone: a shadow there is the one a paint of the whole window shows, blurred from
+// the whole shape and not from the part inside the rectangle; one that reaches past the buffer's
+// edge is blurred from the shape beyond it as well.
+TEST(GSurfaceShadow, FillShadowInsideAClipBoxIsTheWholeShadowThere)
+{
+    struct Case {
+        const char* name;
+        int offset, spread, blur;
+        bool inset;
+        RECT box;  // the repainted rectangle
+    };
+    const Case cases[] = {
+        {"outer, the rectangle across the edge", 3, 0, 8, false, {40, 30, 70, 55}},
+        {"outer, the rectangle on the blur alone", 2, 1, 6, false, {68, 10, 80, 70}},
+        {"outer, the rectangle inside the shape", 0, 0, 10, false, {35, 25, 50, 35}},
+        {"inset, the rectangle across the edge", 2, 0, 5, true, {20, 15, 40, 45}},
+        {"outer, a thin row", 4, 0, 7, false, {0, 51, 100, 52}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ShadowInfo s = Shadow(k.offset, k.spread, k.blur, k.blur);
+        s.inset = k.inset;
+        GPathStorage shape = BoxPath(25.5, 18, 66, 50.5);
+        SurfaceCanvas whole(PixelFormatBGRA32, false, 100, 70);
+        Paint(whole, kWhite);
+        whole.surface.FillShadow(&s, Info(shape));
+
+        SurfaceCanvas clipped(PixelFormatBGRA32, false, 100, 70);
+        Paint(clipped, kWhite);
+        clipped.surface.SetClipBox(k.box.left, k.box.top, k.box.right - k.box.left, k.box.bottom - k.box.top, true);
+        clipped.surface.FillShadow(&s, Info(shape));
+
+        SurfaceCanvas part(PixelFormatBGRA32, false, k.box.right - k.box.left, k.box.bottom - k.box.top);
+        Paint(part, kWhite);
+        part.surface.SetViewportOrg(-k.box.left, -k.box.top);
+        part.surface.FillShadow(&s, Info(shape));
+
+        int shaded = 0, differ = 0, outside = 0;
+        for (int y = 0; y < 70; ++y)
+            for (int x = 0; x < 100; ++x) {
+                if (x < k.box.left || x >= k.box.right || y < k.box.top || y >= k.box.bottom) {
+                    outside += clipped.Pixel(x, y) != kWhite;
+                    continue;
+                }
+                const GColor want = whole.Pixel(x, y);
+                shaded += want != kWhite;
+                differ += clipped.Pixel(x, y) != want;
+                differ += part.Pixel(x - k.box.left, y - k.box.top) != want;
+            }
+        EXPECT_GT(shaded, 0);
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(outside, 0);
+    }
+}
+
 TEST(GSurfaceShadow, InsetShadowDarkensABandInsideTheEdgeOnly)
 {
     for (const Layout& l : kLayouts) {
