@@ -314,10 +314,12 @@ void GSurface::BeginRasterizer(const BoundRect* box, const Transform2d* transfor
         // Cut to the clip box as it renders, so a repaint shows what a whole paint shows (not in
         // shadow mode, whose silhouette is placed and composited apart, nor under a pixel ratio,
         // which leaves the clip box between pixels).
-        if (!shadow && pixelRatio == 1.0 && RasterizeWhole(shape, clip)) {
+        auto within = [](double v, int size) { return int(std::max(0.0, std::min(v, double(size)))); };
+        const RECT cut{within(x1, width), within(y1, height), within(x2, width) - 1, within(y2, height) - 1};
+        if (!shadow && pixelRatio == 1.0 && cut.left <= cut.right && cut.top <= cut.bottom &&
+            RasterizeWhole(shape, clip)) {
             render->ras.reset_clipping();
-            render->clip = RECT{std::max(0, int(x1)), std::max(0, int(y1)), std::min(width, int(x2)) - 1,
-                                std::min(height, int(y2)) - 1};
+            render->clip = cut;
             return;
         }
     }

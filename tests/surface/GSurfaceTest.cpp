@@ -391,6 +391,19 @@ TEST(GSurface, LineInsideAClipBoxDrawsWhatTheWholeLineDrawsThere)
     }
 }
 
+// A clip box beside the buffer (a bar clipped to the part of a control left of the area a per-paint
+// buffer holds) lets nothing through, whatever crosses both.
+TEST(GSurface, AClipBoxOutsideTheBufferDrawsNothing)
+{
+    SurfaceCanvas c(PixelFormatBGRA32, false);
+    c.surface.SetViewportOrg(-100, -50);
+    c.surface.SetClipBox(20, 52, 30, 20, true);
+    RoundRectRadius radius{5, 5, 5, 5, 5, 5, 5, 5};
+    c.surface.FillRoundRect(RECT{10, 52, 130, 70}, radius, kRed);
+    c.surface.Line(10, 51, 139, 79, 3, kRed, nullptr);
+    EXPECT_TRUE(c.AllBlank());
+}
+
 TEST(GSurface, RectanglesFillWholePixelsAndOutlineInside)
 {
     struct Case {
