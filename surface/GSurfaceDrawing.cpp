@@ -152,6 +152,22 @@ void GSurface::FillSource(Source& source, const DrawTarget& target, const Transf
 
 // [SECTION] Filling and stroking paths
 
+namespace {
+
+// The box of a path's vertices as the rasteriser reads them: the stored box when it holds (see
+// PathVertexBox), else measured over the converted source (a B-spline, a transformed path), so
+// that the rasteriser need not cut a shape that crosses the clip box. None under a vertical
+// clamp, which moves vertices after the box is taken.
+template <class Source>
+const BoundRect* MeasuredBox(const PathTransInfo& info, Source& source, const BoundRect* known, BoundRect& box)
+{
+    if (known || info.yRange.y > info.yRange.x)
+        return known;
+    return SourceVertexBox(source, box) ? &box : nullptr;
+}
+
+}  // namespace
+
 void GSurface::PlacePathShadow(const PathTransInfo& info, Transform2d& device)
 {
     if (!shadow)
@@ -174,8 +190,9 @@ void GSurface::FillPath(const PathTransInfo& info, const GColor& colour, int ali
     PlacePathShadow(info, device);
     BoundRect box;
     const BoundRect* known = PathVertexBox(info, box) ? &box : nullptr;
-    ConvertPath(*info.path, info.conv, render->reached, render->bspline, render->curve,
-                [&](auto& source) { FillSource(source, target, &device, info.yRange, aliased != 0, known); });
+    ConvertPath(*info.path, info.conv, render->reached, render->bspline, render->curve, [&](auto& source) {
+        FillSource(source, target, &device, info.yRange, aliased != 0, MeasuredBox(info, source, known, box));
+    });
 }
 
 bool GSurface::FillColumnBars(const ColumnBar* bars, size_t count, const GColor& colour)
@@ -233,8 +250,9 @@ void GSurface::DrawPath(const PathTransInfo& info, const GColor& colour, int w, 
     pathStyle.dashStart = 0;
     BoundRect box;
     const BoundRect* known = PathVertexBox(info, box) ? &box : nullptr;
-    ConvertPath(*info.path, info.conv, render->reached, render->bspline, render->curve,
-                [&](auto& source) { StrokeSource(source, target, w, &pathStyle, &device, false, known); });
+    ConvertPath(*info.path, info.conv, render->reached, render->bspline, render->curve, [&](auto& source) {
+        StrokeSource(source, target, w, &pathStyle, &device, false, MeasuredBox(info, source, known, box));
+    });
 }
 
 namespace {
@@ -363,6 +381,7 @@ void GSurface::PaintPathGradient(const PathTransInfo& info, GBrushGradient* brus
     BoundRect box;
     const BoundRect* known = PathVertexBox(info, box) ? &box : nullptr;
     ConvertPath(*info.path, info.conv, render->reached, render->bspline, render->curve, [&](auto& source) {
+        known = MeasuredBox(info, source, known, box);
         if (stroke) {
             RasterizeStroke(source, w, &pathStyle, &device, known);
         } else {

@@ -116,6 +116,22 @@ void addPathClamped(Raster& ras, Source& source, const Transform2d* transform, c
     }
 }
 
+// The box of a source's drawing vertices, as the rasteriser reads them; false when it has none or
+// one is not finite.
+template <class Source>
+bool SourceVertexBox(Source& source, BoundRect& box)
+{
+    box = BoundRect{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    double x, y;
+    unsigned cmd;
+    source.rewind(0);
+    while (!agg::is_stop(cmd = source.vertex(&x, &y)))
+        if (agg::is_vertex(cmd))
+            box = BoundRect{std::min(box.minX, x), std::min(box.minY, y), std::max(box.maxX, x), std::max(box.maxY, y)};
+    return box.minX <= box.maxX && std::isfinite(box.minX) && std::isfinite(box.maxX) && std::isfinite(box.minY) &&
+           std::isfinite(box.maxY);
+}
+
 // Whether a shape whose vertices' box (buffer pixels) crosses the clip box is rasterised whole
 // and cut to the clip box as it renders, rather than clipped: a clipped edge ends on the box's
 // edge rounded to sub-pixels, which changes the coverage all along it by a level, so that a
