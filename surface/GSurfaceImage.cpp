@@ -64,7 +64,10 @@ void GSurface::RenderImageShape(Source& source, const Transform2d& shape, const 
     if (!(std::fabs(imageMatrix.determinant()) > Transform2d::kEpsilon) ||
         !std::all_of(std::begin(entries), std::end(entries), [](double v) { return std::isfinite(v); }))
         return;
-    BeginRasterizer();
+    // The shape's box lets a repaint rasterise it whole, as a paint of the whole window does.
+    BoundRect box;
+    const bool measured = !(yRange.y > yRange.x) && SourceVertexBox(source, box);
+    BeginRasterizer(measured ? &box : nullptr, &shape);
     addPathClamped(render->ras, source, &shape, yRange);
     if (!rasterBoxValid(render->ras))
         return;
@@ -87,7 +90,7 @@ void GSurface::RenderImageShape(Source& source, const Transform2d& shape, const 
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, target, width, height, rowStride);
     renderImage(format, buffer, render->ras, render->scanline, render->spans, image->GetPixelFormat(), area, inverse,
-                gray, RECT{0, 0, width - 1, height - 1});
+                gray, render->clip);
 }
 
 // In shadow mode an image casts a grey silhouette placed by the shadow; a shadow of its own,
