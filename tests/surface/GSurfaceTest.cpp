@@ -1,5 +1,6 @@
 #include "surface/GSurface.h"
 
+#include "graphics/GImage.h"
 #include "graphics/ShadowInfo.h"
 #include "surface/ClipBoxSurface.h"
 #include "surface/GSurfacePainter.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using namespace TNC;
@@ -384,6 +386,82 @@ TEST(GSurface, LineInsideAClipBoxDrawsWhatTheWholeLineDrawsThere)
                 const GColor b = part.Pixel(x - box.left, y - box.top);
                 lit += !whole.IsBlank(x, y);
                 differ += a.r != want.r || a.a != want.a || b.r != want.r || b.a != want.a;
+            }
+        EXPECT_GT(lit, 0);
+        EXPECT_EQ(differ, 0);
+        EXPECT_EQ(outside, 0);
+    }
+}
+
+// Beyond lines: every shape that crosses the clip box (its edges slanted, its outline a B-spline,
+// an image turned) shows there the pixels of the whole shape, to the level.
+TEST(GSurface, ShapesInsideAClipBoxDrawWhatTheWholeShapesDrawThere)
+{
+    std::vector<uint8_t> memory(16 * 16 * 4);
+    for (size_t i = 0; i < memory.size(); i += 4)
+        memory[i] = uint8_t(i), memory[i + 1] = uint8_t(255 - i), memory[i + 2] = 90, memory[i + 3] = 255;
+    GImage image;
+    image.AttachOtherMemImage(memory.data(), 16, 16, 64, PixelFormatRGBA32);
+    GPathStorage slanted;
+    slanted.PathMoveTo(12.3, 8.1);
+    slanted.PathLineTo(187.6, 31.7);
+    slanted.PathLineTo(96.2, 93.4);
+    slanted.ClosePath();
+    GPathStorage spline;
+    spline.PathMoveTo(8, 90);
+    spline.PathLineTo(70, 4);
+    spline.PathLineTo(130, 96);
+    spline.PathLineTo(193, 12);
+    GPathStorage quad;
+    quad.PathMoveTo(40, 10);
+    quad.PathLineTo(170, 35);
+    quad.PathLineTo(150, 95);
+    quad.PathLineTo(20, 70);
+    quad.ClosePath();
+    struct Case {
+        const char* name;
+        std::function<void(GSurface&)> draw;
+    };
+    const Case cases[] = {
+        {"a slanted fill", [&](GSurface& s) { s.FillPath(Info(slanted), kRed, 0); }},
+        {"a B-spline stroke", [&](GSurface& s) {
+             PathTransInfo info = Info(spline);
+             info.conv = PathConvBSpline;
+             s.DrawPath(info, kRed, 3, nullptr);
+         }},
+        {"a rounded ring", [&](GSurface& s) {
+             RoundRectRadius radius{30, 30, 30, 30, 30, 30, 30, 30};
+             s.RoundRect(RECT{60, 25, 140, 110}, radius, 2, kRed, nullptr);
+         }},
+        {"an image turned", [&](GSurface& s) {
+             ImageStyle style;
+             style.imageTransform = Transform2dScaling(8, 5);
+             style.imageTransform.multiply(Transform2dRotation(0.3));
+             style.imageTransform.multiply(Transform2dTranslation(45, 3));
+             s.DrawImage(Info(quad), &image, nullptr, &style);
+         }},
+    };
+    const RECT box{50, 20, 150, 80};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SurfaceCanvas whole(PixelFormatBGRA32, false, 200, 100);
+        k.draw(whole.surface);
+        SurfaceCanvas clipped(PixelFormatBGRA32, false, 200, 100);
+        clipped.surface.SetClipBox(box.left, box.top, box.right - box.left, box.bottom - box.top, true);
+        k.draw(clipped.surface);
+        SurfaceCanvas part(PixelFormatBGRA32, false, box.right - box.left, box.bottom - box.top);
+        part.surface.SetViewportOrg(-box.left, -box.top);
+        k.draw(part.surface);
+        int lit = 0, differ = 0, outside = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x) {
+                if (x < box.left || x >= box.right || y < box.top || y >= box.bottom) {
+                    outside += !clipped.IsBlank(x, y);
+                    continue;
+                }
+                lit += !whole.IsBlank(x, y);
+                differ += clipped.Pixel(x, y) != whole.Pixel(x, y);
+                differ += part.Pixel(x - box.left, y - box.top) != whole.Pixel(x, y);
             }
         EXPECT_GT(lit, 0);
         EXPECT_EQ(differ, 0);
