@@ -622,8 +622,8 @@ void GSurface::RoundRect(RECT rect, const RoundRectRadius& radius, int w, const 
     DrawTarget target;
     if (w <= 0 || rect.left == rect.right || rect.top == rect.bottom || !BeginDraw(colour, target))
         return;
-    double l = rect.left + viewportX, t = rect.top + viewportY;
-    double r = rect.right + viewportX, b = rect.bottom + viewportY;
+    double l = rect.left, t = rect.top;
+    double r = rect.right, b = rect.bottom;
     // An odd width is centred on the outermost pixels, inside the rectangle.
     if (w & 1) {
         l += 0.5;
@@ -633,7 +633,10 @@ void GSurface::RoundRect(RECT rect, const RoundRectRadius& radius, int w, const 
     }
     agg::rounded_rect shape(l, t, r, b, 0);
     SetRoundRectRadii(shape, radius);
-    Transform2d scale = RatioTransform();
+    // Laid out in logical coordinates and moved by the origin in the transform, exactly: a buffer
+    // of the dirty area alone (its origin minus the area's corner) gets the sub-pixel positions a
+    // buffer of the whole window gets.
+    Transform2d scale = DeviceTransform(0, 0);
     BoundRect box{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
     PlaceShadow(box.minX, box.minY, box.maxX, box.maxY, scale);
     StrokeSource(shape, target, w, style, &scale, false, &box);
@@ -650,9 +653,9 @@ void GSurface::FillRoundRect(RECT rect, const RoundRectRadius& radius, const GCo
     DrawTarget target;
     if (rect.left == rect.right || rect.top == rect.bottom || !BeginDraw(colour, target))
         return;
-    double l = rect.left + viewportX, t = rect.top + viewportY;
-    double r = rect.right + viewportX, b = rect.bottom + viewportY;
-    Transform2d scale = RatioTransform();
+    double l = rect.left, t = rect.top;
+    double r = rect.right, b = rect.bottom;
+    Transform2d scale = DeviceTransform(0, 0);
     PlaceShadow(std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b), scale);
     bool rounded = (radius.leftTopX || radius.rightTopX || radius.rightBottomX || radius.leftBottomX) &&
                    (radius.leftTopY || radius.rightTopY || radius.rightBottomY || radius.leftBottomY);
@@ -680,9 +683,9 @@ void GSurface::Ellipse(int cx, int cy, int rx, int ry, int w, const GColor& colo
         return;
     cx = UtilsMath::ClampCoord(cx), cy = UtilsMath::ClampCoord(cy);
     rx = UtilsMath::ClampCoord(rx), ry = UtilsMath::ClampCoord(ry);
-    double x = cx + viewportX, y = cy + viewportY;
+    double x = cx, y = cy;
     agg::ellipse shape(x, y, rx, ry, 0, false);
-    Transform2d scale = RatioTransform();
+    Transform2d scale = DeviceTransform(0, 0);
     PlaceShadow(x - rx, y - ry, x + rx, y + ry, scale);
     BoundRect box{x - std::abs(rx), y - std::abs(ry), x + std::abs(rx), y + std::abs(ry)};
     StrokeSource(shape, target, w, style, &scale, false, &box);
@@ -695,9 +698,9 @@ void GSurface::FillEllipse(int cx, int cy, int rx, int ry, const GColor& colour)
         return;
     cx = UtilsMath::ClampCoord(cx), cy = UtilsMath::ClampCoord(cy);
     rx = UtilsMath::ClampCoord(rx), ry = UtilsMath::ClampCoord(ry);
-    double x = cx + viewportX, y = cy + viewportY;
+    double x = cx, y = cy;
     agg::ellipse shape(x, y, rx, ry, 0, false);
-    Transform2d scale = RatioTransform();
+    Transform2d scale = DeviceTransform(0, 0);
     PlaceShadow(x - rx, y - ry, x + rx, y + ry, scale);
     BoundRect box{x - rx, y - ry, x + rx, y + ry};
     FillSource(shape, target, &scale, VecFloat2(), false, &box);
