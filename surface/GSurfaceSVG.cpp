@@ -246,13 +246,15 @@ void GSurface::PaintSVGStyle(GPathStorageSVG& svg, MetaPathStyle& style, const T
     SurfaceRasterizer& ras = render->ras;
 
     if (style.fillOn) {
-        // Mapped first and flattened in buffer pixels.
-        BeginRasterizer();
-        ras.filling_rule(style.evenOdd ? agg::fill_even_odd : agg::fill_non_zero);
+        // Mapped first and flattened in buffer pixels. Its box lets a repaint rasterise it whole,
+        // as a paint of the whole window does.
         TransformedSource<SubPathSource> mapped(path, t);
         ReachSource<TransformedSource<SubPathSource>> reach(mapped, kPixelReach);
         agg::conv_curve<ReachSource<TransformedSource<SubPathSource>>> curve(reach);
         ReachSource<decltype(curve)> shape(curve, kPixelReach);
+        BoundRect box;
+        BeginRasterizer(SourceVertexBox(shape, box) ? &box : nullptr);
+        ras.filling_rule(style.evenOdd ? agg::fill_even_odd : agg::fill_non_zero);
         addPathClamped(ras, shape, nullptr, VecFloat2());
         NoteCellsFull("TNC::GSurface::PaintSVG");
         MetaGradient& gradient = style.gradient;
@@ -266,13 +268,18 @@ void GSurface::PaintSVGStyle(GPathStorageSVG& svg, MetaPathStyle& style, const T
 
     if (style.strokeOn && std::isfinite(style.strokeWidth)) {
         // Flattened and stroked in document units, then mapped: the width scales with the document.
-        BeginRasterizer();
         ReachSource<SubPathSource> reach(path, kDocumentReach);
         double strokeWidth = Reach(style.strokeWidth, kDocumentReach);
         // Curves, round joins and caps are flattened for the size they are drawn at.
         double scale = FlatteningScale(t, reach, strokeWidth);
         agg::conv_curve<ReachSource<SubPathSource>> curve(reach);
         curve.approximation_scale(scale);
+        // The line's box widened by as far as a join or cap reaches, for the rasteriser as above.
+        BoundRect box;
+        const double reachOut = std::abs(strokeWidth) * std::max(double(style.miterLimit), 2.0) + 1;
+        const bool boxed = std::isfinite(reachOut) && SourceVertexBox(curve, box);
+        box = BoundRect{box.minX - reachOut, box.minY - reachOut, box.maxX + reachOut, box.maxY + reachOut};
+        BeginRasterizer(boxed ? &box : nullptr, &t);
         agg::conv_dash<agg::conv_curve<ReachSource<SubPathSource>>> dash(curve);
         if (style.dashed && SetDashes(dash, style.dashArray, style.dashOffset, PathLength(curve))) {
             agg::conv_stroke<decltype(dash)> stroke(dash);

@@ -1,6 +1,7 @@
 #include "surface/GSurface.h"
 
 #include "graphics/GImage.h"
+#include "graphics/GPathStorageSVG.h"
 #include "graphics/ShadowInfo.h"
 #include "surface/ClipBoxSurface.h"
 #include "surface/GSurfacePainter.h"
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace TNC;
@@ -418,11 +420,19 @@ TEST(GSurface, ShapesInsideAClipBoxDrawWhatTheWholeShapesDrawThere)
     quad.PathLineTo(150, 95);
     quad.PathLineTo(20, 70);
     quad.ClosePath();
+    std::string text = R"~(<svg width="20" height="10"><path d="M1 1 L19 3 L9 9 Z" fill="#C80A14"/>
+        <path d="M1 8 C6 0 12 12 19 2" stroke="#1464C8" stroke-width="0.7" fill="none"/></svg>)~";
+    GPathStorageSVG svg;
+    svg.LoadData(&text[0], int(text.size()));
     struct Case {
         const char* name;
         std::function<void(GSurface&)> draw;
     };
     const Case cases[] = {
+        {"an SVG document", [&](GSurface& s) {
+             VIEW_BOX view{0, 0, 200, 100};
+             s.PaintSVG(&svg, &view, GrayConvNone);
+         }},
         {"a slanted fill", [&](GSurface& s) { s.FillPath(Info(slanted), kRed, 0); }},
         {"a B-spline stroke", [&](GSurface& s) {
              PathTransInfo info = Info(spline);
