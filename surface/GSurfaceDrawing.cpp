@@ -540,16 +540,21 @@ bool GSurface::StrokeDense(Source& source, const DrawTarget& target, int w, cons
         outline.maxX = std::max(outline.maxX, x);
         outline.maxY = std::max(outline.maxY, y);
     }
-    const BoundRect clip = RasterClipBox();
-    if (!(outline.minX >= std::max(0.0, clip.minX) && outline.minY >= std::max(0.0, clip.minY) &&
-          outline.maxX <= std::min(double(width), clip.maxX) && outline.maxY <= std::min(double(height), clip.maxY)))
+    // The whole outline is summed wherever the clip box lies, and only what lies inside the clip
+    // box is blended: a repaint of part of a window sums the stroke as a paint of the whole does
+    // (the rasteriser's alpha can differ by a level).
+    const RECT shown = DeviceClipBox();
+    const RECT clip{std::max<LONG>(shown.left, 0), std::max<LONG>(shown.top, 0),
+                    std::min<LONG>(shown.right, width) - 1, std::min<LONG>(shown.bottom, height) - 1};
+    if (clip.left > clip.right || clip.top > clip.bottom || outline.maxX < clip.left || outline.minX > clip.right + 1 ||
+        outline.maxY < clip.top || outline.minY > clip.bottom + 1)
         return false;
     if (!render->dense.begin(outline.minX, outline.minY, outline.maxX, outline.maxY))
         return false;
     addPathClamped(render->dense, solidStroke(*render, source, w, cap), &device, VecFloat2());
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, target.pixels, width, height, target.stride);
-    render->dense.render(target.format, buffer, target.colour);
+    render->dense.render(target.format, buffer, target.colour, &clip);
     return true;
 }
 

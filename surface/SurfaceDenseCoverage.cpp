@@ -46,7 +46,8 @@ inline __m128i BlendTwoPixels(__m128i pixels, __m128i weights, __m128i colour, _
 
 bool DenseCoverage::begin(double x1, double y1, double x2, double y2)
 {
-    if (!(x1 >= 0 && y1 >= 0 && x2 >= x1 && y2 >= y1))
+    const double reach = double(1 << 30);
+    if (!(x1 > -reach && y1 > -reach && x2 >= x1 && y2 >= y1 && x2 < reach && y2 < reach))
         return false;
     left = int(std::floor(x1));
     top = int(std::floor(y1));
@@ -264,7 +265,7 @@ void DenseCoverage::BlendCovers(int format, agg::rendering_buffer& target, int x
     WithPixelFormat(format, target, [&](auto& pf) { BlendRow(pf, x, y, covers, count, c); });
 }
 
-void DenseCoverage::render(int format, agg::rendering_buffer& target, const GColor& colour)
+void DenseCoverage::render(int format, agg::rendering_buffer& target, const GColor& colour, const RECT* clip)
 {
     close_polygon();
     const agg::rgba8 c(colour.r, colour.g, colour.b, colour.a);
@@ -272,24 +273,33 @@ void DenseCoverage::render(int format, agg::rendering_buffer& target, const GCol
         coverRow.resize(size_t(stride));
     agg::int8u* covers = coverRow.data();
     WithPixelFormat(format, target, [&](auto& pf) {
+        // The part of the target that may change, in the box's own columns and rows.
+        const RECT whole{0, 0, int(pf.width()) - 1, int(pf.height()) - 1};
+        const RECT shown = clip ? RECT{std::max(clip->left, whole.left), std::max(clip->top, whole.top),
+                                       std::min(clip->right, whole.right), std::min(clip->bottom, whole.bottom)}
+                                : whole;
+        const int fromX = shown.left - left, toX = shown.right - left;
         for (int y = 0; y < rows; ++y) {
+            const bool rowShown = top + y >= shown.top && top + y <= shown.bottom;
             // A thin stroke touches a few pixels of each of many rows: every row is a miss in
             // the buffer and in the picture unless asked for ahead.
             const int ahead = y + kPrefetchRows;
             if (ahead < rows && rowFirst[size_t(ahead)] <= rowLast[size_t(ahead)]) {
                 __builtin_prefetch(area.data() + size_t(ahead) * size_t(stride) + rowFirst[size_t(ahead)]);
-                if (top + ahead < int(pf.height()))
-                    __builtin_prefetch(pf.row_ptr(top + ahead) + size_t(left + rowFirst[size_t(ahead)]) * PixFmtBytes(pf), 1);
+                const int aheadX = left + rowFirst[size_t(ahead)];
+                if (top + ahead >= shown.top && top + ahead <= shown.bottom && aheadX >= 0 && aheadX <= whole.right)
+                    __builtin_prefetch(pf.row_ptr(top + ahead) + size_t(aheadX) * PixFmtBytes(pf), 1);
             }
             const int first = rowFirst[size_t(y)], last = rowLast[size_t(y)];
             if (first > last)
                 continue;
             rowFirst[size_t(y)] = INT_MAX;
             rowLast[size_t(y)] = -1;
+            // Every row is summed, which clears it for the next outline; only shown pixels blend.
             SumRow(area.data() + size_t(y) * size_t(stride) + first, covers, last - first + 1);
-            const int end = std::min(last, int(pf.width()) - 1 - left);
-            if (first <= end && top + y < int(pf.height()))
-                BlendRow(pf, left + first, top + y, covers, end - first + 1, c);
+            const int start = std::max(first, fromX), end = std::min(last, toX);
+            if (rowShown && start <= end)
+                BlendRow(pf, left + start, top + y, covers + (start - first), end - start + 1, c);
         }
     });
 }

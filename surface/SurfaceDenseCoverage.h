@@ -16,6 +16,7 @@
 #pragma once
 
 #include "graphics/GColor.h"
+#include "win32/WinTypes.h"
 
 #include <agg_basics.h>
 #include <agg_color_rgba.h>
@@ -31,16 +32,16 @@ public:
     // the rasteriser.
     static constexpr long long kMaxPixels = 1LL << 22;
 
-    // Starts an outline whose vertices all lie within x1..x2, y1..y2 (device pixels, non-negative);
-    // false, with nothing started, when that box holds too many pixels.
+    // Starts an outline whose vertices all lie within x1..x2, y1..y2 (device pixels, within 2^30
+    // of the origin); false, with nothing started, when that box holds too many pixels.
     bool begin(double x1, double y1, double x2, double y2);
     // The rasteriser's vertex interface: a move starts a contour, a line adds an edge, a close
     // (and every move and the render) closes the open contour back to its start.
     void add_vertex(double x, double y, unsigned cmd);
     void close_polygon();
-    // Blends the covered pixels in colour into the target (the caller made sure the box lies in
-    // it) and leaves the buffer empty for the next outline.
-    void render(int format, agg::rendering_buffer& target, const GColor& colour);
+    // Blends the covered pixels inside clip (inclusive; the whole target when null) in colour
+    // into the target and leaves the buffer empty for the next outline.
+    void render(int format, agg::rendering_buffer& target, const GColor& colour, const RECT* clip = nullptr);
 
     // The two steps of a row of render, four pixels at a time where the processor allows, here
     // for tests that hold them to the plain sum and to the pixel formats' own blend.

@@ -434,6 +434,10 @@ TEST(GSurface, ShapesInsideAClipBoxDrawWhatTheWholeShapesDrawThere)
              s.PaintSVG(&svg, &view, GrayConvNone);
          }},
         {"a slanted fill", [&](GSurface& s) { s.FillPath(Info(slanted), kRed, 0); }},
+        {"a thin curve", [&](GSurface& s) {
+             const POINT points[4] = {{6, 70}, {60, -30}, {140, 140}, {195, 22}};
+             s.BezierDiv(points, 1, kRed, nullptr);
+         }},
         {"a B-spline stroke", [&](GSurface& s) {
              PathTransInfo info = Info(spline);
              info.conv = PathConvBSpline;
