@@ -237,11 +237,12 @@ void CChartSeriesLineInterpolation::OnPaintSeries(ISurface* surface, const RECT&
             m_coordinate->TransformFloat(&px, &py);
             i == 0 ? path.PathMoveTo(px, py) : path.PathLineTo(px, py);
         }
-        const RECT diagram = m_coordinate->RectDiagram();
+        // No vertical clamp range: a stroke never applies one, and the surface takes a path that
+        // has one for a shape of unknown box, cut at the clip box, which a repaint of part of the
+        // chart would show a level off along the curve. The view clips the series to the chart.
         PathTransInfo info;
         info.path = &path;
-        info.conv = 2;
-        info.yRange = VecFloat2(float(diagram.top), float(diagram.bottom));
+        info.conv = PathConvCurveInc;
         const int width = GetLineWidth(1);
         LineStyle style{GetLineType(), LineCapStyle(1), 1};
         if (m_pattern) {

@@ -215,7 +215,7 @@ bool GSurface::FillColumnBars(const ColumnBar* bars, size_t count, const GColor&
             return false;
         RectilinearOutline outline;
         outline.count = 2;
-        const int y1 = agg::iround(top * agg::poly_subpixel_scale), y2 = agg::iround(bottom * agg::poly_subpixel_scale);
+        const int y1 = SubpixelRound(top), y2 = SubpixelRound(bottom);
         outline.edges[0] = {int(x) * agg::poly_subpixel_scale, y2, y1};
         outline.edges[1] = {(int(x) + 1) * agg::poly_subpixel_scale, y1, y2};
         clipRectilinear(outline, clip.minX, clip.minY, clip.maxX, clip.maxY);

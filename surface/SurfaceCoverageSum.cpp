@@ -1,5 +1,6 @@
 #include "surface/SurfaceCoverageSum.h"
 
+#include "surface/SurfaceSubpixel.h"
 #include "surface/SurfaceWorkers.h"
 
 #include <agg_rasterizer_sl_clip.h>
@@ -108,7 +109,7 @@ private:
 
 // Written at every vertex: a cache line of its own, apart from the other parts' on other threads.
 struct alignas(64) CoverageSum::Part::Clipping {
-    agg::rasterizer_sl_clip_dbl clipper;
+    SurfaceRasterClip clipper;
     double startX = 0, startY = 0;
     bool lineTo = false;  // the open contour has an edge: a close adds the one back to its start
 };

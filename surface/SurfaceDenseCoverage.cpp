@@ -1,6 +1,7 @@
 #include "surface/SurfaceDenseCoverage.h"
 
 #include "surface/SurfacePixelFormats.h"
+#include "surface/SurfaceSubpixel.h"
 
 #include <algorithm>
 #include <climits>
@@ -73,8 +74,8 @@ void DenseCoverage::add_vertex(double x, double y, unsigned cmd)
 {
     if (agg::is_move_to(cmd) || agg::is_vertex(cmd)) {
         // The rasteriser's grid: 1/256 of a pixel, from the box's corner.
-        x = agg::iround(x * agg::poly_subpixel_scale) / double(agg::poly_subpixel_scale) - left;
-        y = agg::iround(y * agg::poly_subpixel_scale) / double(agg::poly_subpixel_scale) - top;
+        x = SubpixelRound(x) / double(agg::poly_subpixel_scale) - left;
+        y = SubpixelRound(y) / double(agg::poly_subpixel_scale) - top;
         // The caller keeps the outline inside the box; a vertex outside it must not reach past
         // the buffer all the same.
         x = std::clamp(x, 0.0, double(columns));

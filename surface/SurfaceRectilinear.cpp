@@ -92,8 +92,8 @@ int RowRuns(const RectilinearOutline& outline, const int* dy, Run* runs)
 void clipRectilinear(RectilinearOutline& outline, double x1, double y1, double x2, double y2)
 {
     // The rasteriser's own conversion and ordering of its clip box.
-    int cx1 = agg::iround(x1 * kScale), cy1 = agg::iround(y1 * kScale);
-    int cx2 = agg::iround(x2 * kScale), cy2 = agg::iround(y2 * kScale);
+    int cx1 = SubpixelRound(x1), cy1 = SubpixelRound(y1);
+    int cx2 = SubpixelRound(x2), cy2 = SubpixelRound(y2);
     if (cx1 > cx2)
         std::swap(cx1, cx2);
     if (cy1 > cy2)

@@ -12,6 +12,7 @@
 
 #include "foundation/Transform2d.h"
 #include "graphics/GColor.h"
+#include "surface/SurfaceSubpixel.h"
 #include "win32/WinTypes.h"
 
 #include <agg_basics.h>
@@ -67,7 +68,7 @@ bool collectRectilinear(Source& source, const Transform2d* transform, Rectilinea
                 transform->transform(&x, &y);
             if (!(std::fabs(x) < kMaxCoordinate && std::fabs(y) < kMaxCoordinate))
                 return false;
-            int ix = agg::iround(x * agg::poly_subpixel_scale), iy = agg::iround(y * agg::poly_subpixel_scale);
+            int ix = SubpixelRound(x), iy = SubpixelRound(y);
             if (agg::is_move_to(cmd)) {
                 if (open && !addEdge(out, lastX, lastY, startX, startY))
                     return false;

@@ -6,6 +6,7 @@
 #include "graphics/GColor.h"
 #include "graphics/GRasterGlyph.h"
 #include "graphics/GradientColors.h"
+#include "surface/SurfaceSubpixel.h"
 #include "win32/WinTypes.h"
 
 #include <agg_color_rgba.h>
@@ -24,7 +25,7 @@ class AnySource;
 
 // Edges are clipped to the clip box in double precision before they become fixed-point cells,
 // so a vertex far outside the buffer (beyond the cells' integer range) keeps its edge's slope.
-typedef agg::rasterizer_scanline_aa_nogamma<agg::rasterizer_sl_clip_dbl> SurfaceRasterizer;
+typedef agg::rasterizer_scanline_aa_nogamma<SurfaceRasterClip> SurfaceRasterizer;
 
 // Row 0 is the top row: at `lowest` for a positive stride, at the last row in memory for a
 // negative one (a bottom-up bitmap).

@@ -80,8 +80,18 @@ inline bool ClipSegment(double x0, double y0, double x1, double y1, const BoundR
 // Dashing costs time along the whole length of a path, also where none of it shows. Each
 // sub-path is cut to its runs through the box (in path units), and every run is dashed on its
 // own from the phase it has on the whole sub-path, so the visible dashes do not change.
+//
+// A run holds the path's own vertices: the segments that pass through the box, and one segment
+// more at each end, so that each of those segments is stroked between the joins it has on the
+// whole path. A run cut where a segment enters the box, or ending at a vertex where the path
+// goes on, would start a stroke's side at another point, rounded to the rasteriser's sub-pixels,
+// which moves the coverage along it by a level: a repaint of part of a window would not show what
+// a paint of the whole shows. Only a segment reaching further than kWholeReach beyond the box is
+// cut, that far from it.
 class VisibleRuns {
 public:
+    static constexpr double kWholeReach = 4096;
+
     VisibleRuns(const BoundRect& box, double period) : box(box), period(period) {}
 
     // fn(run, phase) for every run: a polyline as a vertex source, and the length of the
@@ -128,25 +138,45 @@ private:
         // A closed sub-path is dashed along its closing side too, ending where it started.
         if (closed && points.size() > 1)
             points.push_back(points.front());
-        double length = 0, runStart = 0;
+        double length = 0, runStart = 0, lastLength = 0, lastStep = 0;
         run.clear();
+        leadOut = false;
         for (size_t i = 0; i + 1 < points.size(); ++i) {
             const Point a = points[i], b = points[i + 1];
             const double step = std::hypot(b.x - a.x, b.y - a.y);
+            const double slack = step > 0 ? kWholeReach / step : HUGE_VAL;
             double t0, t1;
-            if (ClipSegment(a.x, a.y, b.x, b.y, box, t0, t1)) {
-                if (t0 > 0 && !run.empty())
+            if (!ClipSegment(a.x, a.y, b.x, b.y, box, t0, t1)) {
+                // The segment after a run ends it: whole, or cut kWholeReach from its start.
+                if (!run.empty() && leadOut) {
                     Flush(fn, runStart);
-                if (run.empty()) {
-                    run.push_back({a.x + t0 * (b.x - a.x), a.y + t0 * (b.y - a.y)});
-                    runStart = length + t0 * step;
+                } else if (!run.empty()) {
+                    run.push_back(Along(a, b, std::min(slack, 1.0)));
+                    leadOut = true;
+                    if (slack < 1)
+                        Flush(fn, runStart);
                 }
-                run.push_back({a.x + t1 * (b.x - a.x), a.y + t1 * (b.y - a.y)});
-                if (t1 < 1)
+            } else {
+                const double from = t0 <= slack ? 0 : t0 - slack, to = 1 - t1 <= slack ? 1 : t1 + slack;
+                if (from > 0 && !run.empty())
                     Flush(fn, runStart);
-            } else if (!run.empty()) {
-                Flush(fn, runStart);
+                if (run.empty() && from == 0 && i > 0) {
+                    // The segment before opens the run: whole, or cut kWholeReach before its end.
+                    const double lead = lastStep > kWholeReach ? kWholeReach / lastStep : 1;
+                    run.push_back(Along(a, points[i - 1], lead));
+                    run.push_back(a);
+                    runStart = lead == 1 ? lastLength : length - kWholeReach;
+                } else if (run.empty()) {
+                    run.push_back(Along(a, b, from));
+                    runStart = length + from * step;
+                }
+                leadOut = false;
+                run.push_back(Along(a, b, to));
+                if (to < 1)
+                    Flush(fn, runStart);
             }
+            lastLength = length;
+            lastStep = step;
             length += step;
         }
         if (!run.empty())
@@ -155,10 +185,17 @@ private:
         closed = false;
     }
 
+    // The point a fraction t of the way from a to b; the ends themselves at 0 and 1.
+    static Point Along(const Point& a, const Point& b, double t)
+    {
+        return t == 0 ? a : t == 1 ? b : Point{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+    }
+
     template <class Fn>
     void Flush(Fn&& fn, double runStart)
     {
         at = 0;
+        leadOut = false;
         fn(*this, std::fmod(runStart, period));
         run.clear();
     }
@@ -168,6 +205,7 @@ private:
     std::vector<Point> points, run;
     size_t at = 0;
     bool closed = false;
+    bool leadOut = false;  // the run ends with the segment after the box
 };
 
 }  // namespace TNC

@@ -4,9 +4,11 @@
 #include "framework/UIMessage.h"
 #include "support/ChartProbes.h"
 #include "support/RecordingSurface.h"
+#include "surface/GMemorySurface.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -114,4 +116,42 @@ TEST(CChartSeriesLineInterpolation, PointItemsNeedBothValues)
     EXPECT_EQ(series.GetControlPoints()[0].y, 6);
     series.ShellSeriesAttribute("sample-count", "1e12", nullptr);
     EXPECT_EQ(series.GetSampleCount(), CChartSeriesLineInterpolation::kMaxSamples);
+}
+
+// A window repaints part of itself with the clip box on the dirty rectangle, or into a buffer of
+// that rectangle alone with the origin moved: the curve shows there the pixels of a whole paint.
+TEST(CChartSeriesLineInterpolation, ACurveRepaintedInPartShowsItsWholePixels)
+{
+    Curve curve({{10, 40}, {35, 170}, {60, 20}, {90, 120}}, "81");
+    curve.series.ShellSeriesAttribute("range-x", "5,95", nullptr);
+    curve.series.ShellSeriesAttribute("pen", "size:2;color:#D08A1E", nullptr);
+    const RECT chart{0, 0, 100, 200};
+    curve.plain.OnCalcAxisPosition(chart);
+    auto paint = [&](GSurface& surface) { curve.series.OnPaintSeries(&surface, chart, nullptr); };
+    auto pixel = [](GSurface& surface, int x, int y) {
+        uint32_t p;
+        std::memcpy(&p, surface.Buffer() + size_t(y) * surface.Stride() + size_t(x) * 4, 4);
+        return p;
+    };
+    GMemorySurface whole(100, 200);
+    paint(whole);
+    const RECT parts[] = {{21, 37, 58, 94}, {0, 101, 100, 102}, {47, 0, 48, 200}, {63, 11, 97, 160}};
+    for (const RECT& r : parts) {
+        SCOPED_TRACE(testing::Message() << "part " << r.left << "," << r.top << " to " << r.right << "," << r.bottom);
+        const int w = r.right - r.left, h = r.bottom - r.top;
+        GMemorySurface back(100, 200), own(w, h);
+        back.SetClipBox(r.left, r.top, w, h, true);
+        paint(back);
+        own.SetViewportOrg(-r.left, -r.top);
+        paint(own);
+        int lit = 0, differ = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                lit += pixel(whole, x, y) != 0;
+                differ += pixel(back, x, y) != pixel(whole, x, y);
+                differ += pixel(own, x - r.left, y - r.top) != pixel(whole, x, y);
+            }
+        EXPECT_GT(lit, 0);
+        EXPECT_EQ(differ, 0);
+    }
 }

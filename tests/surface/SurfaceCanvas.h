@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace TNC {
@@ -113,6 +114,39 @@ inline PathTransInfo Info(GPathStorage& path)
     PathTransInfo info;
     info.path = &path;
     return info;
+}
+
+// A window repaints part of itself with the clip box on the dirty rectangle, or into a buffer of
+// that rectangle alone with the viewport origin moved. RepaintAgainst draws into a canvas of
+// width x height whole, then both ways over part (BGRA, top row first), and counts the pixels
+// inside part that a repaint shows otherwise than the whole paint (once a way) and those the
+// clipped paint touched outside part.
+struct RepaintCount {
+    int lit = 0, differ = 0, outside = 0;
+};
+
+inline RepaintCount RepaintAgainst(int width, int height, const RECT& part, const std::function<void(GSurface&)>& draw)
+{
+    const int w = part.right - part.left, h = part.bottom - part.top;
+    SurfaceCanvas whole(PixelFormatBGRA32, false, width, height), clipped(PixelFormatBGRA32, false, width, height);
+    SurfaceCanvas own(PixelFormatBGRA32, false, w, h);
+    draw(whole.surface);
+    clipped.surface.SetClipBox(part.left, part.top, w, h, true);
+    draw(clipped.surface);
+    own.surface.SetViewportOrg(-part.left, -part.top);
+    draw(own.surface);
+    RepaintCount count;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (x < part.left || x >= part.right || y < part.top || y >= part.bottom) {
+                count.outside += !clipped.IsBlank(x, y);
+                continue;
+            }
+            count.lit += !whole.IsBlank(x, y);
+            count.differ += clipped.Pixel(x, y) != whole.Pixel(x, y);
+            count.differ += own.Pixel(x - part.left, y - part.top) != whole.Pixel(x, y);
+        }
+    return count;
 }
 
 }  // namespace TNC
