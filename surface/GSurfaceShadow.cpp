@@ -232,28 +232,39 @@ void GSurface::FillShadow(ShadowInfo* s, const PathTransInfo& info)
     placed.ty -= frameY;
     Transform2d& silhouette = inset ? shape : placed;
     // Edges are cut at the frame only for a large shape: cutting moves their ends (see
-    // RasterizeWhole).
+    // RasterizeWhole), and it narrows the covered box from which the composited area is grown.
+    // `vertices` is the box of the vertices the rasteriser reads, in path units: the stored ones,
+    // or for a B-spline or a transformed path those of the converted source. Not known, the
+    // shape is cut.
     const RECT frame{0, 0, frameW, frameH};
-    auto begin = [&](SurfaceRasterizer& ras, const Transform2d& transform) {
+    auto begin = [&](SurfaceRasterizer& ras, const Transform2d& transform, const BoundRect* vertices) {
+        ras.reset();
+        if (!vertices) {
+            ras.clip_box(frame.left, frame.top, frame.right, frame.bottom);
+            return;
+        }
         BoundRect outline{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-        const double xs[4] = {box.minX, box.maxX, box.minX, box.maxX};
-        const double ys[4] = {box.minY, box.minY, box.maxY, box.maxY};
+        const double xs[4] = {vertices->minX, vertices->maxX, vertices->minX, vertices->maxX};
+        const double ys[4] = {vertices->minY, vertices->minY, vertices->maxY, vertices->maxY};
         for (int i = 0; i < 4; ++i) {
             double x = xs[i], y = ys[i];
             transform.transform(&x, &y);
             outline = BoundRect{std::min(outline.minX, x), std::min(outline.minY, y), std::max(outline.maxX, x),
                                 std::max(outline.maxY, y)};
         }
-        ras.reset();
-        if (info.conv != PathConvBSpline && !info.path->GetTransform() &&
-            RasterizeWhole(outline, BoundRect{0, 0, double(frameW), double(frameH)}))
+        if (RasterizeWhole(outline, BoundRect{0, 0, double(frameW), double(frameH)}))
             ras.reset_clipping();
         else
             ras.clip_box(frame.left, frame.top, frame.right, frame.bottom);
     };
-    begin(render->ras, silhouette);
-    ConvertPath(*info.path, info.conv, render->reached, render->bspline, render->curve,
-                [&](auto& source) { addPathClamped(render->ras, source, &silhouette, VecFloat2()); });
+    BoundRect vertices;
+    bool measured = PathVertexBox(info, vertices);
+    ConvertPath(*info.path, info.conv, render->reached, render->bspline, render->curve, [&](auto& source) {
+        if (!measured)
+            measured = SourceVertexBox(source, vertices);
+        begin(render->ras, silhouette, measured ? &vertices : nullptr);
+        addPathClamped(render->ras, source, &silhouette, VecFloat2());
+    });
     NoteCellsFull("TNC::GSurface::FillShadow");
     RECT covered;
     if (!rasterBoxValid(render->ras) || !CoveredPixelBox(render->ras, render->scanline, covered))
@@ -277,7 +288,7 @@ void GSurface::FillShadow(ShadowInfo* s, const PathTransInfo& info)
     if (inset) {
         // Only the rim where the shape and the placed shape differ keeps the colour.
         SurfaceRasterizer placedRas;
-        begin(placedRas, placed);
+        begin(placedRas, placed, measured ? &vertices : nullptr);
         ConvertPath(*info.path, info.conv, render->reached, render->bspline, render->curve,
                     [&](auto& source) { addPathClamped(placedRas, source, &placed, VecFloat2()); });
         SurfacePixfmtBGRA32 pf(shadowView);

@@ -8,6 +8,7 @@
 #include "surface/ClipBoxSurface.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -20,6 +21,8 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 // The digits lean right: x' = x + kSlant * y, y growing downwards.
 const double kSlant = std::tan(-0.13);
+// Texts up to this many cells give their shadow the outline of every cell (see PaintCells).
+constexpr long long kShadowWholeCells = 4096;
 
 // Mirror, move, slant, then move by the cell origin: how every segment shape is placed.
 struct Placement {
@@ -136,14 +139,18 @@ int CDigitLcdUI::PaintCells(ISurface* surface, PathTransInfo* path)
         x = (m_rect.left + m_rect.right - run) / 2;
     // Only the cells that can reach the surface's clip box are drawn: a megabyte of digits is a
     // million cells, nearly all out of sight. A cell's shapes lean up to a cell height sideways,
-    // and its shadow reaches further.
+    // and its shadow reaches further. The shadow is placed on the box of the outline it is given,
+    // so a text of up to kShadowWholeCells gives it all of its cells: a repaint of part of the
+    // control then casts the shadow a paint of the whole casts.
     int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
     surface->GetClipBox(&clipX, &clipY, &clipW, &clipH);
     const RECT spread = m_shadows.GetShadowRect(RECT{0, 0, 0, 0});
     const long long reach = (long long)(m_rect.bottom - m_rect.top) +
                             std::max({std::llabs(spread.left), std::llabs(spread.top), std::llabs(spread.right),
                                       std::llabs(spread.bottom)});
-    const long long from = clipX - reach, to = (long long)clipX + clipW + reach;
+    const bool cull = !path || (long long)n + k > kShadowWholeCells;
+    const long long from = cull ? clipX - reach : LLONG_MIN;
+    const long long to = cull ? (long long)clipX + clipW + reach : LLONG_MAX;
     const GColor colour(m_textColors.normal);
     for (const char* p = shown.text; *p && x <= to; ++p) {
         unsigned mask = DigitMask(*p);

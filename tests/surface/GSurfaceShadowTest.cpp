@@ -1,5 +1,6 @@
 #include "surface/GSurface.h"
 
+#include "graphics/GBrushGradient.h"
 #include "graphics/ShadowInfo.h"
 #include "SurfaceCanvas.h"
 
@@ -194,20 +195,30 @@ TEST(GSurfaceShadow, FillShadowInsideAClipBoxIsTheWholeShadowThere)
         const char* name;
         int offset, spread, blur;
         bool inset;
-        RECT box;  // the repainted rectangle
+        RECT box;     // the repainted rectangle
+        double turn;  // the angle of the path's own transform, if it has one
     };
+    // A shape turned by its path's transform: the silhouette's covered pixels in a column or row
+    // through a corner start further in than those of the whole shape.
     const Case cases[] = {
-        {"outer, the rectangle across the edge", 3, 0, 8, false, {40, 30, 70, 55}},
-        {"outer, the rectangle on the blur alone", 2, 1, 6, false, {68, 10, 80, 70}},
-        {"outer, the rectangle inside the shape", 0, 0, 10, false, {35, 25, 50, 35}},
-        {"inset, the rectangle across the edge", 2, 0, 5, true, {20, 15, 40, 45}},
-        {"outer, a thin row", 4, 0, 7, false, {0, 51, 100, 52}},
+        {"outer, the rectangle across the edge", 3, 0, 8, false, {40, 30, 70, 55}, 0},
+        {"outer, the rectangle on the blur alone", 2, 1, 6, false, {68, 10, 80, 70}, 0},
+        {"outer, the rectangle inside the shape", 0, 0, 10, false, {35, 25, 50, 35}, 0},
+        {"inset, the rectangle across the edge", 2, 0, 5, true, {20, 15, 40, 45}, 0},
+        {"outer, a thin row", 4, 0, 7, false, {0, 51, 100, 52}, 0},
+        {"outer, turned, a thin column", 3, 1, 3, false, {36, 0, 37, 70}, 0.3},
+        {"outer, turned, a thin row", 3, 1, 3, false, {0, 23, 100, 24}, 0.3},
+        {"inset, turned, the rectangle across a corner", 2, 0, 5, true, {20, 8, 40, 30}, 0.3},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         ShadowInfo s = Shadow(k.offset, k.spread, k.blur, k.blur);
         s.inset = k.inset;
         GPathStorage shape = BoxPath(25.5, 18, 66, 50.5);
+        PathTransformAffine turn(Transform2dRotation(k.turn));
+        turn.GetTransform2d().translate(4, -6);
+        if (k.turn != 0)
+            shape.SetTransform(&turn);
         SurfaceCanvas whole(PixelFormatBGRA32, false, 100, 70);
         Paint(whole, kWhite);
         whole.surface.FillShadow(&s, Info(shape));

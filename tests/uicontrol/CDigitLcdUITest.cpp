@@ -3,11 +3,14 @@
 #include "framework/UIMessage.h"
 #include "support/RecordingSurface.h"
 #include "support/ScopedPointScale.h"
+#include "surface/GMemorySurface.h"
 #include "uicontrol/ClickProbe.h"
 #include "uicontrol/ControlProbe.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -239,6 +242,36 @@ TEST(CDigitLcdUI, ALongTextDrawsOnlyTheCellsInSight)
             }
         }
         EXPECT_EQ(shadowPoints(all.lcd), shadowPoints(some.lcd));
+    }
+}
+
+// The shadow is placed on the box of the outline it is given: a text of ordinary length gives it
+// every cell whatever the clip box, so that a repaint into a buffer of a strip of the control
+// alone casts, inside the strip, the shadow a paint of the whole casts there.
+TEST(CDigitLcdUI, ARepaintOfAStripCastsTheWholeShadowThere)
+{
+    RegistryScope registry;
+    ScopedPointScale scale(1.0);
+    Display display("12345678901234567890");  // 20 cells of 34, past the control and the surface
+    auto pixel = [](GMemorySurface& s, int x, int y) {
+        uint32_t p;
+        std::memcpy(&p, s.Buffer() + size_t(y) * s.Stride() + size_t(x) * 4, 4);
+        return p;
+    };
+    GMemorySurface whole(400, 60);
+    whole.FillRect(RECT{0, 0, 400, 60}, GColor(255, 255, 255, 255));
+    display.lcd.DoPaint(&whole, nullptr);
+    for (RECT strip : {RECT{10, 0, 11, 60}, RECT{245, 0, 256, 60}, RECT{131, 5, 184, 34}}) {
+        const int w = strip.right - strip.left, h = strip.bottom - strip.top;
+        GMemorySurface part(w, h);
+        part.FillRect(RECT{0, 0, w, h}, GColor(255, 255, 255, 255));
+        part.SetViewportOrg(-strip.left, -strip.top);
+        display.lcd.DoPaint(&part, nullptr);
+        int differ = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                differ += pixel(part, x, y) != pixel(whole, strip.left + x, strip.top + y);
+        EXPECT_EQ(differ, 0) << strip.left << "," << strip.top << " " << w << " x " << h;
     }
 }
 
