@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace TNC {
 
@@ -20,6 +21,8 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 // The digits lean right: x' = x + kSlant * y, y growing downwards.
 const double kSlant = std::tan(-0.13);
+// The most cells whose shadow outline is laid out whole, wherever the clip box lies.
+constexpr long long kShadowCellsWhole = 256;
 
 // Mirror, move, slant, then move by the cell origin: how every segment shape is placed.
 struct Placement {
@@ -143,7 +146,13 @@ int CDigitLcdUI::PaintCells(ISurface* surface, PathTransInfo* path)
     const long long reach = (long long)(m_rect.bottom - m_rect.top) +
                             std::max({std::llabs(spread.left), std::llabs(spread.top), std::llabs(spread.right),
                                       std::llabs(spread.bottom)});
-    const long long from = clipX - reach, to = (long long)clipX + clipW + reach;
+    long long from = clipX - reach, to = (long long)clipX + clipW + reach;
+    // The shadow's spread is placed about its outline's box, which must not depend on the part
+    // repainted: its outline takes every cell of a text of up to kShadowCellsWhole cells.
+    if (path && (long long)n + k <= kShadowCellsWhole) {
+        from = std::numeric_limits<long long>::min();
+        to = std::numeric_limits<long long>::max();
+    }
     const GColor colour(m_textColors.normal);
     for (const char* p = shown.text; *p && x <= to; ++p) {
         unsigned mask = DigitMask(*p);
