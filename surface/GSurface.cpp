@@ -54,6 +54,7 @@ void GSurface::AttchFormat(unsigned char* bits, int w, int h, int s, int bpp, GS
         delete[] shadowBuffer;
         workBuffer = nullptr;
         shadowBuffer = nullptr;
+        shadowCapacity = 0;
     }
     bitsPerPixel = bpp;
     stride = s;
@@ -75,36 +76,36 @@ void GSurface::AttchFormat(unsigned char* bits, int w, int h, int s, int bpp, GS
 
 void GSurface::allocShadowBuffer()
 {
-    if (shadowBuffer)
+    // Kept for later frames that fit it; it is all zeros between uses.
+    const size_t size = size_t(ShadowStride()) * size_t(ShadowFrameHeight());
+    if (shadowBuffer && shadowCapacity >= size)
         return;
-    int64_t size = int64_t(std::abs(ShadowStride())) * height;
-    if (size > 0)
-        shadowBuffer = new (std::nothrow) unsigned char[size_t(size)]();
+    delete[] shadowBuffer;
+    shadowBuffer = size > 0 ? new (std::nothrow) unsigned char[size]() : nullptr;
+    shadowCapacity = shadowBuffer ? size : 0;
 }
 
 void GSurface::clearShadowBuffer(int x, int y, int w, int h)
 {
     if (!shadowBuffer)
         return;
-    // In 64 bits, then within the buffer: a rectangle reaching to the end of the int range must
+    // In 64 bits, then within the frame: a rectangle reaching to the end of the int range must
     // not wrap round.
-    const long long left = (long long)x + viewportX, top = (long long)y + viewportY;
+    const int frameW = ShadowFrameWidth(), frameH = ShadowFrameHeight();
+    const long long left = (long long)x + viewportX - shadowFrame.left,
+                    top = (long long)y + viewportY - shadowFrame.top;
     auto within = [](long long v, int size) { return int(std::clamp(v, -1LL, (long long)size)); };
-    const int x1 = within(std::max(left, 0LL), width), x2 = within(left + w, width - 1);
-    const int y1 = within(std::max(top, 0LL), height), y2 = within(top + h, height - 1);
+    const int x1 = within(std::max(left, 0LL), frameW), x2 = within(left + w, frameW - 1);
+    const int y1 = within(std::max(top, 0LL), frameH), y2 = within(top + h, frameH - 1);
     if (x1 > x2 || y1 > y2)
         return;
     agg::rendering_buffer view;
-    AttachBuffer(view, shadowBuffer, width, height, ShadowStride());
+    AttachBuffer(view, shadowBuffer, frameW, frameH, ShadowStride());
     for (int row = y1; row <= y2; ++row)
         std::memset(view.row_ptr(row) + x1 * 4, 0, size_t(x2 - x1 + 1) * 4);
 }
 
-int GSurface::ShadowStride() const
-{
-    int rowBytes = std::max(StrideAbs(), width * 4);
-    return stride < 0 ? -rowBytes : rowBytes;
-}
+int GSurface::ShadowStride() const { return ShadowFrameWidth() * 4; }
 
 // [SECTION] State
 
@@ -213,6 +214,19 @@ ShadowInfo* GSurface::SelectTextShadow(ShadowInfo* s)
 ShadowInfo* GSurface::SelectShadow(ShadowInfo* s)
 {
     ShadowInfo* previous = shadow;
+    if (s && !previous) {
+        // Shadow mode draws in a frame of its own: the clip box widened by the blur's reach,
+        // however far the buffer goes. Every pixel composited inside the clip box then sees all
+        // the silhouette within reach, in a buffer of the dirty area alone as in one of the whole
+        // window. (Radii above 254 act as 254.)
+        RECT clip = DeviceClipBox();
+        clip = RECT{std::clamp<LONG>(clip.left, 0, width), std::clamp<LONG>(clip.top, 0, height),
+                    std::clamp<LONG>(clip.right, 0, width), std::clamp<LONG>(clip.bottom, 0, height)};
+        clip.right = std::max(clip.right, clip.left);
+        clip.bottom = std::max(clip.bottom, clip.top);
+        const LONG rx = std::min(shadowBlurReach(s->blurX), 254), ry = std::min(shadowBlurReach(s->blurY), 254);
+        shadowFrame = RECT{clip.left - rx, clip.top - ry, clip.right + rx, clip.bottom + ry};
+    }
     shadow = s;
     return previous;
 }
@@ -244,20 +258,35 @@ bool GSurface::BeginDraw(const GColor& colour, DrawTarget& target)
         target.pixels = shadowBuffer;
         target.format = PixelFormatBGRA32;
         target.stride = ShadowStride();
+        target.width = ShadowFrameWidth();
+        target.height = ShadowFrameHeight();
     } else {
         target.pixels = pixels;
         target.format = pixelFormat;
         target.stride = stride;
+        target.width = width;
+        target.height = height;
     }
     return target.pixels && target.format >= PixelFormatRGB24 && target.format <= PixelFormatARGB32;
 }
 
 Transform2d GSurface::RatioTransform() const { return Transform2d(pixelRatio, 0, 0, pixelRatio, 0, 0); }
 
-Transform2d GSurface::DeviceTransform(double dx, double dy) const
+Transform2d GSurface::BufferTransform(double dx, double dy) const
 {
     Transform2d t(1, 0, 0, 1, dx + viewportX, dy + viewportY);
     return t.multiply(RatioTransform());
+}
+
+Transform2d GSurface::DeviceTransform(double dx, double dy) const
+{
+    Transform2d t = BufferTransform(dx, dy);
+    if (shadow) {
+        // Whole pixels: the frame's pixels get the coverage the buffer's would.
+        t.tx -= shadowFrame.left;
+        t.ty -= shadowFrame.top;
+    }
+    return t;
 }
 
 void GSurface::PlaceShadow(double x1, double y1, double x2, double y2, Transform2d& device)
@@ -288,12 +317,14 @@ BoundRect GSurface::RasterClipBox() const
     const BoundRect clip{x1 * pixelRatio, y1 * pixelRatio, x2 * pixelRatio, y2 * pixelRatio};
     if (!shadow)
         return clip;
-    // Shadow mode draws into the shadow buffer as far as the blur reaches past the clip box (within
-    // the buffer): the blur of a pixel inside the clip box reads that far, so a repaint of part of
-    // a window blurs what a paint of the whole blurs. (Radii above 254 act as 254.)
+    // Shadow mode draws into the shadow's frame as far as the blur reaches past the clip box: the
+    // blur of a pixel inside the clip box reads that far, so a repaint of part of a window blurs
+    // what a paint of the whole blurs. (Radii above 254 act as 254.)
     const double rx = std::min(shadowBlurReach(shadow->blurX), 254), ry = std::min(shadowBlurReach(shadow->blurY), 254);
-    return BoundRect{std::max(0.0, clip.minX - rx), std::max(0.0, clip.minY - ry), std::min(double(width), clip.maxX + rx),
-                     std::min(double(height), clip.maxY + ry)};
+    const double fx = shadowFrame.left, fy = shadowFrame.top;
+    return BoundRect{std::max(0.0, clip.minX - rx - fx), std::max(0.0, clip.minY - ry - fy),
+                     std::min(double(ShadowFrameWidth()), clip.maxX + rx - fx),
+                     std::min(double(ShadowFrameHeight()), clip.maxY + ry - fy)};
 }
 
 void GSurface::BeginRasterizer(const BoundRect* box, const Transform2d* transform)
@@ -301,7 +332,8 @@ void GSurface::BeginRasterizer(const BoundRect* box, const Transform2d* transfor
     const BoundRect clip = RasterClipBox();
     const double x1 = clip.minX, y1 = clip.minY, x2 = clip.maxX, y2 = clip.maxY;
     render->ras.reset();
-    render->clip = RECT{0, 0, width - 1, height - 1};
+    render->clip =
+        shadow ? RECT{0, 0, ShadowFrameWidth() - 1, ShadowFrameHeight() - 1} : RECT{0, 0, width - 1, height - 1};
     if (box) {
         // The corners of the box through the transform bound every transformed vertex. Clipping
         // changes no edge that lies inside the clip box, so the rasteriser can skip it.
@@ -349,7 +381,7 @@ void GSurface::RenderRasterized(const DrawTarget& target, bool aliased)
     if (!rasterBoxValid(render->ras))
         return;
     agg::rendering_buffer buffer;
-    AttachBuffer(buffer, target.pixels, width, height, target.stride);
+    AttachBuffer(buffer, target.pixels, target.width, target.height, target.stride);
     if (aliased)
         renderSolidAliased(target.format, buffer, render->ras, render->scanlineBin, target.colour, render->clip);
     else

@@ -194,12 +194,17 @@ private:
         unsigned char* pixels = nullptr;
         int format = 0;
         int stride = 0;
+        int width = 0;  // the target's size in pixels: the shadow's frame in shadow mode
+        int height = 0;
         GColor colour;
     };
 
     bool BeginDraw(const GColor& colour, DrawTarget& target);
-    // Translation by the origin plus (dx, dy), then the pixel ratio.
+    // Translation by the origin plus (dx, dy), then the pixel ratio: to buffer pixels, or in
+    // shadow mode to the pixels of the shadow's frame (see SelectShadow).
     Transform2d DeviceTransform(double dx, double dy) const;
+    // DeviceTransform to buffer pixels, in shadow mode too.
+    Transform2d BufferTransform(double dx, double dy) const;
     Transform2d RatioTransform() const;
     // In shadow mode: puts the shadow's placement of the box ahead of `device` and records the
     // touched area; otherwise nothing.
@@ -242,9 +247,10 @@ private:
     // interface.
     template <class Raster, class Source>
     void StrokeInto(Raster& ras, Source& source, int width, const LineStyle* style, const Transform2d* transform);
-    // The shadow buffer holds 4-byte pixels in rows of the surface's stride, or of width x 4 bytes
-    // when those are too short (24-bit surfaces); rows run in the surface's direction.
+    // The shadow buffer holds the frame's 4-byte pixels, top row first.
     int ShadowStride() const;
+    int ShadowFrameWidth() const { return int(shadowFrame.right - shadowFrame.left); }
+    int ShadowFrameHeight() const { return int(shadowFrame.bottom - shadowFrame.top); }
     // The clip box in buffer pixels, widened to whole pixels: inclusive left and top, exclusive
     // right and bottom.
     RECT DeviceClipBox() const;
@@ -299,6 +305,7 @@ private:
     int32_t clipWidth = 0;
     int32_t clipHeight = 0;
     unsigned char* shadowBuffer = nullptr;
+    size_t shadowCapacity = 0;
     unsigned char* pixels = nullptr;
     PixelFormatType pixelFormat = PixelFormatBGRA32;
     unsigned char* workBuffer = nullptr;
@@ -311,7 +318,10 @@ private:
     int32_t gapLength = 4;
     GColor penColor{255, 255, 255, 255};
     BlendCompType blendCompType = BlendCompNormal;
-    RECT shadowDirtyRect{0, 0, 0, 0};
+    RECT shadowDirtyRect{0, 0, 0, 0};  // in the frame's pixels
+    // Where the shadow buffer lies, in buffer pixels: the clip box when shadow mode began, widened
+    // by the blur's reach, wherever the buffer ends.
+    RECT shadowFrame{0, 0, 0, 0};
     ShadowInfo* shadow = nullptr;
     ShadowInfo* textShadow = nullptr;
     float grayCoeff[3] = {0, 0, 0};

@@ -73,12 +73,14 @@ void GSurface::RenderOutline(const DrawTarget& target, bool aliased, Feed&& feed
     // Pass 2: the outline is fed again, for a band of rows of the clip box at a time, to a
     // coverage sum that steps each edge into the band's cells as the rasteriser would (the same
     // bytes) and keeps nothing else: its memory is the band's, however long the outline.
-    const RECT clip = DeviceClipBox();
-    const int left = std::max<int>(clip.left, 0), top = std::max<int>(clip.top, 0);
-    const int right = std::min<int>(clip.right, width), bottom = std::min<int>(clip.bottom, height);
+    const BoundRect clip = RasterClipBox();
+    const int left = std::max(UtilsMath::ClampCoord(std::floor(clip.minX)), 0);
+    const int top = std::max(UtilsMath::ClampCoord(std::floor(clip.minY)), 0);
+    const int right = std::min(UtilsMath::ClampCoord(std::ceil(clip.maxX)), target.width);
+    const int bottom = std::min(UtilsMath::ClampCoord(std::ceil(clip.maxY)), target.height);
     agg::rendering_buffer buffer;
-    AttachBuffer(buffer, target.pixels, width, height, target.stride);
-    const RECT whole{0, 0, width - 1, height - 1};
+    AttachBuffer(buffer, target.pixels, target.width, target.height, target.stride);
+    const RECT whole{0, 0, target.width - 1, target.height - 1};
     CoverageSum sum;
     std::vector<uint8_t> mask;
     for (int x = left; x < right; x += CoverageSum::kMaxSide) {
@@ -394,7 +396,7 @@ void GSurface::PaintPathGradient(const PathTransInfo& info, GBrushGradient* brus
     Transform2d inverse = gradient.matrix * device;
     inverse.invert();
     agg::rendering_buffer buffer;
-    AttachBuffer(buffer, target.pixels, width, height, stride);
+    AttachBuffer(buffer, target.pixels, target.width, target.height, target.stride);
     renderGradient(target.format, buffer, render->ras, render->scanline, render->spans, render->rampTable,
                    gradient.kind, *ramp, opacity, inverse, render->clip);
 }
@@ -680,7 +682,7 @@ void GSurface::FillRoundRect(RECT rect, const RoundRectRadius& radius, const GCo
     // Far-off boxes (a shadow's offset, say) keep to the coordinate range, like every position.
     RECT box{UtilsMath::ClampCoord(l), UtilsMath::ClampCoord(t), UtilsMath::ClampCoord(r), UtilsMath::ClampCoord(b)};
     agg::rendering_buffer buffer;
-    AttachBuffer(buffer, target.pixels, width, height, target.stride);
+    AttachBuffer(buffer, target.pixels, target.width, target.height, target.stride);
     RECT clip = GetClipRect();
     if (shadow) {
         // As far as the shadow's blur reaches (see RasterClipBox).

@@ -49,12 +49,14 @@ void GSurface::RenderImageShape(Source& source, const Transform2d& shape, const 
 {
     unsigned char* target = pixels;
     int format = pixelFormat;
-    int rowStride = stride;
+    int rowStride = stride, targetWidth = width, targetHeight = height;
     if (shadow) {
         allocShadowBuffer();
         target = shadowBuffer;
         format = PixelFormatBGRA32;
         rowStride = ShadowStride();
+        targetWidth = ShadowFrameWidth();
+        targetHeight = ShadowFrameHeight();
         if (!target)
             return;
     }
@@ -88,7 +90,7 @@ void GSurface::RenderImageShape(Source& source, const Transform2d& shape, const 
     if (src && !attachSubRect(area, bytes, src->left, src->top, src->right - 1, src->bottom - 1))
         return;
     agg::rendering_buffer buffer;
-    AttachBuffer(buffer, target, width, height, rowStride);
+    AttachBuffer(buffer, target, targetWidth, targetHeight, rowStride);
     renderImage(format, buffer, render->ras, render->scanline, render->spans, image->GetPixelFormat(), area, inverse,
                 gray, render->clip);
 }
@@ -137,7 +139,9 @@ void GSurface::DrawImageRect(int x, int y, int w, int h, RoundRectRadius* radius
     agg::rounded_rect shapePath(x1, y1, x2, y2, 0);
     if (radius)
         SetRoundRectRadii(shapePath, *radius);
-    Transform2d shape = RatioTransform();
+    // The origin is in x1 and y1 already: the transform adds the pixel ratio (and in shadow mode
+    // the move into the shadow's frame).
+    Transform2d shape = DeviceTransform(-viewportX, -viewportY);
     PlaceShadow(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), shape);
     double sw, sh;
     SourceSize(image, src, &sw, &sh);
@@ -269,7 +273,7 @@ void GSurface::DrawPathPattern(const PathTransInfo& info, GImage* image, int, in
     AttachBuffer(area, image->Buffer(), image->WidthPixel(), image->HeightPixel(), image->Stride());
     agg::rendering_buffer buffer;
     AttachBuffer(buffer, pixels, width, height, stride);
-    Transform2d device = DeviceTransform(info.offsetX, info.offsetY);
+    Transform2d device = BufferTransform(info.offsetX, info.offsetY);
     ConvertPath(*info.path, info.conv, render->reached, render->bspline, render->curve, [&](auto& source) {
         TransformedSource<std::decay_t<decltype(source)>> mapped(source, device);
         render->source.set(mapped);

@@ -131,36 +131,39 @@ RECT GSurface::DeviceClipBox() const
 
 void GSurface::ConsumeShadowArea(RECT blurred, RECT area, int blurX, int blurY, bool covered)
 {
-    auto inBuffer = [this](RECT& r) {
-        r = RECT{std::max<LONG>(r.left, 0), std::max<LONG>(r.top, 0), std::min<LONG>(r.right, width - 1),
-                 std::min<LONG>(r.bottom, height - 1)};
+    const LONG fx = shadowFrame.left, fy = shadowFrame.top;
+    auto within = [](RECT& r, const RECT& bound) {
+        r = RECT{std::max(r.left, bound.left), std::max(r.top, bound.top), std::min(r.right, bound.right),
+                 std::min(r.bottom, bound.bottom)};
         return r.left <= r.right && r.top <= r.bottom;
     };
-    if (!inBuffer(blurred))
+    if (!within(blurred, RECT{0, 0, ShadowFrameWidth() - 1, ShadowFrameHeight() - 1}))
         return;
     agg::rendering_buffer shadowView, target;
-    AttachBuffer(shadowView, shadowBuffer, width, height, ShadowStride());
+    AttachBuffer(shadowView, shadowBuffer, ShadowFrameWidth(), ShadowFrameHeight(), ShadowStride());
     AttachBuffer(target, pixels, width, height, stride);
     blurByFormat(PixelFormatBGRA32, shadowView, blurX, blurY, blurred.left, blurred.top, blurred.right,
                  blurred.bottom);
-    const bool shown = inBuffer(area);
+    const bool shown = within(area, RECT{0, 0, width - 1, height - 1}) &&
+                       within(area, RECT{blurred.left + fx, blurred.top + fy, blurred.right + fx, blurred.bottom + fy});
     WithPixelFormat(pixelFormat, target, [&](auto& pf) {
         typedef std::decay_t<decltype(pf)> PixFmt;
         if (!shown)
             return;
         if (covered) {
-            ShadowCoverageRenderer<PixFmt> composite(pf, shadowView, area);
+            const RECT inFrame{area.left - fx, area.top - fy, area.right - fx, area.bottom - fy};
+            ShadowCoverageRenderer<PixFmt> composite(pf, shadowView, inFrame, fx, fy);
             agg::render_scanlines(render->ras, render->scanline, composite);
             return;
         }
         for (int y = area.top; y <= area.bottom; ++y) {
-            const agg::int8u* s = shadowView.row_ptr(y) + area.left * 4;
+            const agg::int8u* s = shadowView.row_ptr(y - fy) + (area.left - fx) * 4;
             for (int x = area.left; x <= area.right; ++x, s += 4)
                 ShadowCompositor<PixFmt>::Full(pf.pix_ptr(x, y), s);
         }
     });
     // The buffer is all zeros between uses.
-    clearShadowBuffer(blurred.left - viewportX, blurred.top - viewportY, blurred.right - blurred.left,
+    clearShadowBuffer(blurred.left + fx - viewportX, blurred.top + fy - viewportY, blurred.right - blurred.left,
                       blurred.bottom - blurred.top);
 }
 
@@ -178,9 +181,11 @@ void GSurface::EndShadow(const PathTransInfo* info)
     if (shadow && shadowBuffer && dirty.right > dirty.left && dirty.bottom > dirty.top) {
         if (!pixels)
             return;
+        // The touched area is in the frame's pixels, the clip box in the buffer's.
+        const LONG fx = shadowFrame.left, fy = shadowFrame.top;
         RECT clip = DeviceClipBox();
-        RECT area{std::max(dirty.left, clip.left), std::max(dirty.top, clip.top), std::min(clip.right, dirty.right) - 1,
-                  std::min(clip.bottom, dirty.bottom) - 1};
+        RECT area{std::max(dirty.left + fx, clip.left), std::max(dirty.top + fy, clip.top),
+                  std::min(clip.right, dirty.right + fx) - 1, std::min(clip.bottom, dirty.bottom + fy) - 1};
         // Blurred as far as the drawing went (RasterClipBox), composited inside the clip box.
         const BoundRect reach = RasterClipBox();
         RECT blurred{std::max<LONG>(dirty.left, LONG(std::floor(reach.minX))),
@@ -189,7 +194,8 @@ void GSurface::EndShadow(const PathTransInfo* info)
                      std::min<LONG>(dirty.bottom, LONG(std::ceil(reach.maxY))) - 1};
         bool covered = info && info->path;
         if (covered) {
-            ClipRasterizer(render->ras, clip);
+            // In the frame's pixels, as the silhouette was drawn.
+            ClipRasterizer(render->ras, RECT{clip.left - fx, clip.top - fy, clip.right - fx, clip.bottom - fy});
             Transform2d device = DeviceTransform(info->offsetX, info->offsetY);
             ConvertPath(*info->path, info->conv, render->reached, render->bspline, render->curve,
                         [&](auto& source) { addPathClamped(render->ras, source, &device, VecFloat2()); });
@@ -205,7 +211,7 @@ void GSurface::FillShadow(ShadowInfo* s, const PathTransInfo& info)
     if (!pixels || !info.path || !s)
         return;
     // The shape S, and the shape placed by the shadow F: the placement about the path's box first.
-    Transform2d shape = DeviceTransform(info.offsetX, info.offsetY), placed;
+    Transform2d shape = BufferTransform(info.offsetX, info.offsetY), placed;
     BoundRect box = info.path->PathBox(0, true);
     shadowPlacementTransform(*s, box.minX, box.minY, box.maxX, box.maxY, placed);
     placed.multiply(shape);

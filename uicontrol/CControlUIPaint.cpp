@@ -103,10 +103,12 @@ int CControlUI::OnPaintControl(ISurface* surface, RECT* dirty, RECT* clip)
         OnMessageHandler(UIMSG_DPI_CHANGED, 0, 0);
         m_flags &= ~uint64_t(DpiPending);
     }
-    // Outside the repainted area only outer shadows may still reach into it. (A control that
-    // paints unclipped, as an arrow between two others does, may reach anywhere.)
+    // Outside the repainted area only outer shadows may still reach into it, and only those a
+    // whole paint draws: they go with a shown background. (A control that paints unclipped, as an
+    // arrow between two others does, may reach anywhere.)
     if (!(m_flags & PaintUnclipped) && !Overlaps(m_rect, dirty ? *dirty : m_rect)) {
-        DoPaintShadow(surface, false, clip);
+        if (IsBkShowTiming())
+            DoPaintShadow(surface, false, clip);
         return 0;
     }
     m_currentClip = clip;

@@ -1,12 +1,14 @@
 #include "surface/GSurface.h"
 
 #include "graphics/GBrushGradient.h"
+#include "graphics/GImage.h"
 #include "graphics/ShadowInfo.h"
 #include "SurfaceCanvas.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace TNC;
 
@@ -251,44 +253,62 @@ TEST(GSurfaceShadow, FillShadowInsideAClipBoxIsTheWholeShadowThere)
     }
 }
 
-// Shadow mode under a clip box (a repaint on a window's back buffer): the shapes drawn meanwhile
-// cast, inside the clip box, the shadow a paint of the whole window shows there.
+// Shadow mode under a clip box (a repaint on a window's back buffer) or in a buffer of the dirty
+// area alone, its origin moved (a window's per-paint buffer): the shapes drawn meanwhile cast,
+// inside the area, the shadow a paint of the whole window shows there. Outer shadows composite
+// the whole blurred area; inset ones composite through the outline given to EndShadow.
 TEST(GSurfaceShadow, DrawingModeInsideAClipBoxIsTheWholeShadowThere)
 {
-    const RECT boxes[] = {{40, 30, 70, 55}, {64, 8, 80, 66}, {0, 51, 100, 52}};
-    for (const RECT& box : boxes) {
-        SCOPED_TRACE(testing::Message() << box.left << "," << box.top);
-        ShadowInfo s = Shadow(3, 0, 7, 7);
-        auto paint = [&s](GSurface& surface) {
-            surface.BeginShadow(&s);
-            surface.FillRect(RECT{25, 18, 66, 50}, kBlack);
-            RoundRectRadius radius{6, 6, 6, 6, 6, 6, 6, 6};
-            surface.FillRoundRect(RECT{50, 35, 75, 60}, radius, kBlack);
-            surface.EndShadow(nullptr);
-        };
-        SurfaceCanvas whole(PixelFormatBGRA32, false, 100, 70);
-        Paint(whole, kWhite);
-        paint(whole.surface);
-        SurfaceCanvas clipped(PixelFormatBGRA32, false, 100, 70);
-        Paint(clipped, kWhite);
-        clipped.surface.SetClipBox(box.left, box.top, box.right - box.left, box.bottom - box.top, true);
-        paint(clipped.surface);
+    const RECT boxes[] = {{40, 30, 70, 55}, {64, 8, 80, 66}, {0, 51, 100, 52}, {20, 15, 40, 45}, {70, 20, 71, 69}};
+    GPathStorage outline = BoxPath(22.5, 15, 78, 58.5);
+    std::vector<uint8_t> grey(8 * 8 * 4, 128);
+    GImage image;
+    image.AttachOtherMemImage(grey.data(), 8, 8, 8 * 4, PixelFormatRGBA32);
+    for (bool inset : {false, true})
+        for (const RECT& box : boxes) {
+            SCOPED_TRACE(testing::Message() << (inset ? "inset " : "outer ") << box.left << "," << box.top);
+            ShadowInfo s = Shadow(3, 0, 7, 7);
+            s.inset = inset;
+            auto paint = [&](GSurface& surface) {
+                surface.BeginShadow(&s);
+                surface.FillRect(RECT{25, 18, 66, 50}, kBlack);
+                RoundRectRadius radius{6, 6, 6, 6, 6, 6, 6, 6};
+                surface.FillRoundRect(RECT{50, 35, 75, 60}, radius, kBlack);
+                surface.FillEllipse(30, 52, 5, 5, kBlack);
+                surface.DrawImageRect(60, 8, 12, 12, nullptr, &image, nullptr, nullptr);
+                const PathTransInfo info = Info(outline);
+                surface.EndShadow(inset ? &info : nullptr);
+            };
+            SurfaceCanvas whole(PixelFormatBGRA32, false, 100, 70);
+            Paint(whole, kWhite);
+            paint(whole.surface);
+            SurfaceCanvas clipped(PixelFormatBGRA32, false, 100, 70);
+            Paint(clipped, kWhite);
+            clipped.surface.SetClipBox(box.left, box.top, box.right - box.left, box.bottom - box.top, true);
+            paint(clipped.surface);
+            SurfaceCanvas part(PixelFormatBGRA32, false, box.right - box.left, box.bottom - box.top);
+            Paint(part, kWhite);
+            part.surface.SetViewportOrg(-box.left, -box.top);
+            paint(part.surface);
 
-        int shaded = 0, differ = 0, outside = 0;
-        for (int y = 0; y < 70; ++y)
-            for (int x = 0; x < 100; ++x) {
-                if (x < box.left || x >= box.right || y < box.top || y >= box.bottom) {
-                    outside += clipped.Pixel(x, y) != kWhite;
-                    continue;
+            int shaded = 0, differ = 0, outside = 0;
+            for (int y = 0; y < 70; ++y)
+                for (int x = 0; x < 100; ++x) {
+                    if (x < box.left || x >= box.right || y < box.top || y >= box.bottom) {
+                        outside += clipped.Pixel(x, y) != kWhite;
+                        continue;
+                    }
+                    const GColor want = whole.Pixel(x, y);
+                    shaded += want != kWhite;
+                    differ += clipped.Pixel(x, y) != want;
+                    differ += part.Pixel(x - box.left, y - box.top) != want;
                 }
-                shaded += whole.Pixel(x, y) != kWhite;
-                differ += clipped.Pixel(x, y) != whole.Pixel(x, y);
-            }
-        EXPECT_GT(shaded, 0);
-        EXPECT_EQ(differ, 0);
-        EXPECT_EQ(outside, 0);
-        EXPECT_TRUE(GSurfaceTestAccess::ShadowBufferClear(clipped.surface));
-    }
+            EXPECT_GT(shaded, 0);
+            EXPECT_EQ(differ, 0);
+            EXPECT_EQ(outside, 0);
+            EXPECT_TRUE(GSurfaceTestAccess::ShadowBufferClear(clipped.surface));
+            EXPECT_TRUE(GSurfaceTestAccess::ShadowBufferClear(part.surface));
+        }
 }
 
 TEST(GSurfaceShadow, InsetShadowDarkensABandInsideTheEdgeOnly)
@@ -340,14 +360,16 @@ TEST(GSurfaceShadow, TwentyFourBitSurfacesGetFourBytePixelsInTheirOwnRows)
         SurfaceCanvas c(l.format, l.bottomUp, 40, 40);
         Paint(c, kWhite);
         // Drawing and compositing reach the last pixel; the sanitizer sees any write past the end.
+        // (The fill goes past the buffer so that its blur is black up to the edges.)
         ShadowInfo s = Shadow(0, 0, 3, 3);
         c.surface.BeginShadow(&s);
-        c.surface.FillRect(RECT{0, 0, 40, 40}, kBlack);
+        c.surface.FillRect(RECT{-5, -5, 45, 45}, kBlack);
         c.surface.EndShadow(nullptr);
         GPathStorage corner = BoxPath(30, 30, 40, 40);
         c.surface.FillShadow(&s, Info(corner));
 
-        EXPECT_EQ(std::abs(GSurfaceTestAccess::ShadowStride(c.surface)), 40 * 4);
+        // Rows of the shadow's frame: the buffer and the blur's reach on either side.
+        EXPECT_EQ(std::abs(GSurfaceTestAccess::ShadowStride(c.surface)), (40 + 2 * 3) * 4);
         EXPECT_EQ(c.Pixel(39, 39), kBlack);
         EXPECT_EQ(c.Pixel(20, 20), kBlack);
         EXPECT_TRUE(GSurfaceTestAccess::ShadowBufferClear(c.surface));

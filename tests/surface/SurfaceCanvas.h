@@ -18,7 +18,7 @@ struct GSurfaceTestAccess {
     // True when there is no shadow buffer or all of it is zero.
     static bool ShadowBufferClear(GSurface& s)
     {
-        size_t size = size_t(std::abs(s.ShadowStride())) * size_t(s.height);
+        size_t size = size_t(std::abs(s.ShadowStride())) * size_t(s.ShadowFrameHeight());
         for (size_t i = 0; s.shadowBuffer && i < size; ++i)
             if (s.shadowBuffer[i])
                 return false;

@@ -192,6 +192,35 @@ TEST_F(PaintFixture, OutsideTheDirtyAreaOnlyTheOuterShadowIsDrawn)
     EXPECT_EQ(canvas.At(75, 75), 0u);          // the control itself untouched
 }
 
+// A repaint beside a control shows, inside the dirty area, what a whole paint shows there: the
+// outer shadow when the background (which the shadow goes with) is shown, nothing when it is not.
+TEST_F(PaintFixture, BesideTheDirtyAreaTheShadowIsWhatAWholePaintShows)
+{
+    for (ShowModel back : {ShowModel_Always, ShowModel_Never}) {
+        SCOPED_TRACE(int(back));
+        auto paint = [back, this](Canvas& target, RECT* dirty) {
+            PhaseProbe c;
+            c.Create(&manager, "c", "", 0, RECT{50, 50, 100, 100}, nullptr, 0);
+            Colour(c, ColorSceneBack, kRed);
+            c.SetBkShowTiming(back);
+            c.GetShadowContain()->AddShadow(6, 6, 2, 2, 3, 3, GColor(0, 0, 255, 255), false, true);
+            c.OnPaintControl(&target.surface, dirty, dirty);
+        };
+        Canvas whole, beside;
+        paint(whole, nullptr);
+        RECT dirty{100, 50, 140, 120};
+        paint(beside, &dirty);
+        int shaded = 0, differ = 0;
+        for (int y = dirty.top; y < dirty.bottom; ++y)
+            for (int x = dirty.left; x < dirty.right; ++x) {
+                shaded += whole.At(x, y) != 0;
+                differ += beside.At(x, y) != whole.At(x, y);
+            }
+        EXPECT_EQ(shaded > 0, back == ShowModel_Always);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
 TEST_F(PaintFixture, ChildrenUnderTheirNextSiblingOrOutsideAreSkipped)
 {
     PhaseProbe root, big, small, equalA, equalB;

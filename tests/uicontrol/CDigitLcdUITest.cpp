@@ -205,6 +205,33 @@ TEST(CDigitLcdUI, TheShadowOutlinesOnlyTheLitSegments)
     eight.lcd.SetParent(nullptr);
 }
 
+// The shadow's spread is placed about its outline's box: a repaint of part of a short text casts
+// the shadow of every cell, the outline a whole paint casts.
+TEST(CDigitLcdUI, AShortTextsShadowOutlineIsTheSameWhateverPartIsRepainted)
+{
+    RegistryScope registry;
+    ScopedPointScale scale(1.0);
+    Display display("12:34");
+    auto outline = [&display](RECT* rect) {
+        RecordingSurface surface(400, 60);
+        display.lcd.DoPaintShadow(&surface, false, rect);
+        const auto shadows = surface.Of("FillShadow");
+        return shadows.empty() ? std::vector<RecordingSurface::Point>() : shadows[0].points;
+    };
+    const auto whole = outline(nullptr);
+    ASSERT_FALSE(whole.empty());
+    RECT parts[] = {{9, 0, 20, 40}, {150, 10, 151, 11}, {290, 0, 300, 40}};
+    for (RECT& part : parts) {
+        SCOPED_TRACE(part.left);
+        const auto repainted = outline(&part);
+        ASSERT_EQ(repainted.size(), whole.size());
+        for (size_t i = 0; i < whole.size(); ++i) {
+            EXPECT_DOUBLE_EQ(repainted[i].x, whole[i].x);
+            EXPECT_DOUBLE_EQ(repainted[i].y, whole[i].y);
+        }
+    }
+}
+
 // A text far longer than the control draws only the cells that can reach the surface's clip
 // box (a cell height and the shadow's reach beyond it): left-aligned its first cells,
 // right-aligned its last, each as the short text of just those cells draws it; the shadow's
