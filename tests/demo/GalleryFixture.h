@@ -6,7 +6,10 @@
 #include "framework/UIManager.h"
 #include "graphics/CResourceGraphics.h"
 #include "graphics/GFont.h"
+#include "support/ScopedPointScale.h"
 #include "uicontrol/CControlUI.h"
+#include "uicontrol/CToastBox.h"
+#include "xmldesigner/XmlBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,31 @@ struct GalleryRegistries {
     CResourceGraphics resources;
     CResourceFont fonts;
     CControlGC controls;
+};
+
+// One page as the demo builds it, at the point scale 1, under registries of its own. The notice
+// box outlives the page's manager, as a process's does.
+struct GalleryPage {
+    // The theme, then the page; the page's own size (640 x 480 where it sets none).
+    testing::AssertionResult Load(const std::string& name)
+    {
+        if (XmlBuilder::ApplyResourceWithFile((GalleryFolder() / "theme.xml").string().c_str(), Format_Auto) <= 0)
+            return testing::AssertionFailure() << "theme.xml applies nothing";
+        const std::string file = (GalleryFolder() / (name + ".xml")).string();
+        if (builder.ParseUiFile(file.c_str(), &manager, nullptr, nullptr, nullptr) != 1)
+            return testing::AssertionFailure() << file << " does not build";
+        width = builder.UIWidth() > 0 ? builder.UIWidth() : 640;
+        height = builder.UIHeight() > 0 ? builder.UIHeight() : 480;
+        return testing::AssertionSuccess();
+    }
+    ~GalleryPage() { manager.DestoryManger(); }
+
+    ScopedPointScale scale{1.0};
+    GalleryRegistries registries;
+    CToastBox toast;
+    UIManager manager;
+    XmlBuilder builder;
+    int width = 0, height = 0;
 };
 
 // A control's class, without the namespace.

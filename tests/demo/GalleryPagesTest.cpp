@@ -143,15 +143,10 @@ class GalleryPages : public testing::TestWithParam<std::string> {};
 TEST_P(GalleryPages, BuildsLaysOutAndPaintsAtEverySizeEachControlInsideItsRectangle)
 {
     const std::string name = GetParam();
-    ScopedPointScale scale(1.0);
-    GalleryRegistries registries;
-    ASSERT_GT(XmlBuilder::ApplyResourceWithFile((GalleryFolder() / "theme.xml").string().c_str(), Format_Auto), 0);
-    CToastBox toast;  // outlives the page's manager, as a process's notice box does
-    UIManager manager;
-    XmlBuilder builder;
-    ASSERT_EQ(builder.ParseUiFile((GalleryFolder() / (name + ".xml")).string().c_str(), &manager, nullptr, nullptr, nullptr), 1);
-    const int width = builder.UIWidth() > 0 ? builder.UIWidth() : 640;
-    const int height = builder.UIHeight() > 0 ? builder.UIHeight() : 480;
+    GalleryPage gallery;
+    ASSERT_TRUE(gallery.Load(name));
+    UIManager& manager = gallery.manager;
+    const int width = gallery.width, height = gallery.height;
 
     // Its own size last, for the prepared picture below.
     const SIZE sizes[] = {{120, 90}, {width * 2, height * 2}, {width, height}};
@@ -161,7 +156,7 @@ TEST_P(GalleryPages, BuildsLaysOutAndPaintsAtEverySizeEachControlInsideItsRectan
         GMemorySurface surface(size.cx, size.cy);
         PaintPage(manager, surface);
     }
-    PrepareGalleryPage(name, manager, toast, false);
+    PrepareGalleryPage(name, manager, gallery.toast, false);
     GMemorySurface page(width, height);
     PaintPage(manager, page);
 
@@ -199,7 +194,6 @@ TEST_P(GalleryPages, BuildsLaysOutAndPaintsAtEverySizeEachControlInsideItsRectan
         drawn += ink > 0;
     }
     EXPECT_GT(drawn, 0);
-    manager.DestoryManger();
 }
 
 // Every page is a seed of the layout-file fuzz target, whole within the target's input length,
@@ -221,19 +215,14 @@ class GalleryControlsPage : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_GT(XmlBuilder::ApplyResourceWithFile((GalleryFolder() / "theme.xml").string().c_str(), Format_Auto), 0);
-        ASSERT_EQ(
-            builder.ParseUiFile((GalleryFolder() / "controls.xml").string().c_str(), &manager, nullptr, nullptr, nullptr), 1);
-        manager.LayoutBox()->Layout(0, 0, builder.UIWidth(), builder.UIHeight(), 0);
+        ASSERT_TRUE(gallery.Load("controls"));
+        manager.LayoutBox()->Layout(0, 0, gallery.width, gallery.height, 0);
         PrepareGalleryPage("controls", manager, toast, false);
     }
-    void TearDown() override { manager.DestoryManger(); }
 
-    ScopedPointScale scale{1.0};
-    GalleryRegistries registries;
-    CToastBox toast;
-    UIManager manager;
-    XmlBuilder builder;
+    GalleryPage gallery;
+    UIManager& manager = gallery.manager;
+    CToastBox& toast = gallery.toast;
 };
 
 // The notice stands on the free place the page keeps for it and hides no sample.

@@ -132,17 +132,12 @@ class GalleryRepaint : public testing::TestWithParam<std::string> {};
 TEST_P(GalleryRepaint, RepaintingARectangleShowsWhatTheWholePaintShowsThere)
 {
     const std::string name = GetParam();
-    ScopedPointScale scale(1.0);
-    GalleryRegistries registries;
-    ASSERT_GT(XmlBuilder::ApplyResourceWithFile((GalleryFolder() / "theme.xml").string().c_str(), Format_Auto), 0);
-    CToastBox toast;  // outlives the page's manager, as a process's notice box does
-    UIManager manager;
-    XmlBuilder builder;
-    ASSERT_EQ(builder.ParseUiFile((GalleryFolder() / (name + ".xml")).string().c_str(), &manager, nullptr, nullptr, nullptr), 1);
-    const int width = builder.UIWidth() > 0 ? builder.UIWidth() : 640;
-    const int height = builder.UIHeight() > 0 ? builder.UIHeight() : 480;
+    GalleryPage gallery;
+    ASSERT_TRUE(gallery.Load(name));
+    UIManager& manager = gallery.manager;
+    const int width = gallery.width, height = gallery.height;
     manager.LayoutBox()->Layout(0, 0, width, height, 0);
-    PrepareGalleryPage(name, manager, toast, false);
+    PrepareGalleryPage(name, manager, gallery.toast, false);
     const RECT page{0, 0, width, height};
 
     GMemorySurface whole(width, height);
@@ -205,7 +200,6 @@ TEST_P(GalleryRepaint, RepaintingARectangleShowsWhatTheWholePaintShowsThere)
         }
     }
     EXPECT_EQ(differing, 0) << "rectangles of " << rects.size() << " repainted differently";
-    manager.DestoryManger();
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, GalleryRepaint, testing::ValuesIn(GalleryPageNames()), GalleryTestName);
