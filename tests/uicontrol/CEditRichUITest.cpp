@@ -155,6 +155,16 @@ struct RichFixture : ::testing::Test {
         out.bar = edit->IsScrollVaild(2) != 0;
         return out;
     }
+    // Gives fresh the whole text of edit and lays it out as a new editor does.
+    static void LayOutTextOf(CEditRichUI* edit, CEditRichUI* fresh)
+    {
+        TnStringA all;
+        edit->GetEditText(all);
+        fresh->ShellAttribute("text", all.c_str());
+        fresh->OnControlSize();
+        fresh->Refresh(0);
+        Win32Test::PumpMessages();
+    }
     // The pixels that differ between what two editors of one size show.
     int DifferingPixels(CEditRichUI* a, CEditRichUI* b)
     {
@@ -397,12 +407,7 @@ TEST_F(RichFixture, PasteIntoTheMiddleOfADocument)
                 EXPECT_EQ(line->LineBottomPos(), bottom) << i;
             }
             Win32Test::PumpMessages();
-            TnStringA all;
-            rich->GetEditText(all);
-            fresh->ShellAttribute("text", all.c_str());
-            fresh->OnControlSize();
-            fresh->Refresh(0);
-            Win32Test::PumpMessages();
+            LayOutTextOf(rich, fresh);
             EXPECT_TRUE(LayoutOf(rich) == LayoutOf(fresh));
         }
     }
@@ -712,12 +717,7 @@ TEST_F(RichFixture, LargePasteLaysOutAsAFreshEditorWould)
     harness.Show(700, 300);
     CEditRichUI* fresh = Make(RECT{360, 10, 660, 210}, "fresh");
     fresh->ShellAttribute("input-type", "Multiline|wordwarp|ShowLineNumber|ShowLineMark");
-    TnStringA all;
-    rich->GetEditText(all);
-    fresh->ShellAttribute("text", all.c_str());
-    fresh->OnControlSize();
-    fresh->Refresh(0);
-    Win32Test::PumpMessages();
+    LayOutTextOf(rich, fresh);
     EXPECT_TRUE(LayoutOf(rich) == LayoutOf(fresh));
     EXPECT_EQ(rich->GetLineNumberWidth(), fresh->GetLineNumberWidth());
     EXPECT_EQ(rich->GetScrollbarPos(2), rich->GetScrollDistance(2));
