@@ -327,7 +327,43 @@ BoundRect GSurface::RasterClipBox() const
                      std::min(double(ShadowFrameHeight()), clip.maxY + ry - fy)};
 }
 
-void GSurface::BeginRasterizer(const BoundRect* box, const Transform2d* transform)
+namespace {
+
+// The box of a box's corners through the transform: it bounds every transformed vertex.
+BoundRect TransformedBox(const BoundRect& box, const Transform2d* transform)
+{
+    const double xs[4] = {box.minX, box.maxX, box.minX, box.maxX};
+    const double ys[4] = {box.minY, box.minY, box.maxY, box.maxY};
+    BoundRect shape{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (int i = 0; i < 4; ++i) {
+        double x = xs[i], y = ys[i];
+        if (transform)
+            transform->transform(&x, &y);
+        shape = BoundRect{std::min(shape.minX, x), std::min(shape.minY, y), std::max(shape.maxX, x),
+                          std::max(shape.maxY, y)};
+    }
+    return shape;
+}
+
+bool Inside(const BoundRect& shape, const BoundRect& clip)
+{
+    return shape.minX >= clip.minX && shape.maxX <= clip.maxX && shape.minY >= clip.minY && shape.maxY <= clip.maxY;
+}
+
+}  // namespace
+
+bool GSurface::RasterizesWhole(const BoundRect& box, const Transform2d* transform) const
+{
+    // Not in shadow mode, whose silhouette is placed and composited apart, nor under a pixel
+    // ratio, which leaves the clip box between pixels.
+    if (shadow || pixelRatio != 1.0)
+        return false;
+    const BoundRect clip = RasterClipBox();
+    const BoundRect shape = TransformedBox(box, transform);
+    return !Inside(shape, clip) && RasterizeWhole(shape, clip);
+}
+
+void GSurface::BeginRasterizer(const BoundRect* box, const Transform2d* transform, bool clipKeeps)
 {
     const BoundRect clip = RasterClipBox();
     const double x1 = clip.minX, y1 = clip.minY, x2 = clip.maxX, y2 = clip.maxY;
@@ -335,29 +371,15 @@ void GSurface::BeginRasterizer(const BoundRect* box, const Transform2d* transfor
     render->clip =
         shadow ? RECT{0, 0, ShadowFrameWidth() - 1, ShadowFrameHeight() - 1} : RECT{0, 0, width - 1, height - 1};
     if (box) {
-        // The corners of the box through the transform bound every transformed vertex. Clipping
-        // changes no edge that lies inside the clip box, so the rasteriser can skip it.
-        const double xs[4] = {box->minX, box->maxX, box->minX, box->maxX};
-        const double ys[4] = {box->minY, box->minY, box->maxY, box->maxY};
-        BoundRect shape{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-        for (int i = 0; i < 4; ++i) {
-            double x = xs[i], y = ys[i];
-            if (transform)
-                transform->transform(&x, &y);
-            shape = BoundRect{std::min(shape.minX, x), std::min(shape.minY, y), std::max(shape.maxX, x),
-                              std::max(shape.maxY, y)};
-        }
-        if (shape.minX >= x1 && shape.maxX <= x2 && shape.minY >= y1 && shape.maxY <= y2) {
+        // Clipping changes no edge that lies inside the clip box, so the rasteriser can skip it.
+        if (Inside(TransformedBox(*box, transform), clip)) {
             render->ras.reset_clipping();
             return;
         }
-        // Cut to the clip box as it renders, so a repaint shows what a whole paint shows (not in
-        // shadow mode, whose silhouette is placed and composited apart, nor under a pixel ratio,
-        // which leaves the clip box between pixels).
+        // Cut to the clip box as it renders, so a repaint shows what a whole paint shows.
         auto within = [](double v, int size) { return int(std::max(0.0, std::min(v, double(size)))); };
         const RECT cut{within(x1, width), within(y1, height), within(x2, width) - 1, within(y2, height) - 1};
-        if (!shadow && pixelRatio == 1.0 && cut.left <= cut.right && cut.top <= cut.bottom &&
-            RasterizeWhole(shape, clip)) {
+        if (!clipKeeps && cut.left <= cut.right && cut.top <= cut.bottom && RasterizesWhole(*box, transform)) {
             render->ras.reset_clipping();
             render->clip = cut;
             return;

@@ -216,8 +216,18 @@ private:
     bool BlitImageRect(int x, int y, int w, int h, const RoundRectRadius* radius, GImage* image, const RECT* src,
                        const ImageStyle* style);
     // Resets the rasteriser and clips it to the clip box in buffer pixels. A box that holds every
-    // vertex to come (before `transform`) lets it skip clipping when it lies inside the clip box.
-    void BeginRasterizer(const BoundRect* box = nullptr, const Transform2d* transform = nullptr);
+    // vertex to come (before `transform`) lets it skip clipping when it lies inside the clip box,
+    // and rasterise a modest shape that crosses the clip box whole unless `clipKeeps` says the
+    // rasteriser's clipping keeps its coverage (ClipKeeps).
+    void BeginRasterizer(const BoundRect* box = nullptr, const Transform2d* transform = nullptr,
+                         bool clipKeeps = false);
+    // Whether BeginRasterizer would rasterise a shape of this box whole.
+    bool RasterizesWhole(const BoundRect& box, const Transform2d* transform) const;
+    // Whether the rasteriser may clip the source (padded by `pad` for a stroke's joins and caps)
+    // and still cover inside the clip box what the whole shape covers there: checked only for a
+    // shape BeginRasterizer would rasterise whole, where it saves the rows outside the clip box.
+    template <class Source>
+    bool ClipKeeps(Source& source, const BoundRect* box, const Transform2d* transform, double pad) const;
     // The clip box in buffer pixels, as the rasteriser clips to it.
     BoundRect RasterClipBox() const;
     // The clip box as inclusive buffer pixels for the coverage masks; false when it is empty.

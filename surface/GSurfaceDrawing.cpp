@@ -22,6 +22,12 @@
 namespace TNC {
 
 template <class Source>
+bool GSurface::ClipKeeps(Source& source, const BoundRect* box, const Transform2d* transform, double pad) const
+{
+    return box && RasterizesWhole(*box, transform) && ClipKeepsCoverage(source, transform, RasterClipBox(), pad);
+}
+
+template <class Source>
 void GSurface::RasterizeStroke(Source& source, int w, const LineStyle* style, const Transform2d* transform,
                                const BoundRect* box)
 {
@@ -29,7 +35,16 @@ void GSurface::RasterizeStroke(Source& source, int w, const LineStyle* style, co
         // No join reaches further than twice the width (miter limit 4 times the half width).
         double pad = 2.0 * std::abs(w) + 1;
         BoundRect outline{box->minX - pad, box->minY - pad, box->maxX + pad, box->maxY + pad};
-        BeginRasterizer(&outline, transform);
+        // The centre line tells where the outline's slanted edges lie when the stroke is solid
+        // and only moved (a scale or turn would change the pen's reach).
+        int pen, cap;
+        double dashStart;
+        StrokeStyle(style, &pen, &cap, &dashStart);
+        float dashes[6];
+        const bool moved = !transform || (transform->sx == 1 && transform->sy == 1 && transform->shx == 0 &&
+                                          transform->shy == 0);
+        const bool keeps = moved && dashPatternFor(pen, w, dashes) == 0 && ClipKeeps(source, &outline, transform, pad);
+        BeginRasterizer(&outline, transform, keeps);
     } else {
         BeginRasterizer();
     }
@@ -147,7 +162,8 @@ void GSurface::FillSource(Source& source, const DrawTarget& target, const Transf
 {
     if (!aliased && !(yRange.y > yRange.x) && PaintAsBands(source, target, transform))
         return;
-    BeginRasterizer(box, transform);
+    const bool clamped = yRange.y > yRange.x;
+    BeginRasterizer(box, transform, !clamped && ClipKeeps(source, box, transform, 0));
     addPathClamped(render->ras, source, transform, yRange);
     RenderOutline(target, aliased, [&](auto& sum) { addPathClamped(sum, source, transform, yRange); });
 }

@@ -16,6 +16,9 @@
 #include <agg_conv_stroke.h>
 #include <agg_rounded_rect.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace TNC {
 
 // Any vertex source behind one type, so the stroke pipelines are built once per surface. Its
@@ -130,6 +133,51 @@ bool SourceVertexBox(Source& source, BoundRect& box)
             box = BoundRect{std::min(box.minX, x), std::min(box.minY, y), std::max(box.maxX, x), std::max(box.maxY, y)};
     return box.minX <= box.maxX && std::isfinite(box.minX) && std::isfinite(box.maxX) && std::isfinite(box.minY) &&
            std::isfinite(box.maxY);
+}
+
+// Whether the rasteriser's own clipping to `clip` leaves every covered pixel inside it as an
+// unclipped rasterisation covers it. The clipper moves an edge only where it crosses the box's
+// edge, and there a vertical or horizontal edge keeps its exact sub-pixels; a slanted one is cut
+// at a rounded point. `pad` grows each vertex and slanted edge by what a stroke's joins and caps
+// add around them (0 for a fill). A polygon's closing edge counts, as the rasteriser closes it;
+// a source with curves is left to the whole rasterisation.
+template <class Source>
+bool ClipKeepsCoverage(Source& source, const Transform2d* transform, const BoundRect& clip, double pad)
+{
+    auto reachesEdge = [&clip](double x1, double y1, double x2, double y2, double grow) {
+        const double minX = std::min(x1, x2) - grow, maxX = std::max(x1, x2) + grow;
+        const double minY = std::min(y1, y2) - grow, maxY = std::max(y1, y2) + grow;
+        const bool meets = maxX >= clip.minX && minX <= clip.maxX && maxY >= clip.minY && minY <= clip.maxY;
+        const bool within = minX > clip.minX && maxX < clip.maxX && minY > clip.minY && maxY < clip.maxY;
+        return meets && !within;
+    };
+    auto slantReaches = [&](double x1, double y1, double x2, double y2) {
+        return x1 != x2 && y1 != y2 && reachesEdge(x1, y1, x2, y2, pad);
+    };
+    double x, y, lastX = 0, lastY = 0, startX = 0, startY = 0;
+    bool open = false;
+    unsigned cmd;
+    source.rewind(0);
+    while (!agg::is_stop(cmd = source.vertex(&x, &y))) {
+        if (!IsVertexCommand(cmd))
+            continue;
+        // A curve's control points do not bound where its flattened edges slant.
+        if (agg::is_curve(cmd))
+            return false;
+        if (transform)
+            transform->transform(&x, &y);
+        if (!std::isfinite(x) || !std::isfinite(y) || (pad > 0 && reachesEdge(x, y, x, y, pad)))
+            return false;
+        if (agg::is_move_to(cmd)) {
+            if (open && slantReaches(lastX, lastY, startX, startY))
+                return false;
+            startX = x, startY = y, open = true;
+        } else if (slantReaches(lastX, lastY, x, y)) {
+            return false;
+        }
+        lastX = x, lastY = y;
+    }
+    return !(open && slantReaches(lastX, lastY, startX, startY));
 }
 
 // Whether a shape whose vertices' box (buffer pixels) crosses the clip box is rasterised whole

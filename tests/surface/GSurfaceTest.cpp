@@ -421,6 +421,15 @@ TEST(GSurface, ShapesInsideAClipBoxDrawWhatTheWholeShapesDrawThere)
     quad.PathLineTo(150, 95);
     quad.PathLineTo(20, 70);
     quad.ClosePath();
+    // Upright edges only, on fractions of a pixel: the rasteriser may clip these itself.
+    GPathStorage upright;
+    upright.PathMoveTo(30.25, 10.5);
+    upright.PathLineTo(120.75, 10.5);
+    upright.PathLineTo(120.75, 50.5);
+    upright.PathLineTo(170.5, 50.5);
+    upright.PathLineTo(170.5, 90.25);
+    upright.PathLineTo(30.25, 90.25);
+    upright.ClosePath();
     std::string text = R"~(<svg width="20" height="10"><path d="M1 1 L19 3 L9 9 Z" fill="#C80A14"/>
         <path d="M1 8 C6 0 12 12 19 2" stroke="#1464C8" stroke-width="0.7" fill="none"/></svg>)~";
     GPathStorageSVG svg;
@@ -451,6 +460,15 @@ TEST(GSurface, ShapesInsideAClipBoxDrawWhatTheWholeShapesDrawThere)
         {"a rounded ring", [&](GSurface& s) {
              RoundRectRadius radius{30, 30, 30, 30, 30, 30, 30, 30};
              s.RoundRect(RECT{60, 25, 140, 110}, radius, 2, kRed, nullptr);
+         }},
+        {"a rounded card round the clip box", [&](GSurface& s) {
+             RoundRectRadius radius{6, 6, 6, 6, 6, 6, 6, 6};
+             s.FillRoundRect(RECT{20, 5, 185, 95}, radius, kRed);
+             s.RoundRect(RECT{20, 5, 185, 95}, radius, 1, GColor(20, 60, 200, 255), nullptr);
+         }},
+        {"an upright polygon across the clip box", [&](GSurface& s) {
+             s.FillPath(Info(upright), kRed, 0);
+             s.DrawPath(Info(upright), GColor(20, 60, 200, 255), 3, nullptr);
          }},
         {"an image turned", [&](GSurface& s) {
              ImageStyle style;
