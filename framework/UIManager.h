@@ -135,6 +135,7 @@ private:
     // Handlers of OnMessageHandler (UIManager.cpp).
     bool OfferToDockHandler(UINT message, WPARAM wparam, LPARAM lparam);
     void RehitHotOnPress(LPARAM lparam);
+    void EndLostPress();
     int OnMouseWheel(UINT message, WPARAM wparam, LPARAM lparam);
     int OnMouseMovePass(WPARAM wparam, LPARAM lparam);
     void SendShortcuts(WPARAM wparam, LPARAM lparam);

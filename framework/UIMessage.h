@@ -242,6 +242,9 @@ inline LPARAM UIPackPoint(int x, int y) { return MAKELPARAM(x, y); }
 inline POINT UIUnpackPoint(LPARAM value) { return POINT{GET_X_LPARAM(value), GET_Y_LPARAM(value)}; }
 inline LPARAM UIPackSize(int cx, int cy) { return MAKELPARAM(cx, cy); }
 inline SIZE UIUnpackSize(LPARAM value) { return SIZE{GET_X_LPARAM(value), GET_Y_LPARAM(value)}; }
+// A point outside every control, the farthest a packed point reaches: where a press ends whose
+// release never came, and where the pointer is for a window it is no longer over.
+inline LPARAM UIPointNowhere() { return UIPackPoint(-32768, -32768); }
 
 inline WPARAM UIMouseWParam(unsigned buttons, unsigned modifiers)
 {

@@ -28,6 +28,8 @@ unsigned ButtonsOf(WPARAM keys)
            ((keys & MK_RBUTTON) ? UI_MOUSE_RIGHT : 0);
 }
 
+constexpr WPARAM kAnyButton = MK_LBUTTON | MK_RBUTTON | MK_MBUTTON;
+
 unsigned ModifiersOf(WPARAM keys) { return ((keys & MK_SHIFT) ? UI_KEY_SHIFT : 0) | ((keys & MK_CONTROL) ? UI_KEY_CTRL : 0); }
 
 unsigned ButtonOfMessage(UINT message)
@@ -238,6 +240,14 @@ int AdapterPlatformWin::TranslateMessage(UINT message, WPARAM wparam, LPARAM lpa
     case WM_IME_COMPOSITION:
         return DispatchMsg(message, UIMSG_IME_COMPOSITION, wparam, lparam);
     case WM_MOUSEMOVE:
+        // The window hears when the pointer leaves it, or when it goes from under the pointer.
+        if (!m_trackingLeave && !UtilsWindow::OutsideRect(m_client, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)})) {
+            TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hwnd, 0};
+            m_trackingLeave = TrackMouseEvent(&track) != 0;
+        }
+        // Every button is up, yet no release came: it went to another program.
+        if (m_pressCapture && !(wparam & kAnyButton))
+            GiveBackPressCapture();
         return DispatchMsg(message, UIMSG_MOUSEMOVE, UIMouseWParam(ButtonsOf(wparam), ModifiersOf(wparam)), lparam);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -248,8 +258,11 @@ int AdapterPlatformWin::TranslateMessage(UINT message, WPARAM wparam, LPARAM lpa
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDBLCLK:
-        return DispatchMsg(message, ToolkitButtonMessage(message),
-                           UIMouseWParam(ButtonOfMessage(message), ModifiersOf(wparam)), lparam);
+        return OnMouseButton(message, wparam, lparam);
+    case WM_CAPTURECHANGED:
+        // The manager ends a press still held (UIManager::EndLostPress).
+        m_pressCapture = false;
+        return DispatchMsg(message, message, wparam, lparam);
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL: {
         UIMouseWheelData wheel;
@@ -261,11 +274,14 @@ int AdapterPlatformWin::TranslateMessage(UINT message, WPARAM wparam, LPARAM lpa
                            UIPackPoint(point.x, point.y));
     }
     case WM_MOUSELEAVE: {
+        m_trackingLeave = false;
         POINT point{};
         ::GetCursorPos(&point);
         ::ScreenToClient(m_hwnd, &point);
-        return DispatchMsg(message, UIMSG_MOUSELEAVE, UIMouseWParam(ButtonsOf(wparam), ModifiersOf(wparam)),
-                           UIPackPoint(point.x, point.y));
+        // Inside the client area the window went from under the pointer (hidden, or covered):
+        // the pointer is over none of its controls all the same.
+        const LPARAM at = UtilsWindow::OutsideRect(m_client, point) ? UIPackPoint(point.x, point.y) : UIPointNowhere();
+        return DispatchMsg(message, UIMSG_MOUSELEAVE, UIMouseWParam(ButtonsOf(wparam), ModifiersOf(wparam)), at);
     }
     case WM_IME_CHAR:
         return OnImeChar(wparam);
@@ -275,6 +291,33 @@ int AdapterPlatformWin::TranslateMessage(UINT message, WPARAM wparam, LPARAM lpa
     default:
         return DispatchMsg(message, message, wparam, lparam);
     }
+}
+
+// A press takes the mouse for the window, unless a window holds it already (a pop-up's), so
+// that its release comes back here wherever the pointer is by then, as it does to Windows
+// programs; the release of the last button held gives it back. The press of a control thus
+// always ends: with its release, or, when another window takes the mouse or the release goes
+// elsewhere, with the window's WM_CAPTURECHANGED.
+int AdapterPlatformWin::OnMouseButton(UINT message, WPARAM wparam, LPARAM lparam)
+{
+    const UINT toolkitMessage = ToolkitButtonMessage(message);
+    if (toolkitMessage != UIMSG_BUTTONUP && m_hwnd && !::GetCapture()) {
+        ::SetCapture(m_hwnd);
+        m_pressCapture = true;
+    }
+    const int result = DispatchMsg(message, toolkitMessage, UIMouseWParam(ButtonOfMessage(message), ModifiersOf(wparam)), lparam);
+    if (toolkitMessage == UIMSG_BUTTONUP && !(wparam & kAnyButton))
+        GiveBackPressCapture();
+    return result;
+}
+
+void AdapterPlatformWin::GiveBackPressCapture()
+{
+    if (!m_pressCapture)
+        return;
+    m_pressCapture = false;
+    if (m_hwnd && ::GetCapture() == m_hwnd)
+        ::ReleaseCapture();
 }
 
 // The manager sees every message first; then keyboard messages go to the focus chain, toolkit

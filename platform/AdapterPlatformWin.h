@@ -91,6 +91,8 @@ private:
     // The window's modal loop, run for owner (null: for the window itself); see MessageLoop.
     unsigned RunMessageLoop(const void* owner);
     int DispatchMsg(UINT win32Message, UINT toolkitMessage, WPARAM wparam, LPARAM lparam);
+    int OnMouseButton(UINT message, WPARAM wparam, LPARAM lparam);
+    void GiveBackPressCapture();
     int OnImeChar(WPARAM unit);
     int OnCharUnit(WPARAM unit);
     unsigned GetKeyModifies();
@@ -127,6 +129,8 @@ private:
     POINT m_caret{};
     char16_t m_highSurrogate = 0;  // first half of a character the input method sends in two
     char16_t m_charHighSurrogate = 0;  // first half of a typed character that came as two units
+    bool m_pressCapture = false;  // the window holds the mouse for a press (OnMouseButton)
+    bool m_trackingLeave = false;  // a TrackMouseEvent leave request is outstanding
 };
 
 }  // namespace TNC

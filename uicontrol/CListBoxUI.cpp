@@ -569,7 +569,11 @@ int CListBoxUI::OnLButtonDown(WPARAM wparam, LPARAM lparam)
 
 int CListBoxUI::OnLButtonUp(WPARAM wparam, LPARAM lparam)
 {
-    DoCommitText();
+    // A release beside the items (one whose press opened the drop-down this list shows in, say)
+    // chooses nothing.
+    const POINT point = UIUnpackPoint(lparam);
+    if (UtilsRect::PointInRect(&m_rect, point) && HitTestRowItem(point) >= 0)
+        DoCommitText();
     return CScrollAreaUI::OnLButtonUp(wparam, lparam);
 }
 

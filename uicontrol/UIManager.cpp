@@ -7,6 +7,7 @@
 #include "graphics/ThemeColor.h"
 #include "uicontrol/CControlUI.h"
 #include "uicontrol/ControlLinks.h"
+#include "win32/WinUser.h"
 
 #include <algorithm>
 
@@ -411,6 +412,10 @@ int UIManager::ToHotHandler(UINT message, WPARAM wparam, LPARAM lparam)
     if (message != UIMSG_MOUSELEAVE)
         return result;
     LeaveAncestors(target, message, wparam, lparam, UIUnpackPoint(lparam));
+    // The pointer left the window (or the window went from under it): nothing here is hot until
+    // the pointer comes back, so a release that reaches the window meanwhile finds no control.
+    if (target == m_hot)
+        m_hot = nullptr;
     return 0;
 }
 
@@ -650,10 +655,26 @@ bool UIManager::OfferToDockHandler(UINT message, WPARAM wparam, LPARAM lparam)
 
 void UIManager::RehitHotOnPress(LPARAM lparam)
 {
-    if (m_hot && (!m_hot->IsVisible() || m_hot->IsHasControlFlags(RehitOnButtonDown))) {
+    // No hot control: the pointer left the window and pressed without a move since.
+    if (!m_hot) {
+        m_hot = HitTestControl(UIUnpackPoint(lparam));
+    } else if (!m_hot->IsVisible() || m_hot->IsHasControlFlags(RehitOnButtonDown)) {
         m_hot->ModifyControlFlags(RehitOnButtonDown, 1);
         m_hot = HitTestControl(UIUnpackPoint(lparam));
     }
+}
+
+// The window lost the mouse while a left press was held: another window took it (a drop-down or
+// menu the press opened, a modal window that disabled this one), the window was hidden, or the
+// release went where this window never hears of it. The press ends as a release outside its
+// control does: the pressed state and the capture go, drags and repeats stop, and nothing is
+// clicked. The next press then reaches the control under the pointer.
+void UIManager::EndLostPress()
+{
+    CControlUI* pressed = m_capture ? m_capture : m_hot;
+    if (!pressed || !pressed->IsHasControlFlags(PressedState))
+        return;
+    pressed->OnMessageHandler(UIMSG_BUTTONUP, UIMouseWParam(UI_MOUSE_LEFT, 0), UIPointNowhere());
 }
 
 // The wheel goes up from the hot control until one takes it.
@@ -870,6 +891,8 @@ int UIManager::OnMessageHandler(UINT message, WPARAM wparam, LPARAM lparam)
     UIRun run;
     if (OfferToDockHandler(message, wparam, lparam))
         return 1;
+    if (message == WM_CAPTURECHANGED)
+        EndLostPress();
     if (message < UIMSG_BUTTONDOWN || message > UIMSG_PAINT_IMAGE)
         return PassOn(message, wparam, lparam);
 

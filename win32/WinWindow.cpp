@@ -219,6 +219,20 @@ void DestroyTree(HWND window)
     CurrentWinBackend().WindowDestroyed(window);
 }
 
+// The move and size loop holds the mouse while it runs, as Windows' does, and releases it at
+// its end: a capture the window held before (for the press that began the move) ends with it,
+// and the window hears WM_CAPTURECHANGED. The release of that press the loop has taken.
+void EndCaptureWithin(HWND window)
+{
+    bool held = false;
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        held = IsWithinLocked(Reg().capture, window);
+    }
+    if (held)
+        DropCapture();
+}
+
 // The system's move and size loop. It follows the mouse input until the left button is
 // released; headless, where no live mouse can be waited for, until the queue runs dry. A
 // display whose window manager moves and sizes windows takes the loop over.
@@ -235,8 +249,12 @@ void MoveSizeLoop(HWND window, int hit)
         {HTBOTTOMRIGHT, false, false, true, true},
     };
     auto edges = std::find_if(std::begin(kEdges), std::end(kEdges), [hit](const auto& e) { return e.hit == hit; });
-    if (edges == std::end(kEdges) || IsZoomed(window) || IsIconic(window) || CurrentWinBackend().StartMoveSize(window, hit))
+    if (edges == std::end(kEdges) || IsZoomed(window) || IsIconic(window))
         return;
+    if (CurrentWinBackend().StartMoveSize(window, hit)) {
+        EndCaptureWithin(window);
+        return;
+    }
     RECT start{};
     {
         std::lock_guard<std::mutex> lock(Mutex());
@@ -277,6 +295,7 @@ void MoveSizeLoop(HWND window, int hit)
         if (msg.message == WM_LBUTTONUP)
             break;
     }
+    EndCaptureWithin(window);
     SendMessageA(window, WM_EXITSIZEMOVE, 0, 0);
 }
 

@@ -187,3 +187,46 @@ TEST(CComboListUI, AClickWhereAnItemWasChosenReachesTheControlBelowWithoutAMove)
     EXPECT_EQ(button->clicks, 1);
     EXPECT_FALSE(h.Shown(combo));
 }
+
+// After an item was chosen, a held press on the combo opens the drop-down and its release comes
+// to the drop-down (which holds the mouse) above the items: it chooses nothing, not even the item
+// chosen before, and the drop-down stays open. The hidden drop-down kept no hot item either.
+TEST(CComboListUI, TheReleaseOfAHeldPressThatOpensTheDropDownChoosesNothing)
+{
+    ComboHarness h;
+    Win32Test::SetFakeClock(1000);
+    auto* combo = h.Add<CComboListUI>(RECT{20, 20, 220, 50});
+    combo->ShellAttribute("option-list", "Apple:a,Banana:b,Cherry:c");
+    auto actions = ComboHarness::CountActions(combo);
+    h.ClickButton(combo);
+    const RECT drop = ComboHarness::DropRect(combo);
+    Win32Test::MouseMove(drop.left + 50, drop.top + 45);  // "Banana"
+    Win32Test::MouseButton(VK_LBUTTON, true);
+    Win32Test::PumpMessages();
+    Win32Test::AdvanceClock(130);
+    Win32Test::MouseButton(VK_LBUTTON, false);
+    Win32Test::PumpMessages();
+    ASSERT_FALSE(h.Shown(combo));
+    ASSERT_EQ(ComboText(combo), "Banana");
+    const int chosen = *actions;
+    EXPECT_EQ(ComboHarness::Drop(combo)->GetHotControl(), nullptr);
+    EXPECT_EQ(combo->GetListUI()->GetClikedItemSel(), -1) << "no item of the hidden list is hot";
+
+    for (int round = 0; round < 3; ++round) {
+        Win32Test::AdvanceClock(600);
+        const RECT r = combo->GetControlRect();
+        Win32Test::MouseMove(200 + r.right - 8, 200 + (r.top + r.bottom) / 2);
+        Win32Test::MouseButton(VK_LBUTTON, true);
+        Win32Test::PumpMessages();
+        ASSERT_TRUE(h.Shown(combo));
+        Win32Test::AdvanceClock(130);
+        Win32Test::MouseButton(VK_LBUTTON, false);
+        Win32Test::PumpMessages();
+        EXPECT_TRUE(h.Shown(combo)) << "round " << round;
+        EXPECT_EQ(*actions, chosen) << "round " << round;
+        ComboHarness::Press(VK_ESCAPE);
+        ASSERT_FALSE(h.Shown(combo));
+    }
+    EXPECT_EQ(ComboText(combo), "Banana");
+    Win32Test::UseRealClock();
+}
