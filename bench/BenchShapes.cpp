@@ -1,5 +1,5 @@
-// The shared shape workload (ten kinds, sizes 8 to 256 px, 1000 translucent shapes each) drawn
-// through the surface, through raw AGG (its own pixel formats and scanline renderer) and through
+// The shape workload (ShapeWorkload.h: ten kinds, sizes 8 to 256 px, 1000 translucent shapes
+// each) drawn through the surface, through raw AGG (its own pixel formats and scanline renderer) and through
 // Cairo's image surface, in BGRA32 and RGB24 (Cairo's 32-bit RGB24 there). Prints the time of
 // each and how many times faster the surface is than either.
 // Raw AGG draws every shape, rectangles included, through its rasteriser and scanline renderer;
@@ -11,7 +11,7 @@
 #include "graphics/GBrushGradient.h"
 #include "surface/GSurface.h"
 
-#include "shapes.h"
+#include "ShapeWorkload.h"
 
 #include <cairo.h>
 
@@ -43,6 +43,8 @@
 #include <vector>
 
 namespace {
+
+using namespace ShapeWorkload;
 
 const int kShapes = 1000, kRepeats = 3, kStrokeWidth = 2;
 const int kSizes[] = {8, 16, 32, 64, 128, 256};
@@ -292,26 +294,27 @@ void Table(const char* formatName, int format, int bytes, const char* onlyKind, 
 {
     std::printf("\n%s: CPU milliseconds for %d shapes, best of %d\n", formatName, kShapes, kRepeats);
     std::printf("%-13s %5s %10s %10s %10s %8s %8s\n", "kind", "size", "surface", "agg", "cairo", "vs agg", "vs cairo");
-    int stride = W * bytes;
-    std::vector<unsigned char> pixels(size_t(stride) * H);
-    TNC::GSurface surface(pixels.data(), W, H, stride, bytes * 8, nullptr);
+    int stride = kCanvasWidth * bytes;
+    std::vector<unsigned char> pixels(size_t(stride) * kCanvasHeight);
+    TNC::GSurface surface(pixels.data(), kCanvasWidth, kCanvasHeight, stride, bytes * 8, nullptr);
     surface.SetPixelFormat(PixelFormatType(format));
-    agg::rendering_buffer buffer(pixels.data(), W, H, stride);
+    agg::rendering_buffer buffer(pixels.data(), kCanvasWidth, kCanvasHeight, stride);
     agg::rasterizer_scanline_aa<> ras;
     agg::scanline_p8 sl;
     // Cairo's own buffer: its RGB24 keeps 4 bytes a pixel.
-    std::vector<unsigned char> cairoPixels(size_t(W) * 4 * H);
+    std::vector<unsigned char> cairoPixels(size_t(kCanvasWidth) * 4 * kCanvasHeight);
     cairo_surface_t* cairoSurface = cairo_image_surface_create_for_data(
-        cairoPixels.data(), bytes == 4 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, W, H, W * 4);
+        cairoPixels.data(), bytes == 4 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, kCanvasWidth, kCanvasHeight,
+        kCanvasWidth * 4);
     cairo_t* cr = cairo_create(cairoSurface);
     cairo_set_line_width(cr, kStrokeWidth);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     cairo_set_miter_limit(cr, 4.0);
     for (int kind = 0; kind < KindCount; ++kind)
         for (int size : kSizes) {
-            if ((onlyKind && std::strcmp(onlyKind, kind_name[kind]) != 0) || (onlySize && size != onlySize))
+            if ((onlyKind && std::strcmp(onlyKind, kKindNames[kind]) != 0) || (onlySize && size != onlySize))
                 continue;
-            std::vector<Shape> shapes = make_shapes(kind, size, kShapes);
+            std::vector<Shape> shapes = MakeShapes(kind, size, kShapes);
             Paths paths(shapes);
             Gradients gradients(kind, shapes);
             double toolkit = 1e300, agg = 1e300, cairo = 1e300;
@@ -325,7 +328,7 @@ void Table(const char* formatName, int format, int bytes, const char* onlyKind, 
                     cairo_surface_flush(cairoSurface);
                 }));
             }
-            std::printf("%-13s %5d %10.3f %10.3f %10.3f %7.2fx %7.2fx%s\n", kind_name[kind], size, toolkit, agg, cairo,
+            std::printf("%-13s %5d %10.3f %10.3f %10.3f %7.2fx %7.2fx%s\n", kKindNames[kind], size, toolkit, agg, cairo,
                         agg / toolkit, cairo / toolkit, cairo < toolkit ? "  slower than cairo" : "");
         }
     cairo_destroy(cr);
