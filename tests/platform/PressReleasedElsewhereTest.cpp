@@ -5,8 +5,11 @@
 #include "platform/WindowHarness.h"
 #include "uicontrol/CColorPickerUI.h"
 #include "uicontrol/CComboColorPickerUI.h"
+#include "uicontrol/CComboDateRangeUI.h"
 #include "uicontrol/CComboDateUI.h"
 #include "uicontrol/CComboListUI.h"
+#include "uicontrol/CContainerUI.h"
+#include "uicontrol/CCustomComboxUI.h"
 #include "uicontrol/CDateUI.h"
 #include "uicontrol/CEditSpinBoxUI.h"
 #include "uicontrol/CEditTextUI.h"
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 using namespace TNC;
@@ -33,6 +37,7 @@ struct LostPressWindow : ::testing::Test {
     CEditTextUI* edit = nullptr;
     CEditSpinBoxUI* spin = nullptr;
     ColourControl* button = nullptr;
+    CContainerUI* bar = nullptr;  // moves the window when dragged
 
     void SetUp() override
     {
@@ -46,6 +51,8 @@ struct LostPressWindow : ::testing::Test {
         edit->SetEditText("hello world", 1);
         spin = h.Add<CEditSpinBoxUI>(RECT{210, 330, 330, 354}, "spin");
         button = h.AddRoot(new ColourControl(RGB(0, 0, 200)), RECT{400, 330, 590, 390}, "button");
+        bar = h.AddRoot(new CContainerUI(), RECT{20, 290, 200, 320}, "bar");
+        bar->ShellAttribute("contain-flags", "DragMoveWidget");
         Win32Test::PumpMessages();
     }
     void TearDown() override { Win32Test::UseRealClock(); }
@@ -69,13 +76,19 @@ struct LostPressWindow : ::testing::Test {
         Press(screen);
         Release();
     }
-    static POINT Client(int x, int y) { return POINT{200 + x, 200 + y}; }
+    // A point of the window's client area (it has no frame) on the screen.
+    POINT Client(int x, int y) const
+    {
+        RECT placed{};
+        GetWindowRect(h.Hwnd(), &placed);
+        return POINT{placed.left + x, placed.top + y};
+    }
     static POINT OnDrop(CComboBaseUI* combo, const RECT& r)
     {
         const RECT drop = ComboHarness::DropRect(combo);
         return POINT{drop.left + (r.left + r.right) / 2, drop.top + (r.top + r.bottom) / 2};
     }
-    static POINT DropButton(CComboBaseUI* combo)
+    POINT DropButton(CComboBaseUI* combo) const
     {
         const RECT r = combo->GetControlRect();
         return Client(r.right - 8, (r.top + r.bottom) / 2);
@@ -112,6 +125,24 @@ const Case kCases[] = {
          LostPressWindow::HeldClick(kDesktop);
          EXPECT_FALSE(ComboHarness::Shown(t.list));
      }},
+    {"OtherCombos", "the date-range, custom and checked-list combos opened by a held press, closed by a press on the desktop",
+     [](LostPressWindow& t) {
+         CComboBaseUI* combos[] = {t.h.Add<CComboDateRangeUI>(RECT{20, 60, 200, 90}, "range"),
+                                   t.h.Add<CCustomComboxUI>(RECT{20, 100, 200, 130}, "custom"),
+                                   t.h.Add<CComboListUI>(RECT{20, 140, 200, 170}, "checked")};
+         combos[2]->ShellAttribute("option-list", "Apple:a,Banana:b");
+         combos[2]->ShellAttribute("EnableCheckBox", "true");
+         for (CComboBaseUI* combo : combos) {
+             SCOPED_TRACE(combo->GetVarName().c_str());
+             t.OpenHeld(combo);
+             if (combo == combos[2]) {
+                 LostPressWindow::HeldClick(LostPressWindow::OnDrop(combo, RECT{10, 15, 10, 15}));  // a check box
+                 EXPECT_TRUE(ComboHarness::Shown(combo));
+             }
+             LostPressWindow::HeldClick(kDesktop);
+             EXPECT_FALSE(ComboHarness::Shown(combo));
+         }
+     }},
     {"Escape", "a drop-down opened by a held press, closed with Escape",
      [](LostPressWindow& t) {
          t.OpenHeld(t.list);
@@ -145,7 +176,7 @@ const Case kCases[] = {
     {"EditReleasedOutside", "a press in an edit's text dragged out of the window and released on the desktop",
      [](LostPressWindow& t) {
          const RECT r = t.edit->GetControlRect();
-         LostPressWindow::Press(LostPressWindow::Client(r.left + 20, (r.top + r.bottom) / 2));
+         LostPressWindow::Press(t.Client(r.left + 20, (r.top + r.bottom) / 2));
          Win32Test::MouseMove(200 + r.right - 10, 200 + (r.top + r.bottom) / 2);
          Win32Test::MouseMove(kDesktop.x, kDesktop.y);
          Win32Test::PumpMessages();
@@ -163,17 +194,30 @@ const Case kCases[] = {
      [](LostPressWindow& t) {
          RECT up{};
          t.spin->GetIncreRect(&up);
-         LostPressWindow::Press(LostPressWindow::Client((up.left + up.right) / 2, (up.top + up.bottom) / 2));
+         LostPressWindow::Press(t.Client((up.left + up.right) / 2, (up.top + up.bottom) / 2));
          EXPECT_TRUE(t.spin->IsRepeating());
          Win32Test::MouseMove(kDesktop.x, kDesktop.y);
          Win32Test::PumpMessages();
          LostPressWindow::Release();
          EXPECT_FALSE(t.spin->IsRepeating()) << "the repeat stops with the release";
      }},
+    {"WindowDragged", "the window dragged by a container that moves it",
+     [](LostPressWindow& t) {
+         RECT before{}, after{};
+         GetWindowRect(t.h.Hwnd(), &before);
+         LostPressWindow::Press(t.Client(100, 305));
+         Win32Test::MouseMove(before.left + 130, before.top + 325);
+         Win32Test::PumpMessages();
+         LostPressWindow::Release();
+         GetWindowRect(t.h.Hwnd(), &after);
+         EXPECT_EQ(after.left - before.left, 30);
+         EXPECT_EQ(after.top - before.top, 20);
+         EXPECT_FALSE(t.bar->IsHasControlFlags(PressedState));
+     }},
     {"WindowDisabled", "the window disabled while the button is down (a modal window opened), then enabled",
      [](LostPressWindow& t) {
          const RECT r = t.edit->GetControlRect();
-         LostPressWindow::Press(LostPressWindow::Client(r.left + 20, (r.top + r.bottom) / 2));
+         LostPressWindow::Press(t.Client(r.left + 20, (r.top + r.bottom) / 2));
          EnableWindow(t.h.Hwnd(), FALSE);
          Win32Test::PumpMessages();
          EXPECT_FALSE(t.edit->IsHasControlFlags(PressedState));
@@ -184,7 +228,7 @@ const Case kCases[] = {
      [](LostPressWindow& t) {
          RECT up{};
          t.spin->GetIncreRect(&up);
-         LostPressWindow::Press(LostPressWindow::Client((up.left + up.right) / 2, (up.top + up.bottom) / 2));
+         LostPressWindow::Press(t.Client((up.left + up.right) / 2, (up.top + up.bottom) / 2));
          ShowWindow(t.h.Hwnd(), SW_HIDE);
          Win32Test::PumpMessages();
          EXPECT_FALSE(t.spin->IsRepeating());
@@ -193,6 +237,8 @@ const Case kCases[] = {
          Win32Test::PumpMessages();
      }},
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.id; }
 
 struct LostPress : LostPressWindow, ::testing::WithParamInterface<Case> {};
 
