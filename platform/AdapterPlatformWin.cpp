@@ -41,6 +41,12 @@ unsigned ButtonOfMessage(UINT message)
     }
 }
 
+WPARAM ButtonKeyOf(UINT message)
+{
+    const unsigned button = ButtonOfMessage(message);
+    return button == UI_MOUSE_LEFT ? MK_LBUTTON : button == UI_MOUSE_RIGHT ? MK_RBUTTON : MK_MBUTTON;
+}
+
 // Press, release and double click of any button.
 UINT ToolkitButtonMessage(UINT message)
 {
@@ -301,9 +307,14 @@ int AdapterPlatformWin::TranslateMessage(UINT message, WPARAM wparam, LPARAM lpa
 int AdapterPlatformWin::OnMouseButton(UINT message, WPARAM wparam, LPARAM lparam)
 {
     const UINT toolkitMessage = ToolkitButtonMessage(message);
-    if (toolkitMessage != UIMSG_BUTTONUP && m_hwnd && !::GetCapture()) {
-        ::SetCapture(m_hwnd);
-        m_pressCapture = true;
+    if (toolkitMessage != UIMSG_BUTTONUP) {
+        // A press while no other button is held: an earlier press still here lost its release.
+        if (m_pressCapture && !(wparam & kAnyButton & ~ButtonKeyOf(message)))
+            GiveBackPressCapture();
+        if (m_hwnd && !::GetCapture()) {
+            ::SetCapture(m_hwnd);
+            m_pressCapture = true;
+        }
     }
     const int result = DispatchMsg(message, toolkitMessage, UIMouseWParam(ButtonOfMessage(message), ModifiersOf(wparam)), lparam);
     if (toolkitMessage == UIMSG_BUTTONUP && !(wparam & kAnyButton))

@@ -655,12 +655,13 @@ bool UIManager::OfferToDockHandler(UINT message, WPARAM wparam, LPARAM lparam)
 
 void UIManager::RehitHotOnPress(LPARAM lparam)
 {
-    // No hot control: the pointer left the window and pressed without a move since.
-    if (!m_hot) {
-        m_hot = HitTestControl(UIUnpackPoint(lparam));
-    } else if (!m_hot->IsVisible() || m_hot->IsHasControlFlags(RehitOnButtonDown)) {
+    if (m_hot && (!m_hot->IsVisible() || m_hot->IsHasControlFlags(RehitOnButtonDown))) {
         m_hot->ModifyControlFlags(RehitOnButtonDown, 1);
         m_hot = HitTestControl(UIUnpackPoint(lparam));
+    } else if (!m_hot || !m_hot->HitTest(UIUnpackPoint(lparam))) {
+        // No move told where the pointer went (it left the window, or moved during a press whose
+        // release was lost): the press goes to what is under it.
+        OnMouseMove(UIMSG_MOUSEMOVE, 0, lparam);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "uicontrol/CEditSpinBoxUI.h"
 #include "uicontrol/CEditTextUI.h"
 #include "uicontrol/ComboHarness.h"
+#include "win32/WinWindowState.h"
 
 #include <gtest/gtest.h>
 
@@ -268,4 +269,34 @@ TEST_F(LostPressWindow, APressHoldsTheMouseForItsWindowUntilTheLastButtonIsUp)
     Win32Test::MouseButton(VK_RBUTTON, false);
     Win32Test::PumpMessages();
     EXPECT_EQ(Win32Test::ReadInputState().capture, nullptr);
+}
+
+// The display reported the button up without a release reaching the program (another client
+// took the pointer): the press ends with the next move, or else before the next press.
+TEST_F(LostPressWindow, APressWhoseReleaseWentToAnotherProgramEndsWithTheNextInput)
+{
+    const RECT r = edit->GetControlRect();
+    const RECT b = button->GetControlRect();
+    const POINT at = Client((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    for (bool move : {true, false}) {
+        SCOPED_TRACE(move ? "a move, then a click" : "a click without a move");
+        Press(Client(r.left + 20, (r.top + r.bottom) / 2));
+        Win32Test::MouseMove(at.x, at.y);  // dragged over the button
+        Win32Test::PumpMessages();
+        ASSERT_TRUE(edit->IsHasControlFlags(PressedState));
+        WinState::InputMouseButtonReleasedElsewhere(VK_LBUTTON);  // as the X11 back end does
+        Win32Test::AdvanceClock(600);
+        if (move) {
+            Win32Test::MouseMove(at.x + 1, at.y);
+            Win32Test::PumpMessages();
+            EXPECT_FALSE(edit->IsHasControlFlags(PressedState));
+            EXPECT_EQ(Win32Test::ReadInputState().capture, nullptr);
+        }
+        const int before = button->clicks;
+        Win32Test::MouseButton(VK_LBUTTON, true);
+        Win32Test::PumpMessages();
+        Release();
+        EXPECT_EQ(button->clicks, before + 1);
+        EXPECT_FALSE(edit->IsHasControlFlags(PressedState));
+    }
 }
