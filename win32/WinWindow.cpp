@@ -219,9 +219,9 @@ void DestroyTree(HWND window)
     CurrentWinBackend().WindowDestroyed(window);
 }
 
-// The move and size loop holds the mouse while it runs, as Windows' does, and releases it at
-// its end: a capture the window held before (for the press that began the move) ends with it,
-// and the window hears WM_CAPTURECHANGED. The release of that press the loop has taken.
+// The move and size loop holds the mouse while it runs, as Windows' does, and releases it when
+// it takes the release (or a window manager takes the loop over): a capture the window held for
+// the press that began the move ends with it, and the window hears WM_CAPTURECHANGED.
 void EndCaptureWithin(HWND window)
 {
     bool held = false;
@@ -292,10 +292,11 @@ void MoveSizeLoop(HWND window, int hit)
         if (hit == HTCAPTION)
             SendMessageA(window, WM_MOVING, 0, reinterpret_cast<LPARAM>(&r));
         SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
-        if (msg.message == WM_LBUTTONUP)
+        if (msg.message == WM_LBUTTONUP) {
+            EndCaptureWithin(window);
             break;
+        }
     }
-    EndCaptureWithin(window);
     SendMessageA(window, WM_EXITSIZEMOVE, 0, 0);
 }
 
