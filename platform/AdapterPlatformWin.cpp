@@ -247,7 +247,7 @@ int AdapterPlatformWin::TranslateMessage(UINT message, WPARAM wparam, LPARAM lpa
         return DispatchMsg(message, UIMSG_IME_COMPOSITION, wparam, lparam);
     case WM_MOUSEMOVE:
         // The window hears when the pointer leaves it, or when it goes from under the pointer.
-        if (!m_trackingLeave && !UtilsWindow::OutsideRect(m_client, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)})) {
+        if (!m_trackingLeave && !UtilsWindow::OutsideRect(m_client, UIUnpackPoint(lparam))) {
             TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hwnd, 0};
             m_trackingLeave = TrackMouseEvent(&track) != 0;
         }
@@ -316,7 +316,8 @@ int AdapterPlatformWin::OnMouseButton(UINT message, WPARAM wparam, LPARAM lparam
             m_pressCapture = true;
         }
     }
-    const int result = DispatchMsg(message, toolkitMessage, UIMouseWParam(ButtonOfMessage(message), ModifiersOf(wparam)), lparam);
+    const int result =
+        DispatchMsg(message, toolkitMessage, UIMouseWParam(ButtonOfMessage(message), ModifiersOf(wparam)), lparam);
     if (toolkitMessage == UIMSG_BUTTONUP && !(wparam & kAnyButton))
         GiveBackPressCapture();
     return result;

@@ -99,6 +99,14 @@ struct LostPressWindow : ::testing::Test {
         HeldClick(DropButton(combo));
         ASSERT_TRUE(ComboHarness::Shown(combo));
     }
+    void PressColourPanelButton(const char* name)
+    {
+        OpenHeld(colour);
+        CControlUI* panelButton = colour->GetColorPanel()->FindControlByName(name, 1);
+        ASSERT_NE(panelButton, nullptr);
+        HeldClick(OnDrop(colour, panelButton->GetControlRect()));
+        EXPECT_FALSE(ComboHarness::Shown(colour));
+    }
     void ExpectClicksReachTheButton()
     {
         const RECT r = button->GetControlRect();
@@ -126,7 +134,8 @@ const Case kCases[] = {
          LostPressWindow::HeldClick(kDesktop);
          EXPECT_FALSE(ComboHarness::Shown(t.list));
      }},
-    {"OtherCombos", "the date-range, custom and checked-list combos opened by a held press, closed by a press on the desktop",
+    {"OtherCombos",
+     "the date-range, custom and checked-list combos opened by a held press, closed by a press on the desktop",
      [](LostPressWindow& t) {
          CComboBaseUI* combos[] = {t.h.Add<CComboDateRangeUI>(RECT{20, 60, 200, 90}, "range"),
                                    t.h.Add<CCustomComboxUI>(RECT{20, 100, 200, 130}, "custom"),
@@ -161,31 +170,23 @@ const Case kCases[] = {
          EXPECT_FALSE(ComboHarness::Shown(t.date));
      }},
     {"ColourPanelOk", "the colour drop-down opened by a held press, OK pressed",
-     [](LostPressWindow& t) {
-         t.OpenHeld(t.colour);
-         CControlUI* ok = t.colour->GetColorPanel()->FindControlByName("submit_on_color_pick", 1);
-         LostPressWindow::HeldClick(LostPressWindow::OnDrop(t.colour, ok->GetControlRect()));
-         EXPECT_FALSE(ComboHarness::Shown(t.colour));
-     }},
+     [](LostPressWindow& t) { t.PressColourPanelButton("submit_on_color_pick"); }},
     {"ColourPanelCancel", "the colour drop-down opened by a held press, Cancel pressed",
-     [](LostPressWindow& t) {
-         t.OpenHeld(t.colour);
-         CControlUI* cancel = t.colour->GetColorPanel()->FindControlByName("cancel_on_color_pick", 1);
-         LostPressWindow::HeldClick(LostPressWindow::OnDrop(t.colour, cancel->GetControlRect()));
-         EXPECT_FALSE(ComboHarness::Shown(t.colour));
-     }},
+     [](LostPressWindow& t) { t.PressColourPanelButton("cancel_on_color_pick"); }},
     {"EditReleasedOutside", "a press in an edit's text dragged out of the window and released on the desktop",
      [](LostPressWindow& t) {
          const RECT r = t.edit->GetControlRect();
          LostPressWindow::Press(t.Client(r.left + 20, (r.top + r.bottom) / 2));
-         Win32Test::MouseMove(200 + r.right - 10, 200 + (r.top + r.bottom) / 2);
+         const POINT end = t.Client(r.right - 10, (r.top + r.bottom) / 2);
+         Win32Test::MouseMove(end.x, end.y);
          Win32Test::MouseMove(kDesktop.x, kDesktop.y);
          Win32Test::PumpMessages();
          LostPressWindow::Release();
          // The selection drag ended with the release: the pointer back over the text selects
          // nothing more.
          const int start = t.edit->GetSelectStart(), length = t.edit->GetSelectLength();
-         Win32Test::MouseMove(200 + r.left + 5, 200 + (r.top + r.bottom) / 2);
+         const POINT back = t.Client(r.left + 5, (r.top + r.bottom) / 2);
+         Win32Test::MouseMove(back.x, back.y);
          Win32Test::PumpMessages();
          EXPECT_EQ(t.edit->GetSelectStart(), start);
          EXPECT_EQ(t.edit->GetSelectLength(), length);

@@ -123,12 +123,9 @@ TEST_F(X11PressElsewhere, TheNextClickOnAnotherControlIsNeverLost)
 {
     for (bool managed : {false, true}) {
         SCOPED_TRACE(managed ? "with a window manager" : "without one");
-        std::unique_ptr<WindowManager> manager;
-        if (managed) {
-            manager = std::make_unique<WindowManager>(probe_);
-            if (!manager->Started()) {
-                X11_SKIP_UNLESS_REQUIRED("the window manager (openbox) did not start");
-            }
+        std::unique_ptr<WindowManager> manager = ManagerFor(managed);
+        if (managed && !manager) {
+            X11_SKIP_UNLESS_REQUIRED("the window manager (openbox) did not start");
         }
         TestWindow w;
         ASSERT_TRUE(PumpUntil([&] { return Viewable(w.harness.Hwnd()); }));
@@ -137,10 +134,19 @@ TEST_F(X11PressElsewhere, TheNextClickOnAnotherControlIsNeverLost)
 
         auto opens = [&](CComboBaseUI* combo, bool held) {
             Click(w.DropButton(combo), held);
-            return PumpUntil([&] { return IsWindowVisible(TestWindow::Drop(combo)) && Viewable(TestWindow::Drop(combo)); });
+            return PumpUntil(
+                [&] { return IsWindowVisible(TestWindow::Drop(combo)) && Viewable(TestWindow::Drop(combo)); });
         };
         auto closed = [&](CComboBaseUI* combo) {
-            return PumpUntil([&] { return !IsWindowVisible(TestWindow::Drop(combo)) && !Viewable(TestWindow::Drop(combo)); });
+            return PumpUntil(
+                [&] { return !IsWindowVisible(TestWindow::Drop(combo)) && !Viewable(TestWindow::Drop(combo)); });
+        };
+        auto pressPanelButton = [&](const char* name, bool held) {
+            ASSERT_TRUE(opens(w.colour, held));
+            CControlUI* panelButton = w.colour->GetColorPanel()->FindControlByName(name, 1);
+            ASSERT_NE(panelButton, nullptr);
+            Click(TestWindow::OnDrop(w.colour, panelButton->GetControlRect()), held);
+            ASSERT_TRUE(closed(w.colour));
         };
         const struct {
             const char* name;
@@ -170,19 +176,9 @@ TEST_F(X11PressElsewhere, TheNextClickOnAnotherControlIsNeverLost)
                  EXPECT_STREQ(text.c_str(), "2024/03/16");
              }},
             {"OK pressed in the colour drop-down", 2,
-             [&](bool held) {
-                 ASSERT_TRUE(opens(w.colour, held));
-                 CControlUI* ok = w.colour->GetColorPanel()->FindControlByName("submit_on_color_pick", 1);
-                 Click(TestWindow::OnDrop(w.colour, ok->GetControlRect()), held);
-                 ASSERT_TRUE(closed(w.colour));
-             }},
+             [&](bool held) { pressPanelButton("submit_on_color_pick", held); }},
             {"Cancel pressed in the colour drop-down", 2,
-             [&](bool held) {
-                 ASSERT_TRUE(opens(w.colour, held));
-                 CControlUI* cancel = w.colour->GetColorPanel()->FindControlByName("cancel_on_color_pick", 1);
-                 Click(TestWindow::OnDrop(w.colour, cancel->GetControlRect()), held);
-                 ASSERT_TRUE(closed(w.colour));
-             }},
+             [&](bool held) { pressPanelButton("cancel_on_color_pick", held); }},
             {"a press in an edit's text released on the desktop", 2,
              [&](bool held) {
                  MoveTo(w.Screen(40, 205));

@@ -31,14 +31,6 @@ public:
 
 class X11Window : public X11Desktop {
 protected:
-    // A window manager for the "managed" half of a test; null for the other half.
-    std::unique_ptr<WindowManager> ManagerFor(bool managed)
-    {
-        if (!managed)
-            return nullptr;
-        auto manager = std::make_unique<WindowManager>(probe_);
-        return manager->Started() ? std::move(manager) : nullptr;
-    }
     void ClickAt(int x, int y)
     {
         XTestFakeMotionEvent(probe_, -1, x, y, 0);

@@ -430,12 +430,9 @@ TEST_F(X11Desktop, MaximiseAndRestoreReturnToTheOldRectangle)
     const RECT normal{100, 120, 400, 320}, screen{0, 0, 1280, 1024};
     for (bool managed : {false, true}) {
         SCOPED_TRACE(managed ? "with a window manager" : "without one");
-        std::unique_ptr<WindowManager> manager;
-        if (managed) {
-            manager = std::make_unique<WindowManager>(probe_);
-            if (!manager->Started()) {
-                X11_SKIP_UNLESS_REQUIRED("the window manager (openbox) did not start");
-            }
+        std::unique_ptr<WindowManager> manager = ManagerFor(managed);
+        if (managed && !manager) {
+            X11_SKIP_UNLESS_REQUIRED("the window manager (openbox) did not start");
         }
         HWND window = MakePainter(normal.left, normal.top, 300, 200, 0x0000FF);
         ShowAndWait(window);

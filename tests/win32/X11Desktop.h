@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -266,6 +267,16 @@ protected:
             XUngrabPointer(probe_, CurrentTime);
         XSync(probe_, False);
         return status == AlreadyGrabbed;
+    }
+
+    // A window manager for the "managed" half of a test; null for the other half, and where
+    // none started (the test then skips, or fails where the run requires one).
+    std::unique_ptr<WindowManager> ManagerFor(bool managed)
+    {
+        if (!managed)
+            return nullptr;
+        auto manager = std::make_unique<WindowManager>(probe_);
+        return manager->Started() ? std::move(manager) : nullptr;
     }
 
     // Returns once the window manager has handled everything it was sent before, and this
